@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Sets up, builds (AddressSanitizer + UBSan) and runs every test.
+# Also starts a Firebird server on loopback for the server suite and stops it
+# at the end.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+eval "$($sudo bash scripts/firebird-server.sh start)"
+trap '$sudo bash scripts/firebird-server.sh stop' EXIT
+
+jobs=$(nproc)
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+  -DMV_SANITIZE=ON -DMV_BUILD_TESTS=ON -DMV_BUILD_BENCH=ON
+cmake --build build-test -j "$jobs"
+
+# Firebird's engine keeps pools for the life of the process; leak reports
+# there are not ours.
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir build-test --output-on-failure -j "$jobs" --timeout 600
