@@ -1,0 +1,860 @@
+#include "platform/db/database.h"
+
+#include <firebird/Interface.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include "platform/db/embedded_engine.h"
+#include "platform/db/sql_params.h"
+
+namespace db {
+namespace {
+
+using Firebird::FbException;
+using Firebird::ThrowStatusWrapper;
+
+constexpr unsigned kCharsetUtf8 = 4;
+constexpr unsigned kSqlDialect = 1;
+
+Firebird::IMaster* master() {
+    static Firebird::IMaster* m = [] {
+        prepareClientLibrary();
+        return Firebird::fb_get_master_interface();
+    }();
+    return m;
+}
+
+Firebird::IUtil* util() { return master()->getUtilInterface(); }
+
+// The status of a call into the client library. Errors are thrown at once
+// (FbException keeps its own copy), so one status per thread serves every call.
+class Status : public ThrowStatusWrapper {
+public:
+    Status() : ThrowStatusWrapper(master()->getStatus()) {}
+    ~Status() { dispose(); }
+};
+
+ThrowStatusWrapper* status() {
+    thread_local Status s;
+    s.clearException();
+    return &s;
+}
+
+Error::Category categorize(long gds) {
+    switch (gds) {
+        case isc_lock_conflict:
+        case isc_deadlock:
+        case isc_update_conflict:
+        case isc_lock_timeout:
+            return Error::Category::LockConflict;
+        case isc_unique_key_violation:
+        case isc_no_dup:
+        case isc_foreign_key:
+        case isc_check_constraint:
+        case isc_not_valid:
+        case isc_primary_key_ref:
+            return Error::Category::Constraint;
+        case isc_dsql_error:
+        case isc_sqlerr:
+        case isc_dsql_command_err:
+        case isc_dsql_field_err:
+        case isc_dsql_relation_err:
+        case isc_dsql_procedure_err:
+            return Error::Category::Syntax;
+        case isc_io_error:
+        case isc_network_error:
+        case isc_net_connect_err:
+        case isc_login:
+        case isc_bad_db_format:
+        case isc_unavailable:
+        case isc_conn_lost:
+        case isc_shutdown:
+        case isc_att_shutdown:
+            return Error::Category::Connection;
+        default:
+            return Error::Category::Other;
+    }
+}
+
+// Turns a Firebird exception into ours.
+Error toError(const FbException& e, const std::string& sql = {},
+              std::optional<Error::Category> force = std::nullopt) {
+    Firebird::IStatus* st = e.getStatus();
+    char buf[2048];
+    util()->formatStatus(buf, sizeof buf, st);
+    std::string message(buf);
+    // Firebird separates the lines of one error with "\n-"; keep them on lines.
+    const intptr_t* v = st->getErrors();
+    long gds = (v && v[0] == isc_arg_gds) ? static_cast<long>(v[1]) : 0;
+    // The most telling code may come second (a lock conflict is reported
+    // under a generic "update conflict" or the reverse).
+    Error::Category cat = categorize(gds);
+    for (const intptr_t* p = v; p && *p != isc_arg_end && cat == Error::Category::Other; p += 2) {
+        if (p[0] == isc_arg_gds) cat = categorize(static_cast<long>(p[1]));
+    }
+    int sqlcode = v ? static_cast<int>(isc_sqlcode(v)) : 0;
+    return Error(force.value_or(cat), message, sqlcode, gds, sql);
+}
+
+bool isIdentifier(const std::string& s) {
+    if (s.empty() || s.size() > 63) return false;
+    if (!std::isalpha(static_cast<unsigned char>(s[0]))) return false;
+    return std::all_of(s.begin(), s.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
+    });
+}
+
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool equalsNoCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) ==
+                      std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+std::vector<unsigned char> buildDpb(const ConnectionParams& p, bool creating) {
+    auto* st = status();
+    Firebird::IXpbBuilder* dpb = util()->getXpbBuilder(st, Firebird::IXpbBuilder::DPB, nullptr, 0);
+    dpb->insertString(st, isc_dpb_user_name, p.user.c_str());
+    if (!p.password.empty()) dpb->insertString(st, isc_dpb_password, p.password.c_str());
+    if (!p.role.empty()) dpb->insertString(st, isc_dpb_sql_role_name, p.role.c_str());
+    dpb->insertString(st, isc_dpb_lc_ctype, "UTF8");
+    dpb->insertInt(st, isc_dpb_sql_dialect, kSqlDialect);
+    if (creating) {
+        dpb->insertString(st, isc_dpb_set_db_charset, "UTF8");
+        dpb->insertInt(st, isc_dpb_page_size, 8192);
+    }
+    std::vector<unsigned char> bytes(dpb->getBuffer(st), dpb->getBuffer(st) + dpb->getBufferLength(st));
+    dpb->dispose();
+    return bytes;
+}
+
+// Trims a CHAR value read through a UTF8 connection to its declared number of
+// characters: the server pads to 4 bytes a character, a desk program sees the
+// column's own width.
+std::string fixedCharText(const char* data, unsigned bytes, unsigned charset) {
+    std::string s(data, bytes);
+    if (charset != kCharsetUtf8) return s;
+    const unsigned chars = bytes / 4;
+    size_t end = s.find_last_not_of(' ');
+    s.resize(end == std::string::npos ? 0 : end + 1);
+    unsigned count = 0;
+    for (unsigned char c : s) count += (c & 0xC0) != 0x80;
+    if (count < chars) s.append(chars - count, ' ');
+    return s;
+}
+
+ISC_TIMESTAMP encodeTimestamp(const DateTime& d) {
+    ISC_TIMESTAMP ts;
+    ts.timestamp_date = util()->encodeDate(d.year, d.month, d.day);
+    ts.timestamp_time = util()->encodeTime(d.hour, d.minute, d.second, d.fraction);
+    return ts;
+}
+
+DateTime decodeDate(ISC_DATE date) {
+    unsigned y, m, d;
+    util()->decodeDate(date, &y, &m, &d);
+    return DateTime::date(static_cast<int>(y), static_cast<int>(m), static_cast<int>(d));
+}
+
+void decodeTime(ISC_TIME time, DateTime& dt) {
+    unsigned h, mi, s, f;
+    util()->decodeTime(time, &h, &mi, &s, &f);
+    dt.hour = static_cast<int>(h);
+    dt.minute = static_cast<int>(mi);
+    dt.second = static_cast<int>(s);
+    dt.fraction = static_cast<int>(f);
+}
+
+// A FLOAT column holds about seven digits; read it as the value that was
+// stored, not as float's nearest binary neighbour (0.29f is not 0.28999999165).
+double floatToDouble(float x) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(x));
+    return std::strtod(buf, nullptr);
+}
+
+}  // namespace
+
+bool isServerName(const std::string& database) {
+    // "host:path" or "host/port:path"; a path of its own has no colon in
+    // its first element.
+    size_t colon = database.find(':');
+    if (colon == std::string::npos || colon == 0) return false;
+    const std::string host = database.substr(0, colon);
+    size_t slash = host.find('/');
+    if (slash == std::string::npos) return true;
+    const std::string port = host.substr(slash + 1);
+    return slash > 0 && !port.empty() &&
+           std::all_of(port.begin(), port.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// ---------------------------------------------------------------- Connection
+
+Connection::Connection(const ConnectionParams& params) : m_params(params) {
+    auto dpb = buildDpb(params, false);
+    auto* st = status();
+    try {
+        Firebird::IProvider* provider = master()->getDispatcher();
+        try {
+            m_attachment = provider->attachDatabase(st, params.database.c_str(),
+                                                    static_cast<unsigned>(dpb.size()), dpb.data());
+        } catch (...) {
+            provider->release();
+            throw;
+        }
+        provider->release();
+    } catch (const FbException& e) {
+        throw toError(e, {}, Error::Category::Connection);
+    }
+}
+
+Connection::Connection(const ConnectionParams& params, Firebird::IAttachment* attachment)
+    : m_params(params), m_attachment(attachment) {}
+
+std::unique_ptr<Connection> Connection::create(const ConnectionParams& params) {
+    auto dpb = buildDpb(params, true);
+    auto* st = status();
+    try {
+        Firebird::IProvider* provider = master()->getDispatcher();
+        Firebird::IAttachment* att = nullptr;
+        try {
+            att = provider->createDatabase(st, params.database.c_str(),
+                                           static_cast<unsigned>(dpb.size()), dpb.data());
+        } catch (...) {
+            provider->release();
+            throw;
+        }
+        provider->release();
+        return std::unique_ptr<Connection>(new Connection(params, att));
+    } catch (const FbException& e) {
+        throw toError(e, {}, Error::Category::Connection);
+    }
+}
+
+Connection::~Connection() {
+    for (Transaction* t : m_transactions) {
+        if (t->active()) {
+            try {
+                t->rollback();
+            } catch (const Error&) {
+                // The attachment is going away; the server rolls back what is left.
+            }
+        }
+        t->forgetConnection();
+    }
+    m_transactions.clear();
+    detach();
+}
+
+void Connection::close() {
+    for (Transaction* t : m_transactions)
+        if (t->active()) t->commit();
+    detach();
+}
+
+void Connection::dropDatabase() {
+    for (Transaction* t : m_transactions)
+        if (t->active()) t->rollback();
+    auto* st = status();
+    try {
+        attachment()->dropDatabase(st);
+    } catch (const FbException& e) {
+        throw toError(e);
+    }
+    m_attachment = nullptr;  // dropDatabase releases the attachment
+}
+
+void Connection::detach() {
+    if (!m_attachment) return;
+    auto* st = status();
+    try {
+        m_attachment->detach(st);
+    } catch (const FbException&) {
+        // A broken link cannot be detached politely; release it all the same.
+        m_attachment->release();
+    }
+    m_attachment = nullptr;
+}
+
+Firebird::IAttachment* Connection::attachment() const {
+    if (!m_attachment) throw Error(Error::Category::Connection, "Нет соединения с базой данных");
+    return m_attachment;
+}
+
+std::int64_t Connection::nextGeneratorValue(const std::string& generator, std::int64_t step) {
+    if (!isIdentifier(generator))
+        throw Error(Error::Category::Usage, "Недопустимое имя генератора: " + generator);
+    Transaction t(*this, Isolation::ReadCommittedReadOnly);
+    // A read-only transaction may still draw from a generator: gen_id is not
+    // transactional.
+    Statement s(t, "select gen_id(" + generator + ", " + std::to_string(step) + ") from rdb$database");
+    s.execute();
+    if (!s.fetch()) throw Error(Error::Category::Other, "генератор " + generator + " не ответил");
+    std::int64_t v = s.getInt64(0);
+    s.closeCursor();
+    t.commit();
+    return v;
+}
+
+// --------------------------------------------------------------- Transaction
+
+Transaction::Transaction(Connection& connection, Isolation isolation)
+    : m_connection(connection), m_isolation(isolation) {
+    m_connection.m_transactions.push_back(this);
+}
+
+Transaction::~Transaction() {
+    if (m_handle) {
+        auto* st = status();
+        try {
+            m_handle->rollback(st);
+        } catch (const FbException&) {
+            m_handle->release();
+        }
+        m_handle = nullptr;
+    }
+    auto& list = m_connection.m_transactions;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+void Transaction::forgetConnection() { m_handle = nullptr; }
+
+void Transaction::start() {
+    if (m_handle) throw Error(Error::Category::Usage, "Транзакция уже активна");
+    std::vector<unsigned char> tpb;
+    if (m_isolation == Isolation::Concurrency) {
+        tpb = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait};
+    } else {
+        tpb = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
+               isc_tpb_wait};
+    }
+    auto* st = status();
+    try {
+        m_handle = m_connection.attachment()->startTransaction(st, static_cast<unsigned>(tpb.size()),
+                                                               tpb.data());
+    } catch (const FbException& e) {
+        throw toError(e);
+    }
+}
+
+void Transaction::ensureActive() {
+    if (!m_handle) start();
+}
+
+void Transaction::commit() {
+    if (!m_handle) throw Error(Error::Category::Usage, "Транзакция не активна");
+    auto* st = status();
+    try {
+        m_handle->commit(st);
+    } catch (const FbException& e) {
+        throw toError(e);
+    }
+    m_handle = nullptr;
+    notify(Event::Committed);
+}
+
+void Transaction::commitRetaining() {
+    if (!m_handle) throw Error(Error::Category::Usage, "Транзакция не активна");
+    auto* st = status();
+    try {
+        m_handle->commitRetaining(st);
+    } catch (const FbException& e) {
+        throw toError(e);
+    }
+}
+
+void Transaction::rollback() {
+    if (!m_handle) throw Error(Error::Category::Usage, "Транзакция не активна");
+    auto* st = status();
+    try {
+        m_handle->rollback(st);
+    } catch (const FbException& e) {
+        throw toError(e);
+    }
+    m_handle = nullptr;
+    notify(Event::RolledBack);
+}
+
+int Transaction::subscribe(Listener listener) {
+    m_listeners.emplace_back(m_nextListenerId, std::move(listener));
+    return m_nextListenerId++;
+}
+
+void Transaction::unsubscribe(int id) {
+    std::erase_if(m_listeners, [id](const auto& l) { return l.first == id; });
+}
+
+void Transaction::notify(Event event) {
+    // A listener may unsubscribe itself while we walk the list.
+    auto copy = m_listeners;
+    for (auto& [id, fn] : copy) fn(event);
+}
+
+// ----------------------------------------------------------------- Statement
+
+Statement::Statement(Transaction& transaction, const std::string& sql, bool scanNames)
+    : m_transaction(transaction), m_sql(sql) {
+    ParsedSql parsed = parseSqlParams(sql, scanNames);
+    for (const std::string& name : parsed.params) {
+        size_t index = m_paramNames.size();
+        if (!name.empty()) {
+            auto it = std::find(m_paramNames.begin(), m_paramNames.end(), name);
+            if (it != m_paramNames.end()) {
+                m_placeToParam.push_back(static_cast<size_t>(it - m_paramNames.begin()));
+                continue;
+            }
+        }
+        m_paramNames.push_back(name);
+        m_placeToParam.push_back(index);
+    }
+    m_values.resize(m_paramNames.size());
+
+    transaction.ensureActive();
+    auto* st = status();
+    try {
+        m_statement = transaction.connection().attachment()->prepare(
+            st, transaction.handle(), static_cast<unsigned>(parsed.text.size()),
+            parsed.text.c_str(), kSqlDialect, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        m_type = m_statement->getType(st);
+        m_inMeta = m_statement->getInputMetadata(st);
+        m_outMeta = m_statement->getOutputMetadata(st);
+        if (m_inMeta->getCount(st) != m_placeToParam.size())
+            throw Error(Error::Category::Usage, "число параметров не совпадает с текстом запроса", 0,
+                        0, sql);
+        describeOutput();
+    } catch (const FbException& e) {
+        release();
+        throw toError(e, sql);
+    } catch (...) {
+        release();
+        throw;
+    }
+}
+
+Statement::~Statement() { release(); }
+
+void Statement::release() {
+    auto* st = status();
+    try {
+        if (m_cursor) m_cursor->close(st);
+    } catch (const FbException&) {
+        m_cursor->release();
+    }
+    m_cursor = nullptr;
+    try {
+        if (m_statement) m_statement->free(st);
+    } catch (const FbException&) {
+        m_statement->release();
+    }
+    m_statement = nullptr;
+    for (auto** meta : {&m_inMeta, &m_sendMeta, &m_outMeta}) {
+        if (*meta) (*meta)->release();
+        *meta = nullptr;
+    }
+}
+
+bool Statement::isSelect() const {
+    return m_type == isc_info_sql_stmt_select || m_type == isc_info_sql_stmt_select_for_upd;
+}
+
+void Statement::describeOutput() {
+    auto* st = status();
+    const unsigned count = m_outMeta->getCount(st);
+    m_outBuffer.assign(m_outMeta->getMessageLength(st), 0);
+    m_columns.clear();
+    for (unsigned i = 0; i < count; ++i) {
+        Column c;
+        c.name = m_outMeta->getAlias(st, i);
+        if (c.name.empty()) c.name = m_outMeta->getField(st, i);
+        if (c.name.empty()) c.name = "F_" + std::to_string(i + 1);
+        // A repeated name gets the first free suffix: SUM, SUM1, SUM2.
+        std::string base = c.name;
+        for (int n = 1; columnIndex(c.name) >= 0; ++n) c.name = base + std::to_string(n);
+        c.relation = m_outMeta->getRelation(st, i);
+        c.field = m_outMeta->getField(st, i);
+        c.type = m_outMeta->getType(st, i) & ~1u;
+        c.scale = -m_outMeta->getScale(st, i);
+        c.length = m_outMeta->getLength(st, i);
+        m_byteLengths.push_back(c.length);
+        unsigned charset = m_outMeta->getCharSet(st, i);
+        if ((c.type == SQL_TEXT || c.type == SQL_VARYING) && charset == kCharsetUtf8) c.length /= 4;
+        c.nullable = m_outMeta->isNullable(st, i);
+        m_columns.push_back(c);
+        m_offsets.push_back(m_outMeta->getOffset(st, i));
+        m_nullOffsets.push_back(m_outMeta->getNullOffset(st, i));
+        m_charsets.push_back(charset);
+    }
+}
+
+int Statement::columnIndex(const std::string& name) const {
+    for (size_t i = 0; i < m_columns.size(); ++i)
+        if (equalsNoCase(m_columns[i].name, name)) return static_cast<int>(i);
+    return -1;
+}
+
+void Statement::setParam(size_t index, const Value& value) {
+    if (index >= m_values.size())
+        throw Error(Error::Category::Usage, "нет параметра с номером " + std::to_string(index), 0, 0,
+                    m_sql);
+    m_values[index] = value;
+}
+
+void Statement::setParam(const std::string& name, const Value& value) {
+    const std::string key = upper(name);
+    auto it = std::find(m_paramNames.begin(), m_paramNames.end(), key);
+    if (key.empty() || it == m_paramNames.end())
+        throw Error(Error::Category::Usage, "нет параметра " + name, 0, 0, m_sql);
+    m_values[static_cast<size_t>(it - m_paramNames.begin())] = value;
+}
+
+bool Statement::hasParam(const std::string& name) const {
+    const std::string key = upper(name);
+    return !key.empty() && std::find(m_paramNames.begin(), m_paramNames.end(), key) != m_paramNames.end();
+}
+
+void Statement::clearParams() {
+    for (Value& v : m_values) v = Value();
+}
+
+// Describes what we send for each place and fills the input buffer. The
+// server converts our types to the parameter's own, as it would a literal.
+void Statement::buildInput() {
+    auto* st = status();
+    const size_t places = m_placeToParam.size();
+    std::string signature;
+    signature.reserve(places * 4);
+    for (size_t i = 0; i < places; ++i) {
+        const Value& v = m_values[m_placeToParam[i]];
+        signature.push_back(static_cast<char>('0' + static_cast<int>(v.kind())));
+        if (v.kind() == Value::Kind::Text) {
+            // Lengths in steps of 64 bytes keep the description reusable.
+            signature += std::to_string(v.text().size() / 64);
+        } else if (v.kind() == Value::Kind::Numeric) {
+            signature += std::to_string(v.numericValue().scale);
+        }
+        signature.push_back(',');
+    }
+    if (!m_sendMeta || signature != m_sendSignature) {
+        Firebird::IMetadataBuilder* b = m_inMeta->getBuilder(st);
+        try {
+            for (unsigned i = 0; i < places; ++i) {
+                const Value& v = m_values[m_placeToParam[i]];
+                const unsigned serverType = m_inMeta->getType(st, i) & ~1u;
+                switch (v.kind()) {
+                    case Value::Kind::Null:
+                        break;  // the server's own description, with the NULL flag set
+                    case Value::Kind::Integer:
+                        b->setType(st, i, SQL_INT64 | 1);
+                        b->setScale(st, i, 0);
+                        b->setLength(st, i, sizeof(ISC_INT64));
+                        break;
+                    case Value::Kind::Numeric:
+                        b->setType(st, i, SQL_INT64 | 1);
+                        b->setScale(st, i, -v.numericValue().scale);
+                        b->setLength(st, i, sizeof(ISC_INT64));
+                        break;
+                    case Value::Kind::Double:
+                        b->setType(st, i, SQL_DOUBLE | 1);
+                        b->setScale(st, i, 0);
+                        b->setLength(st, i, sizeof(double));
+                        break;
+                    case Value::Kind::Text:
+                        if (serverType == SQL_BLOB) {
+                            b->setType(st, i, SQL_BLOB | 1);
+                            b->setLength(st, i, sizeof(ISC_QUAD));
+                        } else {
+                            b->setType(st, i, SQL_VARYING | 1);
+                            b->setCharSet(st, i, kCharsetUtf8);
+                            b->setSubType(st, i, 0);
+                            b->setScale(st, i, 0);
+                            unsigned len = static_cast<unsigned>((v.text().size() / 64 + 1) * 64);
+                            b->setLength(st, i, std::min(len, 32765u));
+                        }
+                        break;
+                    case Value::Kind::DateTime:
+                        b->setType(st, i, SQL_TIMESTAMP | 1);
+                        b->setScale(st, i, 0);
+                        b->setLength(st, i, sizeof(ISC_TIMESTAMP));
+                        break;
+                }
+            }
+            Firebird::IMessageMetadata* meta = b->getMetadata(st);
+            b->release();
+            if (m_sendMeta) m_sendMeta->release();
+            m_sendMeta = meta;
+        } catch (...) {
+            b->release();
+            throw;
+        }
+        m_sendSignature = signature;
+        m_inBuffer.assign(m_sendMeta->getMessageLength(st), 0);
+    }
+
+    unsigned char* buf = m_inBuffer.data();
+    for (unsigned i = 0; i < places; ++i) {
+        const Value& v = m_values[m_placeToParam[i]];
+        unsigned char* data = buf + m_sendMeta->getOffset(st, i);
+        auto* null = reinterpret_cast<short*>(buf + m_sendMeta->getNullOffset(st, i));
+        *null = v.isNull() ? -1 : 0;
+        switch (v.kind()) {
+            case Value::Kind::Null:
+                break;
+            case Value::Kind::Integer: {
+                ISC_INT64 x = v.integer();
+                std::memcpy(data, &x, sizeof x);
+                break;
+            }
+            case Value::Kind::Numeric: {
+                ISC_INT64 x = v.numericValue().scaled;
+                std::memcpy(data, &x, sizeof x);
+                break;
+            }
+            case Value::Kind::Double: {
+                double x = v.doubleValue();
+                std::memcpy(data, &x, sizeof x);
+                break;
+            }
+            case Value::Kind::Text: {
+                const std::string& t = v.text();
+                if ((m_sendMeta->getType(st, i) & ~1u) == SQL_BLOB) {
+                    ISC_QUAD id;
+                    Firebird::IBlob* blob = m_transaction.connection().attachment()->createBlob(
+                        st, m_transaction.handle(), &id, 0, nullptr);
+                    for (size_t pos = 0; pos < t.size(); pos += 32768) {
+                        size_t n = std::min<size_t>(32768, t.size() - pos);
+                        blob->putSegment(st, static_cast<unsigned>(n), t.data() + pos);
+                    }
+                    blob->close(st);
+                    std::memcpy(data, &id, sizeof id);
+                } else {
+                    if (t.size() > 32765)
+                        throw Error(Error::Category::Usage, "слишком длинный текст параметра", 0, 0,
+                                    m_sql);
+                    auto len = static_cast<ISC_USHORT>(t.size());
+                    std::memcpy(data, &len, sizeof len);
+                    std::memcpy(data + sizeof len, t.data(), t.size());
+                }
+                break;
+            }
+            case Value::Kind::DateTime: {
+                ISC_TIMESTAMP ts = encodeTimestamp(v.dateTime());
+                std::memcpy(data, &ts, sizeof ts);
+                break;
+            }
+        }
+    }
+}
+
+void Statement::execute() {
+    closeCursor();
+    m_transaction.ensureActive();
+    auto* st = status();
+    try {
+        buildInput();
+        if (isSelect()) {
+            m_cursor = m_statement->openCursor(st, m_transaction.handle(), m_sendMeta,
+                                               m_inBuffer.data(), m_outMeta, 0);
+        } else {
+            m_statement->execute(st, m_transaction.handle(), m_sendMeta, m_inBuffer.data(),
+                                 m_outMeta, m_outBuffer.data());
+            // "insert ... returning" and "execute procedure" give one row.
+            m_hasRow = !m_columns.empty();
+        }
+    } catch (const FbException& e) {
+        throw toError(e, m_sql);
+    }
+}
+
+bool Statement::fetch() {
+    if (!m_cursor) {
+        // The single row of an execute with output is read once.
+        bool had = m_hasRow && !isSelect();
+        m_hasRow = false;
+        return had;
+    }
+    auto* st = status();
+    try {
+        if (m_cursor->fetchNext(st, m_outBuffer.data()) == Firebird::IStatus::RESULT_OK) {
+            m_hasRow = true;
+            return true;
+        }
+    } catch (const FbException& e) {
+        throw toError(e, m_sql);
+    }
+    closeCursor();
+    return false;
+}
+
+void Statement::closeCursor() {
+    m_hasRow = false;
+    if (!m_cursor) return;
+    auto* st = status();
+    try {
+        m_cursor->close(st);
+    } catch (const FbException&) {
+        // The transaction ended under the cursor; nothing is left to close.
+        m_cursor->release();
+    }
+    m_cursor = nullptr;
+}
+
+std::int64_t Statement::rowsAffected() const {
+    auto* st = status();
+    try {
+        return static_cast<std::int64_t>(m_statement->getAffectedRecords(st));
+    } catch (const FbException& e) {
+        throw toError(e, m_sql);
+    }
+}
+
+bool Statement::isNull(size_t column) const {
+    return *reinterpret_cast<const short*>(m_outBuffer.data() + m_nullOffsets.at(column)) != 0;
+}
+
+Value Statement::value(size_t i) const {
+    if (isNull(i)) return Value();
+    const unsigned char* data = m_outBuffer.data() + m_offsets[i];
+    const Column& c = m_columns[i];
+    auto scaled = [&](std::int64_t raw) {
+        return c.scale > 0 ? Value::numeric(raw, c.scale) : Value(static_cast<long long>(raw));
+    };
+    switch (c.type) {
+        case SQL_SHORT: {
+            ISC_SHORT x;
+            std::memcpy(&x, data, sizeof x);
+            return scaled(x);
+        }
+        case SQL_LONG: {
+            ISC_LONG x;
+            std::memcpy(&x, data, sizeof x);
+            return scaled(x);
+        }
+        case SQL_INT64: {
+            ISC_INT64 x;
+            std::memcpy(&x, data, sizeof x);
+            return scaled(x);
+        }
+        case SQL_FLOAT: {
+            float x;
+            std::memcpy(&x, data, sizeof x);
+            // The value the user typed, not float's nearest binary neighbour.
+            return Value(floatToDouble(x));
+        }
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT: {
+            double x;
+            std::memcpy(&x, data, sizeof x);
+            return Value(x);
+        }
+        case SQL_TEXT:
+            return Value(fixedCharText(reinterpret_cast<const char*>(data), m_byteLengths[i],
+                                       m_charsets[i]));
+        case SQL_VARYING: {
+            ISC_USHORT len;
+            std::memcpy(&len, data, sizeof len);
+            return Value(std::string(reinterpret_cast<const char*>(data + sizeof len), len));
+        }
+        case SQL_TIMESTAMP: {
+            ISC_TIMESTAMP ts;
+            std::memcpy(&ts, data, sizeof ts);
+            DateTime dt = decodeDate(ts.timestamp_date);
+            decodeTime(ts.timestamp_time, dt);
+            return Value(dt);
+        }
+        case SQL_TYPE_DATE: {
+            ISC_DATE d;
+            std::memcpy(&d, data, sizeof d);
+            return Value(decodeDate(d));
+        }
+        case SQL_TYPE_TIME: {
+            ISC_TIME t;
+            std::memcpy(&t, data, sizeof t);
+            DateTime dt;
+            decodeTime(t, dt);
+            return Value(dt);
+        }
+        case SQL_BOOLEAN:
+            return Value(static_cast<long long>(*data ? 1 : 0));
+        case SQL_BLOB: {
+            ISC_QUAD id;
+            std::memcpy(&id, data, sizeof id);
+            auto* st = status();
+            try {
+                Firebird::IBlob* blob = m_transaction.connection().attachment()->openBlob(
+                    st, m_transaction.handle(), &id, 0, nullptr);
+                std::string out;
+                char chunk[16384];
+                for (;;) {
+                    unsigned got = 0;
+                    int rc = blob->getSegment(st, sizeof chunk, chunk, &got);
+                    if (rc == Firebird::IStatus::RESULT_NO_DATA) break;
+                    out.append(chunk, got);
+                }
+                blob->close(st);
+                return Value(std::move(out));
+            } catch (const FbException& e) {
+                throw toError(e, m_sql);
+            }
+        }
+        default:
+            throw Error(Error::Category::Usage,
+                        "неподдерживаемый тип поля " + c.name + ": " + std::to_string(c.type), 0, 0,
+                        m_sql);
+    }
+}
+
+std::int64_t Statement::getInt64(size_t column) const {
+    if (isNull(column)) return 0;
+    const unsigned char* data = m_outBuffer.data() + m_offsets[column];
+    const Column& c = m_columns[column];
+    if (c.scale == 0) {
+        switch (c.type) {
+            case SQL_SHORT: { ISC_SHORT x; std::memcpy(&x, data, sizeof x); return x; }
+            case SQL_LONG: { ISC_LONG x; std::memcpy(&x, data, sizeof x); return x; }
+            case SQL_INT64: { ISC_INT64 x; std::memcpy(&x, data, sizeof x); return x; }
+            default: break;
+        }
+    }
+    return value(column).toInt64();
+}
+
+double Statement::getDouble(size_t column) const {
+    if (isNull(column)) return 0;
+    const Column& c = m_columns[column];
+    if (c.type == SQL_DOUBLE) {
+        double x;
+        std::memcpy(&x, m_outBuffer.data() + m_offsets[column], sizeof x);
+        return x;
+    }
+    return value(column).toDouble();
+}
+
+std::string Statement::getString(size_t column) const {
+    if (isNull(column)) return {};
+    const Column& c = m_columns[column];
+    if (c.type == SQL_VARYING) {
+        const unsigned char* data = m_outBuffer.data() + m_offsets[column];
+        ISC_USHORT len;
+        std::memcpy(&len, data, sizeof len);
+        return std::string(reinterpret_cast<const char*>(data + sizeof len), len);
+    }
+    return value(column).toString();
+}
+
+DateTime Statement::getDateTime(size_t column) const {
+    if (isNull(column)) return DateTime();
+    return value(column).toDateTime();
+}
+
+}  // namespace db

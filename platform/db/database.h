@@ -1,0 +1,216 @@
+#pragma once
+// The low level of database access over Firebird: a connection, transactions
+// and prepared statements with bound values. Everything the program stores or
+// reads goes through here; the dataset layer is built on top.
+//
+// A database name that is a plain path opens the file in this process with
+// Firebird's embedded engine; "host:path" goes to a Firebird server. Every
+// connection speaks SQL dialect 1 with the UTF8 character set.
+//
+// Every failure throws db::Error carrying Firebird's own message and SQL code.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/db/error.h"
+#include "platform/db/value.h"
+
+namespace Firebird {
+class IAttachment;
+class ITransaction;
+class IStatement;
+class IResultSet;
+class IMessageMetadata;
+}  // namespace Firebird
+
+namespace db {
+
+struct ConnectionParams {
+    std::string database;  // a file path, or "host:path" for a server
+    std::string user = "SYSDBA";
+    std::string password;  // not needed by the embedded engine
+    std::string role;
+};
+
+// True when the name goes to a server ("host:path", "host/port:path"), false
+// for a local file (embedded engine).
+bool isServerName(const std::string& database);
+
+class Transaction;
+
+class Connection {
+public:
+    // Attaches to an existing database. Throws Error (Category::Connection).
+    explicit Connection(const ConnectionParams& params);
+    // Rolls back transactions still active and detaches. Use close() to end
+    // a session normally: it commits.
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Creates a new database (dialect 1, UTF8 default character set) and
+    // returns a connection to it. Throws Error when it exists or cannot be made.
+    static std::unique_ptr<Connection> create(const ConnectionParams& params);
+
+    // Commits every active transaction of this connection, then detaches.
+    void close();
+    // Rolls back what is open and deletes the database (tests, a failed build).
+    void dropDatabase();
+    bool connected() const { return m_attachment != nullptr; }
+    const ConnectionParams& params() const { return m_params; }
+
+    // The next value of a generator (step 1, or `step`). The name must be a
+    // plain identifier: it comes from the program's own lists.
+    std::int64_t nextGeneratorValue(const std::string& generator, std::int64_t step = 1);
+
+    Firebird::IAttachment* attachment() const;  // for the layer's own use
+
+private:
+    friend class Transaction;
+    Connection(const ConnectionParams& params, Firebird::IAttachment* attachment);
+    void detach();
+
+    ConnectionParams m_params;
+    Firebird::IAttachment* m_attachment = nullptr;
+    std::vector<Transaction*> m_transactions;
+};
+
+// How a transaction sees other desks' work.
+enum class Isolation {
+    Concurrency,            // a snapshot, waits on locks: the shared work transaction
+    ReadCommittedReadOnly,  // sees every commit, writes nothing: reports
+};
+
+// A transaction that can be started and ended many times over its life, as
+// the program's shared transaction is. Destroying it rolls back what is open.
+class Transaction {
+public:
+    enum class Event { Committed, RolledBack };
+    using Listener = std::function<void(Event)>;
+
+    explicit Transaction(Connection& connection, Isolation isolation = Isolation::Concurrency);
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    void start();  // throws when already active
+    bool active() const { return m_handle != nullptr; }
+    void commit();
+    void commitRetaining();
+    void rollback();
+    // Starts the transaction when it is not active.
+    void ensureActive();
+
+    // Called after every commit and rollback (not commitRetaining): the
+    // dataset layer closes its datasets here. Returns an id for unsubscribe.
+    int subscribe(Listener listener);
+    void unsubscribe(int id);
+
+    Connection& connection() const { return m_connection; }
+    Isolation isolation() const { return m_isolation; }
+    Firebird::ITransaction* handle() const { return m_handle; }
+
+private:
+    friend class Connection;
+    void notify(Event event);
+    void forgetConnection();
+
+    Connection& m_connection;
+    Isolation m_isolation;
+    Firebird::ITransaction* m_handle = nullptr;
+    std::vector<std::pair<int, Listener>> m_listeners;
+    int m_nextListenerId = 1;
+};
+
+// A result column, named as the program reads it: the alias, an unaliased
+// aggregate as the server names it ("COUNT", "SUM"), a repeated name with a
+// suffix 1, 2, ... ("SUM1"). Lookup by name ignores case.
+struct Column {
+    std::string name;
+    std::string relation;  // the table it comes from, "" for an expression
+    std::string field;     // the column of that table
+    unsigned type = 0;     // the server's SQL type code
+    int scale = 0;         // digits after the point (positive)
+    unsigned length = 0;   // characters for text, bytes otherwise
+    bool nullable = true;
+};
+
+// A prepared statement. Prepare once, then set parameters and execute many
+// times. Parameters are ":name" or "?" in the text; values are always sent
+// beside the text, never spliced into it.
+class Statement {
+public:
+    // Prepares `sql` in `transaction` (started if not active). With
+    // `scanNames` off, colons in the text are left alone (no named params).
+    Statement(Transaction& transaction, const std::string& sql, bool scanNames = true);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    const std::string& sql() const { return m_sql; }
+    bool isSelect() const;
+
+    // Parameters in the order they stand; a name repeated in the text is one
+    // parameter set in every place it stands.
+    size_t paramCount() const { return m_paramNames.size(); }
+    const std::string& paramName(size_t index) const { return m_paramNames[index]; }
+    // Sets the index-th "?" or ":name" place (0-based). Throws on a bad index.
+    void setParam(size_t index, const Value& value);
+    // Sets every place of :name (case-insensitive). Throws when there is none.
+    void setParam(const std::string& name, const Value& value);
+    bool hasParam(const std::string& name) const;
+    void clearParams();
+
+    // Runs the statement; a select opens its cursor (fetch() then reads).
+    void execute();
+    // Moves to the next row; false at the end (the cursor is then closed).
+    bool fetch();
+    void closeCursor();
+    bool cursorOpen() const { return m_cursor != nullptr; }
+    // Rows changed by the last insert, update or delete.
+    std::int64_t rowsAffected() const;
+
+    size_t columnCount() const { return m_columns.size(); }
+    const Column& column(size_t index) const { return m_columns[index]; }
+    // The index of a column by name (case-insensitive), -1 when absent.
+    int columnIndex(const std::string& name) const;
+
+    // The current row. Reading a column of a NULL value gives 0 / "" (as the
+    // program expects), value() gives a NULL Value.
+    bool isNull(size_t column) const;
+    Value value(size_t column) const;
+    std::int64_t getInt64(size_t column) const;
+    double getDouble(size_t column) const;
+    std::string getString(size_t column) const;  // the text form of any value
+    DateTime getDateTime(size_t column) const;
+
+    Transaction& transaction() const { return m_transaction; }
+
+private:
+    void describeOutput();
+    void release();
+    void buildInput();
+
+    Transaction& m_transaction;
+    std::string m_sql;
+    std::vector<std::string> m_paramNames;  // unique names, "" for a bare "?"
+    std::vector<size_t> m_placeToParam;     // each "?" -> index into m_params
+    std::vector<Value> m_values;            // per unique parameter
+    Firebird::IStatement* m_statement = nullptr;
+    Firebird::IResultSet* m_cursor = nullptr;
+    Firebird::IMessageMetadata* m_inMeta = nullptr;   // the server's
+    Firebird::IMessageMetadata* m_sendMeta = nullptr;  // what we send
+    std::string m_sendSignature;
+    std::vector<unsigned char> m_inBuffer;
+    Firebird::IMessageMetadata* m_outMeta = nullptr;
+    std::vector<unsigned char> m_outBuffer;
+    std::vector<Column> m_columns;
+    std::vector<unsigned> m_offsets, m_nullOffsets, m_charsets, m_byteLengths;
+    unsigned m_type = 0;
+    bool m_hasRow = false;
+};
+
+}  // namespace db

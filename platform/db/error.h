@@ -1,0 +1,44 @@
+#pragma once
+// The one exception of the database layer.
+
+#include <stdexcept>
+#include <string>
+
+namespace db {
+
+class Error : public std::runtime_error {
+public:
+    enum class Category {
+        Connection,    // the database cannot be reached or opened
+        LockConflict,  // another desk holds the row (update conflict, deadlock)
+        Constraint,    // a key, unique or check constraint refused the row
+        Syntax,        // the statement is not valid SQL for this database
+        Usage,         // the program used the layer wrongly (unknown parameter...)
+        Other,
+    };
+
+    // `message` is Firebird's own text and what() returns it; `sql` is the
+    // failing statement (values travel beside it, so it holds no user data).
+    Error(Category category, std::string message, int sqlCode = 0, long gdsCode = 0,
+          std::string sql = {});
+
+    Category category() const { return m_category; }
+    // The SQLCODE of the failure (negative), 0 when it did not come from the server.
+    int sqlCode() const { return m_sqlCode; }
+    // The server's primary error code (isc_... number), 0 when none.
+    long gdsCode() const { return m_gdsCode; }
+    const std::string& sql() const { return m_sql; }
+    // Firebird's own text, without the SQL.
+    const std::string& message() const { return m_message; }
+
+    Error withSql(const std::string& sql) const;
+
+private:
+    Category m_category;
+    std::string m_message;
+    int m_sqlCode;
+    long m_gdsCode;
+    std::string m_sql;
+};
+
+}  // namespace db

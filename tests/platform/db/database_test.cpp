@@ -1,0 +1,294 @@
+// The low level of database access, against a fresh embedded database per test.
+
+#include "platform/db/database.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <thread>
+
+#include "platform/db/embedded_engine.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using db::Connection;
+using db::DateTime;
+using db::Error;
+using db::Statement;
+using db::Transaction;
+using db::Value;
+
+class DatabaseTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        conn = Connection::create({dir.file("test.fdb")});
+    }
+
+    // Runs one statement in its own committed transaction.
+    void exec(const std::string& sql) {
+        Transaction t(*conn);
+        Statement s(t, sql);
+        s.execute();
+        t.commit();
+    }
+
+    testing_support::TempDir dir;
+    std::unique_ptr<Connection> conn;
+};
+
+TEST_F(DatabaseTest, NewDatabaseSpeaksDialectOneAndUtf8) {
+    Transaction t(*conn);
+    Statement s(t,
+                "select mon$sql_dialect, rdb$character_set_name from mon$database, rdb$database");
+    s.execute();
+    ASSERT_TRUE(s.fetch());
+    EXPECT_EQ(s.getInt64(0), 1);
+    EXPECT_EQ(s.getString(1).substr(0, 4), "UTF8");
+}
+
+TEST_F(DatabaseTest, EveryValueKindRoundTrips) {
+    exec("create table T (I integer, S smallint, D double precision, N92 numeric(9,2), "
+         "N152 numeric(15,2), V varchar(20), C char(3), DT date, M blob sub_type text, F float)");
+    Transaction t(*conn);
+    Statement ins(t, "insert into T values (:i, :s, :d, :n92, :n152, :v, :c, :dt, :m, :f)");
+    const DateTime when{2026, 3, 31, 14, 5, 9};
+    ins.setParam("i", 123456);
+    ins.setParam("s", -7);
+    ins.setParam("d", 0.29);
+    ins.setParam("n92", Value::numeric(-123456, 2));
+    ins.setParam("n152", 1234567.89);
+    ins.setParam("v", "Аэрофлот 'ООО'");
+    ins.setParam("c", "ab");
+    ins.setParam("dt", when);
+    ins.setParam("m", std::string(70000, 'x'));
+    ins.setParam("f", 0.29);
+    ins.execute();
+    ins.clearParams();  // every place NULL
+    ins.execute();
+
+    Statement sel(t, "select * from T order by I nulls last");
+    sel.execute();
+    ASSERT_TRUE(sel.fetch());
+    EXPECT_EQ(sel.getInt64(0), 123456);
+    EXPECT_EQ(sel.getInt64(1), -7);
+    EXPECT_EQ(sel.getDouble(2), 0.29);
+    EXPECT_EQ(sel.value(3), Value::numeric(-123456, 2));
+    EXPECT_EQ(sel.getString(3), "-1234,56");
+    EXPECT_DOUBLE_EQ(sel.getDouble(4), 1234567.89);
+    EXPECT_EQ(sel.getString(5), "Аэрофлот 'ООО'");
+    EXPECT_EQ(sel.getString(6), "ab ") << "CHAR keeps its padding to the declared width";
+    EXPECT_EQ(sel.getDateTime(7), when);
+    EXPECT_EQ(sel.getString(7), "31.03.2026 14:05:09");
+    EXPECT_EQ(sel.getString(8).size(), 70000u);
+    EXPECT_EQ(sel.getDouble(9), 0.29) << "FLOAT reads as the value stored";
+    ASSERT_TRUE(sel.fetch());
+    for (size_t i = 0; i < sel.columnCount(); ++i) {
+        EXPECT_TRUE(sel.isNull(i)) << sel.column(i).name;
+        EXPECT_TRUE(sel.value(i).isNull());
+    }
+    EXPECT_EQ(sel.getInt64(0), 0);
+    EXPECT_EQ(sel.getString(5), "");
+    EXPECT_FALSE(sel.fetch());
+}
+
+TEST_F(DatabaseTest, ColumnsAreNamedAsTheProgramReadsThem) {
+    exec("create table P (IDPERSON integer, NAME varchar(10))");
+    exec("create table S (IDPERSON integer, SUMMA double precision)");
+    exec("insert into P values (1, 'Иванов')");
+    exec("insert into S values (1, 10.5)");
+    exec("insert into S values (1, 2)");
+    Transaction t(*conn);
+    Statement s(t,
+                "select P.IDPERSON, S.IDPERSON, count(*), sum(S.SUMMA), sum(S.IDPERSON), "
+                "max(S.SUMMA) as Biggest from P join S on S.IDPERSON = P.IDPERSON "
+                "group by P.IDPERSON, S.IDPERSON");
+    std::vector<std::string> names;
+    for (size_t i = 0; i < s.columnCount(); ++i) names.push_back(s.column(i).name);
+    EXPECT_EQ(names, (std::vector<std::string>{"IDPERSON", "IDPERSON1", "COUNT", "SUM", "SUM1",
+                                               "BIGGEST"}));
+    EXPECT_EQ(s.columnIndex("Count"), 2);
+    EXPECT_EQ(s.columnIndex("Sum1"), 4);
+    EXPECT_EQ(s.columnIndex("biggest"), 5);
+    EXPECT_EQ(s.columnIndex("nothing"), -1);
+    s.execute();
+    ASSERT_TRUE(s.fetch());
+    EXPECT_EQ(s.getString(s.columnIndex("Count")), "2");
+    EXPECT_EQ(s.getString(s.columnIndex("Sum")), "12,5");
+}
+
+TEST_F(DatabaseTest, ParametersByNameAndPositionCarryOnlyValues) {
+    exec("create table T (ID integer, NAME varchar(40))");
+    Transaction t(*conn);
+    Statement ins(t, "insert into T (ID, NAME) values (?, ?)");
+    EXPECT_EQ(ins.paramCount(), 2u);
+    const std::vector<std::string> nasty = {"O'Brien", "x' or '1'='1", "--", "a; drop table T",
+                                            ":name", "?"};
+    for (size_t i = 0; i < nasty.size(); ++i) {
+        ins.setParam(0, static_cast<int>(i));
+        ins.setParam(1, nasty[i]);
+        ins.execute();
+    }
+    // A name used twice is one parameter; the literal ':x' in quotes is not one.
+    Statement sel(t, "select NAME, ':x' from T where ID >= :lo and ID <= :lo + 1 -- :ignored\n"
+                     "order by ID");
+    EXPECT_EQ(sel.paramCount(), 1u);
+    EXPECT_TRUE(sel.hasParam("LO"));
+    sel.setParam("Lo", 2);
+    sel.execute();
+    ASSERT_TRUE(sel.fetch());
+    EXPECT_EQ(sel.getString(0), "--");
+    EXPECT_EQ(sel.getString(1), ":x");
+    ASSERT_TRUE(sel.fetch());
+    EXPECT_EQ(sel.getString(0), "a; drop table T");
+    EXPECT_FALSE(sel.fetch());
+
+    Statement all(t, "select count(*) from T");
+    all.execute();
+    ASSERT_TRUE(all.fetch());
+    EXPECT_EQ(all.getInt64(0), 6);
+    EXPECT_THROW(sel.setParam("missing", 1), Error);
+    EXPECT_THROW(sel.setParam(5, 1), Error);
+}
+
+TEST_F(DatabaseTest, TextParametersConvertAsTheServerReadsLiterals) {
+    exec("create table T (ID integer, D date, N numeric(9,2))");
+    Transaction t(*conn);
+    Statement ins(t, "insert into T values (:id, :d, :n)");
+    ins.setParam("id", "42");
+    ins.setParam("d", "05.01.2026");
+    ins.setParam("n", 12.345);
+    ins.execute();
+    Statement sel(t, "select ID, D, N from T where D >= :from");
+    sel.setParam("from", DateTime::date(2026, 1, 5));
+    sel.execute();
+    ASSERT_TRUE(sel.fetch());
+    EXPECT_EQ(sel.getInt64(0), 42);
+    EXPECT_EQ(sel.getDateTime(1), DateTime::date(2026, 1, 5));
+    EXPECT_EQ(sel.getString(2), "12,35");
+}
+
+TEST_F(DatabaseTest, GeneratorsGiveIncreasingValues) {
+    exec("create generator GEN_SELL_ID");
+    EXPECT_EQ(conn->nextGeneratorValue("GEN_SELL_ID"), 1);
+    EXPECT_EQ(conn->nextGeneratorValue("GEN_SELL_ID"), 2);
+    EXPECT_EQ(conn->nextGeneratorValue("GEN_SELL_ID", 10), 12);
+    EXPECT_THROW(conn->nextGeneratorValue("GEN_SELL_ID) from rdb$database; --"), Error);
+    EXPECT_THROW(conn->nextGeneratorValue("NO_SUCH_GEN"), Error);
+}
+
+TEST_F(DatabaseTest, CommitRollbackAndCloseCommits) {
+    exec("create table T (ID integer)");
+    auto count = [&] {
+        Transaction r(*conn, db::Isolation::ReadCommittedReadOnly);
+        Statement s(r, "select count(*) from T");
+        s.execute();
+        s.fetch();
+        return s.getInt64(0);
+    };
+    Transaction work(*conn);
+    std::vector<Transaction::Event> events;
+    work.subscribe([&](Transaction::Event e) { events.push_back(e); });
+    Statement ins(work, "insert into T values (1)");
+    ins.execute();
+    EXPECT_EQ(count(), 0) << "not visible before commit";
+    work.rollback();
+    EXPECT_EQ(count(), 0);
+    ins.execute();  // starts the transaction again
+    EXPECT_TRUE(work.active());
+    work.commit();
+    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(events, (std::vector<Transaction::Event>{Transaction::Event::RolledBack,
+                                                        Transaction::Event::Committed}));
+
+    ins.execute();
+    conn->close();  // an active transaction is committed on close
+    Connection again({dir.file("test.fdb")});
+    Transaction r(again);
+    Statement s(r, "select count(*) from T");
+    s.execute();
+    s.fetch();
+    EXPECT_EQ(s.getInt64(0), 2);
+}
+
+TEST_F(DatabaseTest, FailuresCarryFirebirdsMessageAndCode) {
+    try {
+        Connection bad({dir.file("missing/none.fdb")});
+        FAIL() << "connected to a missing file";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.category(), Error::Category::Connection);
+        EXPECT_NE(std::string(e.what()).find("none.fdb"), std::string::npos) << e.what();
+    }
+    exec("create table T (ID integer not null primary key)");
+    Transaction t(*conn);
+    try {
+        Statement s(t, "selec 1 from rdb$database");
+        FAIL() << "bad SQL prepared";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.category(), Error::Category::Syntax);
+        EXPECT_EQ(e.sqlCode(), -104);
+        EXPECT_EQ(e.sql(), "selec 1 from rdb$database");
+    }
+    Statement ins(t, "insert into T values (1)");
+    ins.execute();
+    try {
+        ins.execute();
+        FAIL() << "duplicate key accepted";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.category(), Error::Category::Constraint) << e.what();
+    }
+    EXPECT_THROW(Connection::create({dir.file("test.fdb")}), Error) << "existing file";
+}
+
+TEST(ServerNames, PlainPathIsEmbeddedHostPathIsServer) {
+    EXPECT_FALSE(db::isServerName("/var/db/morvel.fdb"));
+    EXPECT_FALSE(db::isServerName("morvel.fdb"));
+    EXPECT_TRUE(db::isServerName("localhost:/var/db/morvel.fdb"));
+    EXPECT_TRUE(db::isServerName("10.0.0.5/3051:/db/m.fdb"));
+    EXPECT_TRUE(db::isServerName("office:morvel"));
+}
+
+// Two processes on one embedded database: the child inserts a row while the
+// parent holds its own connection open.
+TEST_F(DatabaseTest, SecondProcessSharesTheEmbeddedDatabase) {
+    exec("create table T (ID integer)");
+    Transaction t(*conn);
+    Statement s(t, "select count(*) from T");
+    s.execute();
+    s.fetch();
+    s.closeCursor();
+    t.commit();
+
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // A fresh program image, so the engine starts clean in the child.
+        ::setenv("MORVEL_CHILD_DB", dir.file("test.fdb").c_str(), 1);
+        ::execl("/proc/self/exe", "child", "--gtest_filter=ChildProcess.InsertsOneRow", nullptr);
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    Transaction r(*conn, db::Isolation::ReadCommittedReadOnly);
+    Statement c(r, "select count(*) from T");
+    c.execute();
+    c.fetch();
+    EXPECT_EQ(c.getInt64(0), 1);
+}
+
+TEST(ChildProcess, InsertsOneRow) {
+    const char* path = std::getenv("MORVEL_CHILD_DB");
+    if (!path) GTEST_SKIP() << "runs only as the child of SecondProcessSharesTheEmbeddedDatabase";
+    Connection c({path});
+    Transaction t(c);
+    Statement s(t, "insert into T values (7)");
+    s.execute();
+    t.commit();
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// Two desks on one Firebird server. Runs where the test server is up (the
+// test script starts one and exports MORVEL_TEST_SERVER and the rest).
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <future>
+#include <thread>
+
+#include "platform/db/database.h"
+
+namespace {
+
+using db::Connection;
+using db::Error;
+using db::Statement;
+using db::Transaction;
+
+class ServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* host = std::getenv("MORVEL_TEST_SERVER");
+        const char* folder = std::getenv("MORVEL_TEST_SERVER_DIR");
+        if (!host || !folder) GTEST_SKIP() << "no test server (MORVEL_TEST_SERVER unset)";
+        params.database = std::string(host) + ":" + folder + "/desks-" + std::to_string(::getpid()) +
+                          "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                          ".fdb";
+        params.user = std::getenv("MORVEL_TEST_SERVER_USER") ? std::getenv("MORVEL_TEST_SERVER_USER")
+                                                             : "SYSDBA";
+        const char* pw = std::getenv("MORVEL_TEST_SERVER_PASSWORD");
+        params.password = pw ? pw : "";
+        auto c = Connection::create(params);
+        Transaction t(*c);
+        Statement(t, "create table T (ID integer not null primary key, AMOUNT double precision)")
+            .execute();
+        t.commit();
+        Statement(t, "insert into T values (1, 100)").execute();
+        t.commit();
+        c->close();
+    }
+
+    void TearDown() override {
+        if (params.database.empty()) return;
+        Connection c(params);
+        c.dropDatabase();  // leave no file behind on the server
+    }
+
+    static double amount(Connection& c) {
+        Transaction t(c, db::Isolation::ReadCommittedReadOnly);
+        Statement s(t, "select AMOUNT from T where ID = 1");
+        s.execute();
+        s.fetch();
+        return s.getDouble(0);
+    }
+
+    db::ConnectionParams params;
+};
+
+TEST_F(ServerTest, ACommitOfOneDeskIsSeenByTheOthersNextTransaction) {
+    Connection desk1(params), desk2(params);
+    Transaction t2(desk2);
+    Statement read(t2, "select count(*) from T");
+    read.execute();
+    read.fetch();
+    EXPECT_EQ(read.getInt64(0), 1);
+    read.closeCursor();
+
+    Transaction t1(desk1);
+    Statement(t1, "insert into T values (2, 5)").execute();
+    t1.commit();
+
+    read.execute();  // the same snapshot still sees one row
+    read.fetch();
+    EXPECT_EQ(read.getInt64(0), 1);
+    read.closeCursor();
+    t2.commit();
+    read.execute();  // a new transaction sees the commit
+    read.fetch();
+    EXPECT_EQ(read.getInt64(0), 2);
+}
+
+TEST_F(ServerTest, TheSecondDeskUpdatingOneRowGetsALockConflict) {
+    Connection desk1(params), desk2(params);
+    Transaction t1(desk1), t2(desk2);
+    t2.start();  // desk 2's snapshot predates desk 1's change
+    Statement(t1, "update T set AMOUNT = AMOUNT + 1 where ID = 1").execute();
+
+    // Desk 2 waits on the lock; it must fail once desk 1 commits.
+    auto second = std::async(std::launch::async, [&] {
+        try {
+            Statement(t2, "update T set AMOUNT = AMOUNT + 10 where ID = 1").execute();
+            return std::string("updated");
+        } catch (const Error& e) {
+            return std::string(e.category() == Error::Category::LockConflict ? "conflict"
+                                                                              : e.what());
+        }
+    });
+    EXPECT_EQ(second.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout)
+        << "desk 2 should wait for desk 1";
+    t1.commit();
+    EXPECT_EQ(second.get(), "conflict");
+    t2.rollback();
+    EXPECT_EQ(amount(desk1), 101) << "desk 1's update kept, desk 2's lost nothing of it";
+}
+
+}  // namespace
