@@ -27,7 +27,7 @@ void checkKey(std::string_view key) {
     if (hasLineBreak(key) || key.find('=') != std::string_view::npos ||
         isCommentStart(name.front()) || name.front() == '[')
         throw std::invalid_argument("the key name '" + std::string(key) +
-                                    "' holds a line break or '=', or starts as a comment or section");
+                                    "' holds a line break or '=', or starts with ';', '#' or '['");
 }
 
 void checkValue(std::string_view key, std::string_view value) {

@@ -13,7 +13,8 @@ std::size_t sequenceLength(unsigned char lead) {
     if (lead >= 0xC2 && lead <= 0xDF) return 2;
     if (lead >= 0xE0 && lead <= 0xEF) return 3;
     if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;  // a continuation byte, or 0xC0/0xC1/0xF5.. which only make overlong or too-large forms
+    // A continuation byte, or 0xC0, 0xC1, 0xF5.. which only start overlong or too-large forms.
+    return 0;
 }
 
 // The smallest code point each length may carry; anything less is overlong.
