@@ -14,6 +14,7 @@ public:
         Constraint,    // a key, unique or check constraint refused the row
         Syntax,        // the statement is not valid SQL for this database
         Usage,         // the program used the layer wrongly (unknown parameter...)
+        Conversion,    // a text or value that does not fit a field (not a number, not a date)
         Other,
     };
 

@@ -1,0 +1,284 @@
+#pragma once
+// A dataset: the rows of a select held in the program, a current row, the
+// browse/edit/insert states, and posts through an update object. Query (SQL
+// text) and Table (a table by name) are the two kinds; windows, reports and
+// data-aware controls are written against this class.
+//
+// Rows are fetched as the program moves through them: right after open()
+// one row is fetched, last() fetches the rest. Every failure throws db::Error
+// (a database failure keeps Firebird's message and the failing SQL).
+//
+// A dataset belongs to one db::Transaction. A commit or rollback of that
+// transaction closes the dataset; pending inserts and edits are dropped.
+// The transaction must outlive the dataset (or be replaced first).
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/db/error.h"
+#include "platform/db/field.h"
+#include "platform/db/value.h"
+
+namespace db {
+
+class DataSource;
+class Statement;
+class Transaction;
+class UpdateSql;
+
+enum class DatasetState { Inactive, Browse, Edit, Insert };
+
+struct LocateOptions {
+    bool caseInsensitive = false;
+    // Text fields match when their value begins with the searched text;
+    // other types still compare whole values.
+    bool partialKey = false;
+};
+
+// What bound controls (and detail datasets) are told. Every method has an
+// empty default; override what you need. Observers must be removed before
+// they are destroyed; datasetDestroyed() tells them the dataset is gone.
+class DatasetObserver {
+public:
+    virtual ~DatasetObserver() = default;
+    virtual void datasetOpened(Dataset&) {}
+    virtual void datasetClosed(Dataset&) {}
+    // The current row changed (open, moves, insert/append, cancel of an
+    // insert, delete, refresh), also when a move command lands on the same row.
+    virtual void recordMoved(Dataset&) {}
+    // Browse/edit/insert/inactive changed.
+    virtual void stateChanged(Dataset&) {}
+    // A field of the current row got a new value (by the program, a control,
+    // a refresh after post or a cancel).
+    virtual void fieldChanged(Dataset&, Field&) {}
+    // Rows were added, removed or re-read (also more rows fetched): grids
+    // re-read recordCount() and valueAt().
+    virtual void rowsChanged(Dataset&) {}
+    virtual void datasetDestroyed(Dataset&) {}
+};
+
+class Dataset {
+public:
+    using Handler = std::function<void(Dataset&)>;
+    // Runs when a post fails; the error goes on to the caller afterwards.
+    using ErrorHandler = std::function<void(Dataset&, const Error&)>;
+
+    explicit Dataset(Transaction* transaction = nullptr);
+    virtual ~Dataset();
+    Dataset(const Dataset&) = delete;
+    Dataset& operator=(const Dataset&) = delete;
+
+    // A name for messages ("qrySell"); optional.
+    const std::string& name() const { return m_name; }
+    void setName(std::string name) { m_name = std::move(name); }
+
+    Transaction* transaction() const { return m_transaction; }
+    // Closes the dataset and moves it to another transaction (nullptr: none).
+    void setTransaction(Transaction* transaction);
+
+    // ---- declared (persistent) fields -------------------------------------
+    // Once any field is declared the dataset shows exactly the declared
+    // fields, in the order declared: a data field takes the result column of
+    // the same name (case-insensitive), other columns are not shown, and
+    // open() throws Error (Usage) naming a declared field the result lacks.
+    // Without declarations every column becomes a field, named as the low
+    // level names it (aliases, "COUNT", "SUM", a repeated name with 1, 2...).
+    // Declared fields live as long as the dataset; throws when open.
+    Field& addField(const std::string& name);
+    Field& addLookupField(const std::string& name, const std::string& keyFields,
+                          Dataset& lookupDataset, const std::string& lookupKeyFields,
+                          const std::string& resultField);
+
+    // ---- what the dataset writes with --------------------------------------
+    // The update object whose statements post, delete and re-read rows.
+    // Without one the dataset is read-only (insert/edit/delete throw).
+    void setUpdateObject(UpdateSql* updateObject);
+    UpdateSql* updateObject() const { return m_updateObject; }
+    // On insert/append `field` takes the next value of `generator` at once
+    // (a cancelled row loses its number). The generator name must be a plain
+    // identifier from the program's own lists.
+    void setGeneratorField(const std::string& field, const std::string& generator,
+                           std::int64_t step = 1);
+
+    // The master: a dataset with a data source takes its parameters from the
+    // master's current row (fields of the same name) and, while open, is
+    // reopened on every move of the master. nullptr: none.
+    void setDataSource(DataSource* master);
+    DataSource* dataSource() const { return m_master; }
+
+    // ---- events ------------------------------------------------------------
+    void setBeforeOpen(Handler handler) { m_beforeOpen = std::move(handler); }
+    // Runs before a new row is started, after a pending row was posted; it may
+    // move the dataset (the new row goes where the dataset then stands).
+    void setBeforeInsert(Handler handler) { m_beforeInsert = std::move(handler); }
+    void setBeforePost(Handler handler) { m_beforePost = std::move(handler); }
+    void setAfterPost(Handler handler) { m_afterPost = std::move(handler); }
+    void setOnPostError(ErrorHandler handler) { m_onPostError = std::move(handler); }
+    // Runs after every move of the current row (see recordMoved()).
+    void setAfterScroll(Handler handler) { m_afterScroll = std::move(handler); }
+
+    void addObserver(DatasetObserver* observer);
+    void removeObserver(DatasetObserver* observer);
+
+    // ---- open and close ----------------------------------------------------
+    // Runs BeforeOpen, executes the select and fetches the first row. Does
+    // nothing when already open. Throws Error (no transaction, bad SQL,
+    // missing declared field); the dataset then stays closed.
+    void open();
+    // Drops a pending insert or edit and forgets the rows. Never throws.
+    void close();
+    bool active() const { return m_state != DatasetState::Inactive; }
+    void setActive(bool active) { active ? open() : close(); }
+
+    DatasetState state() const { return m_state; }
+    bool editing() const { return m_state == DatasetState::Edit || m_state == DatasetState::Insert; }
+    // A field was written since edit()/insert() began.
+    bool modified() const { return m_modified; }
+    // True when the dataset can write (it has an update object).
+    bool canModify() const;
+
+    // ---- fields ------------------------------------------------------------
+    size_t fieldCount() const { return m_fields.size(); }
+    Field& field(size_t index) const;  // Fields[i]; throws Error (Usage) out of range
+    // Case-insensitive. Throws Error (Usage) naming the field when absent.
+    Field& fieldByName(const std::string& name) const;
+    Field* findField(const std::string& name) const;  // nullptr when absent
+
+    // ---- navigation --------------------------------------------------------
+    // Every move first ends a pending edit or insert: a modified row is
+    // posted, an unmodified one is dropped (checkBrowseMode()).
+    void first();
+    // Fetches every row and stands on the last; eof() is then true.
+    void last();
+    // At the last row eof() becomes true and the row stays the current one.
+    void next();
+    // At the first row bof() becomes true.
+    void prior();
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    // Rows fetched so far (all of them after last()), not counting a row
+    // being inserted.
+    size_t recordCount() const;
+    bool isEmpty() const;
+    // Searches from the first row for the row whose `fields` (';'-separated)
+    // equal `values` (converted to each field's type); makes it current and
+    // returns true, or leaves the current row and returns false.
+    bool locate(const std::string& fields, const Value& value, LocateOptions options = {});
+    bool locate(const std::string& fields, const std::vector<Value>& values,
+                LocateOptions options = {});
+    // Ends a pending edit (as a move does), reads the rows again and stands
+    // on the same row number as before (or the last).
+    void refresh();
+
+    // ---- rows for grids ----------------------------------------------------
+    // 0-based index of the current row in the rows held; -1 when none.
+    long currentIndex() const { return m_current; }
+    // Makes the index-th row current (fetching up to it) as a move does.
+    // Throws Error (Usage) past the last row.
+    void moveTo(size_t index);
+    bool allFetched() const { return m_allFetched; }
+    // Fetches up to `rows` more rows; returns how many came.
+    size_t fetchMore(size_t rows);
+    void fetchAll();
+    // Rows held, the row being inserted included.
+    size_t rowCount() const { return m_rows.size(); }
+    // A field's value in any held row (a lookup is resolved for that row).
+    Value valueAt(size_t row, const Field& field) const;
+
+    // ---- editing -----------------------------------------------------------
+    // Starts a new row before the current one (Insert) or after the last
+    // (Append): BeforeInsert, the generator key, then insert state.
+    void insert();
+    void append();
+    // Starts editing the current row; nothing when already editing or
+    // inserting. Throws Error (Usage) on an empty or read-only dataset.
+    void edit();
+    // Writes the row through the update object at once: BeforePost, the
+    // insert or modify statement, the refresh statement (when given), then
+    // AfterPost. On failure OnPostError runs, the error is rethrown and the
+    // row stays in edit/insert state with its values. Nothing in browse state.
+    void post();
+    // Drops the pending insert or edit; nothing in browse state.
+    void cancel();
+    // Deletes the current row through the update object (a row being
+    // inserted is only dropped). Throws on an empty dataset.
+    void deleteRecord();
+    // Posts a modified pending row, drops an unmodified one.
+    void checkBrowseMode();
+
+protected:
+    // The select to run, prepared in transaction() with its parameters set
+    // (master values included). Called by open() and refresh().
+    virtual Statement& prepareSelect() = 0;
+    // The master's field of that name (case-insensitive), or nullptr.
+    Field* masterField(const std::string& name) const;
+    // Throws Error (Usage) when the dataset has no transaction.
+    void requireTransaction() const;
+    // Hooks for the subclasses.
+    virtual void onNewRecord() {}
+    virtual void transactionChanged() {}
+
+private:
+    friend class Field;
+    friend class DataSource;
+    class MasterLink;
+    struct Generator {
+        std::string field;
+        std::string name;
+        std::int64_t step = 1;
+    };
+
+    // defined in dataset.cpp
+    void bindFields(Statement& select);
+    bool fetchRow();
+    void doFirstMove();
+    void moveCurrent(long index);
+    void startNewRow(bool append);
+    void setState(DatasetState state);
+    void notifyMoved();
+    void notifyRowsChanged();
+    void notifyField(Field& field);
+    void masterMoved();
+    void onTransactionEnd();
+    Value readSlot(size_t row, int slot) const;
+    Value lookupValue(size_t row, const Field& field) const;
+    void writeField(Field& field, const Value& value);
+    std::vector<Field*> resolveFields(const std::string& names) const;
+    void applyUpdate(int kind);
+    std::int64_t nextGeneratorValue();
+    template <typename F>
+    void forEachObserver(F&& f);
+
+    std::string m_name;
+    Transaction* m_transaction = nullptr;
+    int m_transactionListener = 0;
+    std::vector<std::unique_ptr<Field>> m_fields;
+    bool m_declaredFields = false;
+    UpdateSql* m_updateObject = nullptr;
+    Generator m_generator;
+    std::unique_ptr<Statement> m_generatorStatement;
+    DataSource* m_master = nullptr;
+    std::unique_ptr<MasterLink> m_masterLink;
+
+    Handler m_beforeOpen, m_beforeInsert, m_beforePost, m_afterPost, m_afterScroll;
+    ErrorHandler m_onPostError;
+    std::vector<DatasetObserver*> m_observers;
+    int m_notifying = 0;
+
+    DatasetState m_state = DatasetState::Inactive;
+    Statement* m_select = nullptr;  // owned by the subclass
+    std::vector<std::vector<Value>> m_rows;
+    std::vector<Value> m_oldRow;  // the current row as it was when editing began
+    std::vector<int> m_slotColumn;  // slot -> select column
+    long m_current = -1;
+    bool m_allFetched = true;
+    bool m_bof = true;
+    bool m_eof = true;
+    bool m_modified = false;
+    mutable std::vector<size_t> m_lookupIndexRows;  // reserved for the lookup index
+};
+
+}  // namespace db

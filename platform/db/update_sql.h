@@ -1,0 +1,54 @@
+#pragma once
+// The statements a dataset posts with: insert, modify, delete and refresh.
+//
+// Each parameter takes the value of the dataset's field of the same name
+// (case-insensitive); ":OLD_name" takes that field's value from before the
+// edit; a parameter no field matches is sent as NULL. Posts reach the server
+// at once, in the dataset's transaction; the refresh statement re-reads the
+// posted row so values the database computes become visible.
+
+#include <memory>
+#include <string>
+
+#include "platform/db/sql_builder.h"
+
+namespace db {
+
+class Dataset;
+class Statement;
+
+enum class UpdateKind { Modify = 0, Insert = 1, Delete = 2, Refresh = 3 };
+
+class UpdateSql {
+public:
+    UpdateSql();
+    ~UpdateSql();
+    UpdateSql(const UpdateSql&) = delete;
+    UpdateSql& operator=(const UpdateSql&) = delete;
+
+    SqlText& insertSql() { return m_sql[static_cast<int>(UpdateKind::Insert)]; }
+    SqlText& modifySql() { return m_sql[static_cast<int>(UpdateKind::Modify)]; }
+    SqlText& deleteSql() { return m_sql[static_cast<int>(UpdateKind::Delete)]; }
+    SqlText& refreshSql() { return m_sql[static_cast<int>(UpdateKind::Refresh)]; }
+    SqlText& sql(UpdateKind kind) { return m_sql[static_cast<int>(kind)]; }
+    const SqlText& sql(UpdateKind kind) const { return m_sql[static_cast<int>(kind)]; }
+
+    // Runs the statement of `kind` for the current row of `dataset`, in the
+    // dataset's transaction. Throws Error (Usage) when that statement is
+    // empty, Error from the server otherwise. The dataset calls this itself
+    // when it posts and deletes.
+    void apply(UpdateKind kind, Dataset& dataset);
+    // Runs the refresh statement for the current row and copies the columns
+    // of the row it returns into the fields of the same name. Returns false
+    // when there is no refresh statement or it returns no row.
+    bool refreshRow(Dataset& dataset);
+
+private:
+    Statement& prepared(UpdateKind kind, Dataset& dataset);
+    void bind(Statement& statement, Dataset& dataset);
+
+    SqlText m_sql[4];
+    std::unique_ptr<Statement> m_statements[4];
+};
+
+}  // namespace db
