@@ -1,9 +1,12 @@
 #include "platform/ui/recording_services.h"
 
+#include <stdexcept>
+#include <utility>
+
 namespace ui {
 
 RecordingServices::RecordingServices() {
-    installServices(Services{this, this, this, this, this});
+    installServices(Services{this, this, this, this, this, this});
 }
 
 RecordingServices::~RecordingServices() { installServices({}); }
@@ -27,5 +30,33 @@ Answer RecordingServices::show(const std::string& text, const std::string& capti
 void RecordingServices::setBusy(bool busy) { busyDepth += busy ? 1 : -1; }
 
 void RecordingServices::openFile(const std::string& path) { openedFiles.push_back(path); }
+
+void RecordingServices::scriptHttp(const std::string& url, HttpReply reply) {
+    m_httpScript[url] = std::move(reply);
+}
+
+void RecordingServices::get(const std::string& url, Callback done) {
+    if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0)
+        throw std::invalid_argument("not an http address: " + url);
+    httpRequests.push_back(url);
+    m_pendingHttp.push_back({url, std::move(done)});
+}
+
+size_t RecordingServices::deliverHttp() {
+    // Callbacks may start new requests; those wait for the next delivery.
+    std::deque<PendingRequest> batch;
+    batch.swap(m_pendingHttp);
+    for (PendingRequest& request : batch) {
+        auto scripted = m_httpScript.find(request.url);
+        HttpReply reply;
+        if (scripted != m_httpScript.end()) {
+            reply = scripted->second;
+        } else {
+            reply.error = "no reply scripted for " + request.url;
+        }
+        request.done(reply);
+    }
+    return batch.size();
+}
 
 }  // namespace ui

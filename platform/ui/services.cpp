@@ -1,12 +1,17 @@
 #include "platform/ui/services.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace ui {
 namespace {
 Services g_services;
 bool g_installed = false;
+std::string g_programTitle;
 }  // namespace
+
+void setProgramTitle(const std::string& title) { g_programTitle = title; }
+const std::string& programTitle() { return g_programTitle; }
 
 Services& services() {
     if (!g_installed) throw std::logic_error("ui services are not installed");
@@ -14,8 +19,11 @@ Services& services() {
 }
 
 void installServices(const Services& s) {
+    const bool all = s.messages && s.cursor && s.desktop && s.clipboard && s.status && s.http;
+    const bool none = !s.messages && !s.cursor && !s.desktop && !s.clipboard && !s.status && !s.http;
+    if (!all && !none) throw std::invalid_argument("ui services: some services are missing");
     g_services = s;
-    g_installed = s.messages && s.cursor && s.desktop && s.clipboard && s.status;
+    g_installed = all;
 }
 
 Answer showMessage(const std::string& text, const std::string& caption, Buttons buttons,
@@ -24,6 +32,10 @@ Answer showMessage(const std::string& text, const std::string& caption, Buttons 
 }
 
 void showStatus(const std::string& text) { services().status->showStatus(text); }
+
+void httpGet(const std::string& url, HttpService::Callback done) {
+    services().http->get(url, std::move(done));
+}
 
 BusyCursor::BusyCursor() { services().cursor->setBusy(true); }
 BusyCursor::~BusyCursor() {

@@ -6,6 +6,7 @@
 // The Qt implementation is installed by the program's main(); tests install
 // ui::RecordingServices (recording_services.h).
 
+#include <functional>
 #include <string>
 
 namespace ui {
@@ -14,7 +15,8 @@ enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class Icon { None, Information, Warning, Error, Question };
 enum class Answer { Ok, Cancel, Yes, No };
 
-// A message box: modal, returns the button the user pressed.
+// A message box: modal, returns the button the user pressed. An empty
+// caption stands for the program's title (programTitle()).
 class MessageBoxService {
 public:
     virtual ~MessageBoxService() = default;
@@ -30,12 +32,16 @@ public:
 };
 
 // Opens a file with the program the user's desktop associates with it
-// (a finished report with the spreadsheet program, the help file).
+// (a finished report with the spreadsheet program, the help file), or a
+// web address with the browser.
 class DesktopService {
 public:
     virtual ~DesktopService() = default;
     // Throws std::runtime_error when the desktop cannot open the file.
     virtual void openFile(const std::string& path) = 0;
+    // Opens an address (a web page) with the desktop's browser. Throws
+    // std::runtime_error when the desktop cannot open it.
+    virtual void openUrl(const std::string& url) = 0;
 };
 
 class ClipboardService {
@@ -52,6 +58,26 @@ public:
     virtual void showStatus(const std::string& text) = 0;
 };
 
+// The answer to an HTTP request: the body when it arrived, else why not.
+struct HttpReply {
+    bool ok = false;
+    int status = 0;     // the HTTP status code, 0 when no answer came
+    std::string body;   // the body as received (UTF-8 for the program's pages)
+    std::string error;  // what went wrong when !ok
+};
+
+// Fetches a page over HTTP without blocking the user (the update check).
+class HttpService {
+public:
+    using Callback = std::function<void(const HttpReply&)>;
+    virtual ~HttpService() = default;
+    // Starts a GET of `url` and returns at once. `done` runs exactly once,
+    // later, on the user-interface thread; a network failure or an HTTP error
+    // status arrives there as a reply with ok == false. Throws
+    // std::invalid_argument when `url` is not an http or https address.
+    virtual void get(const std::string& url, Callback done) = 0;
+};
+
 // Everything above in one place. Members are never null once installed.
 struct Services {
     MessageBoxService* messages = nullptr;
@@ -59,17 +85,25 @@ struct Services {
     DesktopService* desktop = nullptr;
     ClipboardService* clipboard = nullptr;
     StatusService* status = nullptr;
+    HttpService* http = nullptr;
 };
 
 // The installed services. Throws std::logic_error when none are installed.
 Services& services();
 // Installs the services (the caller keeps ownership); pass {} to uninstall.
+// Throws std::invalid_argument when some members are set and others not.
 void installServices(const Services& s);
+
+// The program's title: the caption of a message box that names none (an
+// empty caption). Empty until the program sets it.
+void setProgramTitle(const std::string& title);
+const std::string& programTitle();
 
 // Shorthands for the common calls.
 Answer showMessage(const std::string& text, const std::string& caption,
                    Buttons buttons = Buttons::Ok, Icon icon = Icon::None);
 void showStatus(const std::string& text);
+void httpGet(const std::string& url, HttpService::Callback done);
 
 // The hourglass for the lifetime of the guard; restored even when the work throws.
 class BusyCursor {

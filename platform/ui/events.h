@@ -1,0 +1,59 @@
+#pragma once
+// Event handlers of windows and controls, and the program's default error
+// display. A window attaches its handlers to a control's events
+// (`edtNumber->onExit = [this] { edtNumber1Exit(); };`); when the control
+// fires one, an exception escaping the handler is shown in a message box and
+// the program goes on, as the office expects of every user action.
+
+#include <exception>
+#include <functional>
+#include <utility>
+
+namespace ui {
+
+// Shows `error` in the default error box: its text, the program's title as
+// caption, the stop icon and an OK button. Throws std::logic_error when no
+// services are installed.
+void showDefaultError(const std::exception& error);
+// The same for an exception of unknown type.
+void showUnknownError();
+
+// Runs `action`; an exception escaping it goes to the default error display
+// and is not rethrown. Returns false when `action` threw.
+template <class Action>
+bool runHandler(Action&& action) {
+    try {
+        std::forward<Action>(action)();
+        return true;
+    } catch (const std::exception& e) {
+        showDefaultError(e);
+    } catch (...) {
+        showUnknownError();
+    }
+    return false;
+}
+
+// One event of a control: holds at most one handler.
+template <class... Args>
+class Event {
+public:
+    using Handler = std::function<void(Args...)>;
+
+    Event& operator=(Handler handler) {
+        m_handler = std::move(handler);
+        return *this;
+    }
+    explicit operator bool() const { return static_cast<bool>(m_handler); }
+
+    // Runs the handler, when one is attached, under the default error display.
+    // Returns false when the handler threw.
+    bool operator()(Args... args) const {
+        if (!m_handler) return true;
+        return runHandler([&] { m_handler(args...); });
+    }
+
+private:
+    Handler m_handler;
+};
+
+}  // namespace ui
