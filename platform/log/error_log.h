@@ -33,7 +33,7 @@ public:
     // Appends text + " \n\r".
     void writeLine(const std::string& text);
     // Appends "- " + description + message + " \n\r". The description carries
-    // its own trailing space ("- сбой закрытия базы ").
+    // its own trailing space: writeFailure("сбой закрытия базы ", e.what()).
     void writeFailure(const std::string& description, const std::string& message = {});
     // Appends the bytes exactly as given (lines with an ending of their own).
     void writeRaw(const std::string& bytes);

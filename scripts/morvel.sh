@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Sets up, builds and starts Morvel on its embedded database.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMV_BUILD_TESTS=OFF
+cmake --build build-release -j "$(nproc)" --target Morvel
+
+# The program works in its own folder: Error.log, Reports/ and Export/ are made there.
+cd build-release/bin
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display found: starting Morvel on a virtual display (xvfb-run)." >&2
+  exec xvfb-run -a ./Morvel "$@"
+fi
+exec ./Morvel "$@"
