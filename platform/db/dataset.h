@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/db/error.h"
@@ -58,6 +59,8 @@ public:
     // re-read recordCount() and valueAt().
     virtual void rowsChanged(Dataset&) {}
     virtual void datasetDestroyed(Dataset&) {}
+    // Sent by a data source to its observers when it is destroyed.
+    virtual void dataSourceDestroyed(DataSource&) {}
 };
 
 class Dataset {
@@ -217,38 +220,50 @@ protected:
     Field* masterField(const std::string& name) const;
     // Throws Error (Usage) when the dataset has no transaction.
     void requireTransaction() const;
-    // Hooks for the subclasses.
+    // Called when a new row has been started (after the generator key): a
+    // subclass fills values with initField(); they do not count as changes.
     virtual void onNewRecord() {}
+    // Called after the dataset moved to another transaction (it is closed).
     virtual void transactionChanged() {}
+    void initField(Field& field, const Value& value);
 
 private:
     friend class Field;
-    friend class DataSource;
+    friend class UpdateSql;
     class MasterLink;
     struct Generator {
         std::string field;
         std::string name;
         std::int64_t step = 1;
     };
+    using Row = std::vector<Value>;
 
-    // defined in dataset.cpp
-    void bindFields(Statement& select);
+    void requireActive() const;
+    void requireModifiable() const;
+    void buildFields(const Statement& select);
+    void resolveLookups();
     bool fetchRow();
-    void doFirstMove();
+    bool ensureRow(size_t index);
     void moveCurrent(long index);
     void startNewRow(bool append);
+    void dropInsertedRow();
     void setState(DatasetState state);
+    void applyPost();
+    void afterRowsChanged();
     void notifyMoved();
     void notifyRowsChanged();
-    void notifyField(Field& field);
-    void masterMoved();
-    void onTransactionEnd();
-    Value readSlot(size_t row, int slot) const;
-    Value lookupValue(size_t row, const Field& field) const;
+    void notifyFieldsDiffering(const Row& before);
+    Value fieldValue(size_t row, const Field& field, bool old) const;
+    Value lookupValue(size_t row, const Field& field, bool old) const;
+    long findKey(const std::vector<Field*>& fields, const std::string& key);
     void writeField(Field& field, const Value& value);
+    void storeFetched(Field& field, const Value& value);
     std::vector<Field*> resolveFields(const std::string& names) const;
-    void applyUpdate(int kind);
+    bool rowMatches(size_t row, const std::vector<Field*>& fields, const std::vector<Value>& values,
+                    LocateOptions options) const;
     std::int64_t nextGeneratorValue();
+    void subscribeTransaction();
+    void unsubscribeTransaction();
     template <typename F>
     void forEachObserver(F&& f);
 
@@ -257,6 +272,7 @@ private:
     int m_transactionListener = 0;
     std::vector<std::unique_ptr<Field>> m_fields;
     bool m_declaredFields = false;
+    std::vector<std::vector<Field*>> m_lookupKeys;  // per field: its key fields
     UpdateSql* m_updateObject = nullptr;
     Generator m_generator;
     std::unique_ptr<Statement> m_generatorStatement;
@@ -270,15 +286,17 @@ private:
 
     DatasetState m_state = DatasetState::Inactive;
     Statement* m_select = nullptr;  // owned by the subclass
-    std::vector<std::vector<Value>> m_rows;
-    std::vector<Value> m_oldRow;  // the current row as it was when editing began
-    std::vector<int> m_slotColumn;  // slot -> select column
+    std::vector<Row> m_rows;
+    Row m_oldRow;                   // the current row as it was when editing began
+    std::vector<size_t> m_slotColumn;  // slot -> column of the select
     long m_current = -1;
     bool m_allFetched = true;
     bool m_bof = true;
     bool m_eof = true;
     bool m_modified = false;
-    mutable std::vector<size_t> m_lookupIndexRows;  // reserved for the lookup index
+    // Row by key text, per key field list, for lookups into this dataset;
+    // dropped whenever rows or values change.
+    std::unordered_map<std::string, std::unordered_map<std::string, size_t>> m_keyIndex;
 };
 
 }  // namespace db

@@ -45,7 +45,7 @@ public:
 
 private:
     Statement& prepared(UpdateKind kind, Dataset& dataset);
-    void bind(Statement& statement, Dataset& dataset);
+    void bind(Statement& statement, Dataset& dataset, const SqlText& text);
 
     SqlText m_sql[4];
     std::unique_ptr<Statement> m_statements[4];

@@ -1,0 +1,76 @@
+#include "platform/db/update_sql.h"
+
+#include <algorithm>
+
+#include "platform/db/database.h"
+#include "platform/db/dataset.h"
+
+namespace db {
+namespace {
+const char* const kKindNames[] = {"изменения", "вставки", "удаления", "обновления"};
+}
+
+UpdateSql::UpdateSql() {
+    for (int k = 0; k < 4; ++k) m_sql[k].setOnChange([this, k] { m_statements[k].reset(); });
+}
+
+UpdateSql::~UpdateSql() = default;
+
+Statement& UpdateSql::prepared(UpdateKind kind, Dataset& dataset) {
+    const int k = static_cast<int>(kind);
+    if (m_sql[k].empty())
+        throw Error(Error::Category::Usage,
+                    dataset.name() + ": нет оператора " + kKindNames[k] + " в объекте обновления");
+    Transaction* transaction = dataset.transaction();
+    if (!transaction)
+        throw Error(Error::Category::Usage, dataset.name() + ": набор данных не связан с транзакцией");
+    if (!m_statements[k] || &m_statements[k]->transaction() != transaction)
+        m_statements[k] = std::make_unique<Statement>(*transaction, m_sql[k].text());
+    return *m_statements[k];
+}
+
+// A parameter takes the field of its name, OLD_name the field's value from
+// before the edit, the builder's own value, or NULL when nothing matches.
+void UpdateSql::bind(Statement& statement, Dataset& dataset, const SqlText& text) {
+    const auto& bound = text.boundValues();
+    for (size_t i = 0; i < statement.paramCount(); ++i) {
+        const std::string& name = statement.paramName(i);
+        Value value;
+        auto b = std::find_if(bound.begin(), bound.end(), [&](const auto& p) { return p.first == name; });
+        if (name.empty()) {
+            // a bare "?" has no field: NULL
+        } else if (b != bound.end()) {
+            value = b->second;
+        } else if (name.rfind("OLD_", 0) == 0) {
+            if (Field* f = dataset.findField(name.substr(4))) value = f->oldValue();
+        } else if (Field* f = dataset.findField(name)) {
+            value = f->value();
+        }
+        statement.setParam(i, value);
+    }
+}
+
+void UpdateSql::apply(UpdateKind kind, Dataset& dataset) {
+    Statement& statement = prepared(kind, dataset);
+    bind(statement, dataset, m_sql[static_cast<int>(kind)]);
+    statement.execute();
+    statement.closeCursor();
+}
+
+bool UpdateSql::refreshRow(Dataset& dataset) {
+    if (m_sql[static_cast<int>(UpdateKind::Refresh)].empty() || dataset.currentIndex() < 0) return false;
+    Statement& statement = prepared(UpdateKind::Refresh, dataset);
+    bind(statement, dataset, m_sql[static_cast<int>(UpdateKind::Refresh)]);
+    statement.execute();
+    if (!statement.fetch()) return false;
+    std::vector<std::pair<Field*, Value>> values;
+    for (size_t c = 0; c < statement.columnCount(); ++c) {
+        Field* f = dataset.findField(statement.column(c).name);
+        if (f && !f->isLookup()) values.emplace_back(f, statement.value(c));
+    }
+    statement.closeCursor();
+    for (auto& [f, v] : values) dataset.storeFetched(*f, v);
+    return true;
+}
+
+}  // namespace db
