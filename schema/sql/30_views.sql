@@ -101,14 +101,19 @@ select s.IDSELL, s.SELLDATE, s.DEPARTUREDATE, s.IDBSO, b.BSONAME,
 
 /* One row per penalty operation, keyed by the number of the blank it refers
    to. A penalty is entered with its amount in the fare fields, so FINE is
-   the penalty's fare, both parts; TAXRUFINE its tax, both parts. */
+   the penalty's fare, both parts; TAXRUFINE its tax, both parts. The sums
+   are null when both parts are: the server computes a view's expressions
+   also for the empty side of an outer join, and a blank without penalty
+   must read null there, not 0. */
 create view VFINE (
   BSOFINE, SELLDATE, FINE, COMMISION, PERSENT, TAXRUFINE, PAYTYPEFINE, BACKPAYFINE)
 as
 select s.IDBSOFINE, s.SELLDATE,
-       coalesce(s.PRICE, 0) + coalesce(s.PRICEP, 0),
+       iif(s.PRICE is null and s.PRICEP is null, null,
+           coalesce(s.PRICE, 0) + coalesce(s.PRICEP, 0)),
        s.COMMISION, s.PERSENT,
-       coalesce(s.TAXRU, 0) + coalesce(s.TAXRUP, 0),
+       iif(s.TAXRU is null and s.TAXRUP is null, null,
+           coalesce(s.TAXRU, 0) + coalesce(s.TAXRUP, 0)),
        s.IDPAYTYPE, s.BACKPAY
   from SELL s
  where s.IDOPERATIONTYPE = 4;
@@ -238,7 +243,7 @@ select cast('01.01.1900' as timestamp) + floor(s.SELLDATE - cast('01.01.1900' as
   join SELL s on s.IDSELL = c.SELLID
   join PERSON p on p.IDPERSON = s.IDPERSON
   left join PLACE pl on pl.PLACE_ID = s.IDPLACE
- group by 1, 2, 3
+ group by 1, 3, 2
  order by 1 desc, 3, 2;
 
 /* Sale sums per day, point of sale and operation. IVU and FUEL are the
@@ -270,7 +275,9 @@ select cast('01.01.1900' as timestamp) + floor(s.SELLDATE - cast('01.01.1900' as
      an airline or a city takes only rules that leave it empty;
    - among fitting rules the first by blank type, airline, carriage type,
      tariff type, pay kind, flight (empty before a value), then the latest
-     ENDDATE (an undated rule last).
+     ENDDATE (an undated rule last); rules equal in all these are taken
+     by first city, second city (empty first) and key, so the choice never
+     depends on the server's row order.
    A sale without a blank type or tariff type gets no rule: PERSENT is null.
    A fixed-sum rule gives percent 0. A route of one point gives its city as
    both first and second city. A flight that is not a number matches only
@@ -297,7 +304,8 @@ select x.IDSELL, x.SELLDATE, x.IDTARIFF, x.IDAIR, x.IDBSO, x.BSONUMBER,
              and (r.PERSENT <> 0 or r.SUMMA <> 0)
            order by r.IDBSO nulls first, r.IDAIR nulls first, r.IDCARRY nulls first,
                     r.IDTRACE nulls first, r.IDPAY nulls first, r.FLIGHT nulls first,
-                    r.ENDDATE desc nulls last),
+                    r.ENDDATE desc nulls last, r.IDCITY1 nulls first,
+                    r.IDCITY2 nulls first, r.IDPERSENT),
          (select first 1 r.PERSENT from PERSENT r
            where x.IDTARIFF is not null
              and r.IDBSO = x.IDBSO
@@ -313,7 +321,8 @@ select x.IDSELL, x.SELLDATE, x.IDTARIFF, x.IDAIR, x.IDBSO, x.BSONUMBER,
              and (r.PERSENT <> 0 or r.SUMMA <> 0)
            order by r.IDBSO nulls first, r.IDAIR nulls first, r.IDCARRY nulls first,
                     r.IDTRACE nulls first, r.IDPAY nulls first, r.FLIGHT nulls first,
-                    r.ENDDATE desc nulls last)),
+                    r.ENDDATE desc nulls last, r.IDCITY1 nulls first,
+                    r.IDCITY2 nulls first, r.IDPERSENT)),
        x.PERSENT
   from (select s.IDSELL, s.SELLDATE, s.IDTARIFF, s.IDAIR, s.IDBSO, s.BSONUMBER,
                s.IDPAYTYPE, s.IDCARRYTYPE, s.IDPERSON, s.PERSENT,

@@ -1,0 +1,35 @@
+# Turns the schema scripts into a C++ source, so the program carries them and
+# needs no loose files. Run as: cmake -DSOURCE_DIR=.. -DOUTPUT=.. -DFILES=a,b -P embed_sql.cmake
+# The texts are written as byte arrays: no escaping, no limit on length.
+string(REPLACE "," ";" files "${FILES}")
+set(arrays "")
+set(entries "")
+set(index 0)
+foreach(file IN LISTS files)
+  file(READ "${SOURCE_DIR}/${file}" hex HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,)"
+         "\\1\n" bytes "${bytes}")
+  get_filename_component(name "${file}" NAME)
+  string(APPEND arrays "const unsigned char kScript${index}[] = {\n${bytes}0x00};\n\n")
+  string(APPEND entries "        {\"${name}\", std::string(reinterpret_cast<const char*>(kScript${index}), sizeof(kScript${index}) - 1)},\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+file(WRITE "${OUTPUT}.tmp" "// Generated from the schema scripts by embed_sql.cmake; do not edit.
+#include \"schema/builder.h\"
+
+namespace mvschema {
+namespace {
+
+${arrays}}  // namespace
+
+const std::vector<SchemaScript>& schemaScripts() {
+    static const std::vector<SchemaScript> scripts = {
+${entries}    };
+    return scripts;
+}
+
+}  // namespace mvschema
+")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.tmp")

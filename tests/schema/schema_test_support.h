@@ -1,0 +1,33 @@
+#pragma once
+// Shared by the schema tests: one database built per test binary, copied for
+// each test, and a way to read query results as text.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/db/database.h"
+#include "tests/support/temp_dir.h"
+
+namespace schema_test {
+
+// The administrator password the template database is built with.
+inline const std::string kTemplatePassword = "Templ4te-Pass";
+
+// A database freshly built by the builder, made once per process.
+const std::string& templateDatabase();
+
+// A copy of the template in `dir`, opened.
+std::unique_ptr<db::Connection> openCopy(const testing_support::TempDir& dir);
+
+// The text of a file of the tests' own folder (fixtures).
+std::string readTestFile(const std::string& name);
+
+// Every row of a select, each value as text; NULL reads as "<null>".
+using Rows = std::vector<std::vector<std::string>>;
+Rows query(db::Connection& connection, const std::string& sql);
+
+// Runs one statement in a committed transaction of its own.
+void exec(db::Connection& connection, const std::string& sql);
+
+}  // namespace schema_test
