@@ -1,0 +1,786 @@
+#include "platform/workbook/sheet.h"
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+#include <sstream>
+#include <unordered_map>
+
+#include "platform/workbook/cell_text.h"
+
+namespace workbook::detail {
+namespace {
+
+const std::vector<std::string_view> kWorksheetOrder = {
+    "sheetPr", "dimension", "sheetViews", "sheetFormatPr", "cols", "sheetData", "sheetCalcPr",
+    "sheetProtection", "protectedRanges", "scenarios", "autoFilter", "sortState",
+    "dataConsolidate", "customSheetViews", "mergeCells", "phoneticPr", "conditionalFormatting",
+    "dataValidations", "hyperlinks", "printOptions", "pageMargins", "pageSetup", "headerFooter",
+    "rowBreaks", "colBreaks", "customProperties", "cellWatches", "ignoredErrors", "smartTags",
+    "drawing", "legacyDrawing", "legacyDrawingHF", "drawingHF", "picture", "oleObjects",
+    "controls", "webPublishItems", "tableParts", "extLst"};
+
+// Children whose ranges follow inserted rows, and how they grow.
+struct ShiftedChild {
+    std::string_view name;
+    GrowRule rule;
+};
+const ShiftedChild kShiftedChildren[] = {
+    {"conditionalFormatting", GrowRule::Format}, {"dataValidations", GrowRule::Format},
+    {"hyperlinks", GrowRule::Reference},         {"autoFilter", GrowRule::Reference},
+    {"protectedRanges", GrowRule::Reference},    {"ignoredErrors", GrowRule::Reference},
+    {"rowBreaks", GrowRule::Reference}};
+
+std::uint32_t parseUint(std::string_view text, const char* what) {
+    std::uint32_t v = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || ptr != text.data() + text.size())
+        throw WorkbookError(std::string("Повреждённый лист: неверное значение ") + what + " \"" +
+                            std::string(text) + "\"");
+    return v;
+}
+
+bool isTrue(std::string_view v) { return v == "1" || v == "true"; }
+
+struct StringWriter : pugi::xml_writer {
+    std::string out;
+    void write(const void* data, std::size_t size) override {
+        out.append(static_cast<const char*>(data), size);
+    }
+};
+
+std::string toXml(const pugi::xml_node& node) {
+    StringWriter w;
+    node.print(w, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    return w.out;
+}
+
+pugi::xml_node childNamed(const pugi::xml_node& parent, std::string_view local) {
+    for (pugi::xml_node n : parent.children())
+        if (n.type() == pugi::node_element && xml::localName(n.name()) == local) return n;
+    return {};
+}
+
+void appendNumber(std::string& out, std::int64_t v) {
+    char buf[24];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, end);
+}
+
+void appendDouble(std::string& out, double v) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, end);
+}
+
+void appendCellName(std::string& out, std::int32_t row, std::int32_t column) {
+    appendColumnName(out, column);
+    appendNumber(out, row);
+}
+
+// The raw text of the element starting at `open` (a start tag), up to and
+// including its end tag; the scanner is left after it.
+std::string_view wholeElement(std::string_view data, const xml::Tag& open, xml::Scanner& scanner) {
+    if (open.kind == xml::Tag::Kind::Empty) return data.substr(open.begin, open.end - open.begin);
+    int depth = 1;
+    xml::Tag tag;
+    while (scanner.next(tag)) {
+        if (tag.kind == xml::Tag::Kind::Start) ++depth;
+        else if (tag.kind == xml::Tag::Kind::End && --depth == 0)
+            return data.substr(open.begin, tag.end - open.begin);
+    }
+    throw WorkbookError("Повреждённый лист: не закрыт элемент " + std::string(open.name));
+}
+
+// The text of a simple element (<v>text</v>); the scanner is left after it.
+std::string elementText(std::string_view data, const xml::Tag& open, xml::Scanner& scanner) {
+    if (open.kind == xml::Tag::Kind::Empty) return {};
+    std::string_view whole = wholeElement(data, open, scanner);
+    std::size_t close = whole.rfind("</");
+    return xml::decode(whole.substr(open.end - open.begin, close - (open.end - open.begin)));
+}
+
+// An inline string with one plain <t> (no formatted runs): its text.
+std::optional<std::string> plainInlineText(std::string_view is) {
+    xml::Scanner scanner(is);
+    xml::Tag tag;
+    scanner.next(tag);  // <is>
+    if (tag.kind == xml::Tag::Kind::Empty) return std::string();
+    std::optional<std::string> text;
+    while (scanner.next(tag)) {
+        if (tag.kind == xml::Tag::Kind::End) break;
+        if (xml::localName(tag.name) != "t" || text) return std::nullopt;
+        text = unescapeCellText(elementText(is, tag, scanner));
+    }
+    return text ? text : std::string();
+}
+}  // namespace
+
+// ---- RowStore ----
+
+void RowStore::moveGapTo(std::int32_t number) {
+    while (!m_before.empty() && m_before.back().number >= number) {
+        m_after.push_back(std::move(m_before.back()));
+        m_before.pop_back();
+        m_after.back().number -= m_shift;
+    }
+    while (!m_after.empty() && m_after.back().number + m_shift < number) {
+        m_before.push_back(std::move(m_after.back()));
+        m_after.pop_back();
+        m_before.back().number += m_shift;
+    }
+}
+
+Row* RowStore::find(std::int32_t number) {
+    moveGapTo(number + 1);
+    if (!m_before.empty() && m_before.back().number == number) return &m_before.back();
+    return nullptr;
+}
+
+Row& RowStore::findOrCreate(std::int32_t number) {
+    if (Row* row = find(number)) return *row;
+    Row row;
+    row.number = number;
+    m_before.push_back(std::move(row));
+    return m_before.back();
+}
+
+void RowStore::insert(std::int32_t number, std::int32_t count) {
+    moveGapTo(number);
+    const Row* source =
+        (!m_after.empty() && m_after.back().number + m_shift == number) ? &m_after.back() : nullptr;
+    m_shift += count;
+    if (!source) return;
+    for (std::int32_t i = 0; i < count; ++i) {
+        Row row;
+        row.number = number + i;
+        row.attributes = source->attributes;
+        row.merges = source->merges;
+        row.cells.reserve(source->cells.size());
+        for (const Cell& c : source->cells) {
+            if (c.style == 0) continue;
+            Cell blank;
+            blank.column = c.column;
+            blank.style = c.style;
+            row.cells.push_back(blank);
+        }
+        m_before.push_back(std::move(row));
+    }
+}
+
+std::int32_t RowStore::lastNumber() const {
+    if (!m_after.empty()) return m_after.front().number + m_shift;
+    return m_before.empty() ? 0 : m_before.back().number;
+}
+
+void RowStore::finishLoading() {
+    std::stable_sort(m_before.begin(), m_before.end(),
+                     [](const Row& a, const Row& b) { return a.number < b.number; });
+}
+
+// ---- loading ----
+
+Sheet::Sheet(std::string name, std::string xml)
+    : m_name(std::move(name)), m_part(std::move(xml), kWorksheetOrder) {
+    if (m_part.rootLocalName() != "worksheet")
+        throw WorkbookError("Часть книги не является листом: " + m_name);
+    m_prefix = m_part.prefix();
+    loadColumns();
+    loadSheetData(m_part.child("sheetData"));
+    m_rows.finishLoading();
+    loadMerges();
+    loadViews();
+    m_hasTables = m_part.hasChild("tableParts") &&
+                  m_part.child("tableParts").find("tablePart") != std::string_view::npos;
+}
+
+void Sheet::loadColumns() {
+    std::string_view cols = m_part.child("cols");
+    xml::Scanner scanner(cols);
+    xml::Tag tag;
+    while (scanner.next(tag)) {
+        if (tag.kind == xml::Tag::Kind::End || xml::localName(tag.name) != "col") continue;
+        std::string_view style = xml::findAttribute(tag.attributes, "style");
+        if (style.empty()) continue;
+        m_columnStyles.push_back({static_cast<std::int32_t>(parseUint(xml::findAttribute(tag.attributes, "min", "1"), "min")),
+                                  static_cast<std::int32_t>(parseUint(xml::findAttribute(tag.attributes, "max", "1"), "max")),
+                                  parseUint(style, "style")});
+    }
+}
+
+void Sheet::loadSheetData(std::string_view data) {
+    if (data.empty()) throw WorkbookError("Повреждённый лист " + m_name + ": нет данных листа");
+    xml::Scanner scanner(data);
+    xml::Tag tag;
+    scanner.next(tag);  // <sheetData>
+    if (tag.kind == xml::Tag::Kind::Empty) return;
+    std::unordered_map<std::string, std::uint32_t> attributeIndex{{std::string(), 0}};
+    std::int32_t lastRow = 0;
+    while (scanner.next(tag)) {
+        if (tag.kind == xml::Tag::Kind::End) break;  // </sheetData>
+        if (xml::localName(tag.name) != "row") {
+            wholeElement(data, tag, scanner);  // nothing else belongs here: skip it
+            continue;
+        }
+        Row row;
+        row.number = lastRow + 1;
+        std::string attributes;
+        std::string_view rest = tag.attributes;
+        xml::Attribute a;
+        while (xml::nextAttribute(rest, a)) {
+            if (a.name == "r") {
+                row.number = static_cast<std::int32_t>(parseUint(a.rawValue, "r"));
+            } else if (a.name != "spans") {  // spans only hints at the columns used
+                attributes += " " + std::string(a.name) + "=" + a.quote + std::string(a.rawValue) + a.quote;
+            }
+        }
+        if (row.number < 1 || row.number > kMaxRows) throw WorkbookError("Повреждённый лист " + m_name + ": неверный номер строки");
+        auto [it, added] = attributeIndex.emplace(attributes, static_cast<std::uint32_t>(m_rowAttributes.size()));
+        if (added) {
+            std::string_view s = xml::findAttribute(attributes, "s");
+            bool custom = isTrue(xml::findAttribute(attributes, "customFormat"));
+            m_rowStyles.push_back(custom && !s.empty() ? parseUint(s, "s") : kNone);
+            m_rowAttributes.push_back(std::move(attributes));
+        }
+        row.attributes = it->second;
+        if (tag.kind == xml::Tag::Kind::Start) {
+            std::int32_t lastColumn = 0;
+            xml::Tag inner;
+            while (scanner.next(inner)) {
+                if (inner.kind == xml::Tag::Kind::End) break;  // </row>
+                if (xml::localName(inner.name) == "c") loadCell(row, data, inner, row.number, lastColumn, scanner);
+                else wholeElement(data, inner, scanner);
+            }
+        }
+        lastRow = row.number;
+        m_rows.load(std::move(row));
+    }
+}
+
+void Sheet::loadCell(Row& row, std::string_view data, const xml::Tag& open, std::int32_t rowNumber,
+                     std::int32_t& lastColumn, xml::Scanner& scanner) {
+    Cell cell;
+    std::int32_t column = lastColumn + 1;
+    std::string type, otherAttributes;
+    std::string_view rest = open.attributes;
+    xml::Attribute a;
+    while (xml::nextAttribute(rest, a)) {
+        if (a.name == "r") {
+            auto address = parseCell(a.rawValue);
+            if (!address) throw WorkbookError("Повреждённый лист " + m_name + ": неверный адрес " + std::string(a.rawValue));
+            column = address->column;
+        } else if (a.name == "s") {
+            cell.style = parseUint(a.rawValue, "s");
+        } else if (a.name == "t") {
+            type = std::string(a.rawValue);
+        } else {
+            otherAttributes += " " + std::string(a.name) + "=" + a.quote + std::string(a.rawValue) + a.quote;
+        }
+    }
+    if (column < 1 || column > kMaxColumns) throw WorkbookError("Повреждённый лист " + m_name + ": неверный столбец");
+    cell.column = static_cast<std::uint16_t>(column);
+    lastColumn = column;
+
+    std::optional<std::string> value;         // text of <v>
+    std::optional<std::string> inlineText;    // a plain inline string
+    std::size_t contentBegin = std::string_view::npos, contentEnd = 0;
+    bool unknownChild = false;
+    if (open.kind == xml::Tag::Kind::Start) {
+        xml::Tag tag;
+        while (scanner.next(tag)) {
+            if (tag.kind == xml::Tag::Kind::End) {
+                contentEnd = tag.begin;
+                break;
+            }
+            std::string_view name = xml::localName(tag.name);
+            if (name == "f") {
+                std::string_view attrs = tag.attributes;
+                std::string text = elementText(data, tag, scanner);
+                cell.formula = static_cast<std::uint32_t>(m_formulas.size());
+                FormulaEntry entry;
+                std::string_view t = xml::findAttribute(attrs, "t");
+                xml::Attribute fa;
+                std::string_view frest = attrs;
+                while (xml::nextAttribute(frest, fa))
+                    if (fa.name != "t" && fa.name != "ref" && fa.name != "si")
+                        entry.attributes += " " + std::string(fa.name) + "=" + fa.quote + std::string(fa.rawValue) + fa.quote;
+                if (t == "shared") {
+                    std::string si(xml::findAttribute(attrs, "si"));
+                    auto& masters = m_sharedMasters;
+                    if (!text.empty()) {
+                        entry.formula = Formula::parse(text);
+                        masters[si] = {entry.formula, rowNumber, column};
+                    } else if (auto m = masters.find(si); m != masters.end()) {
+                        entry.formula = m->second.formula.translated(rowNumber - m->second.row, column - m->second.column);
+                    } else {
+                        throw WorkbookError("Повреждённый лист " + m_name + ": общая формула без основы");
+                    }
+                } else if (t == "array") {
+                    entry.array = true;
+                    auto range = parseRange(xml::findAttribute(attrs, "ref"));
+                    entry.arrayRange = range ? *range : CellRange{{rowNumber, column}, {rowNumber, column}};
+                    entry.formula = Formula::parse(text);
+                } else if (t == "dataTable") {
+                    entry.opaque = true;
+                    entry.raw = std::string(data.substr(tag.begin, scanner.position() - tag.begin));
+                } else {
+                    entry.formula = Formula::parse(text);
+                }
+                m_formulas.push_back(std::move(entry));
+                continue;
+            }
+            if (contentBegin == std::string_view::npos) contentBegin = tag.begin;
+            if (name == "v") {
+                value = elementText(data, tag, scanner);
+            } else if (name == "is") {
+                inlineText = plainInlineText(wholeElement(data, tag, scanner));
+                if (!inlineText) unknownChild = true;  // formatted runs: keep as written
+            } else {
+                wholeElement(data, tag, scanner);
+                unknownChild = true;
+            }
+        }
+    }
+
+    bool plain = otherAttributes.empty() && !unknownChild;
+    double number = 0;
+    bool numeric = value && !value->empty() &&
+                   std::from_chars(value->data(), value->data() + value->size(), number).ec == std::errc();
+    if (plain && (type.empty() || type == "n") && !value) {
+        cell.type = CellType::Blank;
+    } else if (plain && (type.empty() || type == "n") && numeric) {
+        cell.type = CellType::Number;
+        cell.number = number;
+    } else if (plain && type == "s" && value) {
+        cell.type = CellType::SharedString;
+        cell.index = parseUint(*value, "индекса строки");
+    } else if (plain && type == "inlineStr" && inlineText) {
+        cell.type = CellType::Text;
+        cell.index = static_cast<std::uint32_t>(m_texts.size());
+        m_texts.push_back(std::move(*inlineText));
+    } else {
+        cell.type = CellType::Raw;
+        cell.index = static_cast<std::uint32_t>(m_rawCells.size());
+        std::string content = contentBegin == std::string_view::npos
+                                  ? std::string()
+                                  : std::string(data.substr(contentBegin, contentEnd - contentBegin));
+        m_rawCells.push_back({type, otherAttributes, std::move(content)});
+    }
+    if (!row.cells.empty() && row.cells.back().column >= cell.column) {
+        // Out of order in the file: keep the cells sorted by column.
+        auto pos = std::lower_bound(row.cells.begin(), row.cells.end(), cell.column,
+                                    [](const Cell& c, std::uint16_t col) { return c.column < col; });
+        if (pos != row.cells.end() && pos->column == cell.column) *pos = cell;
+        else row.cells.insert(pos, cell);
+    } else {
+        row.cells.push_back(cell);
+    }
+}
+
+void Sheet::loadMerges() {
+    std::string_view merges = m_part.child("mergeCells");
+    xml::Scanner scanner(merges);
+    xml::Tag tag;
+    while (scanner.next(tag)) {
+        if (tag.kind == xml::Tag::Kind::End || xml::localName(tag.name) != "mergeCell") continue;
+        auto range = parseRange(xml::findAttribute(tag.attributes, "ref"));
+        if (!range) throw WorkbookError("Повреждённый лист " + m_name + ": неверная объединённая область");
+        m_hasMerges = true;
+        if (range->first.row == range->last.row) {
+            m_rows.findOrCreate(range->first.row)
+                .merges.push_back({static_cast<std::uint16_t>(range->first.column),
+                                   static_cast<std::uint16_t>(range->last.column)});
+        } else {
+            m_tallMerges.push_back(*range);
+        }
+    }
+}
+
+void Sheet::loadViews() {
+    std::string_view views = m_part.child("sheetViews");
+    if (views.empty()) return;
+    if (!m_views.load_buffer(views.data(), views.size(), pugi::parse_default, pugi::encoding_utf8))
+        throw WorkbookError("Повреждённый лист " + m_name + ": неверные параметры вида");
+    m_hasViews = true;
+}
+
+// ---- cells ----
+
+std::uint32_t Sheet::styleAt(std::int32_t, const Row* row, std::int32_t column) const {
+    if (row && m_rowStyles[row->attributes] != kNone) return m_rowStyles[row->attributes];
+    for (const ColumnStyle& c : m_columnStyles)
+        if (column >= c.first && column <= c.last) return c.style;
+    return 0;
+}
+
+const Cell* Sheet::cell(std::int32_t row, std::int32_t column) {
+    Row* r = m_rows.find(row);
+    if (!r) return nullptr;
+    auto pos = std::lower_bound(r->cells.begin(), r->cells.end(), column,
+                                [](const Cell& c, std::int32_t col) { return c.column < col; });
+    return pos != r->cells.end() && pos->column == column ? &*pos : nullptr;
+}
+
+Cell& Sheet::cellForWrite(std::int32_t row, std::int32_t column) {
+    m_dataChanged = true;
+    Row& r = m_rows.findOrCreate(row);
+    auto& cells = r.cells;
+    if (!cells.empty() && cells.back().column < column) {
+        // The common case: cells written left to right.
+    } else {
+        auto pos = std::lower_bound(cells.begin(), cells.end(), column,
+                                    [](const Cell& c, std::int32_t col) { return c.column < col; });
+        if (pos != cells.end() && pos->column == column) return *pos;
+        Cell c;
+        c.column = static_cast<std::uint16_t>(column);
+        c.style = styleAt(row, &r, column);
+        return *cells.insert(pos, c);
+    }
+    Cell c;
+    c.column = static_cast<std::uint16_t>(column);
+    c.style = styleAt(row, &r, column);
+    cells.push_back(c);
+    return cells.back();
+}
+
+void Sheet::clearValue(Cell& cell) {
+    if (cell.formula != kNone) {
+        m_formulas[cell.formula].live = false;
+        cell.formula = kNone;
+    }
+    cell.type = CellType::Blank;
+    cell.number = 0;
+}
+
+void Sheet::setText(Cell& cell, std::string text) {
+    if (cell.type == CellType::Text && cell.formula == kNone) {
+        m_texts[cell.index] = std::move(text);  // each text cell owns its entry
+        return;
+    }
+    clearValue(cell);
+    cell.type = CellType::Text;
+    cell.index = static_cast<std::uint32_t>(m_texts.size());
+    m_texts.push_back(std::move(text));
+}
+
+void Sheet::setNumber(Cell& cell, double number) {
+    clearValue(cell);
+    cell.type = CellType::Number;
+    cell.number = number;
+}
+
+// ---- inserting rows ----
+
+void Sheet::insertRows(std::int32_t row, std::int32_t count) {
+    if (m_hasTables)
+        throw WorkbookError("На листе \"" + m_name + "\" есть таблицы: вставка строк не поддерживается");
+    std::int32_t last = m_rows.lastNumber();
+    for (const CellRange& m : m_tallMerges) last = std::max(last, m.last.row);
+    if (last >= row && last > kMaxRows - count)
+        throw WorkbookError("Вставка строк невозможна: данные листа \"" + m_name + "\" вышли бы за его пределы");
+    for (const FormulaEntry& f : m_formulas)
+        if (f.live && f.array && f.arrayRange.first.row < row && f.arrayRange.last.row >= row)
+            throw WorkbookError("Вставка строк невозможна: нельзя изменить часть массива " + rangeName(f.arrayRange));
+    m_rows.insert(row, count);
+    for (CellRange& m : m_tallMerges) shiftRowSpan(m.first.row, m.last.row, row, count, GrowRule::Reference);
+    if (!m_shifts.empty() && m_shifts.back().row == row) m_shifts.back().count += count;
+    else m_shifts.push_back({row, count});
+    m_dataChanged = true;
+    m_mergesChanged = m_mergesChanged || m_hasMerges;
+}
+
+void Sheet::insertRowsInFormulas(std::string_view sheet, bool ownSheet, std::int32_t row,
+                                 std::int32_t count) {
+    for (FormulaEntry& f : m_formulas) {
+        if (!f.live || f.opaque) continue;
+        if (f.formula.insertRows(sheet, ownSheet, row, count)) m_dataChanged = true;
+        if (f.array && ownSheet) {
+            shiftRowSpan(f.arrayRange.first.row, f.arrayRange.last.row, row, count, GrowRule::Reference);
+            m_dataChanged = true;
+        }
+    }
+}
+
+// ---- views ----
+
+pugi::xml_node Sheet::activeSelection(bool create) {
+    std::string p = m_prefix;
+    if (!m_hasViews) {
+        if (!create) return {};
+        m_views.append_child((p + "sheetViews").c_str())
+            .append_child((p + "sheetView").c_str())
+            .append_attribute("workbookViewId") = "0";
+        m_hasViews = true;
+    }
+    pugi::xml_node view = childNamed(childNamed(m_views, "sheetViews"), "sheetView");
+    if (!view) {
+        if (!create) return {};
+        view = childNamed(m_views, "sheetViews").append_child((p + "sheetView").c_str());
+        view.append_attribute("workbookViewId") = "0";
+    }
+    pugi::xml_node pane = childNamed(view, "pane");
+    std::string activePane = pane ? pane.attribute("activePane").as_string("topLeft") : "topLeft";
+    for (pugi::xml_node s : view.children()) {
+        if (xml::localName(s.name()) != "selection") continue;
+        if (s.attribute("pane").as_string("topLeft") == activePane) return s;
+    }
+    if (!create) return {};
+    pugi::xml_node s = pane ? view.insert_child_after((p + "selection").c_str(), pane)
+                            : view.prepend_child((p + "selection").c_str());
+    if (activePane != "topLeft") s.append_attribute("pane") = activePane.c_str();
+    return s;
+}
+
+CellAddress Sheet::activeCell() const {
+    pugi::xml_node s = const_cast<Sheet*>(this)->activeSelection(false);
+    auto cell = s ? parseCell(s.attribute("activeCell").as_string()) : std::nullopt;
+    return cell ? *cell : CellAddress{1, 1};
+}
+
+std::vector<CellRange> Sheet::selection() const {
+    pugi::xml_node s = const_cast<Sheet*>(this)->activeSelection(false);
+    std::vector<CellRange> ranges;
+    std::istringstream sqref(s ? s.attribute("sqref").as_string() : "");
+    std::string token;
+    while (sqref >> token)
+        if (auto r = parseRange(token)) ranges.push_back(*r);
+    if (ranges.empty()) {
+        CellAddress a = activeCell();
+        ranges.push_back({a, a});
+    }
+    return ranges;
+}
+
+void Sheet::select(CellAddress cell) {
+    pugi::xml_node s = activeSelection(true);
+    std::string name = cellName(cell.row, cell.column);
+    s.remove_attribute("activeCellId");
+    (s.attribute("activeCell") ? s.attribute("activeCell") : s.append_attribute("activeCell")) = name.c_str();
+    (s.attribute("sqref") ? s.attribute("sqref") : s.append_attribute("sqref")) = name.c_str();
+    m_viewsChanged = true;
+}
+
+bool Sheet::tabSelected() const {
+    pugi::xml_node view = childNamed(childNamed(m_views, "sheetViews"), "sheetView");
+    return view && view.attribute("tabSelected").as_bool(false);
+}
+
+void Sheet::setTabSelected(bool selected) {
+    if (tabSelected() == selected) return;
+    if (selected) activeSelection(true);  // makes sure a view exists
+    pugi::xml_node view = childNamed(childNamed(m_views, "sheetViews"), "sheetView");
+    if (selected) {
+        (view.attribute("tabSelected") ? view.attribute("tabSelected") : view.prepend_attribute("tabSelected")) = "1";
+    } else {
+        view.remove_attribute("tabSelected");
+    }
+    m_viewsChanged = true;
+}
+
+// ---- saving ----
+
+bool Sheet::modified() const { return m_dataChanged || m_mergesChanged || m_viewsChanged; }
+
+std::string Sheet::xml() const {
+    if (!modified()) return m_part.original();
+    xml::PartEditor part = m_part;
+    if (m_viewsChanged) part.setChild("sheetViews", toXml(childNamed(m_views, "sheetViews")));
+    if (m_dataChanged) part.setChild("dimension", dimensionXml());
+    if (m_mergesChanged) part.setChild("mergeCells", mergeCellsXml());
+    if (!m_shifts.empty()) {
+        for (const ShiftedChild& shifted : kShiftedChildren) {
+            std::vector<std::string_view> children = part.children(shifted.name);
+            if (children.empty()) continue;
+            std::string text;
+            for (std::string_view c : children) text += shiftedChild(c);
+            part.setChild(shifted.name, std::move(text));
+        }
+    }
+    if (!m_dataChanged) return part.text();
+    return part.text("sheetData", [this](std::string& out) { writeSheetData(out); });
+}
+
+std::string Sheet::dimensionXml() const {
+    std::int32_t firstRow = 0, lastRow = 0, firstColumn = kMaxColumns + 1, lastColumn = 0;
+    m_rows.forEach([&](std::int32_t number, const Row& row) {
+        if (row.cells.empty()) return;
+        if (firstRow == 0) firstRow = number;
+        lastRow = number;
+        firstColumn = std::min<std::int32_t>(firstColumn, row.cells.front().column);
+        lastColumn = std::max<std::int32_t>(lastColumn, row.cells.back().column);
+    });
+    CellRange used = firstRow == 0 ? CellRange{{1, 1}, {1, 1}}
+                                   : CellRange{{firstRow, firstColumn}, {lastRow, lastColumn}};
+    return "<" + m_prefix + "dimension ref=\"" + rangeName(used) + "\"/>";
+}
+
+std::string Sheet::mergeCellsXml() const {
+    std::string items;
+    std::size_t count = 0;
+    auto add = [&](const CellRange& r) {
+        items += "<" + m_prefix + "mergeCell ref=\"" + rangeName(r) + "\"/>";
+        ++count;
+    };
+    for (const CellRange& m : m_tallMerges) add(m);
+    m_rows.forEach([&](std::int32_t number, const Row& row) {
+        for (const MergeSpan& span : row.merges) add({{number, span.first}, {number, span.last}});
+    });
+    if (count == 0) return {};
+    return "<" + m_prefix + "mergeCells count=\"" + std::to_string(count) + "\">" + items + "</" +
+           m_prefix + "mergeCells>";
+}
+
+std::string Sheet::shiftedChild(std::string_view child) const {
+    pugi::xml_document doc;
+    if (!doc.load_buffer(child.data(), child.size(), pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8))
+        throw WorkbookError("Повреждённый лист " + m_name + ": " + std::string(child.substr(0, 40)));
+    pugi::xml_node root = doc.first_child();
+    GrowRule rule = GrowRule::Reference;
+    for (const ShiftedChild& s : kShiftedChildren)
+        if (xml::localName(root.name()) == s.name) rule = s.rule;
+    bool isBreaks = xml::localName(root.name()) == "rowBreaks";
+    auto shiftRanges = [&](pugi::xml_attribute attr) {
+        std::istringstream in(attr.as_string());
+        std::string token, out;
+        while (in >> token) {
+            auto range = parseRange(token);
+            if (!range) {
+                out += (out.empty() ? "" : " ") + token;
+                continue;
+            }
+            bool kept = true;
+            for (const RowShift& s : m_shifts)
+                kept = kept && shiftRowSpan(range->first.row, range->last.row, s.row, s.count, rule);
+            if (kept) out += (out.empty() ? "" : " ") + rangeName(*range);
+        }
+        attr.set_value(out.c_str());
+    };
+    std::vector<pugi::xml_node> stack{root};
+    while (!stack.empty()) {
+        pugi::xml_node n = stack.back();
+        stack.pop_back();
+        for (pugi::xml_node c : n.children())
+            if (c.type() == pugi::node_element) stack.push_back(c);
+        std::string_view local = xml::localName(n.name());
+        if (pugi::xml_attribute a = n.attribute("sqref")) shiftRanges(a);
+        if (pugi::xml_attribute a = n.attribute("ref")) shiftRanges(a);
+        if (isBreaks && local == "brk") {
+            std::int32_t id = n.attribute("id").as_int();
+            for (const RowShift& s : m_shifts)
+                if (id >= s.row) id += s.count;
+            n.attribute("id") = std::min(id, kMaxRows);
+        }
+        if (local == "formula" || local == "formula1" || local == "formula2") {
+            Formula f = Formula::parse(n.text().get());
+            bool changed = false;
+            for (const RowShift& s : m_shifts) changed = f.insertRows(m_name, true, s.row, s.count) || changed;
+            if (changed) n.text().set(f.text().c_str());
+        }
+    }
+    return toXml(root);
+}
+
+void Sheet::writeSheetData(std::string& out) const {
+    out += "<" + m_prefix + "sheetData>";
+    m_rows.forEach([&](std::int32_t number, const Row& row) { writeRow(out, number, row); });
+    out += "</" + m_prefix + "sheetData>";
+}
+
+void Sheet::writeRow(std::string& out, std::int32_t number, const Row& row) const {
+    if (row.cells.empty() && row.attributes == 0) return;
+    out += '<';
+    out += m_prefix;
+    out += "row r=\"";
+    appendNumber(out, number);
+    out += '"';
+    out += m_rowAttributes[row.attributes];
+    if (row.cells.empty()) {
+        out += "/>";
+        return;
+    }
+    out += '>';
+    for (const Cell& c : row.cells) writeCell(out, number, c);
+    out += "</";
+    out += m_prefix;
+    out += "row>";
+}
+
+void Sheet::writeCell(std::string& out, std::int32_t number, const Cell& cell) const {
+    const FormulaEntry* formula = cell.formula != kNone && m_formulas[cell.formula].live
+                                      ? &m_formulas[cell.formula] : nullptr;
+    if (!formula && cell.type == CellType::Blank && cell.style == 0) return;
+    const std::string& p = m_prefix;
+    out += '<';
+    out += p;
+    out += "c r=\"";
+    appendCellName(out, number, cell.column);
+    out += '"';
+    if (cell.style != 0) {
+        out += " s=\"";
+        appendNumber(out, cell.style);
+        out += '"';
+    }
+    if (formula) {
+        // The cached result is dropped: the values it was computed from
+        // changed, and the workbook asks for a full calculation on load.
+        if (formula->opaque) {
+            out += ">" + formula->raw;
+        } else {
+            out += "><" + p + "f";
+            if (formula->array) out += " t=\"array\" ref=\"" + rangeName(formula->arrayRange) + "\"";
+            out += formula->attributes + ">";
+            xml::appendEscaped(out, formula->formula.text());
+            out += "</" + p + "f>";
+        }
+        out += "</" + p + "c>";
+        return;
+    }
+    switch (cell.type) {
+        case CellType::Blank:
+            out += "/>";
+            return;
+        case CellType::Number:
+            out += "><";
+            out += p;
+            out += "v>";
+            appendDouble(out, cell.number);
+            break;
+        case CellType::SharedString:
+            out += " t=\"s\"><";
+            out += p;
+            out += "v>";
+            appendNumber(out, cell.index);
+            break;
+        case CellType::Text: {
+            const std::string& text = m_texts[cell.index];
+            out += " t=\"inlineStr\"><";
+            out += p;
+            out += "is><";
+            out += p;
+            out += needsSpacePreserve(text) ? "t xml:space=\"preserve\">" : "t>";
+            appendCellText(out, text);
+            out += "</";
+            out += p;
+            out += "t></";
+            out += p;
+            out += "is></";
+            out += p;
+            out += "c>";
+            return;
+        }
+        case CellType::Raw: {
+            const RawCell& raw = m_rawCells[cell.index];
+            if (!raw.type.empty()) out += " t=\"" + raw.type + "\"";
+            out += raw.attributes;
+            out += raw.content.empty() ? "/>" : ">" + raw.content + "</" + p + "c>";
+            return;
+        }
+    }
+    out += "</";
+    out += p;
+    out += "v></";
+    out += p;
+    out += "c>";
+}
+
+}  // namespace workbook::detail

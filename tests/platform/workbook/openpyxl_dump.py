@@ -1,0 +1,54 @@
+"""Prints what openpyxl reads from a workbook, one fact per line: KEY<TAB>VALUE.
+
+Used by the tests as a reader independent of our own. Keys:
+  active, sheets, cell SHEET!A1, merges SHEET, height SHEET!ROW,
+  selection SHEET, tab SHEET, print-area SHEET, name NAME
+"""
+import datetime
+import sys
+
+import openpyxl
+
+
+def describe(cell):
+    value = cell.value
+    if isinstance(value, datetime.datetime):
+        text = value.isoformat()
+    elif isinstance(value, float):
+        text = repr(value)
+    else:
+        text = str(value)
+    extra = ""
+    if cell.border is not None and cell.border.left is not None and cell.border.left.style:
+        extra = " border=" + cell.border.left.style
+    return f"{type(value).__name__} {text} | {cell.number_format}{extra}"
+
+
+def main():
+    book = openpyxl.load_workbook(sys.argv[1])
+    facts = [("active", book.active.title), ("sheets", "|".join(book.sheetnames))]
+    for sheet in book.worksheets:
+        title = sheet.title
+        for row in sheet.iter_rows():
+            for cell in row:
+                if cell.value is not None:
+                    facts.append((f"cell {title}!{cell.coordinate}", describe(cell)))
+        facts.append((f"merges {title}", " ".join(sorted(str(m) for m in sheet.merged_cells.ranges))))
+        for number, dimension in sorted(sheet.row_dimensions.items()):
+            if dimension.height is not None:
+                facts.append((f"height {title}!{number}", repr(float(dimension.height))))
+        selection = sheet.sheet_view.selection
+        facts.append((f"selection {title}", selection[0].sqref if selection else ""))
+        facts.append((f"tab {title}", "1" if sheet.sheet_view.tabSelected else "0"))
+        area = sheet.print_area
+        if area:
+            # Versions differ: a text with the sheet's name, or a list of ranges.
+            ranges = area if isinstance(area, (list, tuple)) else str(area).split(",")
+            facts.append((f"print-area {title}", ",".join(r.split("!")[-1] for r in ranges)))
+    for name in book.defined_names.definedName:
+        facts.append((f"name {name.name}", name.attr_text))
+    for key, value in facts:
+        print(f"{key}\t{value}")
+
+
+main()
