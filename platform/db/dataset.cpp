@@ -611,7 +611,9 @@ bool Dataset::locate(const std::string& fields, const std::vector<Value>& values
         const FieldType t = keys[i]->type();
         const bool asText = t == FieldType::String || t == FieldType::FixedString || t == FieldType::Memo;
         if (asText && (options.partialKey || options.caseInsensitive)) {
-            wanted.push_back(values[i].isNull() ? Value() : Value(values[i].toString()));
+            Value text;
+            if (!values[i].isNull()) text = Value(values[i].toString());
+            wanted.push_back(std::move(text));
         } else {
             try {
                 wanted.push_back(keys[i]->convert(values[i]));
