@@ -21,15 +21,15 @@ Names with(Names names, const Names& tail) {
     return names;
 }
 
-struct TableSpec {
+struct ExpectedTable {
     std::string name;
     std::string key;
     Names columns;  // in table order
 };
 
 // Columns in insert order; a computed column stands where the dataset reads it back.
-const std::vector<TableSpec>& tables() {
-    static const std::vector<TableSpec> specs = {
+const std::vector<ExpectedTable>& tables() {
+    static const std::vector<ExpectedTable> expected = {
         {"SELL", "IDSELL",
          with({"IDSELL", "IDBSO", "IDTARIFF", "IDCARRYTYPE", "IDPAYTYPE", "IDPERSON",
                "IDOPERATIONTYPE", "IDBSOEXCHANGE", "IDAIR", "PASSENGER", "SELLDATE",
@@ -117,10 +117,10 @@ const std::vector<TableSpec>& tables() {
                "TARIFFENDDATE"},
               kStamps)},
     };
-    return specs;
+    return expected;
 }
 
-struct ViewSpec {
+struct ExpectedView {
     std::string name;
     Names required;   // the columns the program reads
     Names forbidden;  // names readers use unqualified beside this view
@@ -140,8 +140,8 @@ const Names kCuponColumns = {
     "FINE", "ITOGO", "ITOGOP", "VSEGOSPASS"};
 const Names kRepairColumns = {"IDBSOORDER", "BSONUMBER", "NUMBER", "SELLS", "IDSELL"};
 
-const std::vector<ViewSpec>& views() {
-    static const std::vector<ViewSpec> specs = {
+const std::vector<ExpectedView>& views() {
+    static const std::vector<ExpectedView> expected = {
         {"VCUPONS", kCuponColumns, {"BSOFINE", "SUBMORVEL", "AIRCOMPANYNAME", "SELLID"}},
         {"VCUPONS_NEW",
          with(kCuponColumns, {"K95NUMBER", "NOTES", "PAYCODE", "FIRMNAME", "BRONNUMBER", "AFES",
@@ -193,7 +193,7 @@ const std::vector<ViewSpec>& views() {
           "CITYNAME1", "CITYNAME2", "CITYNAME3", "CITYNAME4", "CITYNAME5"},
          {}},
     };
-    return specs;
+    return expected;
 }
 
 // vFine is joined beside the coupon views with these names unqualified.
