@@ -1,0 +1,466 @@
+#include "platform/ui/bound_controls.h"
+
+#include <QKeyEvent>
+#include <QRegularExpressionValidator>
+
+#include "platform/db/value.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/display_format.h"
+#include "platform/ui/qt_convert.h"
+
+namespace ui {
+namespace {
+
+bool isNumberKind(db::Value::Kind kind) {
+    return kind == db::Value::Kind::Integer || kind == db::Value::Kind::Double ||
+           kind == db::Value::Kind::Numeric;
+}
+
+// Keys match by value, whatever column types the two datasets give them
+// (an INTEGER key against a SMALLINT column, CHAR padding).
+bool sameKey(const db::Value& a, const db::Value& b) {
+    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
+    if (isNumberKind(a.kind()) && isNumberKind(b.kind())) return a.toDouble() == b.toDouble();
+    return QString::fromStdString(a.toString()).trimmed() ==
+           QString::fromStdString(b.toString()).trimmed();
+}
+
+QDate blankDate() { return QDate(1900, 1, 1); }
+
+}  // namespace
+
+// ---- DbEdit --------------------------------------------------------------
+
+DbEdit::DbEdit(const QString& name, QWidget* parent)
+    : QLineEdit(parent), m_link([this] { showField(); }, [this] { updateWritable(); }) {
+    setObjectName(name);
+    connect(this, &QLineEdit::textEdited, this, [this] { userEdited(); });
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!m_link.loading()) onChange();
+    });
+    new FocusWatcher(this, [this] { entered(); }, [this] { left(); });
+}
+
+void DbEdit::bind(db::DataSource* source, const std::string& fieldName) {
+    m_link.bind(source, fieldName);
+    updateWritable();
+}
+
+void DbEdit::setReadOnly(bool readOnly) {
+    m_readOnly = readOnly;
+    updateWritable();
+}
+
+void DbEdit::setText(const QString& text) {
+    if (m_link.dataSource()) {
+        if (db::Field* f = m_link.beginWrite()) {
+            f->setAsString(toStdString(text));  // the field shows itself again, silently
+            m_pending = false;
+            onChange();
+            return;
+        }
+    }
+    QLineEdit::setText(text);  // onChange through textChanged
+}
+
+QString DbEdit::displayText(const db::Field& field) const {
+    return toQString(field.asString());
+}
+
+std::string DbEdit::textToStore() const { return toStdString(QLineEdit::text()); }
+
+void DbEdit::showField() {
+    if (!m_link.dataSource()) return;  // an unbound edit keeps its own text
+    const db::Field* f = m_link.field();
+    QLineEdit::setText(f ? displayText(*f) : QString());
+    m_pending = false;
+    updateWritable();
+}
+
+void DbEdit::updateWritable() {
+    const bool bound = m_link.dataSource() != nullptr;
+    QLineEdit::setReadOnly(m_readOnly || (bound && !m_link.canWrite()));
+}
+
+bool DbEdit::ensureEditing() {
+    db::Field* f = nullptr;
+    runHandler([&] { f = m_link.beginWrite(); });
+    return f != nullptr;
+}
+
+void DbEdit::userEdited() {
+    if (!m_link.dataSource()) return;
+    // Normally the key press already put the dataset into edit.
+    if (ensureEditing()) {
+        m_pending = true;
+    } else {
+        m_link.showNow();  // refused: the field's text comes back
+    }
+}
+
+void DbEdit::commit() {
+    if (!m_pending) return;
+    db::Field* f = m_link.beginWrite();
+    if (!f) {
+        m_link.showNow();  // nothing can take the text
+        return;
+    }
+    f->setAsString(textToStore());
+    m_pending = false;
+}
+
+void DbEdit::entered() { onEnter(); }
+
+void DbEdit::left() {
+    if (!runHandler([this] { commit(); })) {
+        setFocus(Qt::OtherFocusReason);  // the text stays for the user to mend
+        return;
+    }
+    if (m_link.dataSource()) m_link.showNow();
+    onExit();
+}
+
+void DbEdit::keyPressEvent(QKeyEvent* event) {
+    const QString typed = event->text();
+    // The dataset goes into edit before the key changes the text, so the
+    // change handler already sees it editing.
+    const bool changesText = !typed.isEmpty() || event->key() == Qt::Key_Backspace ||
+                             event->key() == Qt::Key_Delete;
+    if (m_link.dataSource() && !isReadOnly() && changesText) ensureEditing();
+    if (!onKeyPress || typed.size() != 1 || !typed[0].isPrint()) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    QChar key = typed[0];
+    onKeyPress(key);
+    if (key.isNull()) {
+        event->accept();
+    } else if (key != typed[0]) {
+        QKeyEvent replaced(event->type(), 0, event->modifiers(), QString(key));
+        QLineEdit::keyPressEvent(&replaced);
+    } else {
+        QLineEdit::keyPressEvent(event);
+    }
+}
+
+// ---- DbNumberEdit ----------------------------------------------------------
+
+DbNumberEdit::DbNumberEdit(const QString& name, QWidget* parent) : DbEdit(name, parent) {
+    setAlignment(Qt::AlignRight);
+    setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("^-?[0-9 ]*[.,]?[0-9]*$")), this));
+}
+
+void DbNumberEdit::setDisplayFormat(const std::string& format) {
+    formatFloat(0.0, format);  // throws now for a bad format, not at the first row
+    m_format = format;
+    if (m_link.dataSource()) m_link.showNow();
+}
+
+QString DbNumberEdit::displayText(const db::Field& field) const {
+    if (field.isNull()) return {};
+    if (hasFocus() || m_format.empty()) return toQString(db::formatNumber(field.asFloat()));
+    return toQString(formatFloat(field.asFloat(), m_format));
+}
+
+std::string DbNumberEdit::textToStore() const {
+    return toStdString(QLineEdit::text().remove(QLatin1Char(' ')));
+}
+
+void DbNumberEdit::entered() {
+    // The plain number while editing; the format returns on leaving.
+    if (m_link.dataSource() && !pending()) m_link.showNow();
+    DbEdit::entered();
+}
+
+DbCurrencyEdit::DbCurrencyEdit(const QString& name, QWidget* parent)
+    : DbNumberEdit(name, parent) {
+    setDisplayFormat(",0.00;-,0.00");
+}
+
+std::string DbCurrencyEdit::textToStore() const {
+    std::string text = DbNumberEdit::textToStore();
+    if (text.empty() && !m_allowEmpty) return "0";
+    return text;
+}
+
+// ---- DbLookupEdit ----------------------------------------------------------
+
+class DbLookupEdit::ListObserver final : public db::DatasetObserver {
+public:
+    explicit ListObserver(DbLookupEdit& edit) : m_edit(edit) {}
+    void datasetOpened(db::Dataset&) override { m_edit.rebuild(); }
+    void datasetClosed(db::Dataset&) override { m_edit.rebuild(); }
+    void rowsChanged(db::Dataset&) override { m_edit.rebuild(); }
+    void fieldChanged(db::Dataset&, db::Field&) override { m_edit.rebuild(); }
+    void datasetDestroyed(db::Dataset&) override { m_edit.listDestroyed(); }
+
+private:
+    DbLookupEdit& m_edit;
+};
+
+DbLookupEdit::DbLookupEdit(const QString& name, QWidget* parent)
+    : QComboBox(parent),
+      m_link([this] { showKey(); }),
+      m_listObserver(std::make_unique<ListObserver>(*this)) {
+    setObjectName(name);
+    m_link.setWatchAllFields(true);  // a lookup field shows through its key field
+    connect(this, &QComboBox::activated, this, [this](int index) { chosen(index); });
+    new FocusWatcher(this, [this] { onEnter(); }, [this] { onExit(); });
+}
+
+DbLookupEdit::~DbLookupEdit() { observeList(nullptr, nullptr); }
+
+void DbLookupEdit::observeList(db::DataSource* source, db::Dataset* dataset) {
+    if (m_listSource) m_listSource->removeObserver(m_listObserver.get());
+    if (m_listDataset) m_listDataset->removeObserver(m_listObserver.get());
+    m_listSource = source;
+    m_listDataset = dataset;
+    if (m_listSource) m_listSource->addObserver(m_listObserver.get());
+    if (m_listDataset) m_listDataset->addObserver(m_listObserver.get());
+}
+
+void DbLookupEdit::listDestroyed() {
+    if (m_listDataset) m_listDataset->removeObserver(m_listObserver.get());
+    m_listDataset = nullptr;
+    m_listFromField = false;
+    ++m_loading;
+    clear();
+    m_entries.clear();
+    --m_loading;
+}
+
+db::Dataset* DbLookupEdit::listDataset() const {
+    return m_listSource ? m_listSource->dataset() : m_listDataset;
+}
+
+void DbLookupEdit::bind(db::DataSource* source, const std::string& fieldName) {
+    m_link.bind(source, fieldName);
+}
+
+void DbLookupEdit::setList(db::DataSource* listSource, const std::string& keyField,
+                           const std::string& listField) {
+    observeList(listSource, nullptr);
+    m_listFromField = false;
+    m_listKeyField = keyField;
+    m_listField = listField;
+    rebuild();
+}
+
+db::Field* DbLookupEdit::keyField() const {
+    db::Field* f = m_link.field();
+    if (!f || !f->isLookup()) return f;
+    return f->dataset().findField(f->lookup().keyFields);
+}
+
+db::Value DbLookupEdit::keyValue() const {
+    if (!m_link.dataSource()) return m_unboundKey;
+    const db::Field* f = keyField();
+    return f ? f->value() : db::Value();
+}
+
+void DbLookupEdit::rebuild() {
+    ++m_loading;
+    clear();
+    m_entries.clear();
+    db::Dataset* list = listDataset();
+    if (list && list->active()) {
+        list->fetchAll();  // lookup lists are short
+        const db::Field* key = list->findField(m_listKeyField);
+        const db::Field* shown = list->findField(m_listField);
+        if (key && shown) {
+            for (size_t row = 0; row < list->rowCount(); ++row) {
+                Entry entry{list->valueAt(row, *key), toQString(list->valueAt(row, *shown).toString())};
+                addItem(entry.text);
+                m_entries.push_back(std::move(entry));
+            }
+        }
+    }
+    --m_loading;
+    showKey();
+}
+
+void DbLookupEdit::showKey() {
+    // A lookup field brings its own list: take it on the first show.
+    if (const db::Field* f = m_link.field(); f && f->isLookup() && !m_listSource &&
+                                              m_listDataset != f->lookup().lookupDataset) {
+        observeList(nullptr, f->lookup().lookupDataset);
+        m_listFromField = true;
+        m_listKeyField = f->lookup().lookupKeyFields;
+        m_listField = f->lookup().resultField;
+        rebuild();
+        return;
+    }
+    const db::Value key = keyValue();
+    int index = -1;
+    for (size_t i = 0; i < m_entries.size() && !key.isNull(); ++i) {
+        if (sameKey(m_entries[i].key, key)) {
+            index = static_cast<int>(i);
+            break;
+        }
+    }
+    ++m_loading;
+    setCurrentIndex(index);
+    --m_loading;
+}
+
+db::Field* DbLookupEdit::keyFieldForWriting() {
+    db::Field* f = keyField();
+    if (!f || f->readOnly()) return nullptr;
+    db::Dataset& set = f->dataset();
+    if (!set.editing() && !m_link.dataSource()->edit()) return nullptr;
+    return f;
+}
+
+void DbLookupEdit::moveListTo(const db::Value& key) {
+    db::Dataset* list = listDataset();
+    if (list && list->active() && !key.isNull()) list->locate(m_listKeyField, key);
+}
+
+void DbLookupEdit::setKeyValue(const db::Value& key) {
+    moveListTo(key);  // the handlers read the list's current row
+    if (m_link.dataSource()) {
+        db::Field* f = keyFieldForWriting();
+        if (!f) throw db::Error(db::Error::Category::Usage,
+                                "Поле " + m_link.fieldName() + " нельзя изменить");
+        f->setValue(key);
+    } else {
+        m_unboundKey = key;
+    }
+    showKey();
+    onChange();
+}
+
+void DbLookupEdit::chosen(int index) {
+    if (m_loading || index < 0 || index >= static_cast<int>(m_entries.size())) return;
+    const db::Value key = m_entries[static_cast<size_t>(index)].key;
+    if (!runHandler([&] { setKeyValue(key); })) showKey();
+}
+
+// ---- DbDateEdit ------------------------------------------------------------
+
+DbDateEdit::DbDateEdit(const QString& name, QWidget* parent)
+    : QDateEdit(parent), m_link([this] { showField(); }) {
+    setObjectName(name);
+    setDisplayFormat("dd.MM.yyyy");
+    setCalendarPopup(true);
+    setMinimumDate(blankDate());
+    setSpecialValueText(" ");  // the minimum date stands for no date
+    setDate(blankDate());
+    connect(this, &QDateEdit::dateChanged, this, [this] { userChanged(); });
+    new FocusWatcher(this, nullptr, [this] { left(); });
+}
+
+void DbDateEdit::bind(db::DataSource* source, const std::string& fieldName) {
+    m_link.bind(source, fieldName);
+}
+
+bool DbDateEdit::isBlank() const { return date() == blankDate(); }
+
+void DbDateEdit::showField() {
+    const db::Field* f = m_link.field();
+    if (!f || f->isNull()) {
+        setDate(blankDate());
+    } else {
+        const db::DateTime d = f->asDateTime();
+        setDate(QDate(d.year, d.month, d.day));
+    }
+    m_pending = false;
+}
+
+void DbDateEdit::userChanged() {
+    if (m_link.loading()) return;
+    if (m_link.dataSource()) {
+        db::Field* f = nullptr;
+        runHandler([&] { f = m_link.beginWrite(); });
+        if (!f) {
+            m_link.showNow();  // refused: the field's date comes back
+            return;
+        }
+        m_pending = true;
+    }
+    onChange();
+}
+
+void DbDateEdit::setValue(const std::optional<db::DateTime>& value) {
+    if (m_link.dataSource()) {
+        db::Field* f = m_link.beginWrite();
+        if (!f) throw db::Error(db::Error::Category::Usage,
+                                "Поле " + m_link.fieldName() + " нельзя изменить");
+        if (value) {
+            f->setAsDateTime(value->dateOnly());  // the edit shows it again, silently
+        } else {
+            f->clear();
+        }
+        m_pending = false;
+        onChange();
+        return;
+    }
+    setDate(value ? QDate(value->year, value->month, value->day) : blankDate());
+}
+
+void DbDateEdit::commit() {
+    if (!m_pending) return;
+    db::Field* f = m_link.beginWrite();
+    if (!f) {
+        m_link.showNow();
+        return;
+    }
+    if (isBlank()) {
+        f->clear();
+    } else {
+        const QDate d = date();
+        f->setAsDateTime(db::DateTime::date(d.year(), d.month(), d.day()));
+    }
+    m_pending = false;
+}
+
+void DbDateEdit::left() {
+    if (!runHandler([this] { commit(); })) {
+        setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    onExit();
+}
+
+// ---- DbCheckEdit -----------------------------------------------------------
+
+DbCheckEdit::DbCheckEdit(const QString& name, const QString& caption, QWidget* parent)
+    : QCheckBox(caption, parent), m_link([this] { showField(); }) {
+    setObjectName(name);
+    connect(this, &QCheckBox::toggled, this, [this](bool checked) { toggledTo(checked); });
+}
+
+void DbCheckEdit::bind(db::DataSource* source, const std::string& fieldName) {
+    m_link.bind(source, fieldName);
+}
+
+void DbCheckEdit::setValues(const std::string& checked, const std::string& unchecked) {
+    m_checked = checked;
+    m_unchecked = unchecked;
+    if (m_link.dataSource()) m_link.showNow();
+}
+
+void DbCheckEdit::showField() {
+    const db::Field* f = m_link.field();
+    setChecked(f && !f->isNull() &&
+               QString::fromStdString(f->asString()).trimmed() == toQString(m_checked));
+}
+
+void DbCheckEdit::toggledTo(bool checked) {
+    if (m_link.loading()) return;
+    if (m_link.dataSource()) {
+        db::Field* f = nullptr;
+        const bool written = runHandler([&] {
+            f = m_link.beginWrite();
+            if (f) f->setAsString(checked ? m_checked : m_unchecked);
+        });
+        if (!written || !f) {
+            m_link.showNow();  // refused: the field's state comes back
+            return;
+        }
+    }
+    onClick();
+}
+
+}  // namespace ui

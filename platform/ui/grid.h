@@ -1,0 +1,167 @@
+#pragma once
+// Grids over a data source's dataset (TDBGrid, TdxDBGrid, TdxDBTreeList).
+//
+// Columns are bound by field name; a column whose field the dataset lacks
+// shows empty cells and fails nothing. Columns can be hidden, read-only,
+// check boxes ("1" ticked, "0" not) or pictures (a value picks an image of
+// the grid's image list). Clicking a header sorts when header sorting is on.
+// A filter row above the rows holds a text per column; while the filter is
+// active only rows whose cells contain every text (ignoring case) are shown.
+// A footer under the rows shows counts and sums of the rows shown.
+//
+// The grid's current row is the dataset's current row: choosing a row moves
+// the dataset (a pending edit is posted first, as any move does) and a move
+// of the dataset selects its row. The grid reads every row of the dataset
+// when it opens, so sorting, filtering and sums see all of them.
+
+#include <QIcon>
+#include <QTableView>
+#include <QWidget>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/db/data_source.h"
+#include "platform/ui/events.h"
+
+namespace ui {
+
+class DbGrid;
+class DatasetModel;
+class GridProxy;
+class GridStrip;
+
+enum class ColumnKind { Text, Check, Image };
+enum class SummaryKind { Count, Sum };
+
+class DbGridColumn {
+public:
+    DbGridColumn(DbGrid& grid, std::string fieldName, QString caption);
+
+    const std::string& fieldName() const { return m_fieldName; }
+    const QString& caption() const { return m_caption; }
+    bool visible() const { return m_visible; }
+    bool readOnly() const { return m_readOnly; }
+    ColumnKind kind() const { return m_kind; }
+    const std::string& displayFormat() const { return m_format; }
+    bool nullAsZero() const { return m_nullAsZero; }
+    // The image index for a value; -1 for none.
+    int imageFor(const QVariant& value) const;
+
+    DbGridColumn& setCaption(const QString& caption);
+    DbGridColumn& setVisible(bool visible);
+    DbGridColumn& setReadOnly(bool readOnly);
+    // Numbers shown by this format (display_format.h); throws
+    // std::invalid_argument for a bad format.
+    DbGridColumn& setDisplayFormat(const std::string& format);
+    // An empty value shown as 0 (in the display format).
+    DbGridColumn& setNullAsZero(bool nullAsZero);
+    DbGridColumn& setKind(ColumnKind kind);
+    // For a picture column: the value (an integer) and the image it shows.
+    DbGridColumn& setImageMap(std::map<int, int> valueToImage);
+    DbGridColumn& setWidth(int pixels);
+
+private:
+    DbGrid& m_grid;
+    std::string m_fieldName;
+    QString m_caption;
+    bool m_visible = true;
+    bool m_readOnly = false;
+    bool m_nullAsZero = false;
+    ColumnKind m_kind = ColumnKind::Text;
+    std::string m_format;
+    std::map<int, int> m_images;
+};
+
+class DbGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit DbGrid(const QString& name, QWidget* parent = nullptr);
+    ~DbGrid() override;
+
+    void bind(db::DataSource* source);
+    db::DataSource* dataSource() const;
+
+    // Adds a column at the end; the caption defaults to the field's name.
+    DbGridColumn& addColumn(const std::string& fieldName, const QString& caption = {});
+    int columnCount() const { return static_cast<int>(m_columns.size()); }
+    DbGridColumn& column(int index) const { return *m_columns.at(static_cast<size_t>(index)); }
+    // The first column of this field (case-insensitive), or nullptr.
+    DbGridColumn* columnByField(const std::string& fieldName) const;
+    int columnIndex(const std::string& fieldName) const;  // -1 when absent
+
+    // No editing in place at all (the grid's columns may still be writable
+    // one by one when this is off).
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return m_readOnly; }
+    void setImages(QList<QIcon> images);
+    const QList<QIcon>& images() const { return m_images; }
+
+    void setHeaderSorting(bool on);
+    // Sorts by a column's values (also without header sorting).
+    void sortBy(const std::string& fieldName, Qt::SortOrder order = Qt::AscendingOrder);
+
+    // The filter row: shown and applied exactly while active; the texts
+    // stay while it is off.
+    void setFilterActive(bool active);
+    bool filterActive() const { return m_filterActive; }
+    // Sets a column's filter text as the user types it in the filter row.
+    void setFilterText(const std::string& fieldName, const QString& text);
+
+    // The footer and its summaries. A Count counts the shown rows whose
+    // `ofField` (the column's field when empty) is not NULL; a Sum adds the
+    // column's values and shows them in the column's display format.
+    void setFooterVisible(bool visible);
+    bool footerVisible() const;
+    void addSummary(const std::string& columnField, SummaryKind kind,
+                    const std::string& ofField = {});
+    // The footer's text under a column ("" when it has no summary).
+    QString footerText(const std::string& columnField) const;
+
+    // Rows shown now (after the filter), and a shown cell's text.
+    int visibleRowCount() const;
+    QString cellText(int visibleRow, const std::string& fieldName) const;
+    // Plays a user's choice of a shown row (moves the dataset).
+    void selectVisibleRow(int visibleRow);
+
+    QTableView* view() const { return m_view; }
+
+    Event<> onClick;
+    Event<> onDblClick;
+
+private:
+    friend class DbGridColumn;
+    friend class DatasetModel;
+    struct Summary {
+        std::string columnField;
+        SummaryKind kind;
+        std::string ofField;
+    };
+    void columnsChanged();
+    void applyColumnLayout();
+    void updateFooter();
+    void currentRowChosen(const QModelIndex& current);
+    void selectDatasetRow();
+
+    std::vector<std::unique_ptr<DbGridColumn>> m_columns;
+    std::vector<Summary> m_summaries;
+    QList<QIcon> m_images;
+    std::unique_ptr<DatasetModel> m_model;
+    GridProxy* m_proxy;
+    QTableView* m_view;
+    GridStrip* m_filterRow;
+    GridStrip* m_footer;
+    bool m_readOnly = false;
+    bool m_filterActive = false;
+    int m_syncing = 0;
+};
+
+// A tree list used as a flat list: every row at the top level.
+class DbTreeList : public DbGrid {
+    Q_OBJECT
+public:
+    using DbGrid::DbGrid;
+};
+
+}  // namespace ui
