@@ -210,6 +210,16 @@ void Dataset::notifyRowsChanged() {
     forEachObserver([this](DatasetObserver& o) { o.rowsChanged(*this); });
 }
 
+// A lookup shows another value when one of its key fields changes: its
+// controls are told as well.
+void Dataset::notifyField(Field& field) {
+    forEachObserver([&](DatasetObserver& o) { o.fieldChanged(*this, field); });
+    for (size_t i = 0; i < m_lookupKeys.size(); ++i) {
+        const auto& keys = m_lookupKeys[i];
+        if (std::find(keys.begin(), keys.end(), &field) != keys.end()) notifyField(*m_fields[i]);
+    }
+}
+
 void Dataset::setState(DatasetState state) {
     if (state == m_state) return;
     m_state = state;
@@ -223,7 +233,7 @@ void Dataset::notifyFieldsDiffering(const Row& before) {
         if (f->m_slot < 0) continue;
         const auto slot = static_cast<size_t>(f->m_slot);
         if (slot < before.size() && !(before[slot] == now[slot]))
-            forEachObserver([&](DatasetObserver& o) { o.fieldChanged(*this, *f); });
+            notifyField(*f);
     }
 }
 
@@ -482,7 +492,7 @@ void Dataset::writeField(Field& field, const Value& value) {
     m_rows[static_cast<size_t>(m_current)][static_cast<size_t>(field.m_slot)] = std::move(converted);
     m_modified = true;
     afterRowsChanged();
-    forEachObserver([&](DatasetObserver& o) { o.fieldChanged(*this, field); });
+    notifyField(field);
 }
 
 void Dataset::storeFetched(Field& field, const Value& value) {
@@ -491,7 +501,7 @@ void Dataset::storeFetched(Field& field, const Value& value) {
     if (slot == value) return;
     slot = value;
     afterRowsChanged();
-    forEachObserver([&](DatasetObserver& o) { o.fieldChanged(*this, field); });
+    notifyField(field);
 }
 
 void Dataset::initField(Field& field, const Value& value) {
@@ -638,14 +648,19 @@ void Dataset::refresh() {
     checkBrowseMode();
     const long position = m_current;
     if (m_select) m_select->closeCursor();
-    Statement& select = prepareSelect();
-    select.execute();
-    m_select = &select;
     m_rows.clear();
-    m_allFetched = false;
-    long target = position < 0 ? 0 : position;
-    while (!ensureRow(static_cast<size_t>(target)) && target > 0) target = static_cast<long>(m_rows.size()) - 1;
-    m_current = m_rows.empty() ? -1 : target;
+    try {
+        Statement& select = prepareSelect();
+        select.execute();
+        m_select = &select;
+        m_allFetched = false;
+        long target = position < 0 ? 0 : position;
+        if (!ensureRow(static_cast<size_t>(target))) target = static_cast<long>(m_rows.size()) - 1;
+        m_current = target;
+    } catch (...) {
+        close();  // the rows are gone; a half-read dataset would mislead
+        throw;
+    }
     m_bof = m_current <= 0;
     m_eof = m_rows.empty();
     notifyRowsChanged();

@@ -108,7 +108,8 @@ public:
 
     // The master: a dataset with a data source takes its parameters from the
     // master's current row (fields of the same name) and, while open, is
-    // reopened on every move of the master. nullptr: none.
+    // reopened on every move of the master (a pending insert or edit of the
+    // detail is dropped, as close() drops it). nullptr: none.
     void setDataSource(DataSource* master);
     DataSource* dataSource() const { return m_master; }
 
@@ -173,7 +174,8 @@ public:
     bool locate(const std::string& fields, const std::vector<Value>& values,
                 LocateOptions options = {});
     // Ends a pending edit (as a move does), reads the rows again and stands
-    // on the same row number as before (or the last).
+    // on the same row number as before (or the last). When reading fails the
+    // dataset is closed and the error thrown.
     void refresh();
 
     // ---- rows for grids ----------------------------------------------------
@@ -253,6 +255,7 @@ private:
     void notifyMoved();
     void notifyRowsChanged();
     void notifyFieldsDiffering(const Row& before);
+    void notifyField(Field& field);
     Value fieldValue(size_t row, const Field& field, bool old) const;
     Value lookupValue(size_t row, const Field& field, bool old) const;
     long findKey(const std::vector<Field*>& fields, const std::string& key);

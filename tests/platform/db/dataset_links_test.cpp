@@ -192,9 +192,17 @@ TEST_F(DatasetTest, ALookupFieldFeedsTheUpdateParameterOfItsName) {
     q.addLookupField("Notes", "IDPERSON", persons, "IDPERSON", "PERSONNAME").setSize(3);
     q.sql().add("select * from SELL where IDSELL = 3");
     q.open();
+    struct Changes : db::DatasetObserver {
+        std::vector<std::string> names;
+        void fieldChanged(db::Dataset&, db::Field& f) override { names.push_back(f.name()); }
+    } changes;
+    q.addObserver(&changes);
     q.edit();
     q.fieldByName("IDPERSON").setAsInteger(1);
     EXPECT_EQ(q.fieldByName("NOTES").asString(), "Ива");
+    EXPECT_EQ(changes.names, (std::vector<std::string>{"IDPERSON", "Notes"}))
+        << "a control showing the lookup hears of its key";
+    q.removeObserver(&changes);
     q.post();
     EXPECT_EQ(scalar("select NOTES from SELL where IDSELL = 3"), "Ива");
     q.edit();
