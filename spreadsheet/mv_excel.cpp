@@ -1,0 +1,132 @@
+#include "spreadsheet/mv_excel.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <optional>
+
+#include "platform/ui/services.h"
+#include "platform/workbook/workbook.h"
+
+namespace mvExcel {
+namespace {
+
+struct Held {
+    workbook::Workbook book;
+    std::string templateName;  // the file name without its type: "Report81"
+};
+
+std::optional<Held> g_held;
+bool g_openOnDesktop = true;
+std::filesystem::path g_lastSaved;
+
+workbook::Workbook& book() {
+    if (!g_held) throw NoWorkbookError();
+    return g_held->book;
+}
+
+std::string lowered(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Templates kept in the new format under their old names.
+std::filesystem::path newFormatPath(const std::filesystem::path& path) {
+    std::string type = lowered(path.extension().string());
+    if (type == ".xlt") return std::filesystem::path(path).replace_extension(".xltx");
+    if (type == ".xls") return std::filesystem::path(path).replace_extension(".xlsx");
+    return path;
+}
+
+std::string timeStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H-%M-%S", &local);
+    return text;
+}
+
+// Creates an empty file with a name no earlier report has, and returns it:
+// two reports in the same second still get two files.
+std::filesystem::path reserveReportFile(const std::string& templateName) {
+    std::filesystem::path folder = std::filesystem::current_path() / "Reports";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) throw workbook::WorkbookError("Не удалось создать папку " + folder.string() + ": " + ec.message());
+    std::string base = templateName + " " + timeStamp();
+    for (int n = 1; n < 10000; ++n) {
+        std::filesystem::path file = folder / (n == 1 ? base + ".xlsx" : base + " (" + std::to_string(n) + ").xlsx");
+        int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            ::close(fd);
+            return file;
+        }
+        if (errno != EEXIST)
+            throw workbook::WorkbookError("Не удалось создать файл " + file.string() + ": " + std::strerror(errno));
+    }
+    throw workbook::WorkbookError("Не удалось подобрать имя файла отчёта в " + folder.string());
+}
+}  // namespace
+
+NoWorkbookError::NoWorkbookError() : std::runtime_error("Книга отчёта не открыта") {}
+
+void OpenWorkBookE(const std::string& path) {
+    ExcelSoftDisconnect();
+    std::filesystem::path file = newFormatPath(path);
+    workbook::Workbook opened = workbook::Workbook::open(file);
+    g_held.emplace(Held{std::move(opened), file.stem().string()});
+}
+
+void InsertRowE() { book().insertRowsAtSelection(); }
+
+void ChangeSheet(std::int32_t index) { book().selectSheet(index); }
+
+void ChangeCell(std::int32_t row, std::int32_t column) { book().selectCell(row, column); }
+
+void Run(const std::string& macroName) {
+    book();
+    throw std::runtime_error("Макросы не поддерживаются: \"" + macroName + "\"");
+}
+
+void MakeExcelVisible() { book(); }
+
+void ExcelSoftDisconnect() {
+    if (!g_held) return;
+    Held held = std::move(*g_held);
+    g_held.reset();
+    std::filesystem::path file = reserveReportFile(held.templateName);
+    try {
+        held.book.save(file);
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove(file, ignored);  // the empty reservation
+        throw;
+    }
+    g_lastSaved = file;
+    if (g_openOnDesktop) ui::services().desktop->openFile(file.string());
+}
+
+void SetCellStrValueE(std::int32_t row, std::int32_t column, const workbook::CellValue& value) {
+    book().setCell(row, column, value);
+}
+
+workbook::CellValue GetCellStrValueE(std::int32_t row, std::int32_t column) {
+    return book().cell(row, column);
+}
+
+void Disconnect() {
+    book();
+    g_held.reset();
+}
+
+void setOpenReportsOnDesktop(bool open) { g_openOnDesktop = open; }
+bool opensReportsOnDesktop() { return g_openOnDesktop; }
+std::filesystem::path lastSavedReport() { return g_lastSaved; }
+bool isOpen() { return g_held.has_value(); }
+
+}  // namespace mvExcel

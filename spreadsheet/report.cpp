@@ -1,0 +1,70 @@
+#include "spreadsheet/report.h"
+
+#include <cctype>
+#include <exception>
+#include <string>
+
+#include "platform/log/error_log.h"
+#include "platform/ui/services.h"
+#include "spreadsheet/mv_excel.h"
+
+namespace report {
+
+std::filesystem::path templatePath(std::string_view templateName) {
+    std::filesystem::path path = std::filesystem::current_path() / "templates" / std::filesystem::path(templateName);
+    std::string type = path.extension().string();
+    for (char& c : type) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (type == ".xlt") path.replace_extension(".xltx");
+    else if (type == ".xls") path.replace_extension(".xlsx");
+    return path;
+}
+
+bool runReport(std::string_view templateName, const std::function<void()>& body) {
+    ui::CursorService& cursor = *ui::services().cursor;
+    cursor.setBusy(true);
+    // A failed open has shown its message and reset the cursor already.
+    if (!Uopenoffice::OpenWorkBook(templatePath(templateName).string())) return false;
+    try {
+        body();
+    } catch (...) {
+        try {
+            mvExcel::ExcelSoftDisconnect();  // the cells written so far, as the user would see them
+        } catch (const std::exception& e) {
+            mvlog::errorLog().writeFailure("сбой сохранения отчета ", e.what());
+        }
+        cursor.setBusy(false);
+        throw;
+    }
+    try {
+        mvExcel::ExcelSoftDisconnect();
+    } catch (...) {
+        cursor.setBusy(false);
+        throw;
+    }
+    cursor.setBusy(false);
+    return true;
+}
+
+void writeCells(const std::vector<CellWrite>& cells) {
+    for (const CellWrite& c : cells) Uopenoffice::SetCellStrValue(c.row, c.column, c.value);
+}
+
+void fillRegister(std::int32_t row, std::size_t count,
+                  const std::function<void(std::size_t index, std::int32_t row)>& writeRecord) {
+    if (count > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        throw std::out_of_range("В реестре больше строк, чем помещается на листе");
+    for (std::size_t n = count; n > 0; --n) {
+        Uopenoffice::InsertRow();
+        Uopenoffice::SetCellStrValue(row, 1, static_cast<std::int32_t>(n));
+        writeRecord(n - 1, row);
+    }
+}
+
+bool writeAggregateBlock(const workbook::CellValue& count, const std::vector<CellWrite>& cells) {
+    if (count.asText() == "0") return false;
+    for (const CellWrite& c : cells)
+        if (!c.value.isNull()) Uopenoffice::SetCellStrValue(c.row, c.column, c.value);
+    return true;
+}
+
+}  // namespace report

@@ -1,0 +1,75 @@
+#pragma once
+// The conventions every report window shares: where templates are, how a
+// run goes, how a register is filled at a fixed row, when an aggregate
+// block is written.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <ranges>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "platform/workbook/cell_value.h"
+#include "spreadsheet/uopenoffice.h"
+
+namespace report {
+
+// "<current directory>/templates/<name>", the old file types mapped to the
+// new ones ("Report81.xlt" -> .../templates/Report81.xltx, "X.xls" -> X.xlsx).
+// Templates are looked up in the current directory, not beside the program.
+std::filesystem::path templatePath(std::string_view templateName);
+
+// Runs one report: the hourglass; the template opened (Uopenoffice::
+// OpenWorkBook); `body` writing the cells; then the workbook saved under
+// Reports/ and handed to the desktop (mvExcel::ExcelSoftDisconnect); the
+// cursor back. Returns false, without running `body`, when the template
+// could not be opened (the facade has shown the one message). When `body`
+// throws, the cells written so far are saved and shown all the same, the
+// cursor is reset and the exception goes on to the caller; a failure to
+// save then is written to the error log, not thrown over the first one.
+bool runReport(std::string_view templateName, const std::function<void()>& body);
+
+struct CellWrite {
+    std::int32_t row;
+    std::int32_t column;
+    workbook::CellValue value;
+};
+
+// Writes the cells in order (a report's header: the office's texts, the
+// period). Throws what Uopenoffice::SetCellStrValue throws.
+void writeCells(const std::vector<CellWrite>& cells);
+
+// Fills a register at the template's row `row` (where its selection
+// stands): for n = count down to 1, a row is inserted at the selection, n
+// is written as a 32-bit integer into column 1 of `row`, and
+// writeRecord(n - 1, row) writes record n-1's other cells into `row`.
+// Each new row pushes the earlier ones down, so the records come out in
+// their order, numbered 1..count in rows row..row+count-1, with the
+// template's own row and everything below it after them. Nothing happens
+// for count 0. Throws std::out_of_range for a count beyond 32 bits, and
+// what the facade and writeRecord throw.
+void fillRegister(std::int32_t row, std::size_t count,
+                  const std::function<void(std::size_t index, std::int32_t row)>& writeRecord);
+
+// The same over any bidirectional range of records, walked from its last
+// record back to its first; writeRecord(record, row).
+template <std::ranges::bidirectional_range Records, typename WriteRecord>
+void fillRegister(std::int32_t row, Records&& records, WriteRecord writeRecord) {
+    auto count = static_cast<std::size_t>(std::ranges::distance(records));
+    auto it = std::ranges::next(std::ranges::begin(records), std::ranges::end(records));
+    fillRegister(row, count, [&](std::size_t, std::int32_t at) {
+        --it;
+        writeRecord(*it, at);
+    });
+}
+
+// An aggregate block: written only when its count, read as text, is not
+// "0"; each value only when it is not NULL (the template's cell stays).
+// Returns true when the block was written. Throws what the facade throws.
+bool writeAggregateBlock(const workbook::CellValue& count, const std::vector<CellWrite>& cells);
+
+}  // namespace report
