@@ -71,8 +71,9 @@ private:
 
 Dataset::Dataset(Transaction* transaction) : m_transaction(transaction) { subscribeTransaction(); }
 
+// Observers hear datasetDestroyed() only: nothing may throw here.
 Dataset::~Dataset() {
-    close();
+    releaseRows();
     if (m_master) m_master->removeObserver(m_masterLink.get());
     unsubscribeTransaction();
     auto observers = m_observers;
@@ -331,6 +332,14 @@ void Dataset::resolveLookups() {
 
 void Dataset::close() {
     if (!active()) return;
+    releaseRows();
+    forEachObserver([this](DatasetObserver& o) {
+        o.stateChanged(*this);
+        o.datasetClosed(*this);
+    });
+}
+
+void Dataset::releaseRows() {
     if (m_select) m_select->closeCursor();
     m_select = nullptr;
     m_rows.clear();
@@ -341,15 +350,6 @@ void Dataset::close() {
     m_modified = false;
     afterRowsChanged();
     m_state = DatasetState::Inactive;
-    // Closing must not fail: an observer's error would leave things half done.
-    try {
-        forEachObserver([this](DatasetObserver& o) {
-            o.stateChanged(*this);
-            o.datasetClosed(*this);
-        });
-    } catch (...) {
-        // An observer that throws on close has nothing the program could act on.
-    }
 }
 
 // ------------------------------------------------------------- fetching
@@ -658,7 +658,9 @@ void Dataset::refresh() {
         if (!ensureRow(static_cast<size_t>(target))) target = static_cast<long>(m_rows.size()) - 1;
         m_current = target;
     } catch (...) {
-        close();  // the rows are gone; a half-read dataset would mislead
+        // The rows are gone; a half-read dataset would mislead.
+        releaseRows();
+        forEachObserver([this](DatasetObserver& o) { o.datasetClosed(*this); });
         throw;
     }
     m_bof = m_current <= 0;

@@ -132,7 +132,9 @@ public:
     // nothing when already open. Throws Error (no transaction, bad SQL,
     // missing declared field); the dataset then stays closed.
     void open();
-    // Drops a pending insert or edit and forgets the rows. Never throws.
+    // Drops a pending insert or edit and forgets the rows, then tells the
+    // observers. Throws only what an observer throws (the dataset is closed
+    // by then).
     void close();
     bool active() const { return m_state != DatasetState::Inactive; }
     void setActive(bool active) { active ? open() : close(); }
@@ -228,6 +230,9 @@ protected:
     // Called after the dataset moved to another transaction (it is closed).
     virtual void transactionChanged() {}
     void initField(Field& field, const Value& value);
+    // Closes the cursor and forgets the rows without telling anyone: for the
+    // destructors of subclasses, whose statement dies before this class.
+    void releaseRows();
 
 private:
     friend class Field;

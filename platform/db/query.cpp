@@ -13,7 +13,7 @@ Query::Query(Transaction* transaction) : Dataset(transaction) {
 }
 
 // The statement the base class reads from dies with this object: close first.
-Query::~Query() { close(); }
+Query::~Query() { releaseRows(); }
 
 void Query::textChanged() {
     close();

@@ -32,7 +32,8 @@ public:
     // (setDataSource) replace those of the same name at every open.
     size_t paramCount() const;
     const std::string& paramName(size_t index) const;
-    // Throws Error (Usage) when the text has no such parameter.
+    // Each throws Error (Usage) when the text has no such parameter; an unset
+    // parameter reads as NULL and is sent as NULL.
     void setParam(const std::string& name, const Value& value);
     void setParam(size_t index, const Value& value);
     Value param(const std::string& name) const;

@@ -33,7 +33,7 @@ std::vector<std::string> readNames(Transaction& transaction, const std::string& 
 
 Table::Table(Transaction* transaction) : Dataset(transaction) { setUpdateObject(&m_update); }
 
-Table::~Table() { close(); }
+Table::~Table() { releaseRows(); }
 
 void Table::setTableName(const std::string& table) {
     if (!detail::isIdentifier(table))
