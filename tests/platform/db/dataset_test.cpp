@@ -134,6 +134,14 @@ TEST_F(DatasetTest, ParametersByNameAndPositionWithoutSplicing) {
     EXPECT_THROW(q.setParam("missing", 1), Error);
     EXPECT_THROW(q.setParam(2, 1), Error);
 
+    // A period as the reports write it: dates travel as dates.
+    Query period(work.get());
+    period.sql().add("select count(*) from SELL");
+    period.sql().add("where SellDate >= ", DateTime::date(2026, 1, 5), " and SellDate < ",
+                     DateTime::date(2026, 1, 6));
+    period.open();
+    EXPECT_EQ(period.fieldByName("Count").asInteger(), 2);
+
     // execSql with the values of a user: quotes and comment marks stay values.
     const std::string nasty[] = {"O'Brien", "x' or '1'='1", "-- 1", "a; delete from SELL", ":p"};
     Query cmd(work.get());
