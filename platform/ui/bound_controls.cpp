@@ -194,6 +194,7 @@ public:
     void rowsChanged(db::Dataset&) override { m_edit.rebuild(); }
     void fieldChanged(db::Dataset&, db::Field&) override { m_edit.rebuild(); }
     void datasetDestroyed(db::Dataset&) override { m_edit.listDestroyed(); }
+    void dataSourceDestroyed(db::DataSource&) override { m_edit.listSourceDestroyed(); }
 
 private:
     DbLookupEdit& m_edit;
@@ -230,6 +231,11 @@ void DbLookupEdit::listDestroyed() {
     --m_loading;
 }
 
+void DbLookupEdit::listSourceDestroyed() {
+    m_listSource = nullptr;  // it has forgotten its observers already
+    listDestroyed();
+}
+
 db::Dataset* DbLookupEdit::listDataset() const {
     return m_listSource ? m_listSource->dataset() : m_listDataset;
 }
@@ -260,12 +266,15 @@ db::Value DbLookupEdit::keyValue() const {
 }
 
 void DbLookupEdit::rebuild() {
+    if (m_rebuilding) return;  // fetching the rows reports them: already handled
+    m_rebuilding = true;
+    db::Dataset* list = listDataset();
+    if (list && list->active()) runHandler([&] { list->fetchAll(); });  // lookup lists are short
+    m_rebuilding = false;
     ++m_loading;
     clear();
     m_entries.clear();
-    db::Dataset* list = listDataset();
     if (list && list->active()) {
-        list->fetchAll();  // lookup lists are short
         const db::Field* key = list->findField(m_listKeyField);
         const db::Field* shown = list->findField(m_listField);
         if (key && shown) {

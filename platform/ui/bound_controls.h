@@ -11,7 +11,8 @@
 // Setting a bound control in code writes its field at once.
 //
 // A control bound to a closed dataset, or to a field the dataset lacks,
-// shows nothing. The data source must outlive its controls.
+// shows nothing. A control whose data source is destroyed keeps what it
+// shows and is no longer bound.
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -149,6 +150,7 @@ private:
     db::Dataset* listDataset() const;
     void observeList(db::DataSource* source, db::Dataset* dataset);
     void listDestroyed();
+    void listSourceDestroyed();
     void rebuild();
     void showKey();
     void chosen(int index);
@@ -168,6 +170,7 @@ private:
     std::vector<Entry> m_entries;
     db::Value m_unboundKey;
     int m_loading = 0;
+    bool m_rebuilding = false;
 };
 
 // A date edit bound to a date field (dxDBDateEdit): shows dd.mm.yyyy and is

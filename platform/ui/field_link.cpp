@@ -60,6 +60,12 @@ void FieldLink::datasetDestroyed(db::Dataset& dataset) {
     if (m_stateChanged) m_stateChanged();
 }
 
+void FieldLink::dataSourceDestroyed(db::DataSource&) {
+    m_source = nullptr;  // it has forgotten its observers already
+    m_destroyed = nullptr;
+    if (m_stateChanged) m_stateChanged();
+}
+
 db::Field* FieldLink::beginWrite() {
     db::Field* f = field();
     if (!f || f->readOnly()) return nullptr;

@@ -6,7 +6,7 @@
 // control writes through the link. A change of state alone (edit begins)
 // leaves the control as it is, so the user's typing is not overwritten.
 //
-// The data source must outlive the link, or be unbound first (bind(nullptr)).
+// A data source destroyed before the link leaves the control unbound.
 
 #include <functional>
 #include <string>
@@ -64,6 +64,7 @@ private:
         if (m_stateChanged) m_stateChanged();
     }
     void datasetDestroyed(db::Dataset&) override;
+    void dataSourceDestroyed(db::DataSource&) override;
 
     std::function<void()> m_show;
     std::function<void()> m_stateChanged;

@@ -45,7 +45,9 @@ QVariant typedValue(const db::Value& v) {
 class DatasetModel final : public QAbstractTableModel, private db::DatasetObserver {
 public:
     explicit DatasetModel(DbGrid& grid) : m_grid(grid) {}
-    ~DatasetModel() override { bind(nullptr); }
+    ~DatasetModel() override {
+        if (m_source) m_source->removeObserver(this);
+    }
 
     void bind(db::DataSource* source) {
         if (m_source) m_source->removeObserver(this);
@@ -194,6 +196,10 @@ private:
         m_destroyed = &set;
         reset();
     }
+    void dataSourceDestroyed(db::DataSource&) override {
+        m_source = nullptr;
+        reset();
+    }
 
     DbGrid& m_grid;
     db::DataSource* m_source = nullptr;
@@ -271,8 +277,11 @@ public:
         const QStandardItem* cell = m_model.item(0, column);
         return cell ? cell->text() : QString();
     }
-    void setText(int column, const QString& text) {
-        if (QStandardItem* cell = m_model.item(0, column)) cell->setText(text);
+    void setText(int column, const QString& text, Qt::Alignment alignment = Qt::AlignLeft) {
+        QStandardItem* cell = m_model.item(0, column);
+        if (!cell) return;
+        cell->setText(text);
+        cell->setTextAlignment(alignment | Qt::AlignVCenter);
     }
     QStandardItemModel& stripModel() { return m_model; }
 
@@ -364,6 +373,7 @@ DbGrid::DbGrid(const QString& name, QWidget* parent)
 
     m_filterRow = new GridStrip(*m_view, /*editable=*/true, this);
     m_filterRow->setObjectName(name + "FilterRow");
+    m_filterRow->setStyleSheet("QTableView { background: #fffbe6; }");  // set apart from the rows
     m_filterRow->hide();
     m_footer = new GridStrip(*m_view, /*editable=*/false, this);
     m_footer->setObjectName(name + "Footer");
@@ -444,6 +454,10 @@ void DbGrid::setImages(QList<QIcon> images) {
 }
 
 void DbGrid::setHeaderSorting(bool on) {
+    // Rows keep the dataset's order (or the one sortBy chose) until the user
+    // clicks a header; Qt would otherwise sort by its default indicator.
+    if (on && !m_view->isSortingEnabled() && m_proxy->sortColumn() < 0)
+        m_view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     m_view->setSortingEnabled(on);
     m_view->horizontalHeader()->setSortIndicatorShown(on);
 }
@@ -505,7 +519,7 @@ void DbGrid::updateFooter() {
         const QString text = s.kind == SummaryKind::Count
                                  ? QString::number(count)
                                  : toQString(formatFloat(total, column(columnNo).displayFormat()));
-        m_footer->setText(columnNo, text);
+        m_footer->setText(columnNo, text, Qt::AlignRight);
     }
 }
 

@@ -71,6 +71,11 @@ void DbNavigator::datasetDestroyed(db::Dataset& dataset) {
     updateButtons();
 }
 
+void DbNavigator::dataSourceDestroyed(db::DataSource&) {
+    m_source = nullptr;
+    updateButtons();
+}
+
 void DbNavigator::setVisibleButtons(std::initializer_list<Button> buttons) {
     for (QToolButton* b : m_buttons) b->setVisible(false);
     for (Button b : buttons) button(b)->setVisible(true);

@@ -53,6 +53,7 @@ private:
     void stateChanged(db::Dataset&) override { updateButtons(); }
     void rowsChanged(db::Dataset&) override { updateButtons(); }
     void datasetDestroyed(db::Dataset&) override;
+    void dataSourceDestroyed(db::DataSource&) override;
 
     db::DataSource* m_source = nullptr;
     db::Dataset* m_destroyed = nullptr;

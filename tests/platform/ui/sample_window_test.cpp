@@ -1,0 +1,260 @@
+// A sample window over a small embedded database, driven as a user would:
+// typing and leaving edits, choosing in a lookup, the navigator, the grid's
+// columns, filter and footer, message boxes answered by the recorder.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QToolBar>
+#include <filesystem>
+#include <memory>
+
+#include "platform/ui/main_window_base.h"
+#include "platform/ui/recording_services.h"
+#include "tests/platform/ui/sample_window.h"
+#include "tests/platform/ui/screenshot.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using ui::DbNavigator;
+using ui_test::TfrmSample;
+
+class SampleWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_template = new testing_support::TempDir;
+        ui_test::createSampleDatabase(s_template->file("sample.fdb"));
+    }
+    static void TearDownTestSuite() {
+        delete s_template;
+        s_template = nullptr;
+    }
+
+    void SetUp() override {
+        std::filesystem::copy_file(s_template->file("sample.fdb"), dir.file("sample.fdb"));
+        data = std::make_unique<ui_test::SampleData>(dir.file("sample.fdb"));
+        main = std::make_unique<ui::MainWindowBase>("frmMain");
+        main->setWindowTitle("Учет продаж Morvel");
+        main->resize(1000, 720);
+        window = main->openChild<TfrmSample>(*data);
+        ASSERT_NE(window, nullptr);
+        window->setMaximized();
+        main->show();
+        QApplication::setActiveWindow(main.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    }
+
+    void TearDown() override {
+        main.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        data.reset();
+    }
+
+    // Puts the focus into a control as a user's Tab would.
+    static void focus(QWidget* control) {
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_EQ(QApplication::focusWidget(), control) << control->objectName().toStdString();
+    }
+
+    // Types text key by key (QTest::keyClicks knows only ASCII).
+    static void typeText(QWidget* control, const QString& text) {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::Click, control, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+
+    db::Field& sellField(const char* name) { return data->qrySell.fieldByName(name); }
+
+    static testing_support::TempDir* s_template;
+    ui::RecordingServices services;
+    testing_support::TempDir dir;
+    std::unique_ptr<ui_test::SampleData> data;
+    std::unique_ptr<ui::MainWindowBase> main;
+    TfrmSample* window = nullptr;
+};
+
+testing_support::TempDir* SampleWindowTest::s_template = nullptr;
+
+TEST_F(SampleWindowTest, LeavingAnEditWritesTheFieldBeforeItsExitHandler) {
+    EXPECT_EQ(window->edtPasName->text(), "ИВАНОВ И.И.");
+    focus(window->edtPasName);
+    QTest::keyClick(window->edtPasName, Qt::Key_End);
+    typeText(window->edtPasName, " МЛ");
+    EXPECT_EQ(data->qrySell.state(), db::DatasetState::Edit);  // typing began the edit
+    EXPECT_EQ(sellField("PASSENGERNAME").asString(), "ИВАНОВ И.И.");  // not written yet
+
+    focus(window->dedPrice);
+    EXPECT_EQ(window->journal.back(), "exit editing ИВАНОВ И.И. МЛ");
+    EXPECT_EQ(sellField("PASSENGERNAME").asString(), "ИВАНОВ И.И. МЛ");
+}
+
+TEST_F(SampleWindowTest, NavigatorWritesTheTypedTextAndPosts) {
+    focus(window->edtPasName);
+    window->edtPasName->selectAll();
+    typeText(window->edtPasName, "КУЗНЕЦОВ");
+    ASSERT_TRUE(window->DBNavigator->click(DbNavigator::Button::Post));
+    EXPECT_EQ(data->qrySell.state(), db::DatasetState::Browse);
+    EXPECT_EQ(QApplication::focusWidget(), window->edtPasName);  // the buttons take no focus
+    data->qrySell.close();
+    data->qrySell.open();
+    EXPECT_EQ(sellField("PASSENGERNAME").asString(), "КУЗНЕЦОВ");
+}
+
+TEST_F(SampleWindowTest, NumberEditShowsItsFormatAndStoresTheNumber) {
+    EXPECT_EQ(window->dedPrice->text(), "1 500,50");
+    focus(window->dedPrice);
+    EXPECT_EQ(window->dedPrice->text(), "1500,5");  // plain while editing
+    window->dedPrice->selectAll();
+    typeText(window->dedPrice, "2x000,75");  // the letter is refused
+    focus(window->edtPasName);
+    EXPECT_DOUBLE_EQ(sellField("PRICE").asFloat(), 2000.75);
+    EXPECT_EQ(window->dedPrice->text(), "2 000,75");
+}
+
+TEST_F(SampleWindowTest, CheckAndDateEditsWriteTheirFields) {
+    EXPECT_TRUE(window->dxDBCheckEdit1->isChecked());  // NDS "1"
+    EXPECT_EQ(window->dxDBDateEdit1->text(), "05.01.2026");
+    QTest::mouseClick(window->dxDBCheckEdit1, Qt::LeftButton, {},
+                      QPoint(8, window->dxDBCheckEdit1->height() / 2));
+    EXPECT_EQ(sellField("NDS").asString(), "0");
+    window->dxDBDateEdit1->setValue(db::DateTime::date(2026, 2, 14));
+    EXPECT_EQ(sellField("SELLDATE").asDateTime(), db::DateTime::date(2026, 2, 14));
+    window->dxDBDateEdit1->setValue(std::nullopt);
+    EXPECT_TRUE(sellField("SELLDATE").isNull());
+    EXPECT_TRUE(window->dxDBDateEdit1->isBlank());
+
+    data->qrySell.cancel();  // the controls follow the dataset back
+    EXPECT_TRUE(window->dxDBCheckEdit1->isChecked());
+    EXPECT_EQ(window->dxDBDateEdit1->text(), "05.01.2026");
+}
+
+TEST_F(SampleWindowTest, ChoosingInTheLookupMovesTheListAndStoresTheKey) {
+    EXPECT_EQ(window->dedPayType->text(), "Наличные");
+    EXPECT_EQ(window->dedPayType->count(), 3);
+    focus(window->dedPayType);
+    QTest::keyClick(window->dedPayType, Qt::Key_Down);
+
+    EXPECT_EQ(window->dedPayType->text(), "Безналичные");
+    EXPECT_EQ(data->qryPayType.currentIndex(), 1);
+    EXPECT_EQ(sellField("IDPAYTYPE").asInteger(), 2);
+    EXPECT_EQ(window->journal.back(), "paytype Безналичные");  // the list had moved already
+
+    // Browsing shows each sale's pay kind and runs no change handler.
+    const size_t entries = window->journal.size();
+    data->qrySell.cancel();
+    data->qrySell.last();
+    EXPECT_EQ(window->dedPayType->text(), "Кредитная карта");
+    EXPECT_EQ(window->journal.size(), entries);
+}
+
+TEST_F(SampleWindowTest, NavigatorActsBeforeItsClickEvent) {
+    DbNavigator& nav = *window->DBNavigator;
+    EXPECT_FALSE(nav.button(DbNavigator::Button::Prior)->isEnabled());  // on the first row
+    EXPECT_FALSE(nav.button(DbNavigator::Button::Post)->isEnabled());
+    ASSERT_TRUE(nav.click(DbNavigator::Button::Next));
+    ASSERT_TRUE(nav.click(DbNavigator::Button::Insert));
+    EXPECT_EQ(sellField("IDSELL").asInteger(), 101);  // the generator's number, at once
+    EXPECT_TRUE(nav.button(DbNavigator::Button::Post)->isEnabled());
+    ASSERT_TRUE(nav.click(DbNavigator::Button::Cancel));
+    const std::vector<std::string> expected{"navigator 2 browse row 1", "navigator 4 insert row 1",
+                                            "navigator 8 browse row 1"};
+    EXPECT_EQ(std::vector<std::string>(window->journal.end() - 3, window->journal.end()), expected);
+
+    nav.setVisibleButtons({DbNavigator::Button::Prior, DbNavigator::Button::Next});
+    EXPECT_FALSE(nav.click(DbNavigator::Button::Insert));  // removed
+    EXPECT_TRUE(nav.isButtonVisible(DbNavigator::Button::Next));
+}
+
+TEST_F(SampleWindowTest, DeletingAsksAndTheAnswerDecides) {
+    services.scriptAnswers({ui::Answer::Cancel, ui::Answer::Ok});
+    window->DBNavigator->click(DbNavigator::Button::Delete);
+    EXPECT_EQ(window->dxDBGrid->visibleRowCount(), 4);
+    window->DBNavigator->click(DbNavigator::Button::Delete);
+    EXPECT_EQ(window->dxDBGrid->visibleRowCount(), 3);
+    ASSERT_EQ(services.messages.size(), 2u);
+    EXPECT_EQ(services.messages[0].text, "Удалить запись?");
+    EXPECT_EQ(services.messages[0].buttons, ui::Buttons::OkCancel);
+}
+
+TEST_F(SampleWindowTest, GridShowsColumnsByFieldWithFooterAndFilter) {
+    ui::DbGrid& grid = *window->dxDBGrid;
+    const QAbstractItemModel& model = *grid.view()->model();
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), "Тариф");
+    EXPECT_TRUE(grid.view()->isColumnHidden(grid.columnIndex("IDPAYTYPE")));
+    EXPECT_EQ(grid.cellText(1, "PRICE"), "12 345,67");
+    EXPECT_EQ(grid.cellText(0, "SELLDATE"), "05.01.2026");
+    EXPECT_EQ(grid.cellText(0, "БСО к обмену"), "");  // missing field: empty, no failure
+    EXPECT_EQ(model.index(0, grid.columnIndex("NDS")).data(Qt::CheckStateRole), Qt::Checked);
+    EXPECT_EQ(grid.footerText("IDSELL"), "4");
+    EXPECT_EQ(grid.footerText("PRICE"), "16 746,42");
+
+    grid.setFilterText("PASSENGERNAME", "иванов");
+    EXPECT_EQ(grid.visibleRowCount(), 4);  // the filter is off
+    window->cbxFilter->setChecked(true);
+    EXPECT_EQ(grid.visibleRowCount(), 2);
+    EXPECT_EQ(grid.footerText("IDSELL"), "2");
+    EXPECT_EQ(grid.footerText("PRICE"), "3 600,75");
+    window->cbxFilter->setChecked(false);
+    EXPECT_EQ(grid.visibleRowCount(), 4);
+    EXPECT_EQ(grid.footerText("PRICE"), "16 746,42");
+}
+
+TEST_F(SampleWindowTest, GridRowIsTheDatasetRowAlsoWhenSorted) {
+    ui::DbGrid& grid = *window->dxDBGrid;
+    grid.sortBy("PRICE", Qt::DescendingOrder);
+    EXPECT_EQ(grid.cellText(0, "PRICE"), "12 345,67");
+    grid.selectVisibleRow(0);
+    EXPECT_EQ(sellField("IDSELL").asInteger(), 2);
+    EXPECT_EQ(window->edtPasName->text(), "ПЕТРОВА А.С.");
+
+    data->qrySell.last();  // and a move of the dataset selects its row
+    const int selected = grid.view()->currentIndex().row();
+    EXPECT_EQ(grid.cellText(selected, "IDSELL"), "4");
+}
+
+TEST_F(SampleWindowTest, EveryActivationRunsFormActivate) {
+    EXPECT_EQ(window->journal.front(), "create");
+    EXPECT_EQ(window->activations, 1);
+    TfrmSample* second = main->openChild<TfrmSample>(*data);
+    ASSERT_NE(second, nullptr);
+    main->mdiArea()->setActiveSubWindow(window->subWindow());
+    main->mdiArea()->setActiveSubWindow(second->subWindow());
+    main->mdiArea()->setActiveSubWindow(window->subWindow());
+    EXPECT_EQ(window->activations, 3);
+    EXPECT_EQ(second->activations, 2);
+    EXPECT_EQ(services.statusLines.back(), "Ввод проданного билета");
+    EXPECT_EQ(window->lblReadOnly->fontColor(), QColor(Qt::red));
+    // Both windows show the one shared dataset.
+    data->qrySell.next();
+    EXPECT_EQ(second->edtPasName->text(), window->edtPasName->text());
+}
+
+TEST_F(SampleWindowTest, ScreenshotForTheReviewer) {
+    // The frame as the program builds it: menu, tool bar, message line.
+    ui::MainMenu& menu = main->mainMenu();
+    ui::MenuItem& sell = menu.add("mnuSell", "Продажа", "Продажа билетов");
+    menu.add("mnuSpravochnik", "Справочники").add("N9", "АвиаКомпании");
+    menu.add("mnuReport", "Отчеты").setVisible(false);
+    menu.add("mnuHelp", "Помощь").add("N23", "О программе");
+    ui::MenuItem& exit = menu.add("mnuExit", "Выход", "Выход из программы");
+    QToolBar* bar = main->addToolBar("tbMain");
+    bar->setObjectName("tbMain");
+    main->addToolButton(bar, "ToolButton2", sell);
+    main->addToolButton(bar, "ToolButton11", "Поиск", "Поиск авиабилета", [] {});
+    bar->addSeparator();
+    main->addToolButton(bar, "ToolButton4", exit);
+    main->statusLine()->setText(QString::fromStdString(services.statusLines.back()));
+
+    window->cbxFilter->setChecked(true);
+    window->dxDBGrid->setFilterText("PASSENGERNAME", "иванов");
+    window->dxDBGrid->selectVisibleRow(1);
+    QApplication::processEvents();
+    const std::string path = ui_test::saveScreenshot(*main, "sample_window");
+    const QImage image(QString::fromStdString(path));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), main->size() * main->devicePixelRatio());
+}
+
+}  // namespace
