@@ -41,7 +41,10 @@ std::string cellName(std::int32_t row, std::int32_t column) {
 
 std::string rangeName(const CellRange& range) {
     std::string out = cellName(range.first.row, range.first.column);
-    if (range.last != range.first) out += ":" + cellName(range.last.row, range.last.column);
+    if (range.last != range.first) {
+        out += ':';
+        out += cellName(range.last.row, range.last.column);
+    }
     return out;
 }
 

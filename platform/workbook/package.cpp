@@ -9,10 +9,9 @@
 namespace workbook {
 namespace {
 
-// Level 1 deflates about three times faster than the default level and the
-// files stay within a few percent of its size; reports are opened once,
-// not archived.
-constexpr zip_uint32_t kCompressionLevel = 1;
+// zlib's default level, as the spreadsheet programs write. (Level 1 saves
+// about a third of the time for files about a third larger.)
+constexpr zip_uint32_t kCompressionLevel = 6;
 
 std::string zipMessage(zip_error_t* error) {
     const char* text = zip_error_strerror(error);

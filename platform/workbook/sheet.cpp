@@ -231,7 +231,7 @@ void Sheet::loadSheetData(std::string_view data) {
             if (a.name == "r") {
                 row.number = static_cast<std::int32_t>(parseUint(a.rawValue, "r"));
             } else if (a.name != "spans") {  // spans only hints at the columns used
-                attributes += " " + std::string(a.name) + "=" + a.quote + std::string(a.rawValue) + a.quote;
+                xml::appendAttribute(attributes, a);
             }
         }
         if (row.number < 1 || row.number > kMaxRows) throw WorkbookError("Повреждённый лист " + m_name + ": неверный номер строки");
@@ -274,7 +274,7 @@ void Sheet::loadCell(Row& row, std::string_view data, const xml::Tag& open, std:
         } else if (a.name == "t") {
             type = std::string(a.rawValue);
         } else {
-            otherAttributes += " " + std::string(a.name) + "=" + a.quote + std::string(a.rawValue) + a.quote;
+            xml::appendAttribute(otherAttributes, a);
         }
     }
     if (column < 1 || column > kMaxColumns) throw WorkbookError("Повреждённый лист " + m_name + ": неверный столбец");
@@ -302,8 +302,7 @@ void Sheet::loadCell(Row& row, std::string_view data, const xml::Tag& open, std:
                 xml::Attribute fa;
                 std::string_view frest = attrs;
                 while (xml::nextAttribute(frest, fa))
-                    if (fa.name != "t" && fa.name != "ref" && fa.name != "si")
-                        entry.attributes += " " + std::string(fa.name) + "=" + fa.quote + std::string(fa.rawValue) + fa.quote;
+                    if (fa.name != "t" && fa.name != "ref" && fa.name != "si") xml::appendAttribute(entry.attributes, fa);
                 if (t == "shared") {
                     std::string si(xml::findAttribute(attrs, "si"));
                     auto& masters = m_sharedMasters;
@@ -597,7 +596,14 @@ std::string Sheet::xml() const {
         }
     }
     if (!m_dataChanged) return part.text();
-    return part.text("sheetData", [this](std::string& out) { writeSheetData(out); });
+    // Room for the rows up front: growing a string of many megabytes by
+    // doubling would copy it again and again.
+    std::size_t cells = 0, rows = 0;
+    m_rows.forEach([&](std::int32_t, const Row& row) {
+        cells += row.cells.size();
+        ++rows;
+    });
+    return part.text("sheetData", [this](std::string& out) { writeSheetData(out); }, rows * 48 + cells * 56);
 }
 
 std::string Sheet::dimensionXml() const {
@@ -642,16 +648,20 @@ std::string Sheet::shiftedChild(std::string_view child) const {
     auto shiftRanges = [&](pugi::xml_attribute attr) {
         std::istringstream in(attr.as_string());
         std::string token, out;
+        auto add = [&out](const std::string& text) {
+            if (!out.empty()) out += ' ';
+            out += text;
+        };
         while (in >> token) {
             auto range = parseRange(token);
             if (!range) {
-                out += (out.empty() ? "" : " ") + token;
+                add(token);
                 continue;
             }
             bool kept = true;
             for (const RowShift& s : m_shifts)
                 kept = kept && shiftRowSpan(range->first.row, range->last.row, s.row, s.count, rule);
-            if (kept) out += (out.empty() ? "" : " ") + rangeName(*range);
+            if (kept) add(rangeName(*range));
         }
         attr.set_value(out.c_str());
     };

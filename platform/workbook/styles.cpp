@@ -61,17 +61,21 @@ std::string withAttributes(std::string_view element,
     xml::Scanner scanner(element);
     xml::Tag tag;
     scanner.next(tag);
-    std::string out = "<" + std::string(tag.name);
+    std::string out = "<";
+    out += tag.name;
     std::vector<bool> used(values.size(), false);
     std::string_view rest = tag.attributes;
     xml::Attribute a;
     while (xml::nextAttribute(rest, a)) {
         auto it = std::find_if(values.begin(), values.end(), [&](const auto& v) { return v.first == a.name; });
-        out += " " + std::string(a.name) + "=";
         if (it == values.end()) {
-            out += a.quote + std::string(a.rawValue) + a.quote;
+            xml::appendAttribute(out, a);
         } else {
-            out += "\"" + it->second + "\"";
+            out += ' ';
+            out += a.name;
+            out += "=\"";
+            out += it->second;
+            out += '"';
             used[static_cast<std::size_t>(it - values.begin())] = true;
         }
     }

@@ -141,6 +141,15 @@ bool nextAttribute(std::string_view& rest, Attribute& attribute) {
     return true;
 }
 
+void appendAttribute(std::string& out, const Attribute& attribute) {
+    out += ' ';
+    out += attribute.name;
+    out += '=';
+    out += attribute.quote;
+    out += attribute.rawValue;
+    out += attribute.quote;
+}
+
 std::string_view findAttribute(std::string_view attributes, std::string_view name,
                                std::string_view missing) {
     Attribute a;

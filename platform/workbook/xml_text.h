@@ -49,6 +49,8 @@ struct Attribute {
 // Takes the next attribute off the front of `rest`; false when none is left.
 // Throws WorkbookError on a malformed attribute.
 bool nextAttribute(std::string_view& rest, Attribute& attribute);
+// Appends ` name="raw value"` as written (same quote, still escaped).
+void appendAttribute(std::string& out, const Attribute& attribute);
 // The raw value of the named attribute, or `missing` when absent.
 std::string_view findAttribute(std::string_view attributes, std::string_view name,
                                std::string_view missing = {});

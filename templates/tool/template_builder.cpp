@@ -310,8 +310,8 @@ void Builder::sheetLine(const std::string& keyword, const std::vector<Token>& t)
         need(t, 2, 2);
         std::string v = t[1].text;
         std::size_t colon = v.find(':');
-        workbook::CellAddress a = cell("A" + v.substr(0, colon));
-        workbook::CellAddress b = cell("A" + (colon == std::string::npos ? v : v.substr(colon + 1)));
+        workbook::CellAddress a = cell(std::string("A").append(v.substr(0, colon)));
+        workbook::CellAddress b = cell(std::string("A").append(colon == std::string::npos ? v : v.substr(colon + 1)));
         check(worksheet_repeat_rows(ws, row0(a), row0(b)));
     } else if (keyword == "landscape") {
         need(t, 1, 1);
