@@ -732,6 +732,7 @@ void Dataset::applyPost() {
 
 void Dataset::post() {
     if (!editing()) return;
+    requireModifiable();  // the update object may have been taken away meanwhile
     if (m_beforePost) m_beforePost(*this);
     try {
         applyPost();
