@@ -54,8 +54,10 @@ std::string formatNumeric(const Value::Numeric& n) {
     std::string frac = std::to_string(a % static_cast<std::uint64_t>(p));
     frac.insert(0, n.scale - frac.size(), '0');
     while (!frac.empty() && frac.back() == '0') frac.pop_back();
-    std::string s = (n.scaled < 0 ? "-" : "") + std::to_string(a / static_cast<std::uint64_t>(p));
-    return frac.empty() ? s : s + "," + frac;
+    std::string s = n.scaled < 0 ? "-" : "";
+    s += std::to_string(a / static_cast<std::uint64_t>(p));
+    if (!frac.empty()) s += "," + frac;
+    return s;
 }
 
 double numericToDouble(const Value::Numeric& n) {
