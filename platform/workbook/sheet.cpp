@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <unordered_map>
 
@@ -190,6 +191,7 @@ Sheet::Sheet(std::string name, std::string xml)
     m_rows.finishLoading();
     loadMerges();
     loadViews();
+    m_sharedMasters.clear();
     m_hasTables = m_part.hasChild("tableParts") &&
                   m_part.child("tableParts").find("tablePart") != std::string_view::npos;
 }
@@ -405,8 +407,8 @@ void Sheet::loadViews() {
 
 // ---- cells ----
 
-std::uint32_t Sheet::styleAt(std::int32_t, const Row* row, std::int32_t column) const {
-    if (row && m_rowStyles[row->attributes] != kNone) return m_rowStyles[row->attributes];
+std::uint32_t Sheet::styleAt(const Row& row, std::int32_t column) const {
+    if (m_rowStyles[row.attributes] != kNone) return m_rowStyles[row.attributes];
     for (const ColumnStyle& c : m_columnStyles)
         if (column >= c.first && column <= c.last) return c.style;
     return 0;
@@ -424,22 +426,16 @@ Cell& Sheet::cellForWrite(std::int32_t row, std::int32_t column) {
     m_dataChanged = true;
     Row& r = m_rows.findOrCreate(row);
     auto& cells = r.cells;
-    if (!cells.empty() && cells.back().column < column) {
-        // The common case: cells written left to right.
-    } else {
-        auto pos = std::lower_bound(cells.begin(), cells.end(), column,
-                                    [](const Cell& c, std::int32_t col) { return c.column < col; });
-        if (pos != cells.end() && pos->column == column) return *pos;
-        Cell c;
-        c.column = static_cast<std::uint16_t>(column);
-        c.style = styleAt(row, &r, column);
-        return *cells.insert(pos, c);
-    }
+    // Cells are mostly written left to right: the end is tried first.
+    auto pos = cells.empty() || cells.back().column < column
+                   ? cells.end()
+                   : std::lower_bound(cells.begin(), cells.end(), column,
+                                      [](const Cell& c, std::int32_t col) { return c.column < col; });
+    if (pos != cells.end() && pos->column == column) return *pos;
     Cell c;
     c.column = static_cast<std::uint16_t>(column);
-    c.style = styleAt(row, &r, column);
-    cells.push_back(c);
-    return cells.back();
+    c.style = styleAt(r, column);
+    return *cells.insert(pos, c);
 }
 
 void Sheet::clearValue(Cell& cell) {

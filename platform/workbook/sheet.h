@@ -150,7 +150,8 @@ private:
                   std::int32_t& lastColumn, xml::Scanner& scanner);
     void loadMerges();
     void loadViews();
-    std::uint32_t styleAt(std::int32_t row, const Row* rowData, std::int32_t column) const;
+    // The format a new cell takes: its row's, else its column's, else none.
+    std::uint32_t styleAt(const Row& row, std::int32_t column) const;
     pugi::xml_node activeSelection(bool create);
 
     void writeSheetData(std::string& out) const;

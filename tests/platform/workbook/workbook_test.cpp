@@ -96,6 +96,8 @@ const KindCase kKindCases[] = {
     {"first day of 1900", 4, 6, date(1900, 1, 1), date(1900, 1, 1), "datetime 1900-01-01T00:00:00 | dd.mm.yyyy"},
     {"date keeps the cell's format", 1, 6, date(2023, 12, 31), date(2023, 12, 31),
      "datetime 2023-12-31T00:00:00 | yyyy-mm-dd"},
+    {"a new cell takes its row's format", 8, 2, 5.0, 5.0, "int 5 | General border=thin"},
+    {"a new cell takes its column's format", 9, 7, 2.5, 2.5, "float 2.5 | 0.000"},
     {"null clears a text", 1, 1, CellValue(), CellValue(), "<none>"},
     {"empty text clears a number", 1, 2, "", CellValue(), "<none>"},
 };
