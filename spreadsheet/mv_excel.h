@@ -28,6 +28,7 @@
 #include <string_view>
 
 #include "platform/workbook/cell_value.h"
+#include "platform/workbook/workbook_error.h"
 
 namespace mvExcel {
 

@@ -3,19 +3,12 @@
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
-namespace workbook {
+#include "platform/workbook/workbook_error.h"
 
-// The error of the workbook layer: a file that cannot be opened or saved, a
-// part that is not well-formed, an address or value the sheet refuses.
-// The message is written for the user (it ends up in the report's error box).
-class WorkbookError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+namespace workbook {
 
 inline constexpr std::int32_t kMaxRows = 1048576;
 inline constexpr std::int32_t kMaxColumns = 16384;

@@ -48,6 +48,8 @@ public:
     // A flag is not a cell kind of ours: say which number or text is meant.
     CellValue(bool) = delete;
 
+    // A date (and time) value. Throws std::out_of_range for a day or time
+    // that does not exist.
     static CellValue date(int year, unsigned month, unsigned day, int hour = 0, int minute = 0,
                           int second = 0);
 
