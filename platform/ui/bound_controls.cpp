@@ -224,7 +224,6 @@ void DbLookupEdit::observeList(db::DataSource* source, db::Dataset* dataset) {
 void DbLookupEdit::listDestroyed() {
     if (m_listDataset) m_listDataset->removeObserver(m_listObserver.get());
     m_listDataset = nullptr;
-    m_listFromField = false;
     ++m_loading;
     clear();
     m_entries.clear();
@@ -247,7 +246,6 @@ void DbLookupEdit::bind(db::DataSource* source, const std::string& fieldName) {
 void DbLookupEdit::setList(db::DataSource* listSource, const std::string& keyField,
                            const std::string& listField) {
     observeList(listSource, nullptr);
-    m_listFromField = false;
     m_listKeyField = keyField;
     m_listField = listField;
     rebuild();
@@ -294,7 +292,6 @@ void DbLookupEdit::showKey() {
     if (const db::Field* f = m_link.field(); f && f->isLookup() && !m_listSource &&
                                               m_listDataset != f->lookup().lookupDataset) {
         observeList(nullptr, f->lookup().lookupDataset);
-        m_listFromField = true;
         m_listKeyField = f->lookup().lookupKeyFields;
         m_listField = f->lookup().resultField;
         rebuild();

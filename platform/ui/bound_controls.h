@@ -164,7 +164,6 @@ private:
     std::unique_ptr<ListObserver> m_listObserver;
     db::DataSource* m_listSource = nullptr;  // the list through a data source...
     db::Dataset* m_listDataset = nullptr;    // ...or straight from a lookup field
-    bool m_listFromField = false;
     std::string m_listKeyField;
     std::string m_listField;
     std::vector<Entry> m_entries;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMdiSubWindow>
+#include <QPixmap>
 #include <QTest>
 #include <QToolBar>
 #include <filesystem>
@@ -199,6 +200,35 @@ TEST_F(SampleWindowTest, GridShowsColumnsByFieldWithFooterAndFilter) {
     window->cbxFilter->setChecked(false);
     EXPECT_EQ(grid.visibleRowCount(), 4);
     EXPECT_EQ(grid.footerText("PRICE"), "16 746,42");
+}
+
+TEST_F(SampleWindowTest, GridPicturesAndEditingInPlace) {
+    ui::DbGrid grid("dxDBGrid2");
+    grid.addColumn("IDPAYTYPE", "Оплата").setKind(ui::ColumnKind::Image).setImageMap({{1, 0}, {2, 1}});
+    grid.addColumn("PASSENGERNAME", "Пассажир");
+    grid.addColumn("PRICE", "Тариф").setReadOnly(true);
+    grid.addColumn("NDS", "НДС").setKind(ui::ColumnKind::Check);
+    QPixmap red(8, 8), green(8, 8);
+    red.fill(Qt::red);
+    green.fill(Qt::green);
+    grid.setImages({QIcon(red), QIcon(green)});
+    grid.bind(&data->dsSell);
+    QAbstractItemModel& model = *grid.view()->model();
+
+    EXPECT_FALSE(model.index(0, 0).data(Qt::DecorationRole).isNull());  // pay kind 1
+    EXPECT_TRUE(model.index(3, 0).data(Qt::DecorationRole).isNull());   // 3: no picture
+    EXPECT_FALSE(model.flags(model.index(0, 2)) & Qt::ItemIsEditable);  // read-only column
+
+    ASSERT_TRUE(model.setData(model.index(2, 1), "СИДОРОВА П.П.", Qt::EditRole));
+    EXPECT_EQ(data->qrySell.currentIndex(), 2);  // the row became current, then took the text
+    EXPECT_EQ(data->qrySell.state(), db::DatasetState::Edit);
+    EXPECT_EQ(sellField("PASSENGERNAME").asString(), "СИДОРОВА П.П.");
+    EXPECT_EQ(window->edtPasName->text(), "СИДОРОВА П.П.");  // the window's edit follows
+    ASSERT_TRUE(model.setData(model.index(2, 3), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(sellField("NDS").asString(), "1");
+
+    grid.setReadOnly(true);
+    EXPECT_FALSE(model.flags(model.index(0, 1)) & Qt::ItemIsEditable);
 }
 
 TEST_F(SampleWindowTest, GridRowIsTheDatasetRowAlsoWhenSorted) {
