@@ -1,0 +1,42 @@
+#pragma once
+// The failures of the exchange files. Each message names what a person needs
+// to find the cause: the table and key of a row that cannot be written, or
+// the file, record and column of a text that cannot be read.
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+
+namespace exchange {
+
+// A row whose value cannot travel in an exchange or 1C file: a text holding
+// a TAB or a line end (the format has no escape), or a character that
+// Windows-1251 cannot hold.
+class UnwritableValueError : public std::runtime_error {
+public:
+    UnwritableValueError(std::string table, std::string key, std::string column,
+                         const std::string& reason);
+    const std::string& table() const { return m_table; }
+    const std::string& key() const { return m_key; }      // the row's key as text
+    const std::string& column() const { return m_column; }
+
+private:
+    std::string m_table;
+    std::string m_key;
+    std::string m_column;
+};
+
+// A file that does not follow the format: a short record, a text that is no
+// value of its column's kind, a byte that Windows-1251 does not define.
+class FormatError : public std::runtime_error {
+public:
+    FormatError(std::string file, std::size_t record, const std::string& reason);
+    const std::string& file() const { return m_file; }
+    std::size_t record() const { return m_record; }  // 1-based line number
+
+private:
+    std::string m_file;
+    std::size_t m_record;
+};
+
+}  // namespace exchange

@@ -1,0 +1,209 @@
+// Records byte for byte, both ways: every layout against a record written by
+// hand from the format's rules, then the reader's handling of what peers send.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include "exchange/errors.h"
+#include "exchange/file_names.h"
+#include "exchange/layouts.h"
+#include "exchange/records.h"
+#include "tests/exchange/layout_fixtures.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using exchange::FormatError;
+using exchange::TableLayout;
+using exchange::UnwritableValueError;
+using exchange_test::Columns;
+using exchange_test::ColumnsRow;
+using exchange_test::LayoutFixture;
+
+const TableLayout& layoutNamed(const std::string& word) {
+    const TableLayout* layout = exchange::findLayout(word);
+    if (!layout || layout->word != word) throw std::logic_error("no layout " + word);
+    return *layout;
+}
+
+std::vector<std::string> columnsOf(const Columns& row) {
+    std::vector<std::string> names;
+    for (const auto& [name, value] : row) names.push_back(name);
+    return names;
+}
+
+std::vector<std::string> columnsOf(const TableLayout& layout) {
+    std::vector<std::string> names;
+    for (const auto& field : layout.fields) names.emplace_back(field.column);
+    return names;
+}
+
+TEST(ExchangeRecords, EveryLayoutHasAFixture) {
+    for (const TableLayout* layout : exchange::allLayouts()) {
+        const auto& fixtures = exchange_test::layoutFixtures();
+        EXPECT_TRUE(std::any_of(fixtures.begin(), fixtures.end(),
+                                [&](const LayoutFixture& f) { return f.word == layout->word; }))
+            << layout->word;
+    }
+}
+
+// The layout lists the columns in the order the format gives them.
+TEST(ExchangeRecords, LayoutsKeepTheFieldOrder) {
+    for (const LayoutFixture& fixture : exchange_test::layoutFixtures())
+        EXPECT_EQ(columnsOf(layoutNamed(fixture.word)), columnsOf(fixture.row)) << fixture.word;
+}
+
+TEST(ExchangeRecords, WriterGivesThePeersBytes) {
+    for (const LayoutFixture& fixture : exchange_test::layoutFixtures()) {
+        const TableLayout& layout = layoutNamed(fixture.word);
+        const std::string bytes = exchange::encodeRecord(layout, ColumnsRow(fixture.row));
+        EXPECT_EQ(bytes, fixture.bytes) << fixture.word;
+        EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\t'), static_cast<long>(layout.fields.size()))
+            << fixture.word;
+        EXPECT_EQ(bytes.find('\r'), std::string::npos) << fixture.word;
+        EXPECT_EQ(bytes.substr(bytes.size() - 2), "\t\n") << fixture.word;
+    }
+}
+
+// The reader gives back every value with the kind its column has.
+TEST(ExchangeRecords, ReaderGivesBackTheRow) {
+    for (const LayoutFixture& fixture : exchange_test::layoutFixtures()) {
+        const TableLayout& layout = layoutNamed(fixture.word);
+        const auto records = exchange::decodeRecords(fixture.bytes, layout, "fixture");
+        ASSERT_EQ(records.size(), 1u) << fixture.word;
+        const exchange::Record& record = records.front();
+        ASSERT_EQ(record.values.size(), fixture.row.size()) << fixture.word;
+        for (std::size_t i = 0; i < fixture.row.size(); ++i) {
+            EXPECT_EQ(record.values[i], fixture.row[i].second)
+                << fixture.word << " field " << i + 1 << " " << fixture.row[i].first;
+            EXPECT_EQ(record.value(fixture.row[i].first), fixture.row[i].second);
+        }
+    }
+}
+
+// --------------------------------------------------------------- reading
+
+const TableLayout& trace() { return layoutNamed("trace"); }
+
+TEST(ExchangeReader, LineEndsAndBlankLinesAsThePeersReaderTakesThem) {
+    // CR LF ends, a blank line, and a last record without its LF.
+    const std::string bytes =
+        "1\t44\t10\t\t\t\t\r\n"
+        "\r\n"
+        "2\t45\t10\t\t\t05.03.2026\t\n"
+        "3\t46\t11\t7\t\t\t";
+    const auto records = exchange::decodeRecords(bytes, trace(), "export_trace5.txt");
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(records[0].key(), db::Value(1));
+    EXPECT_EQ(records[0].value("DATE_REP"), db::Value());
+    EXPECT_EQ(records[1].line, 3u);
+    EXPECT_EQ(records[1].value("DATE_REP"), exchange_test::date(2026, 3, 5));
+    EXPECT_EQ(records[2].value("REP_ID"), db::Value(7));
+}
+
+TEST(ExchangeReader, FieldsBeyondTheLayoutAreIgnored) {
+    const auto records = exchange::decodeRecords("1\t44\t10\t\t\t\textra\tmore\t\n", trace(), "f");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].values.size(), 6u);
+}
+
+TEST(ExchangeReader, PayTypeTakesItsEnglishNameWhenSent) {
+    const TableLayout& payType = layoutNamed("PAYTYPE");
+    const auto six = exchange::decodeRecords("1\tX\t1\t\t\t\t\n", payType, "f");
+    EXPECT_FALSE(six[0].has("ENGNAME"));
+    EXPECT_THROW(six[0].value("ENGNAME"), std::out_of_range);
+    const auto seven = exchange::decodeRecords("1\tX\t1\t\t\t\tCash\t\n", payType, "f");
+    ASSERT_TRUE(seven[0].has("ENGNAME"));
+    EXPECT_EQ(seven[0].value("ENGNAME"), db::Value("Cash"));
+}
+
+TEST(ExchangeReader, BadRecordsNameFileLineAndColumn) {
+    struct Case {
+        const char* bytes;
+        std::size_t line;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        // The last field lacks its TAB: the peer's reader would drop it.
+        {"1\t44\t10\t\t\t\t\n2\t44\t10\t\t\t05.03.2026\n", 2, "5 полей"},
+        {"x1\t44\t10\t\t\t\t\n", 1, "IDTRACE"},
+        {"\t44\t10\t\t\t\t\n", 1, "пустой ключ IDTRACE"},
+        {"1\t44\t10\t\t\t31.02.2026\t\n", 1, "DATE_REP"},
+        {"1\t4,5\t10\t\t\t\t\n", 1, "CITYFROM"},
+        {"1\t44\t10\t\t\xFF\x98\t\t\n", 1, "DATE_CHANGE"},  // 0x98 is no Windows-1251 character
+        {"no tabs at all\n", 1, "0 полей"},
+    };
+    for (const Case& c : cases) {
+        try {
+            exchange::decodeRecords(c.bytes, trace(), "export_trace5.txt");
+            ADD_FAILURE() << "accepted: " << c.bytes;
+        } catch (const FormatError& e) {
+            EXPECT_EQ(e.record(), c.line) << c.bytes;
+            EXPECT_NE(std::string(e.what()).find("export_trace5.txt"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+        }
+    }
+}
+
+// A peer on Windows may write the name in any case; the reader still finds it.
+TEST(ExchangeReader, ReadsAFileNamedInAnotherCase) {
+    testing_support::TempDir dir;
+    const LayoutFixture& sell = exchange_test::layoutFixtures()[1];
+    ASSERT_EQ(sell.word, "Sell");
+    std::ofstream(dir.path() / "EXPORT_SELL17.TXT", std::ios::binary) << sell.bytes << sell.bytes;
+
+    const auto file = exchange::findExchangeFile(dir.path(), "sell", "17");
+    ASSERT_TRUE(file.has_value());
+    const auto records = exchange::readExchangeFile(*file, layoutNamed("Sell"));
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].line, 2u);
+    EXPECT_EQ(records[1].value("FIRM"), db::Value("ООО Ромашка"));
+    EXPECT_EQ(records[1].value("PERSENT"), db::Value::numeric(125, 1));
+}
+
+TEST(ExchangeReader, AnUnreadableFileIsAnError) {
+    testing_support::TempDir dir;
+    EXPECT_THROW(exchange::readExchangeFile(dir.path() / "missing.txt", trace()), std::runtime_error);
+    EXPECT_THROW(exchange::readExchangeFile(dir.path(), trace()), std::runtime_error);
+}
+
+// --------------------------------------------------------------- writing
+
+TEST(ExchangeWriter, ValuesThatCannotTravelStopWithTableKeyAndColumn) {
+    struct Case {
+        const char* notes;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"a\tb", "табуляции"},
+        {"line\nbreak", "перевод строки"},
+        {"line\rbreak", "перевод строки"},
+        {"中", "U+4E2D"},
+    };
+    const LayoutFixture& sell = exchange_test::layoutFixtures()[1];
+    for (const Case& c : cases) {
+        Columns row = sell.row;
+        for (auto& [name, value] : row)
+            if (name == "NOTES") value = db::Value(c.notes);
+        try {
+            exchange::encodeRecord(layoutNamed("Sell"), ColumnsRow(row));
+            ADD_FAILURE() << "written: " << c.notes;
+        } catch (const UnwritableValueError& e) {
+            EXPECT_EQ(e.table(), "SELL");
+            EXPECT_EQ(e.key(), "1017");
+            EXPECT_EQ(e.column(), "NOTES");
+            EXPECT_NE(std::string(e.what()).find("SELL"), std::string::npos);
+            EXPECT_NE(std::string(e.what()).find("1017"), std::string::npos);
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(ExchangeWriter, AColumnTheRowLacksStopsTheRecord) {
+    const Columns row = {{"IDTRACE", 1}, {"CITYFROM", 2}};
+    EXPECT_THROW(exchange::encodeRecord(trace(), ColumnsRow(row)), std::out_of_range);
+}
+
+}  // namespace
