@@ -12,6 +12,9 @@ struct Case {
     const char* expected;
 };
 
+// Names the case in test lists: "plain_523", "group_5000".
+void PrintTo(const Case& c, std::ostream* out) { *out << (c.group ? "group_" : "plain_") << c.value; }
+
 class NumberWords : public ::testing::TestWithParam<Case> {};
 
 TEST_P(NumberWords, SpellsTheGroupWithItsBlanks) {

@@ -17,6 +17,10 @@ struct InsertCase {
     const char* expected;
 };
 
+void PrintTo(const InsertCase& c, std::ostream* out) {
+    *out << c.formula << "_at_" << c.row;
+}
+
 class FormulaInsertRows : public ::testing::TestWithParam<InsertCase> {};
 
 TEST_P(FormulaInsertRows, MovesReferencesAsTheSpreadsheetDoes) {
