@@ -14,6 +14,7 @@
 #include "platform/log/error_log.h"
 #include "platform/ui/recording_services.h"
 #include "spreadsheet/mv_excel.h"
+#include "tests/platform/workbook/openpyxl_reader.h"
 #include "tests/support/temp_dir.h"
 
 class ReportFolderTest : public ::testing::Test {
@@ -28,6 +29,14 @@ protected:
     void TearDown() override {
         if (mvExcel::isOpen()) mvExcel::Disconnect();
         mvExcel::setOpenReportsOnDesktop(true);
+        // Every report a test produced must load in openpyxl as well.
+        for (const auto& file : savedReports()) {
+            try {
+                workbook_test::readWithOpenpyxl(file);
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+            }
+        }
     }
 
     // The error log without its start stamp.

@@ -38,9 +38,11 @@ std::string element(const std::string& xml, const std::string& name) {
 
 class WorkbookTest : public ::testing::Test {
 protected:
+    // Saves the workbook; every saved file must load in openpyxl as well.
     std::filesystem::path saved(const Workbook& book, const std::string& name = "out.xlsx") {
         std::filesystem::path path = dir.path() / name;
         book.save(path);
+        EXPECT_NO_THROW(readWithOpenpyxl(path)) << name;
         return path;
     }
     testing_support::TempDir dir;
