@@ -19,10 +19,20 @@ using workbook::CellValue;
 
 constexpr std::int32_t kDataRow = 5;
 
+// A folder of this run for the files written, removed when the program ends.
+struct OutputFolder {
+    std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                 ("mv_workbook_bench_" + std::to_string(::getpid()));
+    ~OutputFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+OutputFolder g_output;
+
 std::filesystem::path outputFile(const char* name) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("mv_workbook_bench_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    return dir / name;
+    std::filesystem::create_directories(g_output.path);
+    return g_output.path / name;
 }
 
 // The cells of record i, as a report passes them.
