@@ -11,9 +11,6 @@ namespace exchange {
 namespace {
 
 constexpr int kSignificantDigits = 15;
-// The smallest decimal exponent written without the E form: 0.00001 is
-// 1E-5 and is still written "0,00001".
-constexpr int kSmallestPlainExponent = -5;
 constexpr int kMostDecimalsOfFixedPoint = 4;
 
 std::int64_t powerOfTen(int n) {
@@ -125,38 +122,10 @@ db::DateTime parseDateTime(std::string_view text) {
 
 std::string generalNumberText(double value) {
     if (!std::isfinite(value)) throw std::invalid_argument("число не конечно: его нельзя записать в файл");
-    if (value == 0) return "0";
-    // "d.dddddddddddddde+XX": the value rounded to 15 significant digits.
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%.*e", kSignificantDigits - 1, std::fabs(value));
-    const std::string rounded(buffer);
-    const std::size_t e = rounded.find('e');
-    std::string digits = rounded.substr(0, 1) + rounded.substr(2, e - 2);
-    const int exponent = std::atoi(rounded.c_str() + e + 1);
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-
-    std::string text = value < 0 ? "-" : "";
-    if (exponent >= kSignificantDigits || exponent < kSmallestPlainExponent) {
-        text += digits.substr(0, 1);
-        if (digits.size() > 1) text += "," + digits.substr(1);
-        return text + "E" + std::to_string(exponent);
-    }
-    if (exponent < 0) return text + "0," + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
-    const std::size_t whole = static_cast<std::size_t>(exponent) + 1;
-    if (digits.size() <= whole) return text + digits + std::string(whole - digits.size(), '0');
-    return text + digits.substr(0, whole) + "," + digits.substr(whole);
+    return db::formatNumber(value);
 }
 
-std::string dateTimeText(const db::DateTime& value) {
-    std::string text = value.dateText();
-    if (value.hour || value.minute || value.second) {
-        char buffer[16];
-        std::snprintf(buffer, sizeof buffer, " %d:%02d:%02d", value.hour % 100, value.minute % 100,
-                      value.second % 100);
-        text += buffer;
-    }
-    return text;
-}
+std::string dateTimeText(const db::DateTime& value) { return value.toString(); }
 
 std::string valueText(const db::Value& value) {
     using Kind = db::Value::Kind;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace db {
@@ -85,7 +86,8 @@ std::string DateTime::dateText() const {
 }
 
 std::string DateTime::toString() const {
-    if (!hasTime()) return dateText();
+    // Fractions of a second alone do not make a time worth showing.
+    if (!hour && !minute && !second) return dateText();
     char buf[16];
     std::snprintf(buf, sizeof buf, " %d:%02d:%02d", hour % 100, minute % 100, second % 100);
     return dateText() + buf;
@@ -116,31 +118,30 @@ std::optional<DateTime> DateTime::parse(const std::string& input) {
 }
 
 std::string formatNumber(double value) {
-    if (std::isnan(value) || std::isinf(value)) return value != value ? "NAN" : (value > 0 ? "INF" : "-INF");
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
     if (value == 0) return "0";
-    // The shortest of up to 15 significant digits that keeps the value as
-    // the office sees it (0.29 stays 0,29, not 0,28999999999999998).
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15G", value);
-    std::string s(buf);
-    // Drop trailing zeros of the fraction that %G keeps in exponent form.
-    size_t e = s.find('E');
-    std::string mant = e == std::string::npos ? s : s.substr(0, e);
-    std::string exp = e == std::string::npos ? "" : s.substr(e);
-    if (mant.find('.') != std::string::npos) {
-        while (mant.back() == '0') mant.pop_back();
-        if (mant.back() == '.') mant.pop_back();
+    // The general form of 15 significant digits: plain for exponents from
+    // -5 to 14, "1,5E-7" / "1E20" outside them.
+    constexpr int kDigits = 15;
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, "%.*e", kDigits - 1, std::fabs(value));
+    const std::string rounded(buffer);
+    const size_t e = rounded.find('e');
+    std::string digits = rounded.substr(0, 1) + rounded.substr(2, e - 2);
+    const int exponent = std::atoi(rounded.c_str() + e + 1);
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+
+    std::string text = value < 0 ? "-" : "";
+    if (exponent >= kDigits || exponent < -5) {
+        text += digits.substr(0, 1);
+        if (digits.size() > 1) text += "," + digits.substr(1);
+        return text + "E" + std::to_string(exponent);
     }
-    if (!exp.empty()) {
-        // "E+20" -> "E20", "E-05" -> "E-5"
-        std::string sign = exp[1] == '-' ? "-" : "";
-        size_t digits = exp.find_first_not_of("+-0", 1);
-        exp = "E" + sign + (digits == std::string::npos ? "0" : exp.substr(digits));
-    }
-    s = mant + exp;
-    for (char& c : s)
-        if (c == '.') c = ',';
-    return s;
+    if (exponent < 0) return text + "0," + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+    const size_t whole = static_cast<size_t>(exponent) + 1;
+    if (digits.size() <= whole) return text + digits + std::string(whole - digits.size(), '0');
+    return text + digits.substr(0, whole) + "," + digits.substr(whole);
 }
 
 std::optional<double> parseNumber(const std::string& input) {

@@ -28,7 +28,8 @@ struct DateTime {
     // number a spreadsheet stores for a date.
     double serial() const;
 
-    // "dd.mm.yyyy", and " h:mm:ss" after it when the time of day is not zero.
+    // "dd.mm.yyyy", and " h:mm:ss" after it when the time of day (to the
+    // second) is not zero.
     std::string toString() const;
     // "dd.mm.yyyy"
     std::string dateText() const;
@@ -40,8 +41,9 @@ struct DateTime {
     auto operator<=>(const DateTime&) const = default;
 };
 
-// The fixed Russian number form: up to 15 significant digits, the shortest
-// that reads back, decimal comma, no thousands separator ("1234,5", "-0,29").
+// The fixed Russian general number form: 15 significant digits, trailing
+// zeros dropped, decimal comma, no thousands separator ("1234,5", "-0,29",
+// "0,00005"); the E form below 1E-5 and from 1E15 on ("1,5E-7", "1E20").
 std::string formatNumber(double value);
 // Reads a number written with a decimal comma or point; surrounding blanks
 // are allowed. Returns nothing for anything else.
