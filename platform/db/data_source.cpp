@@ -4,12 +4,13 @@
 
 namespace db {
 
-DataSource::DataSource(Dataset* dataset) { setDataset(dataset); }
+DataSource::DataSource(Dataset* dataset) {
+    setDataset(dataset);
+}
 
 DataSource::~DataSource() {
     if (m_dataset) m_dataset->removeObserver(this);
-    auto observers = m_observers;
-    for (DatasetObserver* o : observers)
+    for (DatasetObserver* o : m_observers.snapshot())
         if (o) o->dataSourceDestroyed(*this);
 }
 
@@ -19,14 +20,14 @@ void DataSource::setDataset(Dataset* dataset) {
         m_dataset->removeObserver(this);
         Dataset& old = *m_dataset;
         m_dataset = nullptr;
-        forEach([&](DatasetObserver& o) { o.datasetClosed(old); });
+        m_observers.forEach([&](DatasetObserver& o) { o.datasetClosed(old); });
     }
     m_dataset = dataset;
     if (!m_dataset) return;
     m_dataset->addObserver(this);
     if (m_dataset->active()) {
-        forEach([&](DatasetObserver& o) { o.datasetOpened(*m_dataset); });
-        forEach([&](DatasetObserver& o) { o.recordMoved(*m_dataset); });
+        m_observers.forEach([&](DatasetObserver& o) { o.datasetOpened(*m_dataset); });
+        m_observers.forEach([&](DatasetObserver& o) { o.recordMoved(*m_dataset); });
     }
 }
 
@@ -43,43 +44,36 @@ bool DataSource::edit() {
 }
 
 void DataSource::addObserver(DatasetObserver* observer) {
-    if (observer && std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
-        m_observers.push_back(observer);
+    m_observers.add(observer);
 }
 
 void DataSource::removeObserver(DatasetObserver* observer) {
-    auto it = std::find(m_observers.begin(), m_observers.end(), observer);
-    if (it == m_observers.end()) return;
-    if (m_notifying) *it = nullptr;
-    else m_observers.erase(it);
+    m_observers.remove(observer);
 }
 
-template <typename F>
-void DataSource::forEach(F&& f) {
-    ++m_notifying;
-    try {
-        for (size_t i = 0; i < m_observers.size(); ++i)
-            if (m_observers[i]) f(*m_observers[i]);
-    } catch (...) {
-        if (--m_notifying == 0) std::erase(m_observers, nullptr);
-        throw;
-    }
-    if (--m_notifying == 0) std::erase(m_observers, nullptr);
+void DataSource::datasetOpened(Dataset& d) {
+    m_observers.forEach([&](DatasetObserver& o) { o.datasetOpened(d); });
 }
-
-void DataSource::datasetOpened(Dataset& d) { forEach([&](DatasetObserver& o) { o.datasetOpened(d); }); }
-void DataSource::datasetClosed(Dataset& d) { forEach([&](DatasetObserver& o) { o.datasetClosed(d); }); }
-void DataSource::recordMoved(Dataset& d) { forEach([&](DatasetObserver& o) { o.recordMoved(d); }); }
-void DataSource::stateChanged(Dataset& d) { forEach([&](DatasetObserver& o) { o.stateChanged(d); }); }
-void DataSource::rowsChanged(Dataset& d) { forEach([&](DatasetObserver& o) { o.rowsChanged(d); }); }
+void DataSource::datasetClosed(Dataset& d) {
+    m_observers.forEach([&](DatasetObserver& o) { o.datasetClosed(d); });
+}
+void DataSource::recordMoved(Dataset& d) {
+    m_observers.forEach([&](DatasetObserver& o) { o.recordMoved(d); });
+}
+void DataSource::stateChanged(Dataset& d) {
+    m_observers.forEach([&](DatasetObserver& o) { o.stateChanged(d); });
+}
+void DataSource::rowsChanged(Dataset& d) {
+    m_observers.forEach([&](DatasetObserver& o) { o.rowsChanged(d); });
+}
 
 void DataSource::fieldChanged(Dataset& d, Field& f) {
-    forEach([&](DatasetObserver& o) { o.fieldChanged(d, f); });
+    m_observers.forEach([&](DatasetObserver& o) { o.fieldChanged(d, f); });
 }
 
 void DataSource::datasetDestroyed(Dataset& d) {
     m_dataset = nullptr;
-    forEach([&](DatasetObserver& o) { o.datasetDestroyed(d); });
+    m_observers.forEach([&](DatasetObserver& o) { o.datasetDestroyed(d); });
 }
 
 }  // namespace db

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/db/dataset.h"
+#include "platform/db/observer_list.h"
 
 namespace db {
 
@@ -43,13 +44,10 @@ private:
     void fieldChanged(Dataset&, Field&) override;
     void rowsChanged(Dataset&) override;
     void datasetDestroyed(Dataset&) override;
-    template <typename F>
-    void forEach(F&& f);
 
     Dataset* m_dataset = nullptr;
     bool m_autoEdit = true;
-    std::vector<DatasetObserver*> m_observers;
-    int m_notifying = 0;
+    ObserverList<DatasetObserver> m_observers;
 };
 
 }  // namespace db

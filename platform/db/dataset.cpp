@@ -76,8 +76,7 @@ Dataset::~Dataset() {
     releaseRows();
     if (m_master) m_master->removeObserver(m_masterLink.get());
     unsubscribeTransaction();
-    auto observers = m_observers;
-    for (DatasetObserver* o : observers)
+    for (DatasetObserver* o : m_observers.snapshot())
         if (o) o->datasetDestroyed(*this);
 }
 
@@ -173,48 +172,26 @@ bool Dataset::canModify() const { return m_updateObject != nullptr; }
 
 // ------------------------------------------------------------- observers
 
-void Dataset::addObserver(DatasetObserver* observer) {
-    if (observer && std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
-        m_observers.push_back(observer);
-}
+void Dataset::addObserver(DatasetObserver* observer) { m_observers.add(observer); }
 
-void Dataset::removeObserver(DatasetObserver* observer) {
-    auto it = std::find(m_observers.begin(), m_observers.end(), observer);
-    if (it == m_observers.end()) return;
-    // While we notify, the slot is emptied so the walk stays valid.
-    if (m_notifying) *it = nullptr;
-    else m_observers.erase(it);
-}
-
-template <typename F>
-void Dataset::forEachObserver(F&& f) {
-    ++m_notifying;
-    try {
-        for (size_t i = 0; i < m_observers.size(); ++i)
-            if (m_observers[i]) f(*m_observers[i]);
-    } catch (...) {
-        if (--m_notifying == 0) std::erase(m_observers, nullptr);
-        throw;
-    }
-    if (--m_notifying == 0) std::erase(m_observers, nullptr);
-}
+void Dataset::removeObserver(DatasetObserver* observer) { m_observers.remove(observer); }
 
 void Dataset::notifyMoved() {
     if (m_afterScroll) m_afterScroll(*this);
-    forEachObserver([this](DatasetObserver& o) { o.recordMoved(*this); });
+    m_observers.forEach([this](DatasetObserver& o) { o.recordMoved(*this); });
 }
 
 void Dataset::afterRowsChanged() { m_keyIndex.clear(); }
 
 void Dataset::notifyRowsChanged() {
     afterRowsChanged();
-    forEachObserver([this](DatasetObserver& o) { o.rowsChanged(*this); });
+    m_observers.forEach([this](DatasetObserver& o) { o.rowsChanged(*this); });
 }
 
 // A lookup shows another value when one of its key fields changes: its
 // controls are told as well.
 void Dataset::notifyField(Field& field) {
-    forEachObserver([&](DatasetObserver& o) { o.fieldChanged(*this, field); });
+    m_observers.forEach([&](DatasetObserver& o) { o.fieldChanged(*this, field); });
     for (size_t i = 0; i < m_lookupKeys.size(); ++i) {
         const auto& keys = m_lookupKeys[i];
         if (std::find(keys.begin(), keys.end(), &field) != keys.end()) notifyField(*m_fields[i]);
@@ -224,7 +201,7 @@ void Dataset::notifyField(Field& field) {
 void Dataset::setState(DatasetState state) {
     if (state == m_state) return;
     m_state = state;
-    forEachObserver([this](DatasetObserver& o) { o.stateChanged(*this); });
+    m_observers.forEach([this](DatasetObserver& o) { o.stateChanged(*this); });
 }
 
 void Dataset::notifyFieldsDiffering(const Row& before) {
@@ -271,7 +248,7 @@ void Dataset::open() {
     m_eof = m_rows.empty();
     afterRowsChanged();
     setState(DatasetState::Browse);
-    forEachObserver([this](DatasetObserver& o) { o.datasetOpened(*this); });
+    m_observers.forEach([this](DatasetObserver& o) { o.datasetOpened(*this); });
     notifyMoved();
 }
 
@@ -333,7 +310,7 @@ void Dataset::resolveLookups() {
 void Dataset::close() {
     if (!active()) return;
     releaseRows();
-    forEachObserver([this](DatasetObserver& o) {
+    m_observers.forEach([this](DatasetObserver& o) {
         o.stateChanged(*this);
         o.datasetClosed(*this);
     });
@@ -660,7 +637,7 @@ void Dataset::refresh() {
     } catch (...) {
         // The rows are gone; a half-read dataset would mislead.
         releaseRows();
-        forEachObserver([this](DatasetObserver& o) { o.datasetClosed(*this); });
+        m_observers.forEach([this](DatasetObserver& o) { o.datasetClosed(*this); });
         throw;
     }
     m_bof = m_current <= 0;
@@ -747,7 +724,7 @@ void Dataset::post() {
     // come back with the refresh statement.
     m_updateObject->refreshRow(*this);
     afterRowsChanged();
-    forEachObserver([this](DatasetObserver& o) { o.rowsChanged(*this); });
+    m_observers.forEach([this](DatasetObserver& o) { o.rowsChanged(*this); });
     if (m_afterPost) m_afterPost(*this);
 }
 

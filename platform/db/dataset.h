@@ -21,6 +21,7 @@
 
 #include "platform/db/error.h"
 #include "platform/db/field.h"
+#include "platform/db/observer_list.h"
 #include "platform/db/value.h"
 
 namespace db {
@@ -272,8 +273,6 @@ private:
     std::int64_t nextGeneratorValue();
     void subscribeTransaction();
     void unsubscribeTransaction();
-    template <typename F>
-    void forEachObserver(F&& f);
 
     std::string m_name;
     Transaction* m_transaction = nullptr;
@@ -289,8 +288,7 @@ private:
 
     Handler m_beforeOpen, m_beforeInsert, m_beforePost, m_afterPost, m_afterScroll;
     ErrorHandler m_onPostError;
-    std::vector<DatasetObserver*> m_observers;
-    int m_notifying = 0;
+    ObserverList<DatasetObserver> m_observers;
 
     DatasetState m_state = DatasetState::Inactive;
     Statement* m_select = nullptr;  // owned by the subclass

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
+
+#include "platform/text/utf8.h"
 
 namespace db::detail {
 
@@ -45,49 +48,6 @@ bool isIdentifier(std::string_view name) {
 
 namespace {
 
-// Decodes one UTF-8 character at text[i]; returns its code point and moves i.
-// A malformed byte is returned as itself.
-char32_t decode(std::string_view text, size_t& i) {
-    const auto b0 = static_cast<unsigned char>(text[i]);
-    auto cont = [&](size_t k) { return static_cast<unsigned char>(text[i + k]) & 0x3F; };
-    if (b0 >= 0xC0 && b0 < 0xE0 && i + 1 < text.size()) {
-        char32_t c = (static_cast<char32_t>(b0 & 0x1F) << 6) | cont(1);
-        i += 2;
-        return c;
-    }
-    if (b0 >= 0xE0 && b0 < 0xF0 && i + 2 < text.size()) {
-        char32_t c = (static_cast<char32_t>(b0 & 0x0F) << 12) | (cont(1) << 6) | cont(2);
-        i += 3;
-        return c;
-    }
-    if (b0 >= 0xF0 && i + 3 < text.size()) {
-        char32_t c = (static_cast<char32_t>(b0 & 0x07) << 18) | (cont(1) << 12) | (cont(2) << 6) |
-                     cont(3);
-        i += 4;
-        return c;
-    }
-    ++i;
-    return b0;
-}
-
-void encode(char32_t c, std::string& out) {
-    if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-}
-
 char32_t upperCodePoint(char32_t c) {
     if (c >= 'a' && c <= 'z') return c - 32;
     if (c >= 0x0430 && c <= 0x044F) return c - 0x20;  // а..я
@@ -107,12 +67,11 @@ std::string foldCase(std::string_view text) {
             ++i;
             continue;
         }
-        size_t start = i;
-        char32_t c = decode(text, i);
-        if (c == b && i == start + 1) {
-            out.push_back(static_cast<char>(b));  // not UTF-8: keep the byte
+        if (std::optional<char32_t> c = text::decodeUtf8(text, i)) {
+            text::appendUtf8(out, upperCodePoint(*c));
         } else {
-            encode(upperCodePoint(c), out);
+            out.push_back(static_cast<char>(b));  // not UTF-8: keep the byte
+            ++i;
         }
     }
     return out;
