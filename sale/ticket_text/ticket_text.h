@@ -43,8 +43,9 @@ TicketField segmentField(TicketField first, int segment);
 // What one read of a ticket text yields: the contents of the page.
 struct TicketText {
     // A field the text filled; absent when the read left it unfilled (the page
-    // then shows the placeholder). A filled field may be empty: a segment line
-    // too short to hold its columns is still a segment.
+    // then shows the placeholder; VPDNumber alone keeps what the page held).
+    // A filled field may be empty: a segment line too short to hold its
+    // columns is still a segment.
     std::array<std::optional<std::string>, kTicketFieldCount> fields;
 
     // The dates read as day and month into the current year. Absent when the
