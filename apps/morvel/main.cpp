@@ -1,45 +1,68 @@
 // Morvel: the books of an air-ticket sales office.
 //
-// For now the program connects to its database (the embedded one beside the
-// program, made on first run) and says so; the main window comes with the
-// application core.
+//     Morvel                              the program
+//     Morvel --build-database <database>  makes a new database with the schema
+//                                         and a first administrator, then ends
+//
+// The settings file is the program's own path with ".ini"; with no database
+// named there, the embedded database Morvel.fdb beside it is used (and made
+// on first run).
 
-#include <QApplication>
-#include <QLabel>
-#include <QMessageBox>
-#include <filesystem>
-#include <memory>
+#include <QCoreApplication>
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <string>
 
-#include "platform/db/database.h"
+#include "apps/morvel/menu_windows.h"
+#include "core/app_control.h"
+#include "core/mv_main.h"
+#include "core/program.h"
+#include "platform/ui/application.h"
+#include "platform/ui/events.h"
+#include "platform/ui/qt_services.h"
+#include "schema/builder.h"
 
 namespace {
 
-std::unique_ptr<db::Connection> openEmbeddedDatabase(const std::filesystem::path& file) {
-    db::ConnectionParams params{file.string()};
-    if (!std::filesystem::exists(file)) return db::Connection::create(params);
-    return std::make_unique<db::Connection>(params);
+// For a server database ("host:path") the user and password come from the
+// environment, as every Firebird tool takes them.
+int buildDatabase(int argc, char* argv[]) {
+    if (argc != 3) {
+        std::cerr << "Использование: " << argv[0] << " --build-database <файл базы или host:путь>\n";
+        return 2;
+    }
+    db::ConnectionParams params{argv[2]};
+    if (const char* user = std::getenv("ISC_USER")) params.user = user;
+    if (const char* password = std::getenv("ISC_PASSWORD")) params.password = password;
+    return mvschema::buildDatabaseCommand(params, std::cout, std::cerr);
+}
+
+int run(int argc, char* argv[]) {
+    ui::Application app(argc, argv);
+    QCoreApplication::setApplicationName("Morvel");
+    ui::QtServices services;
+    try {
+        core::ProgramOptions options;
+        options.settingsFile =
+            core::settingsFileFor(QCoreApplication::applicationFilePath().toStdString());
+        options.menuBindings = morvel::menuWindows();
+        options.mainWindowBuilt = [&services](TfrmMain& main) {
+            services.setStatusLine(main.statusLine());
+        };
+        core::Program program(std::move(options));
+        if (!program.start()) return core::terminationCode();
+        program.mainWindow()->showMaximized();
+        return app.exec();
+    } catch (const std::exception& e) {
+        ui::showDefaultError(e);
+        return 1;
+    }
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Morvel");
-    const std::filesystem::path dir = QCoreApplication::applicationDirPath().toStdString();
-    const std::filesystem::path file = dir / "Morvel.fdb";
-    std::unique_ptr<db::Connection> connection;
-    try {
-        connection = openEmbeddedDatabase(file);
-    } catch (const db::Error& e) {
-        QMessageBox::critical(nullptr, "Ошибка",
-                              QString::fromStdString("- сбой открытия базы данных " + e.message()));
-        return 1;
-    }
-    QLabel window(QString::fromStdString("Соединение с базой данных установлено:\n" + file.string()));
-    window.setWindowTitle("Программа расчетов по Morvel");
-    window.setMargin(24);
-    window.show();
-    const int rc = app.exec();
-    connection->close();
-    return rc;
+    if (argc >= 2 && std::string(argv[1]) == "--build-database") return buildDatabase(argc, argv);
+    return run(argc, argv);
 }

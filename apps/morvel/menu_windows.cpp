@@ -1,0 +1,17 @@
+#include "apps/morvel/menu_windows.h"
+
+#include "core/mv_main.h"
+
+namespace morvel {
+
+// One entry turns an item live: {"<item name>", core::openWindow<TfrmXxx>()}
+// for a window, or a lambda taking the main window for a task it runs
+// itself. The four exchange items (N104, N105, N112, N113) get the exchange
+// mode from the main window before their entry runs; "ToolButton11" is the
+// tool button "Поиск". Item names and positions: core/main_menu_layout.cpp.
+core::MenuBindings menuWindows() {
+    return {
+    };
+}
+
+}  // namespace morvel

@@ -1,0 +1,12 @@
+#pragma once
+// The windows Morvel's main menu opens: the one table of item -> window.
+
+#include "core/menu_bindings.h"
+
+namespace morvel {
+
+// Every menu item whose window exists, with what a click does. An item not
+// listed stays visible and disabled.
+core::MenuBindings menuWindows();
+
+}  // namespace morvel

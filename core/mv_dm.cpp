@@ -1,0 +1,120 @@
+#include "core/mv_dm.h"
+
+#include <exception>
+#include <filesystem>
+#include <iostream>
+
+#include "core/db_login_dialog.h"
+#include "platform/ini/ini_file.h"
+#include "platform/log/error_log.h"
+#include "platform/ui/services.h"
+#include "schema/builder.h"
+
+TdmMain* dmMain = nullptr;
+
+TdmMain::TdmMain(Options options) : m_options(std::move(options)) {
+    // The components below may refer to dmMain while they are built.
+    dmMain = this;
+    buildSaleTables();
+    buildStockTables();
+    buildCashTables();
+    buildUserTables();
+    buildReferenceTables();
+    buildGeneralQueries();
+    bindEvents();
+    IBDatabase.setLoginPrompt(core::askDatabaseLogin);
+}
+
+TdmMain::~TdmMain() {
+    // Datasets leave the transaction before it goes; closing them can only
+    // fail in an observer, and nothing could be told about it any more.
+    for (auto& entry : m_datasets) {
+        try {
+            entry.second->setTransaction(nullptr);
+        } catch (...) {
+        }
+    }
+    if (dmMain == this) dmMain = nullptr;
+}
+
+const std::string& TdmMain::LogLine() const { return mvlog::errorLog().lastLine(); }
+
+std::filesystem::path TdmMain::defaultDatabaseFile() const {
+    return m_options.settingsFile.parent_path() / "Morvel.fdb";
+}
+
+bool TdmMain::DataModuleCreate() {
+    ui::BusyCursor busy;
+    openErrorLog();
+    std::optional<ini::IniFile> settings;
+    try {
+        settings.emplace(m_options.settingsFile);
+    } catch (const std::exception& e) {
+        return fail("сбой чтения файла настроек ", e.what());
+    }
+    readPeriodAndConnectionSettings(*settings);
+    try {
+        connect();
+    } catch (const std::exception& e) {
+        return fail("сбой открытия базы данных ", e.what());
+    }
+    readDataSettings(*settings);
+    // The blank stock lists in series and number order.
+    qryBSOOrder.sql().add("Order by SERIA, NUMBER");
+    return true;
+}
+
+bool TdmMain::openErrorLog() {
+    ErrorLogName = "Error.log";
+    const auto result = mvlog::errorLog().open(ErrorLogName);
+    if (result == mvlog::ErrorLog::OpenResult::Opened) return true;
+    const std::string where = (std::filesystem::current_path() / ErrorLogName).string();
+    // The program works on without its log, but the user must know.
+    if (result == mvlog::ErrorLog::OpenResult::HeldByAnotherProcess) {
+        ui::showMessage("Журнал ошибок " + where +
+                            " ведет другая копия программы, запущенная в этой папке.\n"
+                            "Ошибки этой копии в журнал не попадут.",
+                        "", ui::Buttons::Ok, ui::Icon::Warning);
+    } else {
+        ui::showMessage("Не удается открыть журнал ошибок " + where +
+                            ".\nОшибки этого запуска в журнал не попадут.",
+                        "", ui::Buttons::Ok, ui::Icon::Warning);
+    }
+    return false;
+}
+
+void TdmMain::connect() {
+    if (m_usesDefaultDatabase) makeDefaultDatabase();
+    IBDatabase.open();
+    IBTransactionSell = std::make_unique<db::Transaction>(IBDatabase.connection());
+    for (auto& entry : m_datasets) entry.second->setTransaction(IBTransactionSell.get());
+    IBTransactionSell->ensureActive();
+}
+
+// The embedded database beside the settings file is made on first run, with
+// its first administrator; a password made here is shown once.
+void TdmMain::makeDefaultDatabase() {
+    if (std::filesystem::exists(IBDatabase.DatabaseName)) return;
+    mvschema::BuildOptions options;
+    options.adminPassword = m_options.newDatabaseAdminPassword;
+    const db::ConnectionParams params =
+        core::DatabaseComponent::parseParams(IBDatabase.DatabaseName, IBDatabase.Params);
+    const mvschema::BuildResult result = mvschema::buildDatabase(params, options);
+    if (result.outcome != mvschema::BuildResult::Outcome::Created ||
+        result.generatedPassword.empty())
+        return;
+    const std::string text = "Создана база данных " + IBDatabase.DatabaseName +
+                             ".\nАдминистратор: " + result.adminLogin +
+                             ", пароль: " + result.generatedPassword +
+                             "\nЗапишите пароль: он больше нигде не показывается и не хранится.";
+    std::cout << text << std::endl;
+    ui::showMessage(text, "", ui::Buttons::Ok, ui::Icon::Information);
+}
+
+// Logs "- " + description + message, shows that line in a box captioned
+// "Ошибка" and tells the caller that the program must end.
+bool TdmMain::fail(const std::string& description, const std::string& message) {
+    mvlog::errorLog().writeFailure(description, message);
+    ui::showMessage(mvlog::errorLog().lastLine(), "Ошибка", ui::Buttons::Ok, ui::Icon::None);
+    return false;
+}

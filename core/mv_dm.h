@@ -1,0 +1,354 @@
+#pragma once
+// The data module TdmMain: the one database connection, the one transaction
+// every shared dataset uses, one query / update object / data source per
+// table, the general-purpose queries, the settings read at start-up and the
+// login state. One instance for the whole run, reached through dmMain;
+// windows use its components and fields directly.
+//
+// Life: the constructor builds every component (SQL, update statements,
+// generator keys, declared fields, lookups, master-detail links, events) and
+// sets dmMain; DataModuleCreate() then opens the error log, reads the
+// settings, connects and starts the transaction. The destructor resets dmMain.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/database_component.h"
+#include "platform/db/data_source.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/db/table.h"
+#include "platform/db/update_sql.h"
+
+namespace ini {
+class IniFile;
+}
+
+// The USERS row of the user verified at login. Kept apart from qryUsers,
+// which a commit of the shared transaction closes.
+struct VerifiedUser {
+    std::int64_t id = 0;        // USERS.IDUSERS
+    std::string login;          // USERS.LOGIN
+    int role = 0;               // USERS.IDROLE (mvschema::TUserRole)
+    std::int64_t personId = 0;  // USERS.IDPERSON
+    bool hasPerson = false;     // IDPERSON is not null
+};
+
+class TdmMain {
+public:
+    struct Options {
+        // The settings file: the program's path with ".ini" for an extension.
+        std::filesystem::path settingsFile;
+        // The first administrator's password when the default embedded
+        // database is made on first run; unset: MORVEL_ADMIN_PASSWORD or a
+        // password made and shown once.
+        std::optional<std::string> newDatabaseAdminPassword;
+    };
+
+    // Builds every component; nothing is opened or read yet. Sets dmMain.
+    explicit TdmMain(Options options);
+    // Closes every dataset (dropping what is not posted), rolls back what the
+    // exit routine did not commit, and resets dmMain.
+    ~TdmMain();
+    TdmMain(const TdmMain&) = delete;
+    TdmMain& operator=(const TdmMain&) = delete;
+
+    // The creation handler, in this order: hourglass; error log and its start
+    // stamp; settings [Date] and the connection keys; connect (the default
+    // embedded database beside the settings file is made when missing);
+    // start IBTransactionSell; the other settings; the blank stock ordered
+    // by series and number. Returns false when the program must end: the
+    // settings file cannot be read or the connection fails; the failure has
+    // then been logged and shown in a box captioned "Ошибка". A number
+    // setting that is not a whole number is shown, takes its default and the
+    // reading goes on. Throws only what the user services throw.
+    bool DataModuleCreate();
+
+    const Options& options() const { return m_options; }
+    // The database file used when the settings name none: "Morvel.fdb"
+    // beside the settings file.
+    std::filesystem::path defaultDatabaseFile() const;
+
+    // ---- components ---------------------------------------------------------
+    core::DatabaseComponent IBDatabase;
+    // Started by DataModuleCreate; null before the connection.
+    std::unique_ptr<db::Transaction> IBTransactionSell;
+
+    // Sale tables.
+    db::Query qrySell;
+    db::UpdateSql updSell;
+    db::DataSource dsSell;
+    db::Query qrySell_imp;  // the data import's plain view of SELL
+    db::UpdateSql updSell_imp;
+    db::Query qryvSells;  // daily totals per cashier
+    db::DataSource dsvSells;
+    db::Query qryCupon;
+    db::UpdateSql updCupon;
+    db::DataSource dsCupon;
+    db::Query qryTaxes;
+    db::UpdateSql updTaxes;
+    db::DataSource dsTaxes;
+    db::Query qryTrace;
+    db::UpdateSql updTrace;
+    db::DataSource dsTrace;
+    db::Query qryTrace_imp;  // the data import's plain view of TRACE
+    db::UpdateSql updTrace_imp;
+    db::Query qryPassenger;
+    db::UpdateSql updPassenger;
+    db::DataSource dsPassenger;
+
+    // Blank stock.
+    db::Query qryBSO;
+    db::UpdateSql updBSO;
+    db::DataSource dsBSO;
+    db::Query qryBSOOrder;
+    db::UpdateSql updBSOOrder;
+    db::DataSource dsBSOOrder;
+    db::Table tblBSO;  // BSOORDER rows of the current blank type
+    db::DataSource dsvBSO;
+    db::Query qryBSOLog;
+    db::UpdateSql updBSOLog;
+    db::DataSource dsBSOLog;
+    db::Query qryvBSOLog;  // blanks still held, written through the view vBSOLog1
+    db::UpdateSql updvBSOLog;
+    db::DataSource dsvBSOLog;
+    db::Query qryBsoInkassa;  // blank payments (BSOPAY)
+    db::UpdateSql updBsoInkassa;
+    db::DataSource dsBsoInkassa;
+
+    // Cash desk.
+    db::Query qryInkassa;
+    db::UpdateSql updInkassa;
+    db::DataSource dsInkassa;
+    db::Query qryInkassaCode;
+    db::UpdateSql updInkassaCode;
+    db::DataSource dsInkassaCode;
+    db::Query qryOstatok;
+    db::UpdateSql updOstatok;
+    db::DataSource dsOstatok;
+    db::Query qryWorkDays;
+    db::UpdateSql updWorkDays;
+    db::DataSource dsWorkDays;
+
+    // Commission rules.
+    db::Query qryPersent;
+    db::UpdateSql updPersent;
+    db::DataSource dsPersent;
+    db::Query qryDogPersent;  // the rules of the current contract type
+    db::DataSource dsDogPersent;
+
+    // Users and rights.
+    db::Query qryUsers;
+    db::UpdateSql updUsers;
+    db::DataSource dsUsers;
+    db::Query qryUserRole;
+    db::UpdateSql updUserRole;
+    db::DataSource dsUserRole;
+    db::Query qryMenu;
+    db::UpdateSql updMenu;
+    db::DataSource dsMenu;
+    db::Query qryUserMenu;
+    db::UpdateSql updUserMenu;
+    db::DataSource dsUserMenu;
+    db::Query qryLog;  // open login records (USERLOG)
+    db::UpdateSql updLog;
+    db::DataSource dsLog;
+
+    // Reference directories.
+    db::Query qryAirCompany;
+    db::UpdateSql updAirCompany;
+    db::DataSource dsAirCompany;
+    db::Query qryTariffType;
+    db::UpdateSql updTariffType;
+    db::DataSource dsTariffType;
+    db::Query qryCarryType;
+    db::UpdateSql updCarryType;
+    db::DataSource dsCarryType;
+    db::Query qryCity;
+    db::UpdateSql updCity;
+    db::DataSource dsCity;
+    db::Query qryPayType;
+    db::UpdateSql updPayType;
+    db::DataSource dsPayType;
+    db::Query qryOperationType;
+    db::UpdateSql updOperationType;
+    db::DataSource dsOperationType;
+    db::Query qryDocType;
+    db::UpdateSql updDocType;
+    db::DataSource dsDocType;
+    db::Query qryCurrency;
+    db::UpdateSql updCurrency;
+    db::DataSource dsCurrency;
+    db::Query qryCountry;
+    db::UpdateSql updCountry;
+    db::DataSource dsCountry;
+    db::Query qryPKP;
+    db::UpdateSql updPKP;
+    db::DataSource dsPKP;
+    db::Query qryPlace;
+    db::UpdateSql updPlace;
+    db::DataSource dsPlace;
+    db::Query qryValidator;
+    db::UpdateSql updValidator;
+    db::DataSource dsValidator;
+    db::Query qryFirm;
+    db::UpdateSql updFirm;
+    db::DataSource dsFirm;
+    db::Query qryPerson;
+    db::UpdateSql updPerson;
+    db::DataSource dsPerson;
+    db::Query qryPersonAll;  // every person, never restricted
+    db::DataSource dsPersonAll;
+    db::Query qryDogType;
+    db::UpdateSql updDogType;
+    db::DataSource dsDogType;
+    db::Query qryDogovor;
+    db::UpdateSql updDogovor;
+    db::DataSource dsDogovor;
+    db::Query qryReport;
+    db::UpdateSql updReport;
+    db::DataSource dsReport;
+
+    // General-purpose queries: every subsystem writes its own SQL into them.
+    db::Query qryCommand;
+    db::DataSource dsCommand;
+    db::Query qryCom1;
+
+    // ---- fields that are not settings ---------------------------------------
+    std::string ErrorLogName;   // "Error.log", relative to the current folder
+    std::string CurrentPerson;  // the cashier chosen for the sale window
+    int ExchangeMode = 0;       // mvschema::TExchangeMode of the exchange window
+    bool IsCashier = false;     // the verified user has the cashier role
+    bool LoginFailed = false;   // no user is verified
+    std::optional<VerifiedUser> LoginUser;  // set by a verified login
+    // The last line written to the error log, its ending included.
+    const std::string& LogLine() const;
+
+    // ---- settings (read once by DataModuleCreate) ---------------------------
+    std::string DateBegin;  // [Date] DateBegin: start of the working period
+    std::string DateEnd;    // [Date] DateEnd
+    bool Afes = false;              // [Database] Afes
+    bool Fuel = false;              // [Database] Fuel
+    bool AllowOverwrite = false;    // [Database] NoUpdate, on at "0"
+    bool NDS = false;               // [Database] NDS
+    bool ReportU6 = false;          // [Database] ReportU6
+    std::string ReportVA;           // [Database] VA, default "13"
+    int DefaultFirmId = 0;          // [Database] IDFirm
+    int NoAddFirm = 0;              // [Database] AddFirm
+    bool ReportIA = false;          // [Database] ReportIA
+    std::string Director;           // [Sign] Director
+    std::string Buhgalter;          // [Sign] Buhgalter
+    bool ReportCarryType = false;   // [Report] CarryType
+    bool Report4 = false;           // [Report] Report4
+    bool ReportNull = false;        // [Report] ReportNull
+    bool ReportABC = false;         // [Report] ReportABC
+    bool ReportFine = false;        // [Report] ReportFine, on unless "0"
+    std::string ReportKA;           // [Report] KA, default "12"
+    std::string ReportMA;           // [Report] MA, default "13"
+    std::string ReportUN;           // [Report] UN, default "16"
+    std::string ReportNN;           // [Report] NN, default "23"
+    std::string ReportKMV;          // [Report] KMV, default "23"
+    std::string ReportRZD;          // [Report] RZD, default "44"
+    bool RGP = false;               // [Report] РГП
+    int ReportSU = 0;               // [Report] ReportSU
+    int ReportRSU = 0;              // [Report] ReportRSU
+    int ReportAP = 0;               // [Report] ReportAP, if present
+    int Report560 = 0;              // [Report] Report560, if present
+    int Report277 = 0;              // [Report] Report277, if present
+    int Report670 = 0;              // [Report] Report670, if present
+    int ReportOP = 0;               // [Report] ReportOP, default 44
+    bool Report499 = false;         // [Report] Report499
+    bool ReportBSO555 = false;      // [Report] ReportBSO555
+    std::string Report11;           // [Report] Report11 .. Report20: blank-type
+    std::string Report12;           //   ids of the accounting report's column
+    std::string Report13;           //   groups 0 to 9
+    std::string Report14;
+    std::string Report15;
+    std::string Report16;
+    std::string Report17;
+    std::string Report18;
+    std::string Report19;
+    std::string Report20;
+    bool ReportDNS = false;         // [Report] ReportDNS, on when present
+    bool ReportSbor = false;        // [Report] ReportSbor, on when present
+    bool ReportS7_CKS = false;      // [Report] ReportS7_CKS, on when present
+    bool ReportRovend = false;      // [Report] Rovend
+    std::optional<std::string> SoftName;  // [Name] SoftName: the main window's caption
+    std::string ShortName;          // [Name] ShortName, default ""
+    std::string Email;              // [Name] Email
+    std::string Phone;              // [Name] Phone
+    std::string Code;               // [Name] Code
+    bool HideToKassir = false;      // [Menu] mnuToKassir
+    bool HideN37 = false;           // [Menu] N37
+    bool HideN5 = false;            // [Menu] N5
+    bool HideN6 = false;            // [Menu] N6
+    bool HideN8 = false;            // [Menu] N8
+    bool HideN21 = false;           // [Menu] N21
+    bool HideN25 = false;           // [Menu] N25
+    bool ShowN74 = false;           // [Menu] N75
+    bool MenuN79 = false;           // [Menu] N79
+    std::string UpdateVersionPage;  // [Update] VersionPage: the version text's address
+    std::string UpdateDownloadPage; // [Update] DownloadPage: shown in the update notice
+
+    // ---- dataset events -----------------------------------------------------
+    // BeforeOpen of qryTrace: opens qryCity, the source of the route lookups.
+    void qryTraceBeforeOpen(db::Dataset& dataset);
+    // BeforeInsert of qrySell: a new sale starts after the last one.
+    void qrySellBeforeInsert(db::Dataset& dataset);
+    // AfterPost of qryTrace: the sale's carriage type from its route points.
+    void qryTraceAfterPost(db::Dataset& dataset);
+    // OnPostError of qrySell: logs and shows the failure; the error goes on.
+    void qrySellPostError(db::Dataset& dataset, const db::Error& error);
+    // BeforePost of qryBSOOrder: nothing.
+    void qryBSOOrderBeforePost(db::Dataset& dataset);
+    // BeforePost of qryTaxes: warns about the tax code ХТ; the post goes on.
+    void qryTaxesBeforePost(db::Dataset& dataset);
+    // "05OKT" -> "05.10": day and English month abbreviation (October is
+    // written OKT) to day and month number; `result` is left as it was when
+    // the month is not recognised.
+    static void ChangeMonth(const std::string& text, std::string& result);
+
+    // Every dataset of the module with its name, group by group as declared.
+    const std::vector<std::pair<std::string, db::Dataset*>>& datasets() const { return m_datasets; }
+    // Every update object with the name of its dataset.
+    const std::vector<std::pair<std::string, db::UpdateSql*>>& updateObjects() const {
+        return m_updates;
+    }
+
+private:
+    struct TableSpec;
+    void buildSaleTables();
+    void buildStockTables();
+    void buildCashTables();
+    void buildUserTables();
+    void buildReferenceTables();
+    void buildGeneralQueries();
+    void bindEvents();
+    void addQuery(db::Query& query, const char* name, std::initializer_list<const char*> sql,
+                  db::DataSource* source = nullptr);
+    void addTable(db::Query& query, db::UpdateSql& update, const TableSpec& table);
+    void addFields(db::Dataset& dataset, std::initializer_list<const char*> names);
+
+    bool openErrorLog();
+    void readPeriodAndConnectionSettings(const ini::IniFile& settings);
+    void readDataSettings(const ini::IniFile& settings);
+    void readNumberSetting(const ini::IniFile& settings, const char* section, const char* key,
+                           int defaultValue, int& field, bool onlyWhenPresent);
+    void connect();
+    void makeDefaultDatabase();
+    bool fail(const std::string& description, const std::string& message);
+
+    Options m_options;
+    std::string m_designPassword;  // [Database] Password, the design-time parameters' password
+    bool m_usesDefaultDatabase = true;  // no [Database] Name: the embedded file beside the settings
+    std::vector<std::pair<std::string, db::Dataset*>> m_datasets;
+    std::vector<std::pair<std::string, db::UpdateSql*>> m_updates;
+};
+
+// The data module of the run; null before it is built and after it is gone.
+extern TdmMain* dmMain;

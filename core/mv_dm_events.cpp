@@ -1,0 +1,79 @@
+// What the data module does on its datasets' events, for every window at once.
+
+#include <QString>
+
+#include "core/mv_dm.h"
+#include "platform/log/error_log.h"
+#include "platform/ui/services.h"
+#include "schema/fixed_ids.h"
+
+void TdmMain::bindEvents() {
+    qryTrace.setBeforeOpen([this](db::Dataset& d) { qryTraceBeforeOpen(d); });
+    qryTrace.setAfterPost([this](db::Dataset& d) { qryTraceAfterPost(d); });
+    qrySell.setBeforeInsert([this](db::Dataset& d) { qrySellBeforeInsert(d); });
+    qrySell.setOnPostError([this](db::Dataset& d, const db::Error& e) { qrySellPostError(d, e); });
+    qryBSOOrder.setBeforePost([this](db::Dataset& d) { qryBSOOrderBeforePost(d); });
+    qryTaxes.setBeforePost([this](db::Dataset& d) { qryTaxesBeforePost(d); });
+}
+
+void TdmMain::qryTraceBeforeOpen(db::Dataset&) {
+    if (!qryCity.active()) qryCity.open();
+}
+
+void TdmMain::qrySellBeforeInsert(db::Dataset&) { qrySell.last(); }
+
+// A sale's carriage type follows its route: a point in a city of type "МВЛ"
+// makes it international (1), one of type "ВВЛ" domestic (2) unless it is
+// international already; a void is always domestic. International and
+// interline sales, and К-95 and Ангара blanks, are left as they are. The
+// blank type is the sale's own (the blank-type list's current row, which
+// follows no sale, would decide at random). Nothing is posted here.
+void TdmMain::qryTraceAfterPost(db::Dataset& trace) {
+    using namespace mvschema;
+    if (!qrySell.active() || qrySell.isEmpty()) return;
+    db::Field& carry = qrySell.fieldByName("IDCARRYTYPE");
+    const std::int64_t current = carry.asInteger();
+    if (current == ctMVL || current == ctINT) return;
+    const std::int64_t blank = qrySell.fieldByName("IDBSO").asInteger();
+    if (blank == btK95 || blank == btAP) return;
+    auto setCarry = [&](int value) {
+        if (!qrySell.editing()) qrySell.edit();
+        carry.setAsInteger(value);
+    };
+    const QString cityType = QString::fromStdString(trace.fieldByName("lkpCityType").asString()).trimmed();
+    if (cityType == QStringLiteral("МВЛ")) {
+        setCarry(ctMVL);
+    } else if (cityType == QStringLiteral("ВВЛ")) {
+        setCarry(ctVVL);
+    }
+    if (qrySell.fieldByName("IDOPERATIONTYPE").asInteger() == otVoid) setCarry(ctVVL);
+}
+
+void TdmMain::qrySellPostError(db::Dataset&, const db::Error&) {
+    // This line carries its own ending and no message of the error.
+    mvlog::errorLog().writeRaw("- сбой операции записи данных \n\r");
+    ui::showMessage("Невозможно сохранить данные.", "", ui::Buttons::Ok, ui::Icon::Error);
+}
+
+void TdmMain::qryBSOOrderBeforePost(db::Dataset&) {}
+
+void TdmMain::qryTaxesBeforePost(db::Dataset& taxes) {
+    const QString code = QString::fromStdString(taxes.fieldByName("TAXCODE").asString()).toUpper();
+    // Latin XT and Cyrillic ХТ look the same to the cashier.
+    if (code == QStringLiteral("XT") || code == QStringLiteral("ХТ"))
+        ui::showMessage("таксы ХТ не существует.", "", ui::Buttons::Ok, ui::Icon::Error);
+}
+
+void TdmMain::ChangeMonth(const std::string& text, std::string& result) {
+    static const char* const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                          "JUL", "AUG", "SEP", "OKT", "NOV", "DEC"};
+    if (text.size() < 5) return;
+    const std::string month = text.substr(2, 3);
+    for (int i = 0; i < 12; ++i) {
+        if (month != kMonths[i]) continue;
+        const int number = i + 1;
+        result = text.substr(0, 2) + "." + static_cast<char>('0' + number / 10) +
+                 static_cast<char>('0' + number % 10);
+        return;
+    }
+}

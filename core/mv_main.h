@@ -1,0 +1,107 @@
+#pragma once
+// The main window TfrmMain: the frame of the program. Its menu and tool bar
+// open the other windows inside it, its caption shows the working period,
+// its status bar is every window's message line, and it tells the user when
+// a newer version is published. Creating it runs the login; closing it (or
+// the item "Выход") runs the exit routine.
+
+#include <QLabel>
+#include <QPointer>
+#include <QToolBar>
+#include <QWidget>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/menu_bindings.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/main_window_base.h"
+#include "platform/ui/services.h"
+
+class TfrmMain : public ui::MainWindowBase {
+    Q_OBJECT
+public:
+    // The caption before the period is added: [Name] SoftName, or this.
+    static constexpr const char* kDesignCaption = "Учет продаж Morvel";
+
+    // Builds the menu, tool bar, version label and update notice; sets
+    // frmMain. `bindings` say what the items open (menu_bindings.h); an item
+    // without one is disabled. Throws std::invalid_argument when a binding
+    // names no item of the menu or an item the window handles itself.
+    explicit TfrmMain(core::MenuBindings bindings = {});
+    ~TfrmMain() override;
+
+    // The exit routine: stamps the logout of the verified user in every open
+    // USERLOG row of that user, commits when the sale list is open, closes
+    // the connection, and asks the program to end. Runs its database steps
+    // once per run; a failure of them is logged ("- сбой закрытия базы ")
+    // and the program ends all the same. Never throws.
+    void mnuExitClick();
+    // Opens the sixteen directory datasets that lookups bind to, each after
+    // its status text; an open one is left as it is. A failure stops there
+    // and is logged ("- сбой операции открытие справочников "). Never throws.
+    void OpenDirectories();
+    // "Справка": the help file in the current folder through the desktop;
+    // a message when it is missing. Throws std::runtime_error when the
+    // desktop cannot open it.
+    void N22Click();
+    // Asks for the version page (the [Update] VersionPage setting) in the
+    // background, unless no address is set or a request is under way; the
+    // answer shows the update notice when the version differs.
+    void checkForUpdate();
+
+    // Components, named as the windows of the program know them.
+    QToolBar* tbMain;
+    QLabel* Version;           // "Версия: " + the program's version
+    QWidget* pnlURL;           // the update notice, hidden until a newer version is found
+    QLabel* lblVersion;        // "Доступна новая версия: "
+    ui::HyperLinkEdit* dxHyperLinkEdit1;  // the update page
+
+protected:
+    // The login and everything it decides: the login record, the menu
+    // switches of the settings, the cashier restriction, the rights of the
+    // role, then the caption and the version.
+    void FormCreate() override;
+    void FormShow() override;
+    void FormActivate() override;
+    void FormClose() override;
+
+private:
+    void buildToolBar();
+    void buildUpdateNotice();
+    void bindMenuItems();
+    void bindItem(ui::MenuItem& item);
+    void runBinding(const std::string& name);
+    void runExchangeItem(const std::string& name, int mode);
+    bool hasBinding(const std::string& name) const;
+    void setMenuEnabled(bool enabled);
+
+    bool runLogin();
+    void writeLoginRecord();
+    void applyMenuSwitches();
+    void restrictCashier();
+    void applyMenuRights();
+    void setCaptionAndVersion();
+    void closeSession();
+    void showUpdateNotice(const ui::HttpReply& reply);
+
+    core::MenuBindings m_bindings;
+    std::vector<std::pair<QPointer<ui::MenuItem>, bool>> m_itemStates;  // while the menu is disabled
+    bool m_sessionClosed = false;
+    bool m_updatePending = false;
+    bool m_updateDisabled = false;
+};
+
+// The main window of the run; null before it is built and after it is gone.
+extern TfrmMain* frmMain;
+
+namespace core {
+
+// The action that opens a new window of class W inside the main window (W
+// derives from ui::ChildWindow and is built without arguments).
+template <class W>
+MenuAction openWindow() {
+    return [](TfrmMain& main) { main.openChild<W>(); };
+}
+
+}  // namespace core

@@ -1,0 +1,41 @@
+#include "core/program.h"
+
+#include "core/app_control.h"
+#include "core/mv_dm.h"
+#include "core/mv_main.h"
+#include "platform/ui/services.h"
+
+namespace core {
+
+std::filesystem::path settingsFileFor(const std::filesystem::path& programFile) {
+    std::filesystem::path settings = programFile;
+    settings.replace_extension(".ini");
+    return settings;
+}
+
+Program::Program(ProgramOptions options) : m_options(std::move(options)) {}
+
+Program::~Program() {
+    m_mainWindow.reset();
+    m_dataModule.reset();
+}
+
+bool Program::start() {
+    resetTermination();
+    ui::setProgramTitle(kProgramTitle);
+    setHelpFile(kHelpFileName);
+
+    m_dataModule = std::make_unique<TdmMain>(
+        TdmMain::Options{m_options.settingsFile, m_options.newDatabaseAdminPassword});
+    // A failed start has been reported; the main window then ends the
+    // program without asking for a login.
+    m_dataModule->DataModuleCreate();
+
+    m_mainWindow = std::make_unique<TfrmMain>(m_options.menuBindings);
+    if (m_options.mainWindowBuilt) m_options.mainWindowBuilt(*m_mainWindow);
+    // An error that escapes the creation handler has been shown: end there.
+    if (!m_mainWindow->create()) requestTermination(1);
+    return !terminationRequested();
+}
+
+}  // namespace core

@@ -1,0 +1,273 @@
+// The data module's datasets on a real database: every one opens and every
+// update statement is valid SQL; keys, lookups and links behave as the
+// windows expect; the dataset events.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+
+#include "core/mv_dm.h"
+#include "tests/core/core_fixture.h"
+
+namespace core_test {
+namespace {
+
+class DataModuleTest : public CoreTest {
+protected:
+    void SetUp() override {
+        copyDatabase();
+        exec("insert into CITY (IDCITY, CITYNAME, CITYCODE, CITYTYPE) values (1, 'Москва', 'MOW', 'ВВЛ')");
+        exec("insert into CITY (IDCITY, CITYNAME, CITYCODE, CITYTYPE) values (2, 'Париж', 'PAR', 'МВЛ')");
+        exec("set generator GEN_SELL_ID to 100");
+        writeStandardSettings();
+        script({typeLogin(kAdminLogin, kAdminPassword)});
+    }
+    // A sale of the cashier 100, visible to qrySell's joins.
+    void addSale(int id, int blank = 1, int operation = 1, const char* carry = "null") {
+        exec("insert into SELL (IDSELL, IDBSO, IDPERSON, IDOPERATIONTYPE, IDCARRYTYPE, SELLDATE) values (" +
+             std::to_string(id) + ", " + std::to_string(blank) + ", 100, " + std::to_string(operation) +
+             ", " + carry + ", '05.01.2010')");
+    }
+    TdmMain& dm() { return *dmMain; }
+    // One value of a select run in the program's own transaction.
+    std::string value(const std::string& sql) {
+        db::Query& q = dm().qryCom1;
+        q.sql().clear();
+        q.sql().add(sql);
+        q.open();
+        std::string v = q.field(0).isNull() ? "<null>" : q.field(0).asString();
+        q.close();
+        return v;
+    }
+};
+
+TEST_F(DataModuleTest, EveryDatasetOpensOnAFreshDatabase) {
+    ASSERT_TRUE(start());
+    for (const auto& [name, dataset] : dm().datasets()) {
+        if (name == "qryCommand" || name == "qryCom1") continue;  // no SQL of their own
+        SCOPED_TRACE(name);
+        EXPECT_NO_THROW(dataset->open());
+        EXPECT_TRUE(dataset->active());
+        dataset->close();
+    }
+    EXPECT_EQ(dm().datasets().size(), 45u);
+}
+
+TEST_F(DataModuleTest, EveryUpdateStatementIsValidSqlForItsTable) {
+    ASSERT_TRUE(start());
+    for (const auto& [name, update] : dm().updateObjects()) {
+        for (db::UpdateKind kind : {db::UpdateKind::Insert, db::UpdateKind::Modify,
+                                    db::UpdateKind::Delete, db::UpdateKind::Refresh}) {
+            SCOPED_TRACE(name + " " + std::to_string(static_cast<int>(kind)));
+            ASSERT_FALSE(update->sql(kind).empty());
+            EXPECT_NO_THROW(db::Statement(*dm().IBTransactionSell, update->sql(kind).text()));
+        }
+    }
+    const std::string insert = dm().updSell.insertSql().line(0);
+    EXPECT_EQ(std::count(insert.begin(), insert.end(), ','), 62) << "63 columns";
+    dm().qrySell.open();
+    EXPECT_EQ(dm().qrySell.fieldCount(), 66u);
+    EXPECT_TRUE(dm().qrySell.fieldByName("COMMISION_NAL").readOnly());
+}
+
+TEST_F(DataModuleTest, ANewRowTakesItsKeyAtOnceAndPlaceSharesTheCashGenerator) {
+    ASSERT_TRUE(start());
+    dm().qryPlace.open();
+    dm().qryPlace.insert();
+    const auto place = dm().qryPlace.fieldByName("PLACE_ID").asInteger();
+    dm().qryPlace.cancel();
+    dm().qryInkassa.open();
+    dm().qryInkassa.insert();
+    EXPECT_EQ(dm().qryInkassa.fieldByName("IDINKASSA").asInteger(), place + 1);
+    dm().qryInkassa.cancel();
+}
+
+TEST_F(DataModuleTest, APassengerCarriesTheNameOfItsFirm) {
+    ASSERT_TRUE(start());
+    db::Query& firm = dm().qryFirm;
+    firm.open();
+    firm.insert();
+    firm.fieldByName("FIRMNAME").setAsString("Альфа");
+    firm.post();
+    const auto firmId = firm.fieldByName("IDFIRM").asInteger();
+
+    db::Query& passenger = dm().qryPassenger;
+    passenger.open();
+    passenger.insert();
+    passenger.fieldByName("PASSENGERNAME").setAsString("Орлов");
+    passenger.fieldByName("IDFIRM").setAsInteger(firmId);
+    passenger.post();
+    const auto withFirm = passenger.fieldByName("IDPASSENGER").asInteger();
+    passenger.insert();
+    passenger.fieldByName("PASSENGERNAME").setAsString("Соколов");
+    passenger.post();
+    const auto withoutFirm = passenger.fieldByName("IDPASSENGER").asInteger();
+
+    EXPECT_EQ(value("select FIRM from PASSENGER where IDPASSENGER = " + std::to_string(withFirm)), "Альфа");
+    EXPECT_EQ(value("select FIRM from PASSENGER where IDPASSENGER = " + std::to_string(withoutFirm)),
+              "<null>");
+}
+
+TEST_F(DataModuleTest, ReplacementSqlMustReturnEveryDeclaredField) {
+    ASSERT_TRUE(start());
+    db::Query& sell = dm().qrySell;
+    sell.sql().clear();
+    sell.sql().add("select s.*, person.personname from Sell s");
+    sell.sql().add("inner join Person on (person.idperson = s.idperson)");
+    try {
+        sell.open();
+        FAIL() << "opened without BSONAME";
+    } catch (const db::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("BSONAME"), std::string::npos);
+    }
+}
+
+TEST_F(DataModuleTest, TheBlankStockListsBySeriesAndNumber) {
+    ASSERT_TRUE(start());
+    db::Query& blanks = dm().qryBSOOrder;
+    blanks.open();
+    std::vector<std::string> numbers;
+    for (blanks.first(); !blanks.eof(); blanks.next()) numbers.push_back(blanks.fieldByName("NUMBER").asString());
+    EXPECT_EQ(numbers, (std::vector<std::string>{"0000001", "0000002", "0000003"}));
+}
+
+TEST_F(DataModuleTest, TheLoginListHoldsOpenRecordsOldestFirstWithTheCashiersName) {
+    exec("insert into USERLOG (IDUSERLOG, IDUSERS, DATEIN) values (50, 2, '03.01.2010')");
+    exec("insert into USERLOG (IDUSERLOG, IDUSERS, DATEIN, DATEOUT) values (51, 2, '01.01.2010', '02.01.2010')");
+    script({typeLogin(kCashierLogin, kCashierPassword)});
+    ASSERT_TRUE(start());
+    db::Query& log = dm().qryLog;
+    log.refresh();  // the login record was inserted at the current row: read in order
+    log.first();
+    EXPECT_EQ(log.fieldByName("IDUSERLOG").asInteger(), 50);
+    EXPECT_EQ(log.fieldByName("PERSONNAME").asString(), "Иванов И.И.");
+    log.last();
+    EXPECT_EQ(log.recordCount(), 2u) << "the closed record is not listed";
+    EXPECT_EQ(log.fieldByName("IDUSERLOG").asInteger(), 1) << "this login's record";
+}
+
+TEST_F(DataModuleTest, ANewSaleStartsAfterTheLastOne) {
+    addSale(1);
+    addSale(2);
+    ASSERT_TRUE(start());
+    db::Query& sell = dm().qrySell;
+    sell.open();
+    sell.first();
+    sell.insert();
+    EXPECT_EQ(sell.rowCount(), 3u);
+    EXPECT_EQ(sell.currentIndex(), 1) << "started where the last sale stood";
+    EXPECT_EQ(sell.fieldByName("IDSELL").asInteger(), 101) << "key from GEN_SELL_ID";
+    sell.cancel();
+}
+
+TEST_F(DataModuleTest, AFailedSalePostIsLoggedShownAndPassedOn) {
+    addSale(5);
+    ASSERT_TRUE(start());
+    db::Query& sell = dm().qrySell;
+    sell.open();
+    sell.insert();
+    sell.fieldByName("IDSELL").setAsInteger(5);  // taken
+    EXPECT_THROW(sell.post(), db::Error);
+    EXPECT_EQ(errorLog().substr(26), "- сбой операции записи данных \n\r");
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text, "Невозможно сохранить данные.");
+    EXPECT_EQ(services.messages[0].caption, "");
+    EXPECT_EQ(services.messages[0].icon, ui::Icon::Error);
+    EXPECT_EQ(sell.state(), db::DatasetState::Insert) << "the row waits with its values";
+    sell.cancel();
+}
+
+TEST_F(DataModuleTest, TheTaxCodeXTIsWarnedAboutAndSavedAllTheSame) {
+    addSale(5);
+    ASSERT_TRUE(start());
+    dm().qrySell.open();
+    db::Query& taxes = dm().qryTaxes;
+    taxes.open();
+    const struct {
+        const char* code;
+        bool warned;
+    } cases[] = {{"xt", true}, {"XT", true}, {"хт", true}, {"Хт", true}, {"XX", false}, {"YQ", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        services.messages.clear();
+        taxes.append();
+        taxes.fieldByName("TAXCODE").setAsString(c.code);
+        taxes.fieldByName("IDSELL").setAsInteger(5);
+        taxes.post();
+        EXPECT_EQ(services.messages.size(), c.warned ? 1u : 0u);
+        if (c.warned) {
+            EXPECT_EQ(services.messages[0].text, "таксы ХТ не существует.");
+            EXPECT_EQ(services.messages[0].icon, ui::Icon::Error);
+        }
+        EXPECT_EQ(taxes.state(), db::DatasetState::Browse) << "posted";
+    }
+    EXPECT_EQ(value("select count(*) from TAXES"), "6");
+}
+
+struct CarryCase {
+    const char* name;
+    int operation;
+    int blank;
+    const char* initial;            // SQL literal
+    std::vector<int> cities;        // 1: ВВЛ, 2: МВЛ
+    std::vector<std::optional<int>> carryAfterEach;
+};
+
+TEST_F(DataModuleTest, TheRouteDecidesTheCarriageType) {
+    const CarryCase cases[] = {
+        {"domestic, then international, then domestic", 1, 1, "null", {1, 2, 1}, {2, 1, 1}},
+        {"a void is domestic whatever its route", 3, 1, "null", {2}, {2}},
+        {"an interline sale stays", 1, 1, "3", {1, 2}, {3, 3}},
+        {"a К-95 blank is left alone", 1, 7, "null", {1}, {std::nullopt}},
+        {"an Ангара blank is left alone", 3, 6, "null", {2}, {std::nullopt}},
+    };
+    int id = 10;
+    for (const CarryCase& c : cases) addSale(id++, c.blank, c.operation, c.initial);
+    ASSERT_TRUE(start());
+    db::Query& sell = dm().qrySell;
+    db::Query& trace = dm().qryTrace;
+    sell.open();
+    trace.open();
+    id = 10;
+    for (const CarryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(sell.locate("IDSELL", db::Value(id)));
+        for (size_t i = 0; i < c.cities.size(); ++i) {
+            trace.append();
+            trace.fieldByName("CITYFROM").setAsInteger(c.cities[i]);
+            trace.fieldByName("IDSELL").setAsInteger(id);
+            trace.post();
+            const db::Field& carry = sell.fieldByName("IDCARRYTYPE");
+            if (c.carryAfterEach[i]) {
+                EXPECT_EQ(carry.asInteger(), *c.carryAfterEach[i]) << "after point " << i;
+            } else {
+                EXPECT_TRUE(carry.isNull()) << "after point " << i;
+            }
+        }
+        sell.cancel();  // the sale itself is saved by the sale window
+        ++id;
+    }
+}
+
+TEST_F(DataModuleTest, RoutePointsOpenTheCityListTheirLookupsNeed) {
+    ASSERT_TRUE(start());
+    ASSERT_FALSE(dm().qryCity.active());
+    dm().qryTrace.open();
+    EXPECT_TRUE(dm().qryCity.active());
+}
+
+TEST(ChangeMonth, DayAndEnglishMonthBecomeDayAndMonthNumber) {
+    const struct {
+        const char* text;
+        const char* result;
+    } cases[] = {{"05OKT", "05.10"}, {"12DEC", "12.12"}, {"01JAN2010", "01.01"},
+                 {"12OCT", "keep"},  {"12dec", "keep"},  {"1", "keep"}};
+    for (const auto& c : cases) {
+        std::string result = "keep";
+        TdmMain::ChangeMonth(c.text, result);
+        EXPECT_EQ(result, c.result) << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace core_test

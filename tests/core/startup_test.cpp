@@ -1,0 +1,214 @@
+// Start-up: the error log, the settings file, the connection and its
+// failures, the database made on first run.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+
+#include "core/app_control.h"
+#include "core/database_component.h"
+#include "core/login_stamp.h"
+#include "core/mv_dm.h"
+#include "core/mv_main.h"
+#include "platform/log/error_log.h"
+#include "tests/core/core_fixture.h"
+
+namespace core_test {
+namespace {
+
+const std::string kStampPattern = "^[A-Z][a-z]{2} [A-Z][a-z]{2} [ 0-9][0-9] [0-9]{2}:[0-9]{2}:[0-9]{2} [0-9]{4}\n";
+
+class StartupTest : public CoreTest {};
+
+TEST_F(StartupTest, GoodSettingsConnectReadEveryKindOfRuleAndLogTheStart) {
+    copyDatabase();
+    writeStandardSettings(
+        "Afes=1\nNoUpdate=0\nVA=\nIDFirm=7\nReportIA=1\n"
+        "[Sign]\nDirector=Сидоров\n"
+        "[Report]\nCarryType= 1\nReportFine=5\nKA=31\nРГП=1\nReportAP=2\nReportOP=17\n"
+        "ReportDNS=0\nReport11=*Null*\n"
+        "[Name]\nSoftName=Касса №1\nShortName=Морвел-Юг\nPhone=123\n"
+        "[Menu]\nN75=1\nN37=0\n"
+        "[Update]\nVersionPage=http://updates.example/version.txt\n");
+    script({typeLogin(kAdminLogin, kAdminPassword)});
+    ASSERT_TRUE(start());
+    const TdmMain& dm = *dmMain;
+
+    EXPECT_TRUE(dm.IBDatabase.connected());
+    EXPECT_TRUE(dm.IBTransactionSell->active());
+    EXPECT_EQ(dm.DateBegin, "01.01.2010");
+    EXPECT_EQ(dm.DateEnd, "31.01.2010");
+    EXPECT_TRUE(dm.Afes);
+    EXPECT_FALSE(dm.Fuel) << "absent: off";
+    EXPECT_TRUE(dm.AllowOverwrite) << "NoUpdate reads on at \"0\"";
+    EXPECT_EQ(dm.ReportVA, "") << "present and empty is not absent";
+    EXPECT_EQ(dm.DefaultFirmId, 7);
+    EXPECT_TRUE(dm.ReportIA);
+    EXPECT_EQ(dm.Director, "Сидоров");
+    EXPECT_EQ(dm.Buhgalter, "") << "text if present keeps its empty start";
+    EXPECT_TRUE(dm.ReportCarryType) << "values are trimmed, as the profile reader does";
+    EXPECT_TRUE(dm.ReportFine) << "on unless \"0\"";
+    EXPECT_EQ(dm.ReportKA, "31");
+    EXPECT_EQ(dm.ReportMA, "13");
+    EXPECT_TRUE(dm.RGP) << "a Cyrillic key";
+    EXPECT_EQ(dm.ReportAP, 2);
+    EXPECT_EQ(dm.Report277, 0);
+    EXPECT_EQ(dm.ReportOP, 17);
+    EXPECT_TRUE(dm.ReportDNS) << "on when present, \"0\" included";
+    EXPECT_EQ(dm.Report11, "1") << "\"*Null*\" counts as absent";
+    EXPECT_EQ(dm.Report20, "15");
+    ASSERT_TRUE(dm.SoftName.has_value());
+    EXPECT_EQ(*dm.SoftName, "Касса №1");
+    EXPECT_EQ(dm.ShortName, "Морвел-Юг");
+    EXPECT_EQ(dm.Phone, "123");
+    EXPECT_TRUE(dm.ShowN74);
+    EXPECT_FALSE(dm.HideN37);
+    EXPECT_EQ(dm.UpdateVersionPage, "http://updates.example/version.txt");
+    EXPECT_EQ(dm.UpdateDownloadPage, dm.UpdateVersionPage);
+    EXPECT_EQ(dm.qryBSOOrder.sql().line(dm.qryBSOOrder.sql().count() - 1), "Order by SERIA, NUMBER");
+
+    const std::string log = errorLog();
+    ASSERT_EQ(log.size(), 26u) << "a clean start writes only its stamp";
+    EXPECT_THAT(log.substr(0, 25), ::testing::MatchesRegex(kStampPattern));
+    EXPECT_EQ(log[25], '\0');
+    EXPECT_TRUE(services.messages.empty());
+}
+
+TEST_F(StartupTest, WithoutASettingsFileTheEmbeddedDatabaseBesideItIsMadeAndUsed) {
+    newDatabasePassword = "First-Run1";
+    script({typeLogin(kAdminLogin, "First-Run1")});
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(std::filesystem::exists(databaseFile()));
+    EXPECT_EQ(dmMain->IBDatabase.DatabaseName, databaseFile());
+    EXPECT_EQ(dmMain->DateBegin, "*Null*");
+    EXPECT_EQ(dmMain->ReportVA, "13");
+    EXPECT_TRUE(dmMain->ReportFine);
+    EXPECT_EQ(dmMain->ReportOP, 44);
+    EXPECT_FALSE(dmMain->SoftName.has_value());
+    EXPECT_TRUE(services.messages.empty()) << "a given password is not shown";
+}
+
+TEST_F(StartupTest, ADatabaseMadeOnFirstRunShowsItsPasswordOnce) {
+    ::setenv("MORVEL_ADMIN_PASSWORD", "", 1);
+    script({cancel()});
+    EXPECT_FALSE(start());
+    ::unsetenv("MORVEL_ADMIN_PASSWORD");
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_NE(services.messages[0].text.find("пароль: "), std::string::npos);
+    EXPECT_EQ(services.messages[0].icon, ui::Icon::Information);
+}
+
+TEST_F(StartupTest, ANumberSettingThatIsNoNumberIsShownAndTheRestIsRead) {
+    copyDatabase();
+    writeStandardSettings("[Report]\nReportSU=abc\nReportAP=1x\nReport11=9\n[Name]\nShortName=Юг\n");
+    script({typeLogin(kAdminLogin, kAdminPassword)});
+    ASSERT_TRUE(start());
+    ASSERT_EQ(services.messages.size(), 2u);
+    EXPECT_NE(services.messages[0].text.find("ReportSU"), std::string::npos);
+    EXPECT_NE(services.messages[1].text.find("ReportAP"), std::string::npos);
+    EXPECT_EQ(dmMain->ReportSU, 0);
+    EXPECT_EQ(dmMain->ReportAP, 0);
+    EXPECT_EQ(dmMain->ReportOP, 44);
+    EXPECT_EQ(dmMain->Report11, "9");
+    EXPECT_EQ(dmMain->ShortName, "Юг");
+    EXPECT_EQ(dmMain->qryBSOOrder.sql().line(dmMain->qryBSOOrder.sql().count() - 1),
+              "Order by SERIA, NUMBER");
+}
+
+TEST_F(StartupTest, ASettingsFileThatCannotBeReadEndsTheProgramWithTheReason) {
+    copyDatabase();
+    writeSettings("[Date]\nDateBegin=01.01.2010\x98\n");  // 0x98 is no Windows-1251 letter
+    script({});
+    EXPECT_FALSE(start());
+    EXPECT_EQ(dialogsShown(), 0) << "no login without a start";
+    EXPECT_EQ(core::terminationCode(), 1);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].caption, "Ошибка");
+    EXPECT_EQ(services.messages[0].text.rfind("- сбой чтения файла настроек ", 0), 0u);
+    EXPECT_NE(errorLog().find(services.messages[0].text), std::string::npos);
+}
+
+TEST_F(StartupTest, AFailedConnectionLogsOneLineShowsItAndEndsWithoutLogin) {
+    writeSettings("[Database]\nName=" + m_dir.file("missing/nothing.fdb") + "\n");
+    script({});
+    EXPECT_FALSE(start());
+    EXPECT_EQ(dialogsShown(), 0);
+    EXPECT_TRUE(core::terminationRequested());
+    EXPECT_FALSE(std::filesystem::exists(m_dir.file("missing/nothing.fdb")))
+        << "only the default database is made";
+
+    const std::string log = errorLog();
+    const std::string line = log.substr(26);
+    EXPECT_EQ(line.rfind("- сбой открытия базы данных ", 0), 0u);
+    EXPECT_GT(line.size(), std::string("- сбой открытия базы данных  \n\r").size())
+        << "the server's reason follows";
+    EXPECT_EQ(line.substr(line.size() - 3), " \n\r");
+    EXPECT_EQ(line.find(" \n\r"), line.size() - 3) << "exactly one line";
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text, line);
+    EXPECT_EQ(services.messages[0].caption, "Ошибка");
+    EXPECT_EQ(services.messages[0].buttons, ui::Buttons::Ok);
+    EXPECT_EQ(services.messages[0].icon, ui::Icon::None);
+}
+
+TEST_F(StartupTest, ASecondCopyInTheSameFolderIsToldThatItCannotLog) {
+    copyDatabase();
+    writeStandardSettings();
+    mvlog::ErrorLog first;  // the log of a copy already running here
+    ASSERT_EQ(first.open("Error.log"), mvlog::ErrorLog::OpenResult::Opened);
+    script({typeLogin(kAdminLogin, kAdminPassword)});
+    ASSERT_TRUE(start()) << "the program works on without its log";
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_NE(services.messages[0].text.find("другая копия программы"), std::string::npos);
+    EXPECT_EQ(errorLog().size(), 26u) << "only the first copy's stamp";
+}
+
+TEST_F(StartupTest, LoginPromptAsksForTheDatabaseUserBeforeConnecting) {
+    copyDatabase();
+    writeStandardSettings("LoginPrompt=1\nParams=user_name=CLERK\n");
+    script({typeLogin("SYSDBA", "whatever"), typeLogin(kAdminLogin, kAdminPassword)});
+    ASSERT_TRUE(start());
+    EXPECT_EQ(dialogsShown(), 2) << "the database's login, then the program's";
+    EXPECT_EQ(dmMain->IBDatabase.connection().params().user, "SYSDBA");
+}
+
+TEST_F(StartupTest, CancellingTheDatabaseLoginIsAFailedConnection) {
+    copyDatabase();
+    writeStandardSettings("LoginPrompt=1\n");
+    script({cancel()});
+    EXPECT_FALSE(start());
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text,
+              "- сбой открытия базы данных вход в базу данных отменен \n\r");
+}
+
+TEST(DatabaseParams, LinesOfTheSettingsBecomeConnectionParameters) {
+    const db::ConnectionParams params = core::DatabaseComponent::parseParams(
+        "srv:/data/m.fdb", {"user_name=CLERK", " PASSWORD = s3cret ", "sql_role_name=KASSA",
+                            "lc_ctype=WIN1251", ""});
+    EXPECT_EQ(params.database, "srv:/data/m.fdb");
+    EXPECT_EQ(params.user, "CLERK");
+    EXPECT_EQ(params.password, "s3cret");
+    EXPECT_EQ(params.role, "KASSA");
+    EXPECT_EQ(core::DatabaseComponent::parseParams("x", {}).user, "SYSDBA");
+    EXPECT_THROW(core::DatabaseComponent::parseParams("x", {"user=CLERK"}), db::Error);
+    EXPECT_THROW(core::DatabaseComponent::parseParams("x", {"CLERK"}), db::Error);
+}
+
+TEST(LoginStampText, DayMonthYearHourMinuteWithoutLeadingZeros) {
+    std::tm tm{};
+    tm.tm_year = 2010 - 1900;
+    tm.tm_mon = 2;
+    tm.tm_mday = 9;
+    tm.tm_hour = 8;
+    tm.tm_min = 5;
+    tm.tm_sec = 41;
+    tm.tm_isdst = -1;
+    const core::LoginStamp stamp = core::loginStamp(std::mktime(&tm));
+    EXPECT_EQ(stamp.text, "9.3.2010 8:5");
+    EXPECT_EQ(stamp.time, (db::DateTime{2010, 3, 9, 8, 5}));
+}
+
+}  // namespace
+}  // namespace core_test
