@@ -116,6 +116,18 @@ const std::vector<ExpectedTable>& tables() {
          with({"IDTARIFF", "IDAIRCOMPANY", "IDTARIFFTYPE", "TAX", "TARIFFBEGDATE",
                "TARIFFENDDATE"},
               kStamps)},
+        // The importer's tables: workbook columns 1-37 by position after the key.
+        {"AMADEUS", "IDAMADEUS",
+         {"IDAMADEUS", "TKDATE", "RECLOC", "OFFICEIDBK", "OFFICEIDTR", "OFFICEIDTK", "LASTNAME",
+          "FIRSTNAME", "TITLE", "TICKETNO", "STATUS", "DEPDATE", "TYPE", "VALIDCAR", "ROUTE",
+          "COMMISION", "TAXES", "FAREEQ", "SERVICEFEEMAIN", "SERVICEFEEVAT", "TOTAL", "REMARK1",
+          "REMARK2", "REMARK3", "REMARK", "VOIDDATE", "REFUNDDATE", "REISSUEDATE", "HF",
+          "SIGNINBOOKING", "SIGNINTICKETING", "ETKTDIR", "FORMATPAYMENT", "FARE", "INTERLINE",
+          "FLIGHTCLASS", "REFUND", "BALANCE", "CITY1", "CITY2", "CITY3", "CITY4", "CITY5", "CITY6",
+          "CITY7", "BSONAME", "NUMBER", "IDPAYTYPE", "IDAIR", "IDOPER", "IDCITY1", "IDCITY2",
+          "IDCITY3", "IDCITY4", "IDCITY5", "IDCITY6", "IDCITY7", "IDBSOORDER", "IDSELL",
+          "IMPORT_FLAG"}},
+        {"IMPORT", "IDIMPORT", {"IDIMPORT"}},
     };
     return expected;
 }
@@ -207,7 +219,8 @@ const Names kGenerators = {
     "GEN_INKASSACODE_ID", "GEN_OSTATOK_ID", "GEN_WORKDAYS_ID", "GEN_PERSENT_ID", "GEN_USERLOG_ID",
     "GEN_AIRCOMPANY_ID", "GEN_TRAIFF_ID", "GEN_CARRYTYPE_ID", "GEN_CITY_ID", "GEN_PAYTYPE_ID",
     "GEN_OPERATIONTYPE_ID", "GEN_DOCUMENTTYPE_ID", "GEN_CURRENCY_ID", "GEN_VALIDATOR_ID",
-    "GEN_FIRM_ID", "GEN_PERSON_ID", "GEN_DOGOVORTYPE_ID", "GEN_DOGOVOR_ID", "GEN_REPORT_ID"};
+    "GEN_FIRM_ID", "GEN_PERSON_ID", "GEN_DOGOVORTYPE_ID", "GEN_DOGOVOR_ID", "GEN_REPORT_ID",
+    "GEN_AMADEUS_ID"};
 
 class SchemaNamesTest : public ::testing::Test {
 protected:

@@ -44,7 +44,7 @@ TEST_F(SeedTest, FixedDirectoryRows) {
         {"select IDTARIFFTYPE from TARIFFTYPE order by 1", {{"1"}, {"2"}, {"3"}}},
         {"select IDDOCUMENTTYPE from DOCUMENTTYPE", {{"1"}}},
         {"select IDPERSON, PERSONNAME, coalesce(SUBMORVEL, -1) from PERSON order by 1",
-         {{"0", "Без кассира", "-1"}, {"10", "Склад", "-1"}}},
+         {{"0", "Без кассира", "-1"}, {"1", "Amadeus", "-1"}, {"10", "Склад", "-1"}}},
         {"select PLACE_ID from PLACE", {{std::to_string(kFixedPlaceId)}}},
         {"select IDROLE, ROLENAME from USERROLE order by 1",
          {{"1", "Администратор"}, {"2", "Бухгалтер"}, {"3", "Кассир"}}},

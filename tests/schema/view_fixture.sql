@@ -6,8 +6,8 @@ insert into CITY (IDCITY, CITYNAME, CITYCODE, CITYTYPE) values (102, 'Сочи',
 insert into CITY (IDCITY, CITYNAME, CITYCODE, CITYTYPE) values (103, 'Париж', 'PAR', 'МВЛ');
 
 /* Two own cashiers (Петрова first by key, Иванова first by name) and a
-   sub-agent. */
-insert into PERSON (IDPERSON, PERSONNAME, PERSONCODE) values (1, 'Петрова', 'П1');
+   sub-agent. Person 1 is a fixed row (the importer's); the office renames it. */
+update PERSON set PERSONNAME = 'Петрова', PERSONCODE = 'П1' where IDPERSON = 1;
 insert into PERSON (IDPERSON, PERSONNAME, PERSONCODE) values (2, 'Иванова', 'И2');
 insert into PERSON (IDPERSON, PERSONNAME, PERSONCODE, SUBMORVEL) values (3, 'Агент', 'А3', 1);
 
