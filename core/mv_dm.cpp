@@ -12,6 +12,27 @@
 
 TdmMain* dmMain = nullptr;
 
+namespace {
+
+// The start-up runs under the hourglass; a box or dialog in the middle of
+// it shows the ordinary cursor while it waits for the user.
+class HourglassPause {
+public:
+    explicit HourglassPause(bool busy) : m_busy(busy) {
+        if (m_busy) ui::services().cursor->setBusy(false);
+    }
+    ~HourglassPause() {
+        if (m_busy) ui::services().cursor->setBusy(true);
+    }
+    HourglassPause(const HourglassPause&) = delete;
+    HourglassPause& operator=(const HourglassPause&) = delete;
+
+private:
+    bool m_busy;
+};
+
+}  // namespace
+
 TdmMain::TdmMain(Options options) : m_options(std::move(options)) {
     // The components below may refer to dmMain while they are built.
     dmMain = this;
@@ -22,7 +43,10 @@ TdmMain::TdmMain(Options options) : m_options(std::move(options)) {
     buildReferenceTables();
     buildGeneralQueries();
     bindEvents();
-    IBDatabase.setLoginPrompt(core::askDatabaseLogin);
+    IBDatabase.setLoginPrompt([this](const std::string& database, const std::string& user) {
+        HourglassPause pause(m_starting);
+        return core::askDatabaseLogin(database, user);
+    });
 }
 
 TdmMain::~TdmMain() {
@@ -43,8 +67,18 @@ std::filesystem::path TdmMain::defaultDatabaseFile() const {
     return m_options.settingsFile.parent_path() / "Morvel.fdb";
 }
 
+void TdmMain::tell(const std::string& text, const std::string& caption, ui::Icon icon) {
+    HourglassPause pause(m_starting);
+    ui::showMessage(text, caption, ui::Buttons::Ok, icon);
+}
+
 bool TdmMain::DataModuleCreate() {
     ui::BusyCursor busy;
+    m_starting = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{m_starting};
     openErrorLog();
     std::optional<ini::IniFile> settings;
     try {
@@ -71,14 +105,14 @@ bool TdmMain::openErrorLog() {
     const std::string where = (std::filesystem::current_path() / ErrorLogName).string();
     // The program works on without its log, but the user must know.
     if (result == mvlog::ErrorLog::OpenResult::HeldByAnotherProcess) {
-        ui::showMessage("Журнал ошибок " + where +
-                            " ведет другая копия программы, запущенная в этой папке.\n"
-                            "Ошибки этой копии в журнал не попадут.",
-                        "", ui::Buttons::Ok, ui::Icon::Warning);
+        tell("Журнал ошибок " + where +
+                 " ведет другая копия программы, запущенная в этой папке.\n"
+                 "Ошибки этой копии в журнал не попадут.",
+             "", ui::Icon::Warning);
     } else {
-        ui::showMessage("Не удается открыть журнал ошибок " + where +
-                            ".\nОшибки этого запуска в журнал не попадут.",
-                        "", ui::Buttons::Ok, ui::Icon::Warning);
+        tell("Не удается открыть журнал ошибок " + where +
+                 ".\nОшибки этого запуска в журнал не попадут.",
+             "", ui::Icon::Warning);
     }
     return false;
 }
@@ -108,13 +142,13 @@ void TdmMain::makeDefaultDatabase() {
                              ", пароль: " + result.generatedPassword +
                              "\nЗапишите пароль: он больше нигде не показывается и не хранится.";
     std::cout << text << std::endl;
-    ui::showMessage(text, "", ui::Buttons::Ok, ui::Icon::Information);
+    tell(text, "", ui::Icon::Information);
 }
 
 // Logs "- " + description + message, shows that line in a box captioned
 // "Ошибка" and tells the caller that the program must end.
 bool TdmMain::fail(const std::string& description, const std::string& message) {
     mvlog::errorLog().writeFailure(description, message);
-    ui::showMessage(mvlog::errorLog().lastLine(), "Ошибка", ui::Buttons::Ok, ui::Icon::None);
+    tell(mvlog::errorLog().lastLine(), "Ошибка", ui::Icon::None);
     return false;
 }

@@ -24,6 +24,7 @@
 #include "platform/db/query.h"
 #include "platform/db/table.h"
 #include "platform/db/update_sql.h"
+#include "platform/ui/services.h"
 
 namespace ini {
 class IniFile;
@@ -342,10 +343,13 @@ private:
     void connect();
     void makeDefaultDatabase();
     bool fail(const std::string& description, const std::string& message);
+    // A box during the start-up, shown without the start-up's hourglass.
+    void tell(const std::string& text, const std::string& caption, ui::Icon icon);
 
     Options m_options;
     std::string m_designPassword;  // [Database] Password, the design-time parameters' password
-    bool m_usesDefaultDatabase = true;  // no [Database] Name: the embedded file beside the settings
+    bool m_usesDefaultDatabase = true;
+    bool m_starting = false;  // inside DataModuleCreate, under the hourglass  // no [Database] Name: the embedded file beside the settings
     std::vector<std::pair<std::string, db::Dataset*>> m_datasets;
     std::vector<std::pair<std::string, db::UpdateSql*>> m_updates;
 };

@@ -6,6 +6,7 @@
 #include "platform/ini/ini_file.h"
 #include "platform/ini/setting_rules.h"
 #include "platform/ui/events.h"
+#include "platform/ui/services.h"
 
 namespace {
 // The password of the design-time connection parameters ("password=" line)
@@ -43,7 +44,10 @@ void TdmMain::readNumberSetting(const ini::IniFile& s, const char* section, cons
             field = ini::readNumberOr(s, section, key, defaultValue);
         }
     } catch (const ini::NumberFormatError& e) {
+        // The start-up's hourglass is not shown over the box.
+        ui::services().cursor->setBusy(false);
         ui::showDefaultError(e);
+        ui::services().cursor->setBusy(true);
     }
 }
 

@@ -136,7 +136,9 @@ TEST_F(LoginTest, ACashierSeesOnlyHisOwnPersonBlanksAndBlankLog) {
 
     dm.qryPersonAll.open();
     dm.qryPersonAll.last();
-    EXPECT_EQ(dm.qryPersonAll.recordCount(), 4u) << "the unrestricted list stays whole";
+    EXPECT_EQ(dm.qryPersonAll.recordCount(), query("select IDPERSON from PERSON").size())
+        << "the unrestricted list stays whole";
+    EXPECT_GT(dm.qryPersonAll.recordCount(), 1u);
 }
 
 TEST_F(LoginTest, OtherRolesSeeEveryPersonAndBlank) {

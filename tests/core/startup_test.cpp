@@ -73,6 +73,7 @@ TEST_F(StartupTest, GoodSettingsConnectReadEveryKindOfRuleAndLogTheStart) {
     EXPECT_THAT(log.substr(0, 25), ::testing::MatchesRegex(kStampPattern));
     EXPECT_EQ(log[25], '\0');
     EXPECT_TRUE(services.messages.empty());
+    EXPECT_EQ(services.busyDepth, 0) << "the hourglass of the start is gone";
 }
 
 TEST_F(StartupTest, WithoutASettingsFileTheEmbeddedDatabaseBesideItIsMadeAndUsed) {
@@ -112,6 +113,7 @@ TEST_F(StartupTest, ANumberSettingThatIsNoNumberIsShownAndTheRestIsRead) {
     EXPECT_EQ(dmMain->ReportOP, 44);
     EXPECT_EQ(dmMain->Report11, "9");
     EXPECT_EQ(dmMain->ShortName, "Юг");
+    EXPECT_EQ(services.busyDepth, 0);
     EXPECT_EQ(dmMain->qryBSOOrder.sql().line(dmMain->qryBSOOrder.sql().count() - 1),
               "Order by SERIA, NUMBER");
 }
@@ -150,6 +152,7 @@ TEST_F(StartupTest, AFailedConnectionLogsOneLineShowsItAndEndsWithoutLogin) {
     EXPECT_EQ(services.messages[0].caption, "Ошибка");
     EXPECT_EQ(services.messages[0].buttons, ui::Buttons::Ok);
     EXPECT_EQ(services.messages[0].icon, ui::Icon::None);
+    EXPECT_EQ(services.busyDepth, 0);
 }
 
 TEST_F(StartupTest, ASecondCopyInTheSameFolderIsToldThatItCannotLog) {
