@@ -1,0 +1,75 @@
+#include "reports/common/labels.h"
+
+#include "schema/fixed_ids.h"
+
+namespace reports {
+
+namespace carriage {
+
+using namespace mvschema;
+
+const CarriageRules kSale{{"and ((IDCarryType = 2)or(IDCarryType is null))", "and IDCarryType = 1",
+                           "and IDCarryType = 3"},
+                          param::kCarryTypeOff};
+const CarriageRules kRefund{{"and IDCarryType = 2", "and IDCarryType = 1", "and IDCarryType = 3"},
+                            param::kCarryTypeOff};
+const CarriageRules kSaleFourItems{{"and ((IDCarryType = 2)or(IDCarryType is null))",
+                                    "and (IDCarryType = 1 or IDCarryType = 5)", "and IDCarryType = 3",
+                                    "and (IDCarryType = 1 or IDCarryType = 5 or IDCarryType = 3)"},
+                                   param::kCarryTypeOff};
+const CarriageRules kRefundFourItems{{"and IDCarryType = 2", "and (IDCarryType = 1 or IDCarryType = 5)",
+                                      "and IDCarryType = 3",
+                                      "and (IDCarryType = 1 or IDCarryType = 5 or IDCarryType = 3)"},
+                                     param::kCarryTypeOff};
+const CarriageRules kPlain{{"and IDCarryType = 2", "and IDCarryType = 1", "and IDCarryType = 3"},
+                           param::kCarryTypeOff};
+
+std::string titleSuffix(int item) {
+    switch (item) {
+    case csVVL: return " по  ВВЛ";
+    case csMVL: return " по  МВЛ";
+    case csINT: return " по  ИНТ";
+    default: return "";
+    }
+}
+
+}  // namespace carriage
+
+namespace labels {
+
+using namespace mvschema;
+
+const LabelTable kOperation{
+    {otSale, std::nullopt, "Продажа"},
+    {otVoid, std::nullopt, "Аннулирование"},
+    {otFree, std::nullopt, "Бесплатно"},
+};
+
+const LabelTable kOperationByVoidPayKind{
+    {otSale, std::nullopt, "Продажа"},
+    {otVoid, ptTransfer, "п/п"},
+    {otVoid, ptVPD, "ВТ"},
+    {otVoid, ptOffset, "ВЗ"},
+    {otVoid, ptCashByProxy, "Наличными"},
+    {otVoid, std::nullopt, "Аннулирование"},
+    {otFree, std::nullopt, "Бесплатно"},
+};
+
+// Operation 0 stands for any operation in this table (see findLabel).
+const LabelTable kPayKind{
+    {0, ptCash, "Нал."},  {0, ptCashByProxy, "Нал."}, {0, ptTransfer, "п/п"},
+    {0, ptVPD, "ВТ"},     {0, ptOffset, "ВЗ"},        {0, ptCashTransfer, "Нал+п/п"},
+};
+
+}  // namespace labels
+
+std::optional<std::string> findLabel(const LabelTable& table, int operation, std::optional<int> payKind) {
+    for (const LabelEntry& e : table) {
+        bool operationFits = e.operation == 0 || e.operation == operation;
+        bool payFits = !e.payKind || e.payKind == payKind;
+        if (operationFits && payFits) return e.text;
+    }
+    return std::nullopt;
+}
+
+}  // namespace reports

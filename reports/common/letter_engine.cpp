@@ -1,0 +1,108 @@
+#include "reports/common/letter_engine.h"
+
+#include <stdexcept>
+
+#include "platform/db/query.h"
+#include "reports/common/money.h"
+#include "spreadsheet/uopenoffice.h"
+
+namespace reports {
+
+namespace {
+
+double& accumulatorAt(Accumulators& accumulators, int index) {
+    if (index < 0 || index >= static_cast<int>(accumulators.size()))
+        throw std::out_of_range("Нет накопителя " + std::to_string(index));
+    return accumulators[static_cast<size_t>(index)];
+}
+
+double ruledNumber(Rule rule, double sum) {
+    switch (rule) {
+    case Rule::RoundedAbsolute: return static_cast<double>(money::roundedAbsolute(sum));
+    case Rule::TruncatedAbsolute: return static_cast<double>(money::truncatedAbsolute(sum));
+    case Rule::Integer: return static_cast<double>(money::roundHalfEven(sum));
+    default: return sum;
+    }
+}
+
+// The cell's value; `row` is null for an after-cell (accumulators only).
+workbook::CellValue cellValue(const LetterCell& cell, const ResultRow* row, Accumulators& accumulators) {
+    if (cell.rule == Rule::Custom) {
+        if (!cell.custom || !row) throw std::logic_error("Ячейка письма без правила");
+        return cell.custom(*row);
+    }
+    if (cell.rule == Rule::Text) {
+        if (!row || cell.fields.empty()) throw std::logic_error("Текстовая ячейка письма без поля");
+        return workbook::CellValue(row->text(cell.fields.front()));
+    }
+    double sum = row ? row->sum(cell.fields) : 0.0;
+    if (cell.store == Store::Cell && cell.accumulator >= 0) sum += accumulatorAt(accumulators, cell.accumulator);
+    return numberCell(ruledNumber(cell.rule, sum), cell.kind);
+}
+
+double asNumber(const workbook::CellValue& value) {
+    switch (value.kind()) {
+    case workbook::CellValue::Kind::Int32: return value.int32();
+    case workbook::CellValue::Kind::Double: return value.number();
+    case workbook::CellValue::Kind::Currency: return value.currency().toDouble();
+    case workbook::CellValue::Kind::Null: return 0.0;
+    default: throw std::logic_error("В накопитель письма попал текст");
+    }
+}
+
+void applyCell(const LetterCell& cell, const ResultRow* row, Accumulators& accumulators) {
+    if (row && !cell.nullGate.empty() && row->isNull(cell.nullGate)) return;
+    workbook::CellValue value = cellValue(cell, row, accumulators);
+    switch (cell.store) {
+    case Store::Cell: Uopenoffice::SetCellStrValue(cell.row, cell.column, value); break;
+    case Store::SetAccumulator: accumulatorAt(accumulators, cell.accumulator) = asNumber(value); break;
+    case Store::AddToAccumulator: accumulatorAt(accumulators, cell.accumulator) += asNumber(value); break;
+    }
+}
+
+void runBlock(const LetterBlock& block, ReportRun& run, Accumulators& accumulators) {
+    db::Query query(&run.transaction());
+    addLines(query.sql(), block.lines, run.params());
+    query.open();
+    CurrentRow row(query);
+    bool passed = !block.countGate || row.text("Count") != "0";
+    for (const LetterCell& cell : block.cells)
+        if (passed || cell.ungated) applyCell(cell, &row, accumulators);
+}
+
+}  // namespace
+
+workbook::CellValue numberCell(double value, Kind kind) {
+    switch (kind) {
+    case Kind::Integer: return money::wholeCell(money::roundHalfEven(value));
+    case Kind::Kopecks: return workbook::CellValue(money::toKopecks(value));
+    case Kind::Currency: return workbook::CellValue(money::currency(value));
+    case Kind::Text: return workbook::CellValue(db::formatNumber(value));
+    default: return workbook::CellValue(value);
+    }
+}
+
+void writeHeader(const std::vector<HeaderCell>& header, const ReportRun& run) {
+    for (const HeaderCell& cell : header)
+        if (cell.when.holds(run.params()))
+            Uopenoffice::SetCellStrValue(cell.row, cell.column,
+                                         headerText(cell.text, run.params(), run.period()));
+}
+
+void runBlocks(const std::vector<LetterBlock>& blocks, ReportRun& run, Accumulators& accumulators) {
+    for (const LetterBlock& block : blocks)
+        if (block.when.holds(run.params())) runBlock(block, run, accumulators);
+}
+
+void fillLetter(const LetterLayout& layout, ReportRun& run) {
+    Accumulators accumulators(static_cast<size_t>(layout.accumulators), 0.0);
+    writeHeader(layout.header, run);
+    runBlocks(layout.blocks, run, accumulators);
+    for (const LetterCell& cell : layout.after) applyCell(cell, nullptr, accumulators);
+}
+
+bool produceLetter(const LetterLayout& layout, ReportRun& run) {
+    return produceReport(layout.templateName, [&] { fillLetter(layout, run); });
+}
+
+}  // namespace reports

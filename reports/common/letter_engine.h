@@ -1,0 +1,104 @@
+#pragma once
+// The letter engine: a settlement letter is a template, header cells and an
+// ordered list of blocks; each block is one aggregate query whose single row
+// fills fixed cells. Nothing is inserted: a letter writes fixed cells only.
+//
+// A block in data:
+//
+//     LetterBlock{
+//         {"Select Count(*), SUM(Price), SUM(PriceP) PriceP From vCupons",
+//          "Where IDOPERATIONTYPE = 2", kBlank, SqlLine::period()},
+//         /*countGate=*/true,
+//         {{15, 3, Rule::RoundedAbsolute, {"Sum"}, Kind::Integer, "Sum"}}}
+//
+// Run of a block: its lines (conditions applied, values bound) go to the
+// server in the run's transaction; with a count gate its cells are written
+// only when the "Count" column, read as text, is not "0" (a cell marked
+// ungated is written all the same); each cell with a null gate only when
+// that column is not NULL (else the template's cell stays); the cell's rule
+// computes the value from its fields (NULL reads as 0), its kind writes it.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/workbook/cell_value.h"
+#include "reports/common/definition.h"
+#include "reports/common/report_run.h"
+#include "reports/common/result_row.h"
+
+namespace reports {
+
+// How a cell's value is computed from its fields (added left to right as
+// numbers, NULL as 0, plus an accumulator when the cell names one).
+enum class Rule {
+    Sum,                // the sum as it is: a plain read, a twin sum, a sum of columns
+    RoundedAbsolute,    // |the sum rounded half to even|
+    TruncatedAbsolute,  // |the sum cut toward zero|
+    Integer,            // the sum rounded half to even (a count)
+    Text,               // the first field as text
+    Custom,             // LetterCell::custom
+};
+
+// Where the value goes.
+enum class Store {
+    Cell,              // written into (row, column)
+    SetAccumulator,    // kept in the accumulator (replacing it), not written
+    AddToAccumulator,  // added into the accumulator, not written
+};
+
+struct LetterCell {
+    int row = 0;
+    int column = 0;
+    Rule rule = Rule::Sum;
+    std::vector<std::string> fields;
+    Kind kind = Kind::Double;
+    std::string nullGate;  // written only when this column is not NULL ("" none)
+    Store store = Store::Cell;
+    // Store::Cell: an accumulator added to the fields (-1 none); otherwise
+    // the accumulator set or added to.
+    int accumulator = -1;
+    bool ungated = false;  // written whatever the block's count gate says
+    std::function<workbook::CellValue(const ResultRow&)> custom;
+};
+
+struct LetterBlock {
+    std::vector<SqlLine> lines;
+    bool countGate = true;
+    std::vector<LetterCell> cells;
+    Condition when;  // the block runs only while this holds
+};
+
+struct LetterLayout {
+    std::string templateName;
+    std::vector<HeaderCell> header;
+    std::vector<LetterBlock> blocks;
+    std::vector<LetterCell> after;  // written after the blocks, from the accumulators
+    int accumulators = 0;
+};
+
+// The letter's running sums, all starting at 0.
+using Accumulators = std::vector<double>;
+
+// Writes the header cells (text) whose condition holds, in order. Throws
+// what the report facade throws, std::out_of_range for a missing param.
+void writeHeader(const std::vector<HeaderCell>& header, const ReportRun& run);
+
+// Runs the blocks in order into the open workbook. Throws db::Error (a
+// query the server refuses, a field the result lacks), what the facade
+// throws, std::out_of_range for a missing param or accumulator.
+void runBlocks(const std::vector<LetterBlock>& blocks, ReportRun& run, Accumulators& accumulators);
+
+// Header, blocks, then the after-cells, into the open workbook. Throws as runBlocks.
+void fillLetter(const LetterLayout& layout, ReportRun& run);
+
+// The whole letter: its template opened, filled, saved and shown. Returns
+// false when the template could not be opened (one message, nothing
+// written). Throws as fillLetter; the cells written so far are saved.
+bool produceLetter(const LetterLayout& layout, ReportRun& run);
+
+// The cell value of a number in a kind (Text gives the number as text).
+// Throws std::out_of_range for a currency amount out of range.
+workbook::CellValue numberCell(double value, Kind kind);
+
+}  // namespace reports

@@ -1,0 +1,30 @@
+#include "reports/common/report_run.h"
+
+#include "spreadsheet/report.h"
+#include "spreadsheet/uopenoffice.h"
+
+namespace reports {
+
+ReportRun::ReportRun(db::Connection& connection, Period period, Params params)
+    : m_transaction(std::make_unique<db::Transaction>(connection, db::Isolation::ReadCommittedReadOnly)),
+      m_period(period),
+      m_params(std::move(params)) {
+    m_params.set(param::kPeriodBegin, m_period.firstDay());
+    m_params.set(param::kPeriodDayAfter, m_period.dayAfterEnd());
+    m_transaction->start();
+}
+
+// The transaction rolls back as it is destroyed: read only, it holds nothing to keep.
+ReportRun::~ReportRun() = default;
+
+bool OpenTemplate(const std::string& fileName) {
+    return Uopenoffice::OpenWorkBook(report::templatePath(fileName).string());
+}
+
+bool produceReport(const std::string& templateName, const std::function<void()>& fill) {
+    // report::runReport opens exactly as OpenTemplate does and lets go of
+    // the workbook on every path.
+    return report::runReport(templateName, fill);
+}
+
+}  // namespace reports

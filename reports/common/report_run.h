@@ -1,0 +1,52 @@
+#pragma once
+// One run of a report: its own transaction, the period, the named values;
+// and the steps every report shares: open the template, fill it, let go of
+// the workbook (saved under Reports/ and handed to the desktop).
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/db/database.h"
+#include "reports/common/params.h"
+#include "reports/common/period.h"
+
+namespace reports {
+
+class ReportRun {
+public:
+    // Starts the reports' own transaction on `connection`: read committed
+    // and read only, so the report sees what every desk has committed and
+    // can change nothing. Sets the period params (param::kPeriodBegin,
+    // param::kPeriodDayAfter). Throws db::Error when the transaction cannot
+    // start, std::out_of_range for a period day that does not exist.
+    ReportRun(db::Connection& connection, Period period, Params params);
+    // Ends the transaction (a read-only one: nothing to keep).
+    ~ReportRun();
+    ReportRun(const ReportRun&) = delete;
+    ReportRun& operator=(const ReportRun&) = delete;
+
+    db::Transaction& transaction() { return *m_transaction; }
+    const Period& period() const { return m_period; }
+    const Params& params() const { return m_params; }
+
+private:
+    std::unique_ptr<db::Transaction> m_transaction;
+    Period m_period;
+    Params m_params;
+};
+
+// Opens the template "<current directory>/templates/<fileName>" (the old
+// names "X.xlt", "X.xls" found as X.xltx, X.xlsx) through the report facade.
+// Returns false when it cannot be opened: the facade has then logged it and
+// shown its one message, and the report stops there.
+[[nodiscard]] bool OpenTemplate(const std::string& fileName);
+
+// A report from the template: OpenTemplate, then `fill` writes the cells,
+// then the workbook is let go of (saved and shown). Returns false, without
+// running `fill`, when the template could not be opened. When `fill` throws,
+// the cells written so far are saved and shown all the same and the
+// exception goes on (a failure to save then goes to the error log).
+bool produceReport(const std::string& templateName, const std::function<void()>& fill);
+
+}  // namespace reports

@@ -1,0 +1,45 @@
+#include "reports/common/result_row.h"
+
+#include <cmath>
+
+#include "platform/db/field.h"
+#include "reports/common/money.h"
+
+namespace reports {
+
+double ResultRow::number(const std::string& field) const {
+    db::Value v = value(field);
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+double ResultRow::sum(const std::vector<std::string>& fields) const {
+    double total = 0.0;
+    for (const std::string& field : fields) total += number(field);
+    return total;
+}
+
+db::Value CurrentRow::value(const std::string& field) const { return m_dataset.fieldByName(field).value(); }
+
+db::Value HeldRow::value(const std::string& field) const {
+    auto it = m_fields.find(field);
+    if (it == m_fields.end()) it = m_fields.emplace(field, &m_dataset.fieldByName(field)).first;
+    return m_dataset.valueAt(m_row, *it->second);
+}
+
+workbook::CellValue asReadCell(const db::Value& value) {
+    switch (value.kind()) {
+    case db::Value::Kind::Null: return {};
+    case db::Value::Kind::Integer: return money::wholeCell(value.integer());
+    case db::Value::Kind::Double:
+    case db::Value::Kind::Numeric: return workbook::CellValue(value.toDouble());
+    case db::Value::Kind::Text: return workbook::CellValue(value.text());
+    case db::Value::Kind::DateTime: {
+        const db::DateTime& d = value.dateTime();
+        return workbook::CellValue::date(d.year, static_cast<unsigned>(d.month), static_cast<unsigned>(d.day),
+                                         d.hour, d.minute, d.second);
+    }
+    }
+    return {};
+}
+
+}  // namespace reports

@@ -1,0 +1,59 @@
+#pragma once
+// One row of a report query's result, read by field name as the reports
+// read them: names compared without regard to case; unaliased aggregates
+// are "Count", "Sum", "Sum1"..., the second of two like-named columns of a
+// join has "1" appended ("Fine1"), as the database layer names them.
+
+#include <string>
+#include <unordered_map>
+
+#include "platform/db/dataset.h"
+#include "platform/workbook/cell_value.h"
+
+namespace reports {
+
+class ResultRow {
+public:
+    virtual ~ResultRow() = default;
+    // The field's value, NULL as NULL. Throws db::Error (Usage) naming a
+    // field the result does not have.
+    virtual db::Value value(const std::string& field) const = 0;
+
+    bool isNull(const std::string& field) const { return value(field).isNull(); }
+    // As a floating-point number; NULL reads as 0.
+    double number(const std::string& field) const;
+    // The fields as numbers (NULL as 0), added left to right.
+    double sum(const std::vector<std::string>& fields) const;
+    // As text in the fixed Russian forms; NULL reads as "".
+    std::string text(const std::string& field) const { return value(field).toString(); }
+};
+
+// The current row of an open dataset (a letter's block).
+class CurrentRow final : public ResultRow {
+public:
+    explicit CurrentRow(const db::Dataset& dataset) : m_dataset(dataset) {}
+    db::Value value(const std::string& field) const override;
+
+private:
+    const db::Dataset& m_dataset;
+};
+
+// Any held row of a dataset, its fields looked up once (a register's rows).
+class HeldRow final : public ResultRow {
+public:
+    explicit HeldRow(const db::Dataset& dataset) : m_dataset(dataset) {}
+    void moveTo(size_t row) { m_row = row; }
+    db::Value value(const std::string& field) const override;
+
+private:
+    const db::Dataset& m_dataset;
+    size_t m_row = 0;
+    mutable std::unordered_map<std::string, const db::Field*> m_fields;
+};
+
+// A value as the field gives it, for a cell: text stays text, integers and
+// floating and fixed-point numbers become numbers, dates dates; NULL gives
+// an empty cell value. Throws std::out_of_range for a date the sheet cannot hold.
+workbook::CellValue asReadCell(const db::Value& value);
+
+}  // namespace reports

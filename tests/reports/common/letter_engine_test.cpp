@@ -1,0 +1,100 @@
+// The letter engine on the fixture database with definitions made for the
+// test: gates, accumulators, cells after the blocks, and the failures.
+#include <gtest/gtest.h>
+
+#include "reports/common/letter_engine.h"
+#include "reports/common/report_run.h"
+#include "spreadsheet/mv_excel.h"
+#include "tests/reports/common/report_test_support.h"
+
+namespace {
+
+using namespace reports;
+using report_test::Cell;
+using workbook::CellValue;
+
+const SqlLine kBlank("and IDBSO = ", bound(param::kBlank));
+
+class LetterEngineTest : public report_test::ReportTest {
+protected:
+    bool produce(const LetterLayout& layout, Period period = report_test::march()) {
+        Params params = report_test::officeParams();
+        params.set(param::kBlank, 13);
+        ReportRun run(connection(), period, params);
+        return produceLetter(layout, run);
+    }
+};
+
+TEST_F(LetterEngineTest, CountGateHoldsBackGatedCellsOnly) {
+    LetterLayout layout{"engine_test.xltx", {}, {
+        LetterBlock{{"Select Count(*), SUM(Price) From vCupons", "Where IDOPERATIONTYPE = 99", kBlank,
+                     SqlLine::period()},
+                    true,
+                    {{5, 3, Rule::Sum, {"Sum"}, Kind::Double},
+                     {6, 3, Rule::Integer, {"Count"}, Kind::Integer, "", Store::Cell, -1, /*ungated=*/true}}},
+        LetterBlock{{"Select Count(*) From vCupons", "Where IDOPERATIONTYPE = 99", kBlank, SqlLine::period()},
+                    false,
+                    {{6, 4, Rule::Integer, {"Count"}, Kind::Integer}}}}};
+    ASSERT_TRUE(produce(layout));
+    expectCells(onlyReport(), {{"C5", CellValue("шаблон")}, {"C6", CellValue(0)}, {"D6", CellValue(0)}});
+}
+
+TEST_F(LetterEngineTest, AccumulatorsCarryBlocksIntoLaterCells) {
+    // Refunds of blank 13 in March with a carriage type of 2: 1234.5 + 1235.5
+    // truncated apart is 1234 + 1235; the penalty 150 is added to it.
+    LetterLayout layout{"engine_test.xltx", {}, {}};
+    for (const char* refund : {"Refund1", "Refund2"})
+        layout.blocks.push_back(LetterBlock{
+            {"Select Count(*), SUM(Price) From vCupons", "Where IDOPERATIONTYPE = 2",
+             SqlLine("and NUMBER = ", bound(refund)), kBlank, SqlLine::period()},
+            true,
+            {{0, 0, Rule::TruncatedAbsolute, {"Sum"}, Kind::Integer, "", Store::AddToAccumulator, 0}}});
+    layout.blocks.push_back(LetterBlock{
+        {"Select Count(*), SUM(Itogo) From vCupons", "Where IDOPERATIONTYPE = 4 ", kBlank, SqlLine::period()},
+        true,
+        {{8, 3, Rule::Sum, {"Sum"}, Kind::Kopecks, "", Store::Cell, 0}}});
+    layout.after = {{9, 3, Rule::Sum, {}, Kind::Integer, "", Store::Cell, 0}};
+    layout.accumulators = 1;
+
+    Params params = report_test::officeParams();
+    params.set(param::kBlank, 13);
+    params.set("Refund1", "1300000008");
+    params.set("Refund2", "1300000010");
+    ReportRun run(connection(), report_test::march(), params);
+    ASSERT_TRUE(produceLetter(layout, run));
+    expectCells(onlyReport(), {{"C8", CellValue(2619.0)}, {"C9", CellValue(2469)}});
+}
+
+TEST_F(LetterEngineTest, HeaderCellsFollowTheirConditions) {
+    LetterLayout layout{"engine_test.xltx",
+                        {{2, 1, {PeriodTextPart{"с ", " по "}}},
+                         {2, 2, {bound(param::kShortName)}},
+                         {2, 3, {std::string("Топливный сбор")}, ifSet(param::kFuel)}},
+                        {}};
+    ASSERT_TRUE(produce(layout, report_test::days(31, 1)));  // reversed: not refused
+    expectCells(onlyReport(), {{"A2", CellValue("с 31.03.2024 по 01.03.2024")},
+                               {"B2", CellValue("Агентство Морвел")},
+                               {"C2", CellValue()}});
+}
+
+TEST_F(LetterEngineTest, MissingTemplateEndsTheRunWithOneMessage) {
+    LetterLayout layout{"Нет такого.xlt", {{1, 1, {std::string("x")}}}, {}};
+    EXPECT_FALSE(produce(layout));
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].caption, "Ошибка");
+    EXPECT_EQ(services.messages[0].text.rfind("- Ошибка создания отчета: ", 0), 0u);
+    EXPECT_TRUE(savedReports().empty());
+    EXPECT_FALSE(mvExcel::isOpen());
+    EXPECT_EQ(services.busyDepth, 0);
+}
+
+TEST_F(LetterEngineTest, FailingBlockKeepsTheCellsWrittenBeforeIt) {
+    LetterLayout layout{"engine_test.xltx", {{2, 1, {std::string("до ошибки")}}}, {
+        LetterBlock{{"Select Count(*) From vCupons", kBlank, SqlLine::period()}, false,
+                    {{6, 3, Rule::Integer, {"NoSuchColumn"}, Kind::Integer}}}}};
+    EXPECT_THROW(produce(layout), db::Error);
+    expectCells(onlyReport(), {{"A2", CellValue("до ошибки")}, {"C6", CellValue()}});
+    EXPECT_EQ(services.busyDepth, 0);
+}
+
+}  // namespace

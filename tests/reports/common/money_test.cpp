@@ -1,0 +1,74 @@
+// The numeric rules of the reports, at the edges the letters and registers
+// are known to meet.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+#include "reports/common/money.h"
+
+namespace {
+
+using namespace reports::money;
+
+struct WholeCase {
+    const char* name;
+    double value;
+    std::int64_t rounded;    // roundedAbsolute
+    std::int64_t truncated;  // truncatedAbsolute
+};
+
+class WholeNumbers : public ::testing::TestWithParam<WholeCase> {};
+
+TEST_P(WholeNumbers, RoundedHalfToEvenAndTruncatedTowardZero) {
+    const WholeCase& c = GetParam();
+    EXPECT_EQ(roundedAbsolute(c.value), c.rounded);
+    EXPECT_EQ(truncatedAbsolute(c.value), c.truncated);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, WholeNumbers,
+    ::testing::Values(WholeCase{"MinusHalfToEvenDown", -1234.5, 1234, 1234},
+                      WholeCase{"MinusHalfToEvenUp", -1235.5, 1236, 1235},
+                      WholeCase{"SmallFraction", -0.4, 0, 0},
+                      WholeCase{"NearlyWhole", -1235.9, 1236, 1235},
+                      WholeCase{"TwoAndAHalf", 2.5, 2, 2},
+                      WholeCase{"ThreeAndAHalf", 3.5, 4, 3},
+                      WholeCase{"AmountsBeyond32Bits", -3'000'000'000.5, 3'000'000'000, 3'000'000'000},
+                      // 0.29 * 100 is 28.999999999999996 in double
+                      WholeCase{"ScaledJustBelowWhole", 0.29 * 100, 29, 29},
+                      WholeCase{"Zero", 0.0, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Money, TruncatedCommissionKeepsKopecksThatDoubleWouldLose) {
+    EXPECT_DOUBLE_EQ(truncatedCommission(-45.678), 45.67);
+    EXPECT_DOUBLE_EQ(truncatedCommission(-0.29), 0.29);
+    EXPECT_DOUBLE_EQ(truncatedCommission(12.999), 12.99);
+    EXPECT_DOUBLE_EQ(truncatedCommission(0.0), 0.0);
+}
+
+TEST(Money, KopecksRoundHalvesAwayFromZero) {
+    EXPECT_DOUBLE_EQ(toKopecks(-5.555), -5.56);
+    EXPECT_DOUBLE_EQ(toKopecks(1.005), 1.01);
+    EXPECT_DOUBLE_EQ(toKopecks(1545.67), 1545.67);
+    EXPECT_DOUBLE_EQ(toKopecks(0.1 + 0.2), 0.3);
+}
+
+TEST(Money, WholeCellsStayExactBeyond32Bits) {
+    EXPECT_EQ(wholeCell(1234), workbook::CellValue(std::int32_t{1234}));
+    EXPECT_EQ(wholeCell(3'000'000'000), workbook::CellValue(3'000'000'000.0));
+    EXPECT_EQ(wholeCell(std::numeric_limits<std::int32_t>::min()),
+              workbook::CellValue(std::numeric_limits<std::int32_t>::min()));
+}
+
+TEST(Money, CurrencyKeepsFourDecimals) {
+    EXPECT_EQ(currency(147.75).tenThousandths, 1'477'500);
+
+}
+
+TEST(Money, NonFiniteAmountsAreRefused) {
+    EXPECT_THROW(truncatedAbsolute(std::numeric_limits<double>::infinity()), std::out_of_range);
+    EXPECT_THROW(roundedAbsolute(std::numeric_limits<double>::quiet_NaN()), std::out_of_range);
+}
+
+}  // namespace

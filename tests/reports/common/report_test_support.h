@@ -1,0 +1,77 @@
+#pragma once
+// The harness every letter and register test shares: a fixture database
+// (the schema's builder plus report_fixture.sql, built once per test binary
+// and copied per test), a current folder holding the report templates, the
+// recorded user services with the desktop opener off, and the comparison
+// of the saved workbook's cells with a table of expected cells.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/db/database.h"
+#include "platform/ui/recording_services.h"
+#include "platform/workbook/cell_value.h"
+#include "platform/workbook/workbook.h"
+#include "reports/common/params.h"
+#include "reports/common/period.h"
+#include "tests/support/temp_dir.h"
+
+namespace report_test {
+
+// The fixture database, built once per process.
+const std::string& fixtureDatabase();
+
+// March 2024, the fixture's working period.
+reports::Period march();
+reports::Period days(int firstDay, int lastDay, int month = 3);
+
+// The office's texts and switches as a window passes them (all off).
+reports::Params officeParams();
+
+// An expected cell: its address ("C10") and value. Numbers are compared as
+// numbers (an integer cell and a double cell are both numbers in the
+// saved file), text as text, dates as dates; an empty value means the
+// cell must be empty.
+struct Cell {
+    std::string address;
+    workbook::CellValue value;
+};
+
+class ReportTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    db::Connection& connection() { return *m_connection; }
+    // A second desk on the same database.
+    std::unique_ptr<db::Connection> secondDesk() const;
+    // Runs one statement on the fixture copy and commits it.
+    void exec(const std::string& sql);
+
+    // Every workbook saved so far, oldest first.
+    std::vector<std::filesystem::path> savedReports() const;
+    // The one workbook a run saved (fails the test unless exactly one).
+    workbook::Workbook onlyReport() const;
+    // The template as built, for comparing what a run left alone.
+    workbook::Workbook templateBook(const std::string& fileName) const;
+
+    // Each expected cell against the book's active sheet.
+    static void expectCells(const workbook::Workbook& book, const std::vector<Cell>& cells);
+    // Every cell of rows 1..rows, columns 1..columns equals the template's,
+    // except the cells listed.
+    static void expectSameAs(const workbook::Workbook& book, const workbook::Workbook& original,
+                             int rows, int columns, const std::vector<std::string>& except);
+
+    testing_support::TempDir dir;
+    ui::RecordingServices services;
+
+private:
+    std::unique_ptr<testing_support::ScopedCurrentDir> m_cwd;
+    std::unique_ptr<db::Connection> m_connection;
+};
+
+}  // namespace report_test
