@@ -322,7 +322,7 @@ public:
     }
 
 private:
-    struct TableSpec;
+    struct TableDef;
     void buildSaleTables();
     void buildStockTables();
     void buildCashTables();
@@ -332,7 +332,7 @@ private:
     void bindEvents();
     void addQuery(db::Query& query, const char* name, std::initializer_list<const char*> sql,
                   db::DataSource* source = nullptr);
-    void addTable(db::Query& query, db::UpdateSql& update, const TableSpec& table);
+    void addTable(db::Query& query, db::UpdateSql& update, const TableDef& table);
     void addFields(db::Dataset& dataset, std::initializer_list<const char*> names);
 
     bool openErrorLog();

@@ -13,7 +13,7 @@
 
 #include "core/mv_dm.h"
 
-struct TdmMain::TableSpec {
+struct TdmMain::TableDef {
     std::string_view table;
     std::string_view key;
     std::string_view generator;  // empty: the table has none
@@ -54,7 +54,7 @@ void TdmMain::addQuery(db::Query& query, const char* name, std::initializer_list
     m_datasets.emplace_back(name, &query);
 }
 
-void TdmMain::addTable(db::Query& query, db::UpdateSql& update, const TableSpec& t) {
+void TdmMain::addTable(db::Query& query, db::UpdateSql& update, const TableDef& t) {
     const std::string table(t.table);
     const std::string key(t.key);
 
@@ -89,7 +89,7 @@ void TdmMain::addFields(db::Dataset& dataset, std::initializer_list<const char*>
 // ---------------------------------------------------------------- sale tables
 
 void TdmMain::buildSaleTables() {
-    const TableSpec sell{
+    const TableDef sell{
         "SELL", "IDSELL", "GEN_SELL_ID",
         {"IDSELL", "IDBSO", "IDTARIFF", "IDCARRYTYPE", "IDPAYTYPE", "IDPERSON", "IDOPERATIONTYPE",
          "IDBSOEXCHANGE", "IDAIR", "PASSENGER", "SELLDATE", "DEPARTUREDATE", "K95NUMBER", "FIRM",
@@ -117,7 +117,7 @@ void TdmMain::buildSaleTables() {
     qrySell.addField("PERSONNAME");
     qrySell.addField("BSONAME");
 
-    TableSpec sellImport = sell;
+    TableDef sellImport = sell;
     sellImport.generator = {};
     sellImport.readBack = {"COMMISION_NAL"};
     addQuery(qrySell_imp, "qrySell_imp", {"select * from SELL"});
@@ -154,7 +154,7 @@ void TdmMain::buildSaleTables() {
               withStamps({"IDTAXES", "TAXCODE", "TAXSUMMA", "IDSELL"})});
     qryTaxes.setDataSource(&dsSell);
 
-    const TableSpec trace{"TRACE", "IDTRACE", "GEN_TRACE_ID",
+    const TableDef trace{"TRACE", "IDTRACE", "GEN_TRACE_ID",
                           withStamps({"IDTRACE", "CITYFROM", "IDSELL"})};
     addQuery(qryTrace, "qryTrace", {"select * from TRACE", "Where IDSELL=:IDSELL"}, &dsTrace);
     addTable(qryTrace, updTrace, trace);
@@ -168,7 +168,7 @@ void TdmMain::buildSaleTables() {
     // Route points are edited only when a window asks for it.
     dsTrace.setAutoEdit(false);
 
-    TableSpec traceImport = trace;
+    TableDef traceImport = trace;
     traceImport.generator = {};
     addQuery(qryTrace_imp, "qryTrace_imp", {"select * from trace"});
     addTable(qryTrace_imp, updTrace_imp, traceImport);
@@ -442,7 +442,7 @@ void TdmMain::buildReferenceTables() {
              {"DOGOVORTYPE", "IDDOGTYPE", "GEN_DOGOVORTYPE_ID", withStamps({"IDDOGTYPE", "TYPETEXT"})});
 
     addQuery(qryDogovor, "qryDogovor", {"select * from Dogovor"}, &dsDogovor);
-    const TableSpec dogovor{"DOGOVOR", "IDDOGOVOR", "GEN_DOGOVOR_ID",
+    const TableDef dogovor{"DOGOVOR", "IDDOGOVOR", "GEN_DOGOVOR_ID",
                             withStamps({"IDDOGOVOR", "NUMBER", "BEGDATE", "IDFIRM", "TEXT", "ENDDATE",
                                         "DOGTYPE"})};
     addTable(qryDogovor, updDogovor, dogovor);
@@ -451,7 +451,7 @@ void TdmMain::buildReferenceTables() {
     qryDogovor.addLookupField("FIRMNAME", "IDFIRM", qryFirm, "IDFIRM", "FIRMNAME");
 
     addQuery(qryReport, "qryReport", {"select * from REPORT"}, &dsReport);
-    const TableSpec report{"REPORT", "IDREPORT", "GEN_REPORT_ID",
+    const TableDef report{"REPORT", "IDREPORT", "GEN_REPORT_ID",
                            withStamps({"IDREPORT", "REPORTNAME", "REPORTCODE", "BSOCODE", "PAYCODE",
                                        "CARRYCODE", "OPERCODE"})};
     addTable(qryReport, updReport, report);

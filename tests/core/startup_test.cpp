@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "core/app_control.h"
+#include "core/program.h"
 #include "core/database_component.h"
 #include "core/login_stamp.h"
 #include "core/mv_dm.h"
@@ -37,6 +38,8 @@ TEST_F(StartupTest, GoodSettingsConnectReadEveryKindOfRuleAndLogTheStart) {
 
     EXPECT_TRUE(dm.IBDatabase.connected());
     EXPECT_TRUE(dm.IBTransactionSell->active());
+    EXPECT_EQ(dm.IBDatabase.Params, (std::vector<std::string>{"user_name=SYSDBA", "password=gravelpit"}))
+        << "the design-time parameters, the password being a setting's default";
     EXPECT_EQ(dm.DateBegin, "01.01.2010");
     EXPECT_EQ(dm.DateEnd, "31.01.2010");
     EXPECT_TRUE(dm.Afes);
@@ -174,6 +177,8 @@ TEST_F(StartupTest, LoginPromptAsksForTheDatabaseUserBeforeConnecting) {
     ASSERT_TRUE(start());
     EXPECT_EQ(dialogsShown(), 2) << "the database's login, then the program's";
     EXPECT_EQ(dmMain->IBDatabase.connection().params().user, "SYSDBA");
+    EXPECT_EQ(dmMain->IBDatabase.Params, std::vector<std::string>{"user_name=CLERK"})
+        << "Params replaces the whole list";
 }
 
 TEST_F(StartupTest, CancellingTheDatabaseLoginIsAFailedConnection) {
@@ -197,6 +202,20 @@ TEST(DatabaseParams, LinesOfTheSettingsBecomeConnectionParameters) {
     EXPECT_EQ(core::DatabaseComponent::parseParams("x", {}).user, "SYSDBA");
     EXPECT_THROW(core::DatabaseComponent::parseParams("x", {"user=CLERK"}), db::Error);
     EXPECT_THROW(core::DatabaseComponent::parseParams("x", {"CLERK"}), db::Error);
+}
+
+TEST(SettingsFile, IsTheProgramsPathWithIni) {
+    EXPECT_EQ(core::settingsFileFor("/opt/office/bin/Morvel"), "/opt/office/bin/Morvel.ini");
+    EXPECT_EQ(core::settingsFileFor("/opt/office/Morvel.exe"), "/opt/office/Morvel.ini");
+}
+
+TEST_F(StartupTest, APasswordSettingReplacesTheBuiltInOne) {
+    copyDatabase();
+    writeStandardSettings("Password=Office-Secret\n");
+    script({typeLogin(kAdminLogin, kAdminPassword)});
+    ASSERT_TRUE(start());
+    EXPECT_EQ(dmMain->IBDatabase.Params,
+              (std::vector<std::string>{"user_name=SYSDBA", "password=Office-Secret"}));
 }
 
 TEST(LoginStampText, DayMonthYearHourMinuteWithoutLeadingZeros) {
