@@ -34,8 +34,6 @@ private:
 }  // namespace
 
 TdmMain::TdmMain(Options options) : m_options(std::move(options)) {
-    // The components below may refer to dmMain while they are built.
-    dmMain = this;
     buildSaleTables();
     buildStockTables();
     buildCashTables();
@@ -47,6 +45,8 @@ TdmMain::TdmMain(Options options) : m_options(std::move(options)) {
         HourglassPause pause(m_starting);
         return core::askDatabaseLogin(database, user);
     });
+    // Last: a constructor that throws leaves no dangling dmMain behind.
+    dmMain = this;
 }
 
 TdmMain::~TdmMain() {

@@ -51,7 +51,6 @@ TfrmMain::TfrmMain(core::MenuBindings bindings)
       lblVersion(new QLabel("Доступна новая версия: ", pnlURL)),
       dxHyperLinkEdit1(new ui::HyperLinkEdit("dxHyperLinkEdit1", pnlURL)),
       m_bindings(std::move(bindings)) {
-    frmMain = this;
     // [Name] SoftName replaces the design caption; the period follows later.
     const bool softName = dmMain && dmMain->SoftName;
     setWindowTitle(softName ? QString::fromStdString(*dmMain->SoftName) : kDesignCaption);
@@ -61,6 +60,8 @@ TfrmMain::TfrmMain(core::MenuBindings bindings)
     bindMenuItems();
     buildToolBar();
     buildUpdateNotice();
+    // Last: a constructor that throws leaves no dangling frmMain behind.
+    frmMain = this;
 }
 
 TfrmMain::~TfrmMain() {

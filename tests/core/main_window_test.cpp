@@ -124,6 +124,7 @@ TEST_F(MainWindowTest, ABindingForAnItemTheMenuLacksIsRefused) {
     writeStandardSettings();
     script({});
     EXPECT_THROW(start({{"N999", core::openWindow<TfrmTestChild>()}}), std::invalid_argument);
+    EXPECT_EQ(frmMain, nullptr) << "nothing dangling";
     stop();
     core::resetTermination();
     EXPECT_THROW(start({{"mnuExit", core::openWindow<TfrmTestChild>()}}), std::invalid_argument);
