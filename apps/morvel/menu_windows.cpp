@@ -1,6 +1,8 @@
 #include "apps/morvel/menu_windows.h"
 
 #include "core/mv_main.h"
+#include "reports/letters/mv_report_428.h"
+#include "reports/letters/mv_report_ku.h"
 
 namespace morvel {
 
@@ -11,6 +13,8 @@ namespace morvel {
 // tool button "Поиск". Item names and positions: core/main_menu_layout.cpp.
 core::MenuBindings menuWindows() {
     return {
+        {"N55", core::openWindow<TfrmReportKU>()},
+        {"N56", core::openWindow<TfrmReport428>()},
     };
 }
 

@@ -105,4 +105,9 @@ bool produceLetter(const LetterLayout& layout, ReportRun& run) {
     return produceReport(layout.templateName, [&] { fillLetter(layout, run); });
 }
 
+ReportJob letterJob(LetterLayout layout) {
+    std::string name = layout.templateName;
+    return ReportJob{std::move(name), [layout = std::move(layout)](ReportRun& run) { fillLetter(layout, run); }};
+}
+
 }  // namespace reports

@@ -97,6 +97,9 @@ void fillLetter(const LetterLayout& layout, ReportRun& run);
 // written). Throws as fillLetter; the cells written so far are saved.
 bool produceLetter(const LetterLayout& layout, ReportRun& run);
 
+// The letter as a window's job.
+ReportJob letterJob(LetterLayout layout);
+
 // The cell value of a number in a kind (Text gives the number as text).
 // Throws std::out_of_range for a currency amount out of range.
 workbook::CellValue numberCell(double value, Kind kind);

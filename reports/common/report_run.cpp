@@ -27,4 +27,8 @@ bool produceReport(const std::string& templateName, const std::function<void()>&
     return report::runReport(templateName, fill);
 }
 
+bool produce(const ReportJob& job, ReportRun& run) {
+    return produceReport(job.templateName, [&] { job.fill(run); });
+}
+
 }  // namespace reports

@@ -49,4 +49,14 @@ private:
 // exception goes on (a failure to save then goes to the error log).
 bool produceReport(const std::string& templateName, const std::function<void()>& fill);
 
+// What a window's choices select: the template and what fills it.
+struct ReportJob {
+    std::string templateName;
+    std::function<void(ReportRun&)> fill;
+};
+
+// produceReport of the job's template with the job filling it in `run`.
+// Returns and throws as produceReport.
+bool produce(const ReportJob& job, ReportRun& run);
+
 }  // namespace reports

@@ -1,0 +1,110 @@
+#include "reports/common/report_window.h"
+
+#include <QGridLayout>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+#include "core/mv_dm.h"
+#include "platform/ui/services.h"
+
+namespace {
+
+db::DateTime workingDate(const std::string& text) {
+    std::optional<db::DateTime> date = db::DateTime::parse(text);
+    if (!date) throw std::invalid_argument("\"" + text + "\" не является правильной датой и временем");
+    return *date;
+}
+
+}  // namespace
+
+TfrmReportWindow::TfrmReportWindow(const Form& form) : ui::ChildWindow(form.name), m_form(form) {
+    setWindowTitle(form.caption);
+    auto* layout = new QVBoxLayout(this);
+    auto* grid = new QGridLayout;
+    Label1 = new ui::Label("Label1", "С", this);
+    dteBegin = new ui::DatePicker("dteBegin", this);
+    Label2 = new ui::Label("Label2", "по", this);
+    dteEnd = new ui::DatePicker("dteEnd", this);
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(dteBegin, 0, 1);
+    grid->addWidget(Label2, 0, 2);
+    grid->addWidget(dteEnd, 0, 3);
+    if (!form.variants.isEmpty()) {
+        Label3 = new ui::Label("Label3", "Тип операции", this);
+        cmbCuponType = new reports::VariantList("cmbCuponType", form.variants, this);
+        grid->addWidget(Label3, 1, 0, 1, 2);
+        grid->addWidget(cmbCuponType, 1, 2, 1, 2);
+    }
+    layout->addLayout(grid);
+    if (!form.carriageItems.isEmpty()) {
+        rgpCarry = new reports::RadioGroup("rgpCarry", "Вид перевозки", form.carriageItems, this);
+        rgpCarry->setItemIndex(0);
+        rgpCarry->setVisible(form.carriageVisible);
+        rgpCarry->setEnabled(form.carriageEnabled);
+        layout->addWidget(rgpCarry);
+    }
+    btnOK = new ui::Button(form.okName, "OK", this);
+    btnOK->setDefault(true);
+    btnOK->onClick = [this] { RunReport(); };
+    layout->addWidget(btnOK, 0, Qt::AlignHCenter);
+}
+
+void TfrmReportWindow::FormActivate() {
+    for (db::Dataset* lookup : m_form.lookups)
+        if (!lookup->active()) lookup->open();
+    // The working period replaces whatever the user picked before leaving.
+    dteBegin->setValue(workingDate(dmMain->DateBegin));
+    dteEnd->setValue(workingDate(dmMain->DateEnd));
+    applyCarriagePolicy();
+}
+
+void TfrmReportWindow::applyCarriagePolicy() {
+    if (!rgpCarry) return;
+    switch (m_form.carriagePolicy) {
+    case CarriagePolicy::LeaveAsForm: break;
+    case CarriagePolicy::DisableWhenCarryTypeSet:
+        if (dmMain->ReportCarryType) rgpCarry->setEnabled(false);
+        break;
+    case CarriagePolicy::EnableUnlessCarryTypeSet: rgpCarry->setEnabled(!dmMain->ReportCarryType); break;
+    }
+}
+
+int TfrmReportWindow::carriage() const { return rgpCarry ? rgpCarry->itemIndex() : 0; }
+
+void TfrmReportWindow::AddParams(reports::Params& params) const {
+    using namespace reports::param;
+    params.set(kShortName, dmMain->ShortName);
+    params.set("Code", dmMain->Code);
+    params.set("Phone", dmMain->Phone);
+    params.set("Email", dmMain->Email);
+    params.set(kDirector, dmMain->Director);
+    params.set(kBuhgalter, dmMain->Buhgalter);
+    params.setFlag(kFuel, dmMain->Fuel);
+    params.setFlag("Afes", dmMain->Afes);
+    params.setFlag(kCarryTypeOff, dmMain->ReportCarryType);
+    params.set(kCarriage, carriage());
+}
+
+void TfrmReportWindow::RunReport() {
+    ui::BusyCursor busy;
+    std::optional<reports::ReportJob> job = ChooseReport();
+    if (!job) return;
+    reports::Params params;
+    AddParams(params);
+    reports::ReportRun run(dmMain->IBDatabase.connection(), period(), std::move(params));
+    reports::produce(*job, run);
+}
+
+std::string TfrmReportWindow::PeriodText(std::string_view prefix, std::string_view joint) const {
+    return reports::PeriodText(period(), prefix, joint);
+}
+
+reports::SqlLine TfrmReportWindow::PeriodClause(const std::string& qualifier) {
+    return reports::SqlLine::period(qualifier);
+}
+
+bool TfrmReportWindow::OpenTemplate(const std::string& fileName) { return reports::OpenTemplate(fileName); }
+
+reports::Period TfrmReportWindow::period() const {
+    return reports::Period{dteBegin->value().dateOnly(), dteEnd->value().dateOnly()};
+}

@@ -1,0 +1,98 @@
+#pragma once
+// The common base of the report windows (letters and registers): a small
+// child window with the period pickers, the window's selectors and an OK
+// button that builds one workbook from a template.
+//
+// Activation, every time the window becomes the active child: the window's
+// lookup datasets are opened when closed; the pickers are set from the
+// working period (TdmMain.DateBegin, DateEnd); the carriage group follows
+// TdmMain.ReportCarryType as the window's policy says. A period text that is
+// not a date fails the activation there (the error is shown, the pickers
+// keep what they had). Closing the window frees it.
+//
+// OK: the hourglass for the whole run; the window chooses the report
+// (nothing chosen: nothing is opened); the reports' own read-committed,
+// read-only transaction starts; the template is opened (a failure ends the
+// run with its one message); the report fills it; the workbook is saved
+// under Reports/ and handed to the desktop.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/db/dataset.h"
+#include "platform/ui/child_window.h"
+#include "platform/ui/controls.h"
+#include "reports/common/definition.h"
+#include "reports/common/report_controls.h"
+#include "reports/common/report_run.h"
+
+class TfrmReportWindow : public ui::ChildWindow {
+    Q_OBJECT
+public:
+    // What TdmMain.ReportCarryType does to the carriage group on activation.
+    enum class CarriagePolicy {
+        LeaveAsForm,            // nothing
+        DisableWhenCarryTypeSet,  // disabled while the setting is on (and stays so)
+        EnableUnlessCarryTypeSet, // enabled unless the setting is on
+    };
+
+    // The form of one window.
+    struct Form {
+        QString name;     // objectName ("frmReportKU")
+        QString caption;  // the window's caption
+        QString okName = "btnOK";  // the OK button's name ("BitBtn1" on some windows)
+        QStringList variants;       // items of cmbCuponType; none: no list
+        QStringList carriageItems;  // items of rgpCarry; none: no group
+        bool carriageVisible = true;
+        bool carriageEnabled = true;  // as the form has it
+        CarriagePolicy carriagePolicy = CarriagePolicy::LeaveAsForm;
+        std::vector<db::Dataset*> lookups;  // opened on activation, in order, when closed
+    };
+
+    explicit TfrmReportWindow(const Form& form);
+
+    // The OK handler: see above. Throws what the report throws (a database
+    // error, a field the result lacks); the workbook written so far is saved.
+    void RunReport();
+
+    // prefix + the first day + joint + the last day ("dd.mm.yyyy").
+    std::string PeriodText(std::string_view prefix, std::string_view joint = " по ") const;
+    // The period line on SellDate ("c.SellDate" with qualifier "c."): both
+    // days whole, the dates bound.
+    static reports::SqlLine PeriodClause(const std::string& qualifier = "");
+    // Opens templates/<fileName> under the current folder; false after the
+    // one message when it cannot be opened.
+    static bool OpenTemplate(const std::string& fileName);
+    // The period of the pickers.
+    reports::Period period() const;
+
+    ui::Label* Label1;
+    ui::DatePicker* dteBegin;
+    ui::Label* Label2;
+    ui::DatePicker* dteEnd;
+    ui::Label* Label3 = nullptr;
+    reports::VariantList* cmbCuponType = nullptr;
+    reports::RadioGroup* rgpCarry = nullptr;
+    ui::Button* btnOK;  // named as the form says ("btnOK" or "BitBtn1")
+
+protected:
+    void FormActivate() override;
+    // The report that the window's selectors and settings choose; nothing
+    // when they choose none (no workbook is made).
+    virtual std::optional<reports::ReportJob> ChooseReport() = 0;
+    // The run's named values: the office's texts and switches of TdmMain,
+    // the carriage item. A window adds its own (the blank type) and calls this.
+    virtual void AddParams(reports::Params& params) const;
+
+    // The chosen item of cmbCuponType, -1 when none (or no list).
+    int variant() const { return cmbCuponType ? cmbCuponType->itemIndex() : -1; }
+    // The chosen item of rgpCarry; a window without the group keeps item 0.
+    int carriage() const;
+
+private:
+    void applyCarriagePolicy();
+
+    Form m_form;
+};
