@@ -1,0 +1,133 @@
+#pragma once
+// The register engine: a coupon register is a template with a data row R,
+// header cells, a query and a row map; each result row becomes one sheet
+// row. Definitions are data:
+//
+//     RegisterLayout{
+//         "Реестр купонов продажа(KU).xlt", /*dataRow=*/9,
+//         {{5, 1, {PeriodTextPart{"За период с "}}}},            // header
+//         {},                                                    // count blocks
+//         {{{"Select * From vCupons", ..., SqlLine::period(), "Order by ..."}}},
+//         {{2, RowRule::AsRead, {"NUMBER"}, Kind::AsRead, "NUMBER"},
+//          {4, RowRule::Sum, {"PRICE", "PRICEP"}, Kind::Double},
+//          {11, RowRule::Sum, {"FUEL"}, Kind::Double, "", ifSet(param::kFuel)}}}
+//
+// Fill modes:
+// - InsertAtDataRow: for each record from the last to the first a row is
+//   inserted at R and the record written there (column 1 its number n), so
+//   the register shows the records in query order, numbered 1..N, in rows
+//   R..R+N-1, and everything at R and below (the template's data row, its
+//   totals, header cells written there) moves down by N. A section with a
+//   label is followed by one more inserted row carrying the label, so the
+//   sections stand in reverse order, each under its label.
+// - Forward: records written at R, R+1, ... without inserting, then the
+//   totals row right under the last record (R when there is none).
+//
+// Per-row lookups read once for the whole register (their keys in batches),
+// never one query per row.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/workbook/cell_value.h"
+#include "reports/common/definition.h"
+#include "reports/common/labels.h"
+#include "reports/common/letter_engine.h"
+#include "reports/common/report_run.h"
+#include "reports/common/result_row.h"
+
+namespace reports {
+
+// How a cell's value comes from the row (fields as numbers read NULL as 0).
+enum class RowRule {
+    AsRead,               // the first field's own value (NULL empties the cell)
+    Text,                 // the first field as text
+    Sum,                  // the fields added: a plain read, a twin sum
+    WholeAmount,          // |the sum cut toward zero|
+    RoundedWhole,         // |the sum rounded half to even|
+    Currency,             // the first field to four decimals
+    Negated,              // minus the sum
+    TruncatedCommission,  // the first field cut toward zero to kopecks, made positive
+    Label,                // RegisterColumn::labels by IDOPERATIONTYPE and IDPAYTYPE
+    Lookup,               // the value of the lookup named by the first field
+    Custom,               // RegisterColumn::custom
+};
+
+struct RegisterColumn {
+    int column = 0;
+    RowRule rule = RowRule::AsRead;
+    std::vector<std::string> fields;
+    Kind kind = Kind::AsRead;   // for the number rules: Double, Kopecks, Integer...
+    std::string nullGate;       // written only when this field is not NULL
+    Condition when;             // written only while this holds (a setting)
+    const LabelTable* labels = nullptr;
+    std::function<workbook::CellValue(const ResultRow&)> custom;
+};
+
+// A value per row looked up in another query, read once for the register:
+// the rows' distinct `keyField` values go into the query's key list (in
+// batches), and each result row's `resultValue` is kept under its
+// `resultKey`. With a joint the values of one key are joined in the order
+// the query returns them ("MOW-LED-MOW"), a key without any giving ""; without
+// one the first value counts and a key without any leaves the cell empty.
+struct RowLookup {
+    std::string name;
+    std::string keyField;
+    std::vector<SqlLine> lines;  // SqlLine::keyList() where the keys go
+    std::string resultKey;
+    std::string resultValue;
+    std::string joint;
+};
+
+struct RegisterSection {
+    std::vector<SqlLine> lines;
+    std::string label;  // InsertAtDataRow: written after the section in a row of its own ("" none)
+    int labelColumn = 1;
+};
+
+enum class Fill { InsertAtDataRow, Forward };
+
+// The totals of a forward register: a row right under the last record.
+struct Totals {
+    int labelColumn = 1;
+    std::string label;          // "Итого: "
+    std::vector<int> columns;   // the sums of what the rows wrote there
+    Kind kind = Kind::Kopecks;
+    std::vector<int> countRowOffsets;  // the number of records at (totals row + offset, countColumn)
+    int countColumn = 1;
+    std::vector<HeaderCell> below;     // text cells, their rows counted from the totals row
+};
+
+struct RegisterLayout {
+    std::string templateName;
+    int dataRow = 0;
+    std::vector<HeaderCell> header;
+    std::vector<LetterBlock> blocks;  // aggregate blocks written before the rows (counts)
+    std::vector<RegisterSection> sections;
+    std::vector<RegisterColumn> columns;
+    std::vector<RowLookup> lookups;
+    Fill fill = Fill::InsertAtDataRow;
+    bool numbered = true;  // column 1 holds 1..N (per section)
+    std::optional<Totals> totals;
+};
+
+// The lookups a register may name.
+namespace lookup {
+// "Route": the city codes of a sale's route points (vTrace) joined by "-", by IDSELL.
+extern const RowLookup kRoute;
+// "SaleDate": the sale date of a blank (the first sale with its number), by NUMBER.
+extern const RowLookup kSaleDate;
+}  // namespace lookup
+
+// Header, count blocks, then the rows of every section, into the open
+// workbook. Throws db::Error (a query the server refuses, a field the
+// result lacks), what the report facade throws, std::out_of_range for a
+// missing param or lookup, std::logic_error for a layout the engine cannot fill.
+void fillRegister(const RegisterLayout& layout, ReportRun& run);
+
+// The register as a window's job.
+ReportJob registerJob(RegisterLayout layout);
+
+}  // namespace reports
