@@ -9,6 +9,7 @@
 #include "schema/builder.h"
 #include "schema/password_hash.h"
 #include "tests/schema/schema_test_support.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -50,10 +51,19 @@ TEST_F(BuilderServerTest, BuildsOnceAndThenLeavesTheDatabaseAlone) {
     EXPECT_EQ(mvschema::buildDatabase(params, options).outcome,
               mvschema::BuildResult::Outcome::AlreadyExists);
 
+    // The server's database holds what an embedded build of the same scripts holds.
+    const std::string countRelations =
+        "select count(*) from rdb$relations where coalesce(rdb$system_flag, 0) = 0";
+    testing_support::TempDir dir;
+    db::ConnectionParams local{dir.file("local.fdb")};
+    ASSERT_EQ(mvschema::buildDatabase(local, options).outcome,
+              mvschema::BuildResult::Outcome::Created);
+    db::Connection localConnection(local);
+    const Rows expected = query(localConnection, countRelations);
+    localConnection.close();
+
     db::Connection connection(params);
-    EXPECT_EQ(query(connection, "select count(*) from rdb$relations "
-                                "where coalesce(rdb$system_flag, 0) = 0"),
-              (Rows{{"54"}}));
+    EXPECT_EQ(query(connection, countRelations), expected);
     const Rows users = query(connection, "select PASSWORD1 from USERS");
     ASSERT_EQ(users.size(), 1u);
     EXPECT_TRUE(mvschema::verifyPassword(users[0][0], "Server-Pass"));
