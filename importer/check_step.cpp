@@ -1,0 +1,75 @@
+// Check: the codes of the rows not yet imported resolved to directory ids,
+// and their ticket numbers looked up among the blanks and the sales.
+
+#include "importer/amadeus_layout.h"
+#include "importer/import_steps.h"
+#include "importer/step_support.h"
+
+namespace pelmora {
+namespace {
+
+using detail::CodeLookup;
+
+// The rows' columns the lookups read, and where they stand in the select.
+constexpr const char* kRowsSql =
+    "select IDAMADEUS, VALIDCAR, STATUS, FORMATPAYMENT, NUMBER,"
+    " CITY1, CITY2, CITY3, CITY4, CITY5, CITY6, CITY7,"
+    " IDCITY1, IDCITY2, IDCITY3, IDCITY4, IDCITY5, IDCITY6, IDCITY7"
+    " from AMADEUS where IMPORT_FLAG is null order by IDAMADEUS";
+enum RowColumn : std::size_t { cId, cValidCar, cStatus, cFormatPayment, cNumber, cCity1, cIdCity1 = cCity1 + kRouteCities };
+
+constexpr const char* kUpdateSql =
+    "update AMADEUS set IDAIR = ?, IDBSOORDER = ?, IDOPER = ?,"
+    " IDCITY1 = ?, IDCITY2 = ?, IDCITY3 = ?, IDCITY4 = ?, IDCITY5 = ?, IDCITY6 = ?, IDCITY7 = ?,"
+    " IDPAYTYPE = ?, IDSELL = ? where IDAMADEUS = ?";
+
+// The lookups of one step. Directories are asked once per code; blanks
+// and sales once per row.
+struct Lookups {
+    explicit Lookups(db::Transaction& t)
+        : airline(t, "select first 1 IDAIRCOMPANY from AIRCOMPANY where AIRCOMPANYCODE = ? order by IDAIRCOMPANY", true),
+          operation(t, "select first 1 IDOPERATIONTYPE from OPERATIONTYPE where ENGNAME = ? order by IDOPERATIONTYPE", true),
+          payType(t, "select first 1 IDPAYTYPE from PAYTYPE where ENGNAME = ? order by IDPAYTYPE", true),
+          city(t, "select first 1 IDCITY from CITY where CITYCODE = ? order by IDCITY", true),
+          blank(t, "select first 1 IDBSOORDER from BSOORDER where NUMBER = ? order by IDBSOORDER", false),
+          sale(t, "select first 1 IDSELL from SELL where BSONUMBER = ? order by IDSELL", false) {}
+
+    CodeLookup airline, operation, payType, city, blank, sale;
+};
+
+void resolveRow(const db::Statement& row, Lookups& lookups, db::Statement& update) {
+    const db::Value number = row.value(cNumber);
+    update.setParam(0, lookups.airline.find(row.value(cValidCar)));
+    update.setParam(1, lookups.blank.find(number));
+    update.setParam(2, lookups.operation.find(row.value(cStatus)));
+    for (std::size_t n = 0; n < kRouteCities; ++n) {
+        // A route point the route lacks keeps what it had (NULL after Load).
+        const db::Value code = row.value(cCity1 + n);
+        update.setParam(3 + n, code.isNull() ? row.value(cIdCity1 + n) : db::Value(lookups.city.find(code)));
+    }
+    update.setParam(10, lookups.payType.find(row.value(cFormatPayment)));
+    update.setParam(11, lookups.sale.find(number));
+    update.setParam(12, row.value(cId));
+    update.execute();
+}
+
+}  // namespace
+
+int check(db::Connection& connection, const Progress& progress) {
+    progress(kStatusChecking);
+    db::Transaction transaction(connection);
+    transaction.start();
+    Lookups lookups(transaction);
+    db::Statement update(transaction, kUpdateSql);
+    db::Statement rows(transaction, kRowsSql);
+    rows.execute();
+    int resolved = 0;
+    while (rows.fetch()) {
+        resolveRow(rows, lookups, update);
+        ++resolved;
+    }
+    transaction.commit();
+    return resolved;
+}
+
+}  // namespace pelmora

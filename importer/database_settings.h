@@ -1,0 +1,66 @@
+#pragma once
+// The database Pelmora works on, as Morvel's settings file names it: only
+// the section [Database] of Morvel.ini, read with the office's usual rules
+// (an absent key reads "*Null*").
+//
+//   Name         the database: a file for the embedded engine, or host:path
+//   Params       one connection-parameter line ("user_name=..."), read only
+//                with Name; it replaces the built-in lines
+//   LoginPrompt  "1": ask for the user and password when connecting; read
+//                only with Name
+//   Password     the password of the built-in parameter lines; default
+//                "gravelpit"
+//
+// Without Name the embedded database Morvel.fdb beside the settings file is
+// used, as Morvel uses it. Pelmora never creates a database.
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/db/database.h"
+
+namespace pelmora {
+
+inline constexpr const char* kSettingsFileName = "Morvel.ini";
+inline constexpr const char* kDefaultDatabaseFileName = "Morvel.fdb";
+// The password of the built-in parameters unless [Database] Password names another.
+inline constexpr const char* kDefaultPassword = "gravelpit";
+
+struct DatabaseSettings {
+    std::string name;                // file path or host:path
+    std::vector<std::string> params;  // one "name=value" a line
+    bool loginPrompt = false;
+    bool defaultDatabase = true;     // no Name: Morvel.fdb beside the settings file
+};
+
+// Reads [Database] of `settingsFile`; an absent file or section gives the
+// default database with the built-in parameters. Throws ini::Error when the
+// file exists but cannot be read.
+DatabaseSettings readDatabaseSettings(const std::filesystem::path& settingsFile);
+
+// The connection parameters of the settings: user SYSDBA unless a line
+// names another; user_name, password, sql_role_name and lc_ctype (ignored:
+// the connection always speaks UTF8) are known. Throws db::Error (Connection)
+// naming a line that is not "name=value" with a known name.
+db::ConnectionParams connectionParams(const DatabaseSettings& settings);
+
+// The user and password typed into a login prompt.
+struct DatabaseLogin {
+    std::string user;
+    std::string password;
+};
+// Asks for the user and password of `database`, proposing `user`; nothing
+// when the user cancels.
+using LoginPrompt =
+    std::function<std::optional<DatabaseLogin>(const std::string& database, const std::string& user)>;
+
+// Connects as the settings say. Throws std::runtime_error naming the file
+// when the default database does not exist (Pelmora does not make one),
+// db::Error (Connection) when the prompt is cancelled or the database cannot
+// be opened, std::logic_error when the prompt is on and none is given.
+std::unique_ptr<db::Connection> connect(const DatabaseSettings& settings, const LoginPrompt& prompt);
+
+}  // namespace pelmora

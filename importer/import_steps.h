@@ -1,0 +1,91 @@
+#pragma once
+// The importer's steps, each on its own over a connection: Load stores the
+// rows of an Amadeus sales workbook in AMADEUS, Check resolves their codes
+// to directory ids, Transmite turns the resolved rows into sales.
+//
+// Every step runs in one transaction of its own: it commits at its end, and
+// on any failure it rolls back everything it did, so a failed step leaves
+// the database as it was (no half-loaded workbook, no sale without its
+// coupon). Every value travels as a bound parameter.
+//
+// Each step reports its status texts through `progress`, in the words the
+// office knows them.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/db/database.h"
+#include "platform/xls/workbook.h"
+
+namespace pelmora {
+
+using Progress = std::function<void(const std::string& status)>;
+
+inline constexpr const char* kStatusOpening = "открываем файл загрузки";
+inline constexpr const char* kStatusLoading = "Загружаем данные в таблицу импорта";
+inline constexpr const char* kStatusChecking = "Подставляем ссылки на справочники";
+inline constexpr const char* kStatusTransferring = "Импортируем данные";
+// "Загружено корректно <count> записей"
+std::string transferredStatus(int count);
+
+// A workbook row whose cell the table cannot take (a text where a date or a
+// number belongs, a text longer than its column). what() names the sheet
+// row, the column and the value.
+class LoadError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Opens an Amadeus sales workbook with its first sheet active. Throws
+// xls::XlsError naming the file when it is missing, not an Excel 97-2003
+// workbook, protected or damaged, or has no sheet.
+xls::Workbook openWorkbook(const std::filesystem::path& path);
+
+// Load: empties IMPORT and appends one AMADEUS row per workbook row from
+// row 2 up to the first row whose first cell is empty, with the blank name,
+// number and route codes derived. Returns the rows stored. Throws LoadError
+// for a cell the table cannot take, xls::XlsError for a cell that cannot be
+// read, db::Error from the database; nothing is stored or deleted then.
+int load(db::Connection& connection, const xls::Workbook& workbook, const Progress& progress);
+// The same after openWorkbook(path): a file that is no workbook fails
+// before anything is touched.
+int load(db::Connection& connection, const std::filesystem::path& workbook, const Progress& progress);
+
+// Check: for every AMADEUS row not yet imported, sets IDAIR, IDOPER,
+// IDPAYTYPE and IDCITY1..7 (where the route has that city) to the ids of the
+// directory rows with those codes, 0 where a directory has none, and
+// IDBSOORDER / IDSELL to the blank and the sale that already carry the
+// ticket number (0 when none). Returns the rows resolved. Throws db::Error;
+// nothing is changed then.
+int check(db::Connection& connection, const Progress& progress);
+
+// A row Transmite left for a later run, and why.
+struct SkippedRow {
+    std::int64_t idAmadeus = 0;
+    std::string ticketNumber;  // TICKETNO as loaded
+    std::string reason;
+    // "Запись <id>, билет <ticket>: <reason>"
+    std::string text() const;
+};
+
+struct TransferResult {
+    int sales = 0;                     // sales created
+    std::vector<SkippedRow> skipped;   // rows left untransferred, in key order
+};
+
+// Transmite: for every AMADEUS row not yet imported whose ticket number is
+// neither a blank in stock nor a sale, creates the sale with its coupon, its
+// passenger (when the row names one), its route points and its blank row,
+// and marks the row imported. A row with a code that resolves to no
+// directory row (or that Check has not resolved), or with a text too long
+// for the sale, is left untransferred and unmarked and is listed in the
+// result. A row without a ticket number is marked and makes no sale.
+// Refund amounts are stored negative whatever sign the workbook gives.
+// Throws db::Error; nothing is created or marked then.
+TransferResult transmite(db::Connection& connection, const Progress& progress);
+
+}  // namespace pelmora

@@ -1,0 +1,60 @@
+#include "importer/transfer_rules.h"
+
+#include <cmath>
+
+#include "importer/amadeus_layout.h"
+#include "schema/fixed_ids.h"
+
+namespace pelmora {
+namespace {
+
+// A refund amount: negative whatever sign it came with; 0 stays 0.
+double refundAmount(double value) {
+    return value == 0 ? 0.0 : -std::fabs(value);
+}
+
+}  // namespace
+
+SaleAmounts saleAmounts(const RowAmounts& row, bool refund) {
+    auto taken = [refund](double value) { return refund ? std::fabs(value) : value; };
+    SaleAmounts sale;
+    sale.total = taken(row.total);
+    sale.taxes = taken(row.taxes);
+    sale.serviceFee = taken(row.serviceFee);
+    sale.percent = taken(row.percent);
+    sale.price = taken(row.fare);
+    if (sale.price == 0) sale.price = sale.total - sale.taxes;
+    if (sale.price != 0) {
+        // In extended precision, stored as a double, as the office's program did.
+        const long double commission = static_cast<long double>(sale.price) * sale.percent * 0.01L;
+        sale.commission = static_cast<double>(commission);
+    }
+    sale.net = sale.total - sale.commission.value_or(0);
+    if (refund) {
+        sale.price = refundAmount(sale.price);
+        sale.total = refundAmount(sale.total);
+        sale.taxes = refundAmount(sale.taxes);
+        sale.serviceFee = refundAmount(sale.serviceFee);
+        if (sale.commission) sale.commission = refundAmount(*sale.commission);
+        sale.net = refundAmount(sale.net);
+    }
+    return sale;
+}
+
+int tariffType(std::string_view flightClass) {
+    if (flightClass == "F") return mvschema::ttFirst;
+    if (flightClass == "C") return mvschema::ttBusiness;
+    return mvschema::ttOther;
+}
+
+std::string passengerName(std::string_view lastName, std::string_view firstName,
+                          std::string_view title, std::size_t width) {
+    std::string name(lastName);
+    name += ' ';
+    name += firstName;
+    name += ' ';
+    name += title;
+    return characterRange(name, 0, width);
+}
+
+}  // namespace pelmora

@@ -1,0 +1,259 @@
+// Load, Check and Transmite over the office's database and the sales
+// workbook: the rows each step stores, compared table by table.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "importer/import_steps.h"
+#include "platform/db/error.h"
+#include "tests/importer/importer_fixture.h"
+
+namespace {
+
+using importer_test::Rows;
+using importer_test::exec;
+using importer_test::query;
+
+const char* const kSaleColumns =
+    "select IDSELL, IDBSO, BSONUMBER, SELLDATE, FIRSTDATE, PRICE, ITOGO, PERSENT, CKS, AGS,"
+    " IDPERSON, IDPAYTYPE, PAYCODE, IDCARRYTYPE, IDTARIFF, IDOPERATIONTYPE, IDPLACE, TARIF_CODE,"
+    " BRONNUMBER, COMMISION, VSEGO, PASSENGER, IDAIR from SELL where IDSELL < 900 order by IDSELL";
+const char* const kCouponColumns =
+    "select CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE, PERSENT, CKS, TARIF_CODE, DATEDEPART,"
+    " COMMISION, ITOGO, VSEGO, AGS from CUPON order by CUPONID";
+const char* const kPassengerColumns =
+    "select IDPASSENGER, IDFIRM, IDDOCUMENTTYPE, DOCUMENTNUMBER, PASSENGERNAME from PASSENGER"
+    " order by IDPASSENGER";
+const char* const kTraceColumns = "select IDTRACE, CITYFROM, IDSELL from TRACE order by IDTRACE";
+const char* const kBlankColumns =
+    "select IDBSOORDER, IDBSO, NUMBER, BSODATAIN, IDPERSON, IDSELL from BSOORDER"
+    " where IDBSOORDER < 900 order by IDBSOORDER";
+const char* const kTransferCounts =
+    "select (select count(*) from SELL), (select count(*) from CUPON),"
+    " (select count(*) from PASSENGER), (select count(*) from TRACE),"
+    " (select count(*) from BSOORDER), (select count(*) from AMADEUS where IMPORT_FLAG = '1')"
+    " from rdb$database";
+
+class StepsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto workbook = importer_test::salesWorkbook();
+        if (!workbook) GTEST_SKIP() << "LibreOffice is not installed";
+        sales = *workbook;
+        conn = importer_test::openOfficeDatabase(dir);
+    }
+
+    // Runs a step and returns the status texts it showed.
+    template <class Step>
+    std::vector<std::string> statuses(Step&& step) {
+        std::vector<std::string> shown;
+        step([&shown](const std::string& text) { shown.push_back(text); });
+        return shown;
+    }
+
+    void loadAndCheck() {
+        ASSERT_EQ(pelmora::load(*conn, sales, ignore), 10);
+        ASSERT_EQ(pelmora::check(*conn, ignore), 10);
+    }
+
+    Rows rows(const std::string& sql) { return query(*conn, sql); }
+
+    static void ignore(const std::string&) {}
+
+    testing_support::TempDir dir;
+    std::filesystem::path sales;
+    std::unique_ptr<db::Connection> conn;
+};
+
+TEST_F(StepsTest, LoadStoresTheRowsUpToTheFirstEmptyFirstCellAndEmptiesImport) {
+    EXPECT_EQ(statuses([&](auto progress) { EXPECT_EQ(pelmora::load(*conn, sales, progress), 10); }),
+              std::vector<std::string>{"Загружаем данные в таблицу импорта"});
+    EXPECT_EQ(rows("select count(*) from IMPORT"), (Rows{{"0"}}));
+    // Keys in sheet order; dates, numbers and texts as the cells gave them;
+    // the blank name and number and the route's cities derived; ids left NULL.
+    EXPECT_EQ(rows("select IDAMADEUS, TKDATE, TICKETNO, BSONAME, NUMBER, ROUTE, CITY1, CITY2, CITY3,"
+                   " CITY4, DEPDATE, TAXES, FAREEQ, TOTAL, REFUNDDATE, REMARK, SERVICEFEEVAT, FARE,"
+                   " IDAIR, IDSELL, IMPORT_FLAG from AMADEUS where IDAMADEUS in (1, 2, 3, 5, 10)"
+                   " order by 1"),
+              (Rows{{"1", "12.03.2024", "555-1234567890", "555", "1234567890", "KJA OVB", "KJA", "OVB",
+                     "<null>", "<null>", "20.03.2024", "200", "1000", "1350", "<null>", "Командировка",
+                     "0", "1000", "<null>", "<null>", "<null>"},
+                    {"2", "12.03.2024", "421-2222222222", "421", "2222222222", "KJA OVB ZZZZZDME",
+                     "KJA", "OVB", "DME", "<null>", "20.03.2024", "200", "<null>", "1200", "<null>",
+                     "Командировка", "0", "0", "<null>", "<null>", "<null>"},
+                    {"3", "06.03.2024", "421-3333333333", "421", "3333333333", "OVB KJA", "OVB", "KJA",
+                     "<null>", "<null>", "20.03.2024", "350,5", "4000", "4350,5", "15.03.2024",
+                     "Командировка", "0", "4000", "<null>", "<null>", "<null>"},
+                    {"5", "12.03.2024", "555-5555555555", "555", "5555555555", "KJA OVB", "KJA", "OVB",
+                     "<null>", "<null>", "<null>", "0", "0", "0", "<null>", "Командировка", "0", "0",
+                     "<null>", "<null>", "<null>"},
+                    {"10", "12.03.2024", "555", "555", "<null>", "KJA OVB", "KJA", "OVB", "<null>",
+                     "<null>", "20.03.2024", "200", "1000", "1350", "<null>", "Командировка", "0",
+                     "1000", "<null>", "<null>", "<null>"}}));
+
+    // Each load adds its rows again.
+    pelmora::load(*conn, sales, ignore);
+    EXPECT_EQ(rows("select count(*), count(distinct TICKETNO) from AMADEUS"), (Rows{{"20", "10"}}));
+}
+
+TEST_F(StepsTest, ABrokenWorkbookLeavesTheDatabaseAsItWas) {
+    const std::filesystem::path notAWorkbook = dir.path() / "notes.xls";
+    std::ofstream(notAWorkbook) << "TKDATE;RECLOC\n12.03.2024;5KXQ2L\n";
+    EXPECT_THROW(pelmora::load(*conn, notAWorkbook, ignore), xls::XlsError);
+    EXPECT_THROW(pelmora::load(*conn, dir.path() / "missing.xls", ignore), xls::XlsError);
+
+    const auto broken = importer_test::brokenWorkbook();
+    ASSERT_TRUE(broken);
+    try {
+        pelmora::load(*conn, *broken, ignore);
+        FAIL() << "a date cell holding no date was loaded";
+    } catch (const pelmora::LoadError& e) {
+        EXPECT_STREQ(e.what(), "Строка 3 листа, столбец 11 (DEPDATE): \"завтра\" не является датой");
+    }
+    // Neither the good row before it nor the emptying of IMPORT stayed.
+    EXPECT_EQ(rows("select (select count(*) from AMADEUS), (select count(*) from IMPORT) from rdb$database"),
+              (Rows{{"0", "1"}}));
+}
+
+TEST_F(StepsTest, CheckResolvesCodesAndFindsTicketsAlreadyInStockOrSold) {
+    ASSERT_EQ(pelmora::load(*conn, sales, ignore), 10);
+    EXPECT_EQ(statuses([&](auto progress) { EXPECT_EQ(pelmora::check(*conn, progress), 10); }),
+              std::vector<std::string>{"Подставляем ссылки на справочники"});
+    EXPECT_EQ(rows("select IDAMADEUS, IDAIR, IDOPER, IDPAYTYPE, IDCITY1, IDCITY2, IDCITY3, IDCITY4,"
+                   " IDCITY7, IDBSOORDER, IDSELL from AMADEUS order by 1"),
+              (Rows{{"1", "1", "1", "1", "201", "202", "<null>", "<null>", "<null>", "0", "0"},
+                    {"2", "5", "1", "2", "201", "202", "203", "<null>", "<null>", "0", "0"},
+                    {"3", "5", "2", "1", "202", "201", "<null>", "<null>", "<null>", "0", "0"},
+                    {"4", "1", "2", "1", "201", "202", "<null>", "<null>", "<null>", "0", "0"},
+                    {"5", "1", "3", "1", "201", "202", "<null>", "<null>", "<null>", "0", "0"},
+                    {"6", "0", "1", "0", "201", "0", "<null>", "<null>", "<null>", "0", "0"},
+                    {"7", "1", "1", "1", "201", "<null>", "<null>", "<null>", "<null>", "0", "0"},
+                    {"8", "1", "1", "1", "201", "202", "<null>", "<null>", "<null>", "900", "0"},
+                    {"9", "1", "1", "1", "201", "202", "<null>", "<null>", "<null>", "0", "900"},
+                    {"10", "1", "1", "1", "201", "202", "<null>", "<null>", "<null>", "0", "0"}}));
+}
+
+TEST_F(StepsTest, TransmiteMakesSalesWithCouponPassengerRouteAndBlank) {
+    loadAndCheck();
+    pelmora::TransferResult result;
+    EXPECT_EQ(statuses([&](auto progress) { result = pelmora::transmite(*conn, progress); }),
+              (std::vector<std::string>{"Импортируем данные", "Загружено корректно 6 записей"}));
+    EXPECT_EQ(result.sales, 6);
+
+    // A1 sale; A2 no fare (total less taxes), first class, invoice; A3 and A4
+    // refunds stored negative whatever the sheet's sign, dated by the refund;
+    // A5 void with no fare: no commission; A7 no last name: no passenger.
+    EXPECT_EQ(rows(kSaleColumns),
+              (Rows{{"1", "0", "1234567890", "12.03.2024", "<null>", "1000", "1350", "5", "200", "150",
+                     "1", "1", "1", "1", "3", "1", "0", "Y", "5KXQ2L", "50", "1300", "1", "<null>"},
+                    {"2", "0", "2222222222", "12.03.2024", "<null>", "1000", "1200", "5", "200", "0",
+                     "1", "2", "2", "1", "1", "1", "0", "F", "5KXQ2L", "50", "1150", "2", "<null>"},
+                    {"3", "0", "3333333333", "15.03.2024", "06.03.2024", "-4000", "-4350,5", "5",
+                     "-350,5", "0", "1", "1", "1", "1", "2", "2", "0", "C", "5KXQ2L", "-200",
+                     "-4150,5", "3", "<null>"},
+                    {"4", "0", "4444444444", "14.03.2024", "12.03.2024", "-1000", "-1350", "5", "-200",
+                     "-150", "1", "1", "1", "1", "3", "2", "0", "Y", "5KXQ2L", "-50", "-1300", "4",
+                     "<null>"},
+                    {"5", "0", "5555555555", "12.03.2024", "<null>", "0", "0", "5", "0", "0", "1", "1",
+                     "1", "1", "3", "3", "0", "Y", "5KXQ2L", "<null>", "0", "5", "<null>"},
+                    {"6", "0", "7777777777", "12.03.2024", "<null>", "1000", "1350", "5", "200", "150",
+                     "1", "1", "1", "1", "3", "1", "0", "Y", "5KXQ2L", "50", "1300", "<null>",
+                     "<null>"}}));
+    EXPECT_EQ(rows(kCouponColumns),
+              (Rows{{"1", "1", "1", "1", "1000", "5", "200", "Y", "20.03.2024", "50", "1350", "1300", "<null>"},
+                    {"2", "2", "5", "1", "1000", "5", "200", "F", "20.03.2024", "50", "1200", "1150", "<null>"},
+                    {"3", "3", "5", "1", "-4000", "5", "-350,5", "C", "20.03.2024", "-200", "-4350,5",
+                     "-4150,5", "<null>"},
+                    {"4", "4", "1", "1", "-1000", "5", "-200", "Y", "20.03.2024", "-50", "-1350", "-1300",
+                     "<null>"},
+                    {"5", "5", "1", "1", "0", "5", "0", "Y", "<null>", "<null>", "0", "0", "<null>"},
+                    {"6", "6", "1", "1", "1000", "5", "200", "Y", "20.03.2024", "50", "1350", "1300",
+                     "<null>"}}));
+    // The long name cut to the column's 30 characters.
+    EXPECT_EQ(rows(kPassengerColumns),
+              (Rows{{"1", "0", "1", "000000", "ИВАНОВ ИВАН MR"},
+                    {"2", "0", "1", "000000", "КОНСТАНТИНОПОЛЬСКИЙ АЛЕКСАНДРА"},
+                    {"3", "0", "1", "000000", "ПЕТРОВА АННА MRS"},
+                    {"4", "0", "1", "000000", "ИВАНОВ ИВАН MR"},
+                    {"5", "0", "1", "000000", "СИДОРОВ ПЕТР MR"}}));
+    EXPECT_EQ(rows(kTraceColumns),
+              (Rows{{"1", "201", "1"}, {"2", "202", "1"}, {"3", "201", "2"}, {"4", "202", "2"},
+                    {"5", "203", "2"}, {"6", "202", "3"}, {"7", "201", "3"}, {"8", "201", "4"},
+                    {"9", "202", "4"}, {"10", "201", "5"}, {"11", "202", "5"}, {"12", "201", "6"}}));
+    EXPECT_EQ(rows(kBlankColumns),
+              (Rows{{"1", "0", "1234567890", "12.03.2024", "1", "1"},
+                    {"2", "0", "2222222222", "12.03.2024", "1", "2"},
+                    {"3", "0", "3333333333", "06.03.2024", "1", "3"},
+                    {"4", "0", "4444444444", "12.03.2024", "1", "4"},
+                    {"5", "0", "5555555555", "12.03.2024", "1", "5"},
+                    {"6", "0", "7777777777", "12.03.2024", "1", "6"}}));
+    // Marked: the transferred rows and the row without a number; not the row
+    // with unknown codes, nor the tickets already in stock or sold.
+    EXPECT_EQ(rows("select IDAMADEUS from AMADEUS where IMPORT_FLAG = '1' order by 1"),
+              (Rows{{"1"}, {"2"}, {"3"}, {"4"}, {"5"}, {"7"}, {"10"}}));
+    ASSERT_EQ(result.skipped.size(), 1u);
+    EXPECT_EQ(result.skipped[0].text(),
+              "Запись 6, билет 555-6666666666: не найдены в справочниках: авиакомпания \"ZZ\", "
+              "вид оплаты \"CHEQUE\", город \"XXX\"");
+}
+
+TEST_F(StepsTest, TransmiteTwiceAddsNothingAndAnUnknownCodeWaitsForItsDirectoryRow) {
+    loadAndCheck();
+    pelmora::transmite(*conn, ignore);
+    const Rows after = rows(kTransferCounts);
+    const pelmora::TransferResult again = pelmora::transmite(*conn, ignore);
+    EXPECT_EQ(again.sales, 0);
+    EXPECT_EQ(again.skipped.size(), 1u);
+    EXPECT_EQ(rows(kTransferCounts), after);
+
+    // Loading the workbook again: Check finds every transferred ticket sold.
+    pelmora::load(*conn, sales, ignore);
+    pelmora::check(*conn, ignore);
+    EXPECT_EQ(pelmora::transmite(*conn, ignore).sales, 0);
+    EXPECT_EQ(rows("select count(*) from SELL"), (Rows{{after[0][0]}}));
+
+    // Once the directories know its codes, the waiting row goes over.
+    exec(*conn, "insert into AIRCOMPANY (IDAIRCOMPANY, AIRCOMPANYNAME, AIRCOMPANYCODE) values (50, 'Зет', 'ZZ')");
+    exec(*conn, "insert into PAYTYPE (IDPAYTYPE, PAYTYPENAME, PAYCODE, ENGNAME) values (19, 'Чек', 19, 'CHEQUE')");
+    exec(*conn, "insert into CITY (IDCITY, CITYNAME, CITYCODE) values (204, 'Икс', 'XXX')");
+    pelmora::check(*conn, ignore);
+    const pelmora::TransferResult late = pelmora::transmite(*conn, ignore);
+    EXPECT_EQ(late.sales, 2);  // the row and its copy from the second load
+    EXPECT_TRUE(late.skipped.empty());
+    EXPECT_EQ(rows("select s.IDPAYTYPE, c.AIRID, count(*) from SELL s join CUPON c on c.SELLID = s.IDSELL"
+                   " where s.BSONUMBER = '6666666666' group by 1, 2"),
+              (Rows{{"19", "50", "2"}}));
+    // Both blank rows of the one ticket name its first sale.
+    EXPECT_EQ(rows("select count(*), count(distinct IDSELL) from BSOORDER where NUMBER = '6666666666'"),
+              (Rows{{"2", "1"}}));
+}
+
+TEST_F(StepsTest, TransmiteWithoutCheckTransfersNothingAndSaysWhy) {
+    ASSERT_EQ(pelmora::load(*conn, sales, ignore), 10);
+    const pelmora::TransferResult result = pelmora::transmite(*conn, ignore);
+    EXPECT_EQ(result.sales, 0);
+    ASSERT_EQ(result.skipped.size(), 9u);
+    EXPECT_EQ(result.skipped[0].text(),
+              "Запись 1, билет 555-1234567890: коды не сопоставлены со справочниками, сначала нужна "
+              "проверка (Check)");
+    EXPECT_EQ(rows("select count(*) from SELL"), (Rows{{"1"}}));
+    EXPECT_EQ(rows("select IDAMADEUS from AMADEUS where IMPORT_FLAG = '1'"), (Rows{{"10"}}));
+}
+
+TEST_F(StepsTest, AFailureInTheMiddleOfTransmiteLeavesNoHalfSale) {
+    loadAndCheck();
+    // The route point to DME (the second row's third city) is refused.
+    exec(*conn, "create exception E_NO_DME 'no route to DME'");
+    exec(*conn, "create trigger T_NO_DME for TRACE before insert as begin"
+                " if (new.CITYFROM = 203) then exception E_NO_DME; end");
+    try {
+        pelmora::transmite(*conn, ignore);
+        FAIL() << "the refused route point went unnoticed";
+    } catch (const db::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("no route to DME"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(rows(kTransferCounts), (Rows{{"1", "0", "0", "0", "1", "0"}}));
+}
+
+}  // namespace
