@@ -58,6 +58,19 @@ std::vector<std::string_view> splitFields(std::string_view line) {
 
 bool isBlankLine(std::string_view line) { return line.empty() || line == "\r"; }
 
+// The first field of a line as text, for a message; a byte that is no
+// Windows-1251 character is shown as '?' here (the message is about the record).
+std::string keyText(std::string_view field) {
+    try {
+        return text::toUtf8(field);
+    } catch (const text::EncodingError&) {
+        std::string shown(field);
+        for (char& c : shown)
+            if (static_cast<unsigned char>(c) >= 0x80) c = '?';
+        return shown;
+    }
+}
+
 const FieldSpec& fieldAt(const TableLayout& layout, std::size_t index) {
     return index < layout.fields.size() ? layout.fields[index]
                                         : layout.optionalTail[index - layout.fields.size()];
@@ -67,8 +80,11 @@ Record decodeRecord(std::string_view line, std::size_t lineNumber, const TableLa
                     const std::string& fileName) {
     const std::vector<std::string_view> texts = splitFields(line);
     if (texts.size() < layout.fields.size()) {
+        // A short record is never half applied; its key says which row it was.
+        const std::string key = texts.empty() ? std::string() : keyText(texts.front());
         throw FormatError(fileName, lineNumber,
-                          "в записи " + std::to_string(texts.size()) + " полей, а в таблице " +
+                          (key.empty() ? std::string() : "ключ " + key + ": ") + "в записи " +
+                              std::to_string(texts.size()) + " полей, а в таблице " +
                               std::string(layout.table) + " их " + std::to_string(layout.fields.size()));
     }
     const std::size_t count = std::min(texts.size(), layout.fields.size() + layout.optionalTail.size());
@@ -86,20 +102,6 @@ Record decodeRecord(std::string_view line, std::size_t lineNumber, const TableLa
     if (record.key().isNull())
         throw FormatError(fileName, lineNumber, "пустой ключ " + std::string(layout.key().column));
     return record;
-}
-
-std::string readWholeFile(const std::filesystem::path& file) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
-    auto failure = [&file] {
-        return std::runtime_error("не удалось прочитать файл " + file.string() + ": " + std::strerror(errno));
-    };
-    if (!in) throw failure();
-    std::string content;
-    char buffer[65536];
-    std::size_t got = 0;
-    while ((got = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) content.append(buffer, got);
-    if (std::ferror(in.get())) throw failure();
-    return content;
 }
 
 }  // namespace
@@ -128,9 +130,8 @@ const db::Value& Record::value(std::string_view column) const {
     return values[index];
 }
 
-std::vector<Record> decodeRecords(std::string_view bytes, const TableLayout& layout,
-                                  const std::string& fileName) {
-    std::vector<Record> records;
+void forEachRecord(std::string_view bytes, const TableLayout& layout, const std::string& fileName,
+                   const std::function<void(const Record&)>& visit) {
     std::size_t lineNumber = 0;
     std::size_t start = 0;
     while (start < bytes.size()) {
@@ -138,10 +139,30 @@ std::vector<Record> decodeRecords(std::string_view bytes, const TableLayout& lay
         if (end == std::string_view::npos) end = bytes.size();
         const std::string_view line = bytes.substr(start, end - start);
         ++lineNumber;
-        if (!isBlankLine(line)) records.push_back(decodeRecord(line, lineNumber, layout, fileName));
+        if (!isBlankLine(line)) visit(decodeRecord(line, lineNumber, layout, fileName));
         start = end + 1;
     }
+}
+
+std::vector<Record> decodeRecords(std::string_view bytes, const TableLayout& layout,
+                                  const std::string& fileName) {
+    std::vector<Record> records;
+    forEachRecord(bytes, layout, fileName, [&records](const Record& record) { records.push_back(record); });
     return records;
+}
+
+std::string readWholeFile(const std::filesystem::path& file) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(file.c_str(), "rb"), &std::fclose);
+    auto failure = [&file] {
+        return std::runtime_error("не удалось прочитать файл " + file.string() + ": " + std::strerror(errno));
+    };
+    if (!in) throw failure();
+    std::string content;
+    char buffer[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) content.append(buffer, got);
+    if (std::ferror(in.get())) throw failure();
+    return content;
 }
 
 std::vector<Record> readExchangeFile(const std::filesystem::path& file, const TableLayout& layout) {

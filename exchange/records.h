@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,16 +48,28 @@ struct Record {
     const db::Value& value(std::string_view column) const;
 };
 
+// Calls `visit` with each record of `bytes`, the content of an exchange file
+// of `layout`, in file order, as decodeRecords reads them; the record passed
+// is valid only during its call. Stops at the first record that cannot be
+// read and throws FormatError as decodeRecords does (the records before it
+// have been visited); whatever `visit` throws passes through.
+void forEachRecord(std::string_view bytes, const TableLayout& layout, const std::string& fileName,
+                   const std::function<void(const Record&)>& visit);
+
 // The records in `bytes`, the content of an exchange file of `layout`.
 // Reading follows the format's own reader: a record ends at LF; a field ends
 // at its TAB; whatever follows the last TAB of a line is dropped (so CR LF line
 // ends read as LF); a last line without its LF still counts; empty lines are
 // skipped; fields beyond the layout (and its optional tail) are ignored.
 // Throws FormatError naming `fileName`, the line and the column for a record
-// with fewer fields than the layout, an empty key, a text that is no value of
+// with fewer fields than the layout (naming its key too), an empty key, a text that is no value of
 // its field's kind, or a byte Windows-1251 does not define.
 std::vector<Record> decodeRecords(std::string_view bytes, const TableLayout& layout,
                                   const std::string& fileName);
+
+// The whole content of `file`. Throws std::runtime_error naming the file
+// when it cannot be read.
+std::string readWholeFile(const std::filesystem::path& file);
 
 // decodeRecords over the whole content of `file`. Throws std::runtime_error
 // naming the file when it cannot be read, and FormatError as decodeRecords.

@@ -134,6 +134,8 @@ TEST(ExchangeReader, BadRecordsNameFileLineAndColumn) {
         {"1\t4,5\t10\t\t\t\t\n", 1, "CITYFROM"},
         {"1\t44\t10\t\t\xFF\x98\t\t\n", 1, "DATE_CHANGE"},  // 0x98 is no Windows-1251 character
         {"no tabs at all\n", 1, "0 полей"},
+        // A short record names its key, so the row can be found at the sender.
+        {"7\t44\t\n", 1, "ключ 7: в записи 2 полей"},
     };
     for (const Case& c : cases) {
         try {

@@ -1,0 +1,86 @@
+#include "tests/exchange/exchange_db.h"
+
+#include "exchange/layouts.h"
+#include "schema/builder.h"
+#include "tests/exchange/layout_fixtures.h"
+#include "tests/support/temp_dir.h"
+
+namespace exchange_test {
+
+namespace fs = std::filesystem;
+
+const fs::path& templateDatabase() {
+    static testing_support::TempDir dir;
+    static const fs::path path = [] {
+        const fs::path file = dir.path() / "template.fdb";
+        mvschema::BuildOptions options;
+        options.adminPassword = kAdminPassword;
+        mvschema::buildDatabase({file.string()}, options);
+        return file;
+    }();
+    return path;
+}
+
+TestDatabase::TestDatabase(const fs::path& file) {
+    fs::copy_file(templateDatabase(), file, fs::copy_options::overwrite_existing);
+    m_connection = std::make_unique<db::Connection>(db::ConnectionParams{file.string()});
+    m_work = std::make_unique<db::Transaction>(*m_connection);
+    m_work->start();
+}
+
+TestDatabase::~TestDatabase() {
+    m_work.reset();
+    m_connection->close();
+}
+
+void TestDatabase::commit() {
+    m_work->commit();
+    m_work->start();
+}
+
+void TestDatabase::exec(const std::string& sql, const Row& params) {
+    m_work->ensureActive();
+    db::Statement statement(*m_work, sql);
+    for (size_t i = 0; i < params.size(); ++i) statement.setParam(i, params[i]);
+    statement.execute();
+}
+
+std::vector<Row> TestDatabase::rows(const std::string& sql, const Row& params) {
+    m_work->ensureActive();
+    db::Statement statement(*m_work, sql);
+    for (size_t i = 0; i < params.size(); ++i) statement.setParam(i, params[i]);
+    statement.execute();
+    std::vector<Row> result;
+    while (statement.fetch()) {
+        Row row;
+        for (size_t i = 0; i < statement.columnCount(); ++i) row.push_back(statement.value(i));
+        result.push_back(std::move(row));
+    }
+    return result;
+}
+
+db::Value TestDatabase::value(const std::string& sql, const Row& params) {
+    const std::vector<Row> found = rows(sql, params);
+    return found.empty() ? db::Value() : found.front().front();
+}
+
+void TestDatabase::insert(const std::string& table, const Columns& columns) {
+    std::string names, places;
+    Row values;
+    for (const auto& [name, value] : columns) {
+        names += (names.empty() ? "" : ", ") + name;
+        places += places.empty() ? "?" : ", ?";
+        values.push_back(value);
+    }
+    exec("insert into " + table + " (" + names + ") values (" + places + ")", values);
+}
+
+void TestDatabase::makeFixtureOffice() {
+    for (const exchange::TableLayout* layout : exchange::allLayouts())
+        exec("delete from " + std::string(layout->table));
+    for (const LayoutFixture& fixture : layoutFixtures())
+        insert(std::string(exchange::findLayout(fixture.word)->table), fixture.row);
+    commit();
+}
+
+}  // namespace exchange_test

@@ -1,0 +1,162 @@
+// The exports over a real database: the files of a fixture office byte for
+// byte, the stamps before and after, and a failure anywhere leaving every
+// row as it was.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "exchange/export_source_db.h"
+#include "exchange/layouts.h"
+#include "tests/exchange/exchange_db.h"
+#include "tests/exchange/layout_fixtures.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using exchange_test::date;
+using exchange_test::Row;
+using exchange_test::TestDatabase;
+
+const db::DateTime kToday{2026, 3, 5, 14, 0, 0};
+const db::Value kExportDate = date(2026, 3, 5);
+
+class RecordingReporter : public exchange::ExportReporter {
+public:
+    std::vector<std::string> statuses;
+    std::vector<std::string> logLines;
+    void showStatus(const std::string& text) override { statuses.push_back(text); }
+    void writeLog(const std::string& line) override { logLines.push_back(line); }
+};
+
+std::string fileContent(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+struct Office {
+    Office() : database(dir.path() / "office.fdb") { database.makeFixtureOffice(); }
+    fs::path folder() const { return dir.path() / "Export"; }
+    exchange::ExportResult run(const exchange::ExportPlan& plan, const fs::path& to) {
+        return exchange::runDatabaseExport(plan, database.work(), reporter, to, kToday);
+    }
+    exchange::ExportResult run(const exchange::ExportPlan& plan) { return run(plan, folder()); }
+    db::Value stampOf(const std::string& table, const std::string& key, long long id) {
+        return database.value("select DATE_REP from " + table + " where " + key + " = ?", {id});
+    }
+
+    testing_support::TempDir dir;
+    TestDatabase database;
+    RecordingReporter reporter;
+};
+
+std::map<std::string, std::string> filesIn(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        files[entry.path().filename().string()] = fileContent(entry.path());
+    return files;
+}
+
+// Every file holds the one row of its table exactly as the peer's format
+// writes it. The directory export, run second, writes the firm again with
+// the stamp the first export gave it that day.
+TEST(DatabaseExport, TheFilesOfAFixtureOfficeByteForByte) {
+    Office office;
+    const fs::path operational = office.dir.path() / "operational";
+    const fs::path directories = office.dir.path() / "directories";
+    ASSERT_TRUE(office.run(exchange::operationalExportPlan(), operational).succeeded)
+        << office.reporter.statuses.back();
+    ASSERT_TRUE(office.run(exchange::directoryExportPlan(), directories).succeeded)
+        << office.reporter.statuses.back();
+
+    std::map<std::string, std::string> expectedOperational, expectedDirectories;
+    for (const exchange::TableLayout* layout : exchange::operationalLayouts())
+        for (const auto& fixture : exchange_test::layoutFixtures())
+            if (fixture.word == layout->word) expectedOperational["export_" + fixture.word + "5.txt"] = fixture.bytes;
+    for (const exchange::TableLayout* layout : exchange::directoryLayouts())
+        for (const auto& fixture : exchange_test::layoutFixtures())
+            if (fixture.word == layout->word) expectedDirectories["export_" + fixture.word + "5.txt"] = fixture.bytes;
+    std::string& firm = expectedDirectories["export_Firm5.txt"];
+    firm.replace(firm.rfind("\t\t0\t\n"), 6, "\t05.03.2026\t0\t\n");
+
+    EXPECT_EQ(filesIn(operational), expectedOperational);
+    EXPECT_EQ(filesIn(directories), expectedDirectories);
+    EXPECT_EQ(expectedDirectories.size(), 22u);
+}
+
+TEST(DatabaseExport, StampsOnlyWhatItWroteAndClosesTheSales) {
+    Office office;
+    TestDatabase& db = office.database;
+    // A sale that went out on an earlier day stays as it is and stays home.
+    db.insert("SELL", {{"IDSELL", 1018}, {"DATE_REP", date(2026, 3, 4)}, {"CLOSED", 0}});
+    db.commit();
+    auto sale = [&](long long id) { return db.rows("select DATE_REP, CLOSED from SELL where IDSELL = ?", {id}); };
+    ASSERT_EQ(sale(1017), (std::vector<Row>{{db::Value(), db::Value(0)}}));
+
+    ASSERT_TRUE(office.run(exchange::operationalExportPlan()).succeeded);
+    EXPECT_EQ(sale(1017), (std::vector<Row>{{kExportDate, db::Value(1)}}));
+    EXPECT_EQ(sale(1018), (std::vector<Row>{{date(2026, 3, 4), db::Value(0)}}));
+    EXPECT_EQ(fileContent(office.folder() / "export_Sell5.txt").find("1018\t"), std::string::npos);
+    // Coupons are stamped but never closed by the export.
+    EXPECT_EQ(db.value("select CLOSED from CUPON where CUPONID = 2001"), db::Value(1));
+    EXPECT_EQ(office.stampOf("PASSENGER", "IDPASSENGER", 501), kExportDate);
+    EXPECT_EQ(office.stampOf("TAXES", "IDTAXES", 801), kExportDate);
+    EXPECT_EQ(office.reporter.logLines, std::vector<std::string>{"- экспорта данных кассира завершен"});
+
+    // The directory export stamps COUNTRY (no file) and never PERSON.
+    ASSERT_TRUE(office.run(exchange::directoryExportPlan()).succeeded);
+    EXPECT_EQ(office.stampOf("COUNTRY", "ID_AURA", 643), kExportDate);
+    EXPECT_EQ(office.stampOf("PERSON", "IDPERSON", 12), db::Value());
+    EXPECT_EQ(office.stampOf("USERS", "IDUSERS", 1), kExportDate);
+    // Nothing is committed by an export: another connection sees no stamp.
+    db::Transaction other(db.connection());
+    other.start();
+    db::Statement read(other, "select DATE_REP from SELL where IDSELL = 1017");
+    read.execute();
+    ASSERT_TRUE(read.fetch());
+    EXPECT_TRUE(read.isNull(0));
+}
+
+// A failure while writing (nothing stamped yet) or while stamping (some
+// tables stamped) leaves every row as it was; what the transaction held
+// before the export stays.
+TEST(DatabaseExport, AFailureLeavesNothingStamped) {
+    struct Case {
+        const char* name;
+        bool failInStamps;
+    };
+    for (const Case c : {Case{"the folder cannot be made", false}, Case{"a stamp is refused", true}}) {
+        SCOPED_TRACE(c.name);
+        Office office;
+        TestDatabase& db = office.database;
+        fs::path target = office.folder();
+        if (c.failInStamps) {
+            // FIRM is stamped fifth, after the coupons and the sales.
+            db.exec("create exception E_NO_STAMP 'firm rows are locked'");
+            db.exec("create trigger FIRM_NO_STAMP for FIRM before update as begin exception E_NO_STAMP; end");
+            db.commit();
+        } else {
+            std::ofstream(office.dir.path() / "plain") << "x";
+            target = office.dir.path() / "plain" / "Export";
+        }
+        db.insert("CITY", {{"IDCITY", 900}, {"CITYNAME", "pending work"}});  // not committed
+
+        const exchange::ExportResult result = office.run(exchange::operationalExportPlan(), target);
+        EXPECT_FALSE(result.succeeded);
+        EXPECT_EQ(result.failure.rfind("- сбой экспорта данных кассира ", 0), 0u) << result.failure;
+        EXPECT_EQ(office.reporter.logLines, std::vector<std::string>{result.failure});
+        for (const auto& [table, key, id] : {std::tuple{"SELL", "IDSELL", 1017}, {"PASSENGER", "IDPASSENGER", 501},
+                                            {"FIRM", "IDFIRM", 55}, {"TAXES", "IDTAXES", 801}})
+            EXPECT_EQ(office.stampOf(table, key, id), db::Value()) << table;
+        EXPECT_EQ(db.value("select CLOSED from SELL where IDSELL = 1017"), db::Value(0));
+        EXPECT_EQ(db.value("select CITYNAME from CITY where IDCITY = 900"), db::Value("pending work"));
+        EXPECT_TRUE(db.work().active());
+    }
+}
+
+}  // namespace
