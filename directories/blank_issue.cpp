@@ -1,0 +1,223 @@
+#include "directories/blank_issue.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/mv_dm.h"
+#include "directories/blank_number.h"
+#include "directories/stock_rules.h"
+#include "platform/log/error_log.h"
+#include "platform/ui/field_link.h"
+#include "platform/ui/services.h"
+#include "schema/fixed_ids.h"
+
+namespace {
+
+void refuse(const std::string& text) {
+    ui::showMessage(text, "", ui::Buttons::Ok, ui::Icon::Warning);
+}
+
+// A blank that may be issued: in the warehouse (no holder, or the stock's
+// own person), not used by a sale, not in a closed period.
+const char* const kFreeBlank =
+    "(IDPERSON is null or IDPERSON = 10) and IDSELL is null and (CLOSED is null or CLOSED <> 1)";
+static_assert(mvschema::fpStock == 10 && mvschema::cfClosed == 1, "kFreeBlank names these ids");
+
+}  // namespace
+
+TfrmBSOOrderMove::TfrmBSOOrderMove() : ui::ChildWindow("frmBSOOrderMove") { build(); }
+
+void TfrmBSOOrderMove::build() {
+    TdmMain& dm = *dmMain;
+    setWindowTitle("Передача  БСО со склада касиру");
+    auto* layout = new QVBoxLayout(this);
+
+    DBNavigator = new ui::DbNavigator("DBNavigator", this);
+    using B = ui::DbNavigator::Button;
+    DBNavigator->setVisibleButtons(
+        {B::First, B::Prior, B::Next, B::Last, B::Insert, B::Delete, B::Edit, B::Cancel, B::Refresh});
+    DBNavigator->bind(&dm.dsBSOOrder);
+    layout->addWidget(DBNavigator);
+
+    dxDBGrid1 = new ui::DbGrid("dxDBGrid1", this);
+    dxDBGrid1->setImages({style()->standardIcon(QStyle::SP_DialogNoButton),
+                          style()->standardIcon(QStyle::SP_BrowserStop)});
+    dxDBGrid1->addColumn("CLOSED", " ").setKind(ui::ColumnKind::Image).setImageMap({{1, 1}, {2, 0}});
+    dxDBGrid1->addColumn("BSONAME", "БСО");
+    dxDBGrid1->addColumn("SERIA", "Серия");
+    dxDBGrid1->addColumn("NUMBER", "Номер");
+    dxDBGrid1->addColumn("BSODATAIN", "Дата прихода");
+    dxDBGrid1->addColumn("BSODATAOUT", "Дата передачи");
+    dxDBGrid1->addColumn("IDPERSON", "ID Касира");
+    for (int c = 0; c < dxDBGrid1->columnCount(); ++c) dxDBGrid1->column(c).setReadOnly(true);
+    dxDBGrid1->setReadOnly(true);
+    dxDBGrid1->setHeaderSorting(true);
+    dxDBGrid1->bind(&dm.dsBSOOrder);
+    dxDBGrid1->onClick = [this] { dxDBGrid1Click(); };
+    layout->addWidget(dxDBGrid1, 1);
+
+    pnlMain = new QWidget(this);
+    pnlMain->setObjectName("pnlMain");
+    auto* form = new QFormLayout(pnlMain);
+    dxSpinEdit1 = new ui::SpinEdit("dxSpinEdit1", 0, 99999, 0, pnlMain);
+    form->addRow("Количество", dxSpinEdit1);
+    edtDataOut = new ui::DbDateEdit("edtDataOut", pnlMain);
+    edtDataOut->bind(&dm.dsBSOOrder, "BSODATAOUT");
+    form->addRow("Дата\nпередачи", edtDataOut);
+    edtPerson = new ui::DbLookupEdit("edtPerson", pnlMain);
+    edtPerson->setList(&dm.dsPerson, "IDPERSON", "PERSONNAME");
+    edtPerson->bind(&dm.dsBSOOrder, "IDPERSON");
+    form->addRow("Касир", edtPerson);
+    edtNumber = new ui::DbEdit("edtNumber", pnlMain);
+    edtNumber->bind(&dm.dsBSOOrder, "NUMBER");
+    form->addRow("Номер", edtNumber);
+    edtDataIn = new ui::DbDateEdit("edtDataIn", pnlMain);
+    edtDataIn->bind(&dm.dsBSOOrder, "BSODATAIN");
+    form->addRow("Дата прихода", edtDataIn);
+    edtDataSell = new ui::DbDateEdit("edtDataSell", pnlMain);
+    edtDataSell->setReadOnly(true);
+    edtDataSell->setEnabled(false);
+    form->addRow("Дата\nпродажи", edtDataSell);
+    layout->addWidget(pnlMain);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    btnCancel = new ui::Button("btnCancel", "Отмена", this);
+    btnCancel->onClick = [this] { btnCancelClick(); };
+    btnRemove = new ui::Button("btnRemove", "Передать", this);
+    btnRemove->onClick = [this] { btnRemoveClick(); };
+    buttons->addWidget(btnCancel);
+    buttons->addWidget(btnRemove);
+    layout->addLayout(buttons);
+}
+
+void TfrmBSOOrderMove::FormCreate() {
+    ui::BusyCursor busy;
+    TdmMain& dm = *dmMain;
+    directories::openIfClosed(dm.qryPerson);
+    directories::openIfClosed(dm.qryBSOLog);
+    // The stock keeps the text it has (the period, a window's choice); a
+    // cashier's stock is his own blanks whatever another window left there.
+    if (dm.IsCashier) directories::setStockListText(dm);
+    directories::openIfClosed(dm.qryBSOOrder);
+    dm.qryBSOOrder.last();
+}
+
+void TfrmBSOOrderMove::FormClose() { dmMain->qryBSOOrder.close(); }
+
+void TfrmBSOOrderMove::dxDBGrid1Click() {
+    directories::applyPeriodLock(*dmMain, dmMain->qryBSOOrder, *btnRemove, *DBNavigator, *pnlMain);
+}
+
+void TfrmBSOOrderMove::btnCancelClick() {
+    if (dmMain->qryBSOOrder.editing()) dmMain->qryBSOOrder.cancel();
+}
+
+void TfrmBSOOrderMove::btnRemoveClick() {
+    ui::BusyCursor busy;
+    btnRemove->setEnabled(false);
+    dxDBGrid1->hide();
+    try {
+        issue();
+    } catch (const std::exception& e) {
+        mvlog::errorLog().writeFailure("сбой передачи БСО ", e.what());
+        ui::showMessage(mvlog::errorLog().lastLine(), "Ошибка", ui::Buttons::Ok, ui::Icon::Error);
+        // The run was undone: the datasets read the rows as they are again.
+        ui::runHandler([] {
+            directories::reopen(dmMain->qryBSOOrder);
+            directories::reopen(dmMain->qryBSOLog);
+        });
+    }
+    dxSpinEdit1->setValue(0);
+    btnRemove->setEnabled(true);
+    dxDBGrid1->show();
+}
+
+void TfrmBSOOrderMove::issue() {
+    TdmMain& dm = *dmMain;
+    db::Query& stock = dm.qryBSOOrder;
+    ui::commitFocusedControl(&dm.dsBSOOrder);
+    if (!stock.active() || stock.isEmpty()) return;
+    const db::Field& person = stock.fieldByName("IDPERSON");
+    const db::Field& issued = stock.fieldByName("BSODATAOUT");
+    if (person.isNull() || person.asInteger() == mvschema::fpExcluded ||
+        person.asInteger() == mvschema::fpStock) {
+        refuse("Не выбран кассир, которому передаются БСО.");
+        return;
+    }
+    if (issued.isNull()) {
+        refuse("Не указана дата передачи.");
+        return;
+    }
+    const std::int64_t cashier = person.asInteger();
+    const db::DateTime date = issued.asDateTime();
+    const std::int64_t chosen = stock.fieldByName("IDBSOORDER").asInteger();
+    if (!chosenBlankIsFree(chosen)) {
+        refuse("БСО " + stock.fieldByName("BSONAME").asString() + " № " +
+               stock.fieldByName("NUMBER").asString() +
+               " не на складе: он выдан кассиру, продан или в закрытом периоде.");
+        stock.cancel();
+        return;
+    }
+    const std::int64_t blankType = stock.fieldByName("IDBSO").asInteger();
+    const db::Value series = stock.fieldByName("SERIA").value();
+    const std::string number = stock.fieldByName("NUMBER").asString();
+    const int count = dxSpinEdit1->value();
+
+    directories::RunSavepoint savepoint(*dm.IBTransactionSell);
+    if (stock.editing()) stock.post();  // the chosen blank: its cashier and date
+    directories::openCustodyRow(dm, chosen, cashier, date);
+    for (std::int64_t blank : restOfRun(blankType, series, number, count)) {
+        directories::setBlankHolder(dm, blank, cashier, date);
+        directories::openCustodyRow(dm, blank, cashier, date);
+    }
+    savepoint.release();
+}
+
+bool TfrmBSOOrderMove::chosenBlankIsFree(std::int64_t blankId) {
+    db::Query& command = dmMain->qryCommand;
+    command.sql().clear();
+    command.sql().add("select count(*) from BSOORDER");
+    command.sql().add("where IDBSOORDER = ", static_cast<long long>(blankId));
+    command.sql().add(std::string("and ") + kFreeBlank);
+    command.open();
+    const bool free = command.field(0).asInteger() > 0;
+    command.close();
+    return free;
+}
+
+// The blanks after the chosen one: of its type and series, free, numbered
+// above it and at most `count` above it, in number order, at most count - 1.
+std::vector<std::int64_t> TfrmBSOOrderMove::restOfRun(std::int64_t blankType,
+                                                      const db::Value& series,
+                                                      const std::string& number, int count) {
+    const std::optional<std::uint64_t> first = directories::blankNumberValue(number);
+    if (!first || count <= 1) return {};
+    db::Query& command = dmMain->qryCommand;
+    command.sql().clear();
+    command.sql().add("select IDBSOORDER, NUMBER from BSOORDER");
+    command.sql().add("where IDBSO = ", static_cast<long long>(blankType));
+    if (series.isNull()) {
+        command.sql().add("and SERIA is null");
+    } else {
+        command.sql().add("and SERIA = ", series);
+    }
+    command.sql().add(std::string("and ") + kFreeBlank);
+    command.open();
+    std::vector<std::pair<std::uint64_t, std::int64_t>> run;  // number, blank
+    for (; !command.eof(); command.next()) {
+        const std::optional<std::uint64_t> value =
+            directories::blankNumberValue(command.fieldByName("NUMBER").asString());
+        if (value && *value > *first && *value <= *first + static_cast<std::uint64_t>(count))
+            run.emplace_back(*value, command.fieldByName("IDBSOORDER").asInteger());
+    }
+    command.close();
+    std::sort(run.begin(), run.end());
+    if (run.size() > static_cast<size_t>(count - 1)) run.resize(static_cast<size_t>(count - 1));
+    std::vector<std::int64_t> blanks;
+    for (const auto& entry : run) blanks.push_back(entry.second);
+    return blanks;
+}

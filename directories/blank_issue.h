@@ -1,0 +1,63 @@
+#pragma once
+// The issue window TfrmBSOOrderMove ("Передача  БСО со склада касиру"): hands
+// a run of warehouse blanks to a cashier. The user stands on the first blank
+// of the run, enters the cashier and the issue date on it, sets how many
+// blanks the run holds and presses "Передать"; each blank of the run gets
+// the cashier as holder and the issue date, and a custody row (BSOLOG).
+
+#include <QLabel>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/db/value.h"
+#include "platform/ui/bound_controls.h"
+#include "platform/ui/child_window.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/navigator.h"
+
+class TfrmBSOOrderMove : public ui::ChildWindow {
+    Q_OBJECT
+public:
+    TfrmBSOOrderMove();
+
+    ui::DbNavigator* DBNavigator;
+    ui::DbGrid* dxDBGrid1;
+    QWidget* pnlMain;
+    ui::SpinEdit* dxSpinEdit1;     // "Количество": blanks in the run
+    ui::DbDateEdit* edtDataOut;    // the issue date, on the chosen blank
+    ui::DbLookupEdit* edtPerson;   // the cashier, on the chosen blank
+    ui::DbEdit* edtNumber;         // "Номер"
+    ui::DbDateEdit* edtDataIn;     // "Дата прихода"
+    ui::DbDateEdit* edtDataSell;   // "Дата продажи": bound to nothing, shown only
+    ui::Button* btnCancel;
+    ui::Button* btnRemove;         // "Передать"
+
+    // The issue. The run is the chosen blank and at most count - 1 further
+    // blanks of its blank type and series whose numbers lie above it and at
+    // most count above it, taken in number order, and only blanks that are
+    // in the warehouse, unsold and not period-locked. Refused with a message
+    // (nothing written) when no cashier or date was entered or the chosen
+    // blank itself is not free. One run is all or nothing: a failure is
+    // logged ("- сбой передачи БСО "), shown, and undoes the run. Always
+    // sets the count to 0 and shows the grid again. Never throws.
+    void btnRemoveClick();
+    void btnCancelClick();
+    // The period-lock rule for cashiers.
+    void dxDBGrid1Click();
+
+protected:
+    // Opens the persons, the custody rows and the stock (a cashier's stock
+    // only his own blanks), standing on the last blank.
+    void FormCreate() override;
+    // Closes the stock dataset.
+    void FormClose() override;
+
+private:
+    void build();
+    void issue();
+    bool chosenBlankIsFree(std::int64_t blankId);
+    std::vector<std::int64_t> restOfRun(std::int64_t blankType, const db::Value& series,
+                                        const std::string& number, int count);
+};

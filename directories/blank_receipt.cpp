@@ -1,0 +1,301 @@
+#include "directories/blank_receipt.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <stdexcept>
+#include <vector>
+
+#include "core/app_control.h"
+#include "core/mv_dm.h"
+#include "core/mv_main.h"
+#include "directories/blank_number.h"
+#include "directories/stock_rules.h"
+#include "platform/log/error_log.h"
+#include "platform/ui/field_link.h"
+#include "platform/ui/services.h"
+
+namespace {
+
+void refuse(const std::string& text) {
+    ui::showMessage(text, "", ui::Buttons::Ok, ui::Icon::Warning);
+}
+
+std::string trimmed(std::string text) {
+    const auto first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string upperCase(const std::string& text) {
+    return QString::fromStdString(text).toUpper().toStdString();
+}
+
+// Shown in a refusal: a few of the numbers already in stock.
+std::string someNumbers(const std::vector<std::string>& numbers) {
+    constexpr size_t kShown = 5;
+    std::string out;
+    for (size_t i = 0; i < numbers.size() && i < kShown; ++i) out += (i ? ", " : "") + numbers[i];
+    if (numbers.size() > kShown) out += " и еще " + std::to_string(numbers.size() - kShown);
+    return out;
+}
+
+}  // namespace
+
+TfrmBSOOrder::TfrmBSOOrder() : ui::ChildWindow("frmBSOOrder") { build(); }
+
+TfrmBSOOrder::TfrmBSOOrder(bool showReceipt) : TfrmBSOOrder() {
+    if (!showReceipt) return;
+    btnOK->setVisible(true);
+    edtDataIn->setVisible(true);
+    Label5->setVisible(true);
+}
+
+void TfrmBSOOrder::build() {
+    TdmMain& dm = *dmMain;
+    setWindowTitle("Ввод БСО");
+    auto* layout = new QVBoxLayout(this);
+
+    DBNavigator = new ui::DbNavigator("DBNavigator", this);
+    using B = ui::DbNavigator::Button;
+    DBNavigator->setVisibleButtons(
+        {B::First, B::Prior, B::Next, B::Last, B::Insert, B::Delete, B::Edit, B::Cancel, B::Refresh});
+    DBNavigator->bind(&dm.dsBSOOrder);
+    DBNavigator->onClick = [this](B button) { DBNavigatorClick(button); };
+    layout->addWidget(DBNavigator);
+
+    dxDBGrid1 = new ui::DbGrid("dxDBGrid1", this);
+    dxDBGrid1->setImages({style()->standardIcon(QStyle::SP_DialogNoButton),
+                          style()->standardIcon(QStyle::SP_BrowserStop)});
+    dxDBGrid1->addColumn("CLOSED", " ").setKind(ui::ColumnKind::Image).setImageMap({{1, 1}, {2, 0}});
+    dxDBGrid1->addColumn("BSONAME", "БСО");
+    dxDBGrid1->addColumn("SERIA", "Серия");
+    dxDBGrid1->addColumn("NUMBER", "Номер");
+    dxDBGrid1->addColumn("BSODATAIN", "Прием");
+    dxDBGrid1->addColumn("BSODATAOUT", "Передача");
+    dxDBGrid1->addColumn("IDPERSON", "Кассир");
+    dxDBGrid1->addColumn("IDSELL", "Продажа");
+    dxDBGrid1->setReadOnly(true);
+    dxDBGrid1->setHeaderSorting(true);
+    dxDBGrid1->bind(&dm.dsBSOOrder);
+    dxDBGrid1->onClick = [this] { dxDBGrid1Click(); };
+    layout->addWidget(dxDBGrid1, 1);
+
+    pnlMain = new QWidget(this);
+    pnlMain->setObjectName("pnlMain");
+    auto* form = new QFormLayout(pnlMain);
+    ledBSO = new ui::DbLookupEdit("ledBSO", pnlMain);
+    ledBSO->setList(&dm.dsBSO, "IDBSO", "BSONAME");
+    ledBSO->bind(&dm.dsBSOOrder, "IDBSO");
+    form->addRow("БСО", ledBSO);
+    edSeria = new ui::DbEdit("edSeria", pnlMain);
+    edSeria->bind(&dm.dsBSOOrder, "SERIA");
+    edSeria->onKeyPress = [](QChar& c) { c = c.toUpper(); };
+    form->addRow("Серия", edSeria);
+    edNumber = new ui::DbEdit("edNumber", pnlMain);
+    edNumber->bind(&dm.dsBSOOrder, "NUMBER");
+    form->addRow("Номер", edNumber);
+    dxSpinEdit1 = new ui::SpinEdit("dxSpinEdit1", 0, 99999, 0, pnlMain);
+    form->addRow("Количество", dxSpinEdit1);
+    edtDataIn = new ui::DbDateEdit("edtDataIn", pnlMain);
+    edtDataIn->bind(&dm.dsBSOOrder, "BSODATAIN");
+    edtDataIn->onChange = [this] { edtDataInChange(); };
+    Label5 = new QLabel("Дата\nпоступления", pnlMain);
+    Label5->setObjectName("Label5");
+    form->addRow(Label5, edtDataIn);
+    edtDataOut = new ui::DbDateEdit("edtDataOut", pnlMain);
+    edtDataOut->bind(&dm.dsBSOOrder, "BSODATAOUT");
+    edtDataOut->setEnabled(false);
+    form->addRow("Дата\nпередачи", edtDataOut);
+    edtPerson = new ui::DbLookupEdit("edtPerson", pnlMain);
+    edtPerson->setList(&dm.dsPerson, "IDPERSON", "PERSONNAME");
+    edtPerson->bind(&dm.dsBSOOrder, "IDPERSON");
+    edtPerson->setEnabled(false);
+    form->addRow("Касир", edtPerson);
+    edtSell = new ui::DbEdit("edtSell", pnlMain);
+    edtSell->bind(&dm.dsBSOOrder, "IDSELL");
+    edtSell->setReadOnly(true);
+    edtSell->setEnabled(false);
+    form->addRow("Продан", edtSell);
+    layout->addWidget(pnlMain);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    btnOK = new ui::Button("btnOK", "OK", this);
+    btnOK->setEnabled(false);
+    btnOK->onClick = [this] { btnOKClick(); };
+    btnCancel = new ui::Button("btnCancel", "Отмена", this);
+    btnCancel->onClick = [this] { btnCancelClick(); };
+    buttons->addWidget(btnOK);
+    buttons->addWidget(btnCancel);
+    layout->addLayout(buttons);
+}
+
+void TfrmBSOOrder::FormCreate() {
+    ui::BusyCursor busy;
+    TdmMain& dm = *dmMain;
+    directories::openIfClosed(dm.qryBSO);
+    directories::openIfClosed(dm.qryPerson);
+    directories::setStockListText(dm);
+    dm.qryBSOOrder.open();
+    dm.qryBSOOrder.last();
+}
+
+void TfrmBSOOrder::FormClose() { dmMain->qryBSOOrder.close(); }
+
+void TfrmBSOOrder::edtDataInChange() { btnOK->setEnabled(true); }
+
+void TfrmBSOOrder::DBNavigatorClick(ui::DbNavigator::Button) { pnlMain->show(); }
+
+void TfrmBSOOrder::dxDBGrid1Click() {
+    directories::applyPeriodLock(*dmMain, dmMain->qryBSOOrder, *btnOK, *DBNavigator, *pnlMain);
+}
+
+void TfrmBSOOrder::btnCancelClick() {
+    if (dmMain->qryBSOOrder.editing()) dmMain->qryBSOOrder.cancel();
+}
+
+void TfrmBSOOrder::btnOKClick() {
+    ui::BusyCursor busy;
+    dxDBGrid1->hide();
+    DBNavigator->hide();
+    bool ended = false;
+    try {
+        ended = receive();
+    } catch (const std::exception& e) {
+        mvlog::errorLog().writeFailure("сбой операции ввода БСО ", e.what());
+        ui::showMessage(mvlog::errorLog().lastLine(), "Ошибка", ui::Buttons::Ok, ui::Icon::Error);
+    }
+    dxDBGrid1->show();
+    DBNavigator->show();
+    dxSpinEdit1->setValue(0);
+    if (ended) endProgram();
+}
+
+// True when the receipt is written and committed and the program is to end.
+bool TfrmBSOOrder::receive() {
+    TdmMain& dm = *dmMain;
+    db::Query& stock = dm.qryBSOOrder;
+    ui::commitFocusedControl(&dm.dsBSOOrder);
+    const int count = dxSpinEdit1->value();
+    const db::DatasetState state = stock.state();
+
+    if (count == 0) {
+        if (state != db::DatasetState::Edit) {
+            refuse("Не указано количество бланков.");
+            return false;
+        }
+        stock.post();  // a correction of one blank
+    } else {
+        const std::optional<Run> run = readRun(count);
+        if (!run) return false;
+        if (state == db::DatasetState::Edit) stock.post();
+        if (refuseOverlap(*run)) return false;
+        // A new row only carried the run's values: the run writes the blanks.
+        if (state == db::DatasetState::Insert) stock.cancel();
+        directories::RunSavepoint savepoint(*dm.IBTransactionSell);
+        writeRun(*run);
+        savepoint.release();
+    }
+    cleanStoredNumbers();
+    dm.IBTransactionSell->commit();
+    return true;
+}
+
+std::optional<TfrmBSOOrder::Run> TfrmBSOOrder::readRun(int count) {
+    const db::Dataset& stock = dmMain->qryBSOOrder;
+    Run run;
+    run.count = count;
+    if (stock.fieldByName("IDBSO").isNull()) {
+        refuse("Не выбран тип БСО.");
+        return std::nullopt;
+    }
+    run.blankType = stock.fieldByName("IDBSO").asInteger();
+    run.blankName = dmMain->qryBSO.locate("IDBSO", db::Value(static_cast<long long>(run.blankType)))
+                        ? dmMain->qryBSO.fieldByName("BSONAME").asString()
+                        : std::to_string(run.blankType);
+    run.firstNumber = trimmed(stock.fieldByName("NUMBER").asString());
+    if (!directories::isBlankNumber(run.firstNumber)) {
+        refuse("Номер БСО должен состоять из цифр (не более 14): «" + run.firstNumber + "».");
+        return std::nullopt;
+    }
+    try {
+        run.lastNumber = directories::addToBlankNumber(run.firstNumber, static_cast<unsigned>(count - 1));
+    } catch (const std::out_of_range&) {
+        refuse("Номер последнего бланка прихода длиннее 14 цифр.");
+        return std::nullopt;
+    }
+    if (stock.fieldByName("BSODATAIN").isNull()) {
+        refuse("Не указана дата поступления.");
+        return std::nullopt;
+    }
+    run.received = stock.fieldByName("BSODATAIN").asDateTime();
+    const std::string series = upperCase(trimmed(stock.fieldByName("SERIA").asString()));
+    if (!series.empty()) run.series = series;
+    return run;
+}
+
+// True (after telling the user) when blanks of the run's type and series
+// with a number of the run are in stock already.
+bool TfrmBSOOrder::refuseOverlap(const Run& run) {
+    const std::uint64_t first = *directories::blankNumberValue(run.firstNumber);
+    const std::uint64_t last = *directories::blankNumberValue(run.lastNumber);
+    db::Query& command = dmMain->qryCommand;
+    command.sql().clear();
+    command.sql().add("select NUMBER from BSOORDER");
+    command.sql().add("where IDBSO = ", static_cast<long long>(run.blankType));
+    command.sql().add("and upper(trim(coalesce(SERIA, ''))) = ",
+                      run.series.isNull() ? std::string() : run.series.text());
+    command.sql().add("order by NUMBER");
+    command.open();
+    std::vector<std::string> taken;
+    for (; !command.eof(); command.next()) {
+        const std::string number = command.fieldByName("NUMBER").asString();
+        const std::optional<std::uint64_t> value = directories::blankNumberValue(trimmed(number));
+        if (value && *value >= first && *value <= last) taken.push_back(number);
+    }
+    command.close();
+    if (taken.empty()) return false;
+    const std::string series = run.series.isNull() ? "без серии" : "серии " + run.series.text();
+    refuse("Приход не записан: БСО " + run.blankName + " " + series + " с номерами от " +
+           run.firstNumber + " до " + run.lastNumber + " уже есть на складе (" +
+           someNumbers(taken) + ").");
+    return true;
+}
+
+void TfrmBSOOrder::writeRun(const Run& run) {
+    db::Query& insert = dmMain->qryCom1;
+    insert.sql().clear();
+    insert.sql().add(
+        "INSERT INTO BSOOrder (IDBSOOrder, IDBSO, Number, BSODataIn, Seria) VALUES "
+        "(Gen_ID(GEN_BSOOrder_ID,1), :IDBSO, :Number, :BSODataIn, :Seria)");
+    for (int i = 0; i < run.count; ++i) {
+        insert.setParam(size_t{0}, db::Value(static_cast<long long>(run.blankType)));
+        insert.setParam(size_t{1}, directories::addToBlankNumber(run.firstNumber, static_cast<unsigned>(i)));
+        insert.setParam(size_t{2}, run.received);
+        insert.setParam(size_t{3}, run.series);
+        insert.execSql();
+    }
+}
+
+// Numbers once stored through a floating value ("123.000") get their plain
+// digits back, as every receipt has always done for the whole stock. Written
+// as a post through the stock dataset would: replication stamps emptied.
+void TfrmBSOOrder::cleanStoredNumbers() {
+    db::Query& command = dmMain->qryCom1;
+    command.sql().clear();
+    command.sql().add("update BSOORDER");
+    command.sql().add("set NUMBER = substring(NUMBER from 1 for position('.' in NUMBER) - 1),");
+    command.sql().add("    REP_ID = null, DATE_CHANGE = null, DATE_REP = null");
+    command.sql().add("where NUMBER similar to '[0-9]+.0+'");
+    command.execSql();
+}
+
+void TfrmBSOOrder::endProgram() {
+    if (frmMain) {
+        frmMain->mnuExitClick();
+    } else {
+        core::requestTermination(0);
+    }
+}

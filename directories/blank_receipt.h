@@ -1,0 +1,86 @@
+#pragma once
+// The blank receipt window TfrmBSOOrder ("Ввод БСО"): the blank stock, and
+// the receipt of a run of consecutive blank numbers of one blank type and
+// series into the warehouse. Numbers stay text with their leading zeros. A
+// run that overlaps blanks already in stock is refused and nothing is
+// written. A receipt is committed and then ends the program through its
+// normal exit (the logout is stamped, the connection closed).
+
+#include <QLabel>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/db/value.h"
+#include "platform/ui/bound_controls.h"
+#include "platform/ui/child_window.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/navigator.h"
+
+class TdmMain;
+
+class TfrmBSOOrder : public ui::ChildWindow {
+    Q_OBJECT
+public:
+    TfrmBSOOrder();
+    // The menu's constructor: the receipt controls (OK, the receipt date and
+    // its label) are shown.
+    explicit TfrmBSOOrder(bool showReceipt);
+
+    ui::DbNavigator* DBNavigator;
+    ui::DbGrid* dxDBGrid1;
+    QWidget* pnlMain;
+    ui::DbLookupEdit* ledBSO;      // "БСО": the blank type
+    ui::DbEdit* edSeria;           // "Серия", upper case
+    ui::DbEdit* edNumber;          // "Номер": the first number of the run
+    ui::SpinEdit* dxSpinEdit1;     // "Количество": blanks in the run
+    ui::DbDateEdit* edtDataIn;     // the receipt date
+    QLabel* Label5;                // its label
+    ui::DbDateEdit* edtDataOut;    // issue date, shown only
+    ui::DbLookupEdit* edtPerson;   // holder, shown only
+    ui::DbEdit* edtSell;           // "Продан": the sale, shown only
+    ui::Button* btnOK;
+    ui::Button* btnCancel;
+
+    // The receipt. Reads blank type, series, first number and receipt date
+    // from the stock's current row and the count from the spin editor; posts
+    // an edited row; refuses with a message (writing nothing) a missing type,
+    // number or date, a number that is not 1 to 14 digits, a count of 0
+    // without an edited row, and a run that overlaps blanks of that type
+    // and series already in stock; otherwise writes one warehouse blank per
+    // number, commits and ends the program through the main window's exit.
+    // A failure is logged ("- сбой операции ввода БСО "), shown, and undoes
+    // the run. Always shows the grid again and sets the count to 0. Never throws.
+    void btnOKClick();
+    void btnCancelClick();
+    // The period-lock rule for cashiers.
+    void dxDBGrid1Click();
+    void DBNavigatorClick(ui::DbNavigator::Button button);
+    void edtDataInChange();
+
+protected:
+    // Opens the blank types and persons, gives the stock its list (ordered,
+    // and for a cashier only his blanks), opens it on its last row.
+    void FormCreate() override;
+    // Closes the stock dataset.
+    void FormClose() override;
+
+private:
+    struct Run {
+        std::int64_t blankType = 0;
+        std::string blankName;
+        std::string firstNumber;
+        std::string lastNumber;
+        db::Value series;  // upper case; NULL when none
+        db::DateTime received;
+        int count = 0;
+    };
+    void build();
+    bool receive();
+    std::optional<Run> readRun(int count);
+    bool refuseOverlap(const Run& run);
+    void writeRun(const Run& run);
+    void cleanStoredNumbers();
+    void endProgram();
+};

@@ -1,0 +1,62 @@
+#pragma once
+// The transfer window TfrmBSOOrderMoveTo ("Передача  БСО от касира"): moves
+// blanks that a cashier holds to another cashier. It lists the open custody
+// rows (view vBSOLog1); the user stands on the first row of a run, enters the
+// receiving cashier and the transfer date, sets the number of rows and
+// presses "Передать". Each blank of the run gets the receiver as holder, its
+// open custody row is closed with the transfer date, and a custody row opens
+// for the receiver.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/ui/bound_controls.h"
+#include "platform/ui/child_window.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/navigator.h"
+
+class TfrmBSOOrderMoveTo : public ui::ChildWindow {
+    Q_OBJECT
+public:
+    TfrmBSOOrderMoveTo();
+
+    ui::DbGrid* dxDBGrid1;
+    ui::DbNavigator* DBNavigator1;
+    QWidget* pnlMain;
+    ui::SpinEdit* dxSpinEdit1;     // "Количество": custody rows in the run
+    ui::DbDateEdit* edtDataOut;    // the transfer date (an input of its own)
+    ui::DbLookupEdit* edtPerson;   // the receiving cashier (an input of its own)
+    ui::CheckBox* CheckBox1;       // "Показать все": closed custody rows too
+    ui::Button* btnCancel;
+    ui::Button* btnRemove;         // "Передать"
+
+    // The transfer of the run: the selected row and the rows after it in the
+    // list, count rows in all, each blank once. A blank's open custody rows
+    // are closed by their keys. Refused with a message (nothing written)
+    // without a receiving cashier or a date. One run is all or nothing: a
+    // failure is logged ("- сбой передачи БСО "), shown and undoes the run,
+    // and the count stays. Afterwards the count is 0 and the list is read
+    // again, standing on its last row. Never throws.
+    void btnRemoveClick();
+    void btnCancelClick();
+    // Reloads the list: every custody row while ticked, the open ones
+    // otherwise; ordered by blank. A cashier sees only his own open rows and
+    // cannot tick the box.
+    void CheckBox1Click();
+
+protected:
+    // Opens persons, custody rows, stock and the list, on its last row.
+    void FormCreate() override;
+    // Closes the list and gives it back the text of the data module (the
+    // open custody rows; a cashier's own), so no other window sees what
+    // the check box chose.
+    void FormClose() override;
+
+private:
+    void build();
+    bool transfer();
+    std::vector<std::int64_t> runBlanks(int count);
+    void closeOpenCustody(std::int64_t blank, const db::DateTime& date);
+    void reloadList();
+};

@@ -1,0 +1,123 @@
+#include "directories/stock_rules.h"
+
+#include "core/mv_dm.h"
+#include "schema/fixed_ids.h"
+
+namespace directories {
+namespace {
+
+// The person of the logged-in cashier; NULL when the user has none (he then
+// sees no blanks at all).
+db::Value cashierPerson(const TdmMain& dm) {
+    if (!dm.LoginUser || !dm.LoginUser->hasPerson) return {};
+    return db::Value(static_cast<long long>(dm.LoginUser->personId));
+}
+
+const char* const kSavepoint = "BLANK_RUN";
+
+}  // namespace
+
+void setStockListText(TdmMain& dm) {
+    db::Query& stock = dm.qryBSOOrder;
+    stock.sql().clear();
+    stock.sql().add(
+        "select distinct idbsoorder, bsoname, o.idbso, seria, number, bsodatain, bsodataout, "
+        "idsell, o.idperson, closed");
+    stock.sql().add("from BSOORDER o");
+    stock.sql().add("inner join bso on  o.idbso = bso.idbso");
+    // The stock's text is sent as written (no named parameters): the holder is "?".
+    if (dm.IsCashier) stock.sql().add("Where o.idperson = ?");
+    stock.sql().add("Order by SERIA, NUMBER");
+    // Set once the text is complete: a change of the text forgets a bare "?"'s value.
+    if (dm.IsCashier) stock.setParam(size_t{0}, cashierPerson(dm));
+}
+
+void setCustodyListText(TdmMain& dm, bool allRows, bool orderByBlank) {
+    db::Query& custody = dm.qryvBSOLog;
+    custody.sql().clear();
+    custody.sql().add("select * from VBSOLOG1");
+    const bool openOnly = !allRows || dm.IsCashier;
+    if (openOnly) custody.sql().add("Where DateOut is Null");
+    // A cashier sees open rows only, and only his own.
+    if (dm.IsCashier)
+        custody.sql().add("and IDBSOLOG in (select IDBSOLOG from BSOLOG where IDPERSON = ",
+                          cashierPerson(dm), ")");
+    if (orderByBlank) custody.sql().add("Order by IDBSOOrder");
+}
+
+void applyPeriodLock(TdmMain& dm, db::Dataset& stock, QPushButton& action,
+                     ui::DbNavigator& navigator, QWidget& editPanel) {
+    if (!dm.IsCashier) return;
+    const bool closed = stock.fieldByName("CLOSED").asInteger() == mvschema::cfClosed;
+    action.setEnabled(!closed);
+    navigator.button(ui::DbNavigator::Button::Delete)->setVisible(!closed);
+    navigator.button(ui::DbNavigator::Button::Edit)->setVisible(!closed);
+    editPanel.setVisible(!closed);
+    if (closed && stock.state() == db::DatasetState::Edit) stock.cancel();
+}
+
+void setBlankHolder(TdmMain& dm, std::int64_t blankId, std::int64_t person,
+                    const std::optional<db::DateTime>& issued) {
+    db::Query& stock = dm.qryBSOOrder;
+    const db::Value blank(static_cast<long long>(blankId));
+    if (stock.active() && stock.locate("IDBSOORDER", blank)) {
+        stock.edit();
+        stock.fieldByName("IDPERSON").setAsInteger(person);
+        if (issued) stock.fieldByName("BSODATAOUT").setAsDateTime(*issued);
+        stock.post();
+        return;
+    }
+    // The same columns as a post through the stock dataset writes: its select
+    // has no replication stamps, so they become empty (not yet exported).
+    db::Query& command = dm.qryCom1;
+    command.sql().clear();
+    command.sql().add("update BSOORDER set IDPERSON = ", static_cast<long long>(person));
+    if (issued) command.sql().add(", BSODATAOUT = ", *issued);
+    command.sql().add(", REP_ID = null, DATE_CHANGE = null, DATE_REP = null");
+    command.sql().add("where IDBSOORDER = ", blank);
+    command.execSql();
+}
+
+void openCustodyRow(TdmMain& dm, std::int64_t blankId, std::int64_t person,
+                    const db::DateTime& taken) {
+    db::Query& log = dm.qryBSOLog;
+    log.open();
+    log.insert();
+    log.fieldByName("IDBSOORDER").setAsInteger(blankId);
+    log.fieldByName("IDPERSON").setAsInteger(person);
+    log.fieldByName("DATEIN").setAsDateTime(taken);
+    log.post();
+}
+
+RunSavepoint::RunSavepoint(db::Transaction& transaction) : m_transaction(transaction) {
+    m_transaction.ensureActive();
+    run(std::string("savepoint ") + kSavepoint);
+}
+
+RunSavepoint::~RunSavepoint() {
+    if (m_done) return;
+    try {
+        rollback();
+    } catch (...) {
+        // A destructor must not throw; the caller's own error is on its way.
+    }
+}
+
+void RunSavepoint::release() {
+    m_done = true;
+    run(std::string("release savepoint ") + kSavepoint + " only");
+}
+
+void RunSavepoint::rollback() {
+    m_done = true;
+    if (!m_transaction.active()) return;
+    run(std::string("rollback to savepoint ") + kSavepoint);
+    run(std::string("release savepoint ") + kSavepoint + " only");
+}
+
+void RunSavepoint::run(const std::string& sql) {
+    db::Statement statement(m_transaction, sql);
+    statement.execute();
+}
+
+}  // namespace directories

@@ -1,0 +1,343 @@
+// Blank stock as the office works it: a run received with its leading
+// zeros (the program then ends through its exit), an overlapping run
+// refused, part of the run issued to a cashier, some blanks moved to another
+// cashier, and the custody log telling each blank's story; a cashier sees and
+// moves only his own blanks; blank payments.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "core/app_control.h"
+#include "core/mv_dm.h"
+#include "directories/blank_issue.h"
+#include "directories/blank_payments.h"
+#include "directories/blank_receipt.h"
+#include "directories/blank_transfer.h"
+#include "directories/stock_rules.h"
+#include "tests/directories/directory_test_fixture.h"
+
+namespace directories_test {
+namespace {
+
+using B = ui::DbNavigator::Button;
+
+class BlankStockTest : public DirectoryTest {
+protected:
+    // Fills the receipt form on a new row and presses OK.
+    void receive(TfrmBSOOrder& window, const QString& type, const QString& series,
+                 const QString& first, int count) {
+        ASSERT_TRUE(window.DBNavigator->click(B::Insert));
+        choose(window.ledBSO, type);
+        focus(window.edSeria);
+        typeText(window.edSeria, series);
+        focus(window.edNumber);
+        typeText(window.edNumber, first);
+        window.edtDataIn->setValue(db::DateTime::date(2010, 1, 5));
+        window.dxSpinEdit1->setValue(count);
+        window.btnOK->click();
+    }
+    static int stockRow(const ui::DbGrid& grid, const QString& series, const QString& number) {
+        for (int row = 0; row < grid.visibleRowCount(); ++row)
+            if (grid.cellText(row, "SERIA") == series && grid.cellText(row, "NUMBER") == number)
+                return row;
+        return -1;
+    }
+    // Stands on a blank of the issue window and issues a run of it.
+    void issue(TfrmBSOOrderMove& window, const QString& number, const QString& cashier,
+               const db::DateTime& date, int count) {
+        const int row = stockRow(*window.dxDBGrid1, "AB", number);
+        ASSERT_GE(row, 0) << number.toStdString();
+        clickRow(*window.dxDBGrid1, row);
+        choose(window.edtPerson, cashier);
+        window.edtDataOut->setValue(date);
+        window.dxSpinEdit1->setValue(count);
+        window.btnRemove->click();
+    }
+    std::string lastMessage() const {
+        return services.messages.empty() ? std::string() : services.messages.back().text;
+    }
+};
+
+TEST_F(BlankStockTest, ReceiptIssueAndTransferTellEachBlanksStory) {
+    startShown(core_test::kAdminLogin, core_test::kAdminPassword);
+
+    // Receipt: six S7 blanks from 0000100; the program then ends through its exit.
+    ASSERT_TRUE(clickMenu("N19"));
+    auto* receipt = active<TfrmBSOOrder>();
+    ASSERT_NE(receipt, nullptr);
+    EXPECT_FALSE(receipt->btnOK->isEnabled());  // until a receipt date is entered
+    receive(*receipt, "S7", "ab", "0000100", 6);
+    EXPECT_TRUE(services.messages.empty()) << lastMessage();
+    EXPECT_TRUE(core::terminationRequested());
+    stop();
+    EXPECT_EQ(query("select NUMBER, SERIA, IDBSO, BSODATAIN, IDPERSON, BSODATAOUT from BSOORDER "
+                    "where IDBSO = 5 order by NUMBER"),
+              (Rows{{"0000100", "AB", "5", "05.01.2010", "<null>", "<null>"},
+                    {"0000101", "AB", "5", "05.01.2010", "<null>", "<null>"},
+                    {"0000102", "AB", "5", "05.01.2010", "<null>", "<null>"},
+                    {"0000103", "AB", "5", "05.01.2010", "<null>", "<null>"},
+                    {"0000104", "AB", "5", "05.01.2010", "<null>", "<null>"},
+                    {"0000105", "AB", "5", "05.01.2010", "<null>", "<null>"}}));
+    EXPECT_EQ(query("select count(*) from USERLOG where IDUSERS = 1 and DATEOUT is null"),
+              (Rows{{"0"}}));  // the logout was stamped
+
+    // Meanwhile another cashier took 0000102, and series CD has its own 0000101.
+    exec("update BSOORDER set IDPERSON = 101 where NUMBER = '0000102'");
+    exec("insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER) values (500, 5, 'CD', '0000101')");
+    restartShown(core_test::kAdminLogin, core_test::kAdminPassword);
+
+    // A run that overlaps the stock is refused and writes nothing.
+    ASSERT_TRUE(clickMenu("N19"));
+    receipt = active<TfrmBSOOrder>();
+    receive(*receipt, "S7", "AB", "0000098", 5);
+    EXPECT_FALSE(core::terminationRequested());
+    EXPECT_NE(lastMessage().find("уже есть на складе (0000100, 0000101, 0000102)"),
+              std::string::npos)
+        << lastMessage();
+    EXPECT_EQ(valueInProgram("select count(*) from BSOORDER where IDBSO = 5"), "7");
+    EXPECT_EQ(receipt->dxSpinEdit1->value(), 0);
+    EXPECT_TRUE(receipt->dxDBGrid1->isVisible());
+    receipt->closeWindow();
+    settle();
+
+    // Issue: 0000105 alone, then a run of four from 0000100. The run takes
+    // only free blanks of the series: 0000102 (held) and CD 0000101 stay.
+    ASSERT_TRUE(clickMenu("mnuToKassir"));
+    auto* issueWindow = active<TfrmBSOOrderMove>();
+    ASSERT_NE(issueWindow, nullptr);
+    issue(*issueWindow, "0000105", "Иванов И.И.", db::DateTime::date(2010, 1, 10), 1);
+    issue(*issueWindow, "0000100", "Иванов И.И.", db::DateTime::date(2010, 1, 10), 4);
+    EXPECT_TRUE(services.messages.size() == 1) << lastMessage();  // only the refusal above
+    EXPECT_EQ(inProgram("select SERIA, NUMBER, IDPERSON, BSODATAOUT from BSOORDER where IDBSO = 5 "
+                        "order by SERIA, NUMBER"),
+              (Rows{{"AB", "0000100", "100", "10.01.2010"},
+                    {"AB", "0000101", "100", "10.01.2010"},
+                    {"AB", "0000102", "101", "<null>"},
+                    {"AB", "0000103", "100", "10.01.2010"},
+                    {"AB", "0000104", "100", "10.01.2010"},
+                    {"AB", "0000105", "100", "10.01.2010"},
+                    {"CD", "0000101", "<null>", "<null>"}}));
+    EXPECT_EQ(issueWindow->dxSpinEdit1->value(), 0);
+    issueWindow->closeWindow();
+    settle();
+
+    // Transfer: the list ordered by blank; from 0000104 two rows to Петров.
+    // Their custody rows are not consecutive (0000105 was issued first).
+    ASSERT_TRUE(clickMenu("N25"));
+    auto* transfer = active<TfrmBSOOrderMoveTo>();
+    ASSERT_NE(transfer, nullptr);
+    transfer->CheckBox1->setChecked(true);
+    transfer->CheckBox1->setChecked(false);
+    ui::DbGrid& list = *transfer->dxDBGrid1;
+    const int from = rowOf(list, "NUMBER", "0000104");
+    ASSERT_GE(from, 0);
+    EXPECT_EQ(list.cellText(from + 1, "NUMBER"), "0000105");
+    clickRow(list, from);
+    choose(transfer->edtPerson, "Петров П.П.");
+    transfer->edtDataOut->setValue(db::DateTime::date(2010, 1, 15));
+    transfer->dxSpinEdit1->setValue(2);
+    transfer->btnRemove->click();
+    EXPECT_TRUE(services.messages.size() == 1) << lastMessage();
+    EXPECT_EQ(transfer->dxSpinEdit1->value(), 0);
+    for (int row = 0; row < list.visibleRowCount(); ++row)
+        EXPECT_EQ(list.cellText(row, "DATEOUT"), "") << "the list holds open rows only";
+
+    // The custody log, blank by blank.
+    EXPECT_EQ(inProgram("select o.NUMBER, l.IDPERSON, l.DATEIN, l.DATEOUT from BSOLOG l "
+                        "join BSOORDER o on o.IDBSOORDER = l.IDBSOORDER "
+                        "where o.IDBSO = 5 order by o.NUMBER, l.IDBSOLOG"),
+              (Rows{{"0000100", "100", "10.01.2010", "<null>"},
+                    {"0000101", "100", "10.01.2010", "<null>"},
+                    {"0000103", "100", "10.01.2010", "<null>"},
+                    {"0000104", "100", "10.01.2010", "15.01.2010"},
+                    {"0000104", "101", "15.01.2010", "<null>"},
+                    {"0000105", "100", "10.01.2010", "15.01.2010"},
+                    {"0000105", "101", "15.01.2010", "<null>"}}));
+    // The holders moved; the issue date stays as the warehouse set it.
+    EXPECT_EQ(inProgram("select NUMBER, IDPERSON, BSODATAOUT from BSOORDER where IDBSO = 5 and "
+                        "NUMBER in ('0000104', '0000105') order by NUMBER"),
+              (Rows{{"0000104", "101", "10.01.2010"}, {"0000105", "101", "10.01.2010"}}));
+
+    // "Показать все" lists the closed rows too.
+    const int open = list.visibleRowCount();
+    transfer->CheckBox1->setChecked(true);
+    EXPECT_EQ(list.visibleRowCount(), open + 2);
+    transfer->closeWindow();
+    settle();
+    // The shared list is back to the open rows for every other window.
+    dmMain->qryvBSOLog.open();
+    dmMain->qryvBSOLog.fetchAll();
+    EXPECT_EQ(static_cast<int>(dmMain->qryvBSOLog.rowCount()), open);
+}
+
+struct RefusalCase {
+    const char* name;
+    const char* type;
+    const char* number;
+    bool date;
+    int count;
+    const char* message;
+};
+
+TEST_F(BlankStockTest, AnIncompleteReceiptIsRefusedAndTheProgramGoesOn) {
+    startShown(core_test::kAdminLogin, core_test::kAdminPassword);
+    const RefusalCase cases[] = {
+        {"no count", "S7", "0000100", true, 0, "Не указано количество бланков."},
+        {"no type", nullptr, "0000100", true, 2, "Не выбран тип БСО."},
+        {"letters", "S7", "12A4", true, 2, "Номер БСО должен состоять из цифр"},
+        {"too long", "S7", "99999999999999", true, 2, "длиннее 14 цифр"},
+        {"no date", "S7", "0000100", false, 2, "Не указана дата поступления."},
+    };
+    ASSERT_TRUE(clickMenu("N19"));
+    auto* receipt = active<TfrmBSOOrder>();
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(receipt->DBNavigator->click(B::Insert));
+        if (c.type) choose(receipt->ledBSO, c.type);
+        focus(receipt->edNumber);
+        typeText(receipt->edNumber, c.number);
+        if (c.date) receipt->edtDataIn->setValue(db::DateTime::date(2010, 1, 5));
+        receipt->btnOK->setEnabled(true);
+        receipt->dxSpinEdit1->setValue(c.count);
+        receipt->btnOK->click();
+        EXPECT_NE(lastMessage().find(c.message), std::string::npos) << lastMessage();
+        EXPECT_FALSE(core::terminationRequested());
+        EXPECT_EQ(dmMain->qryBSOOrder.state(), db::DatasetState::Insert);  // kept for correction
+        receipt->btnCancel->click();
+    }
+    EXPECT_EQ(valueInProgram("select count(*) from BSOORDER"), "3");
+}
+
+TEST_F(BlankStockTest, ReceivingOnAnExistingBlankIsAnOverlap) {
+    startShown(core_test::kAdminLogin, core_test::kAdminPassword);
+    ASSERT_TRUE(clickMenu("N19"));
+    auto* receipt = active<TfrmBSOOrder>();
+    const int row = stockRow(*receipt->dxDBGrid1, "AA", "0000003");
+    ASSERT_GE(row, 0);
+    clickRow(*receipt->dxDBGrid1, row);
+    receipt->edtDataIn->setValue(db::DateTime::date(2010, 1, 6));  // an edit of the row
+    receipt->dxSpinEdit1->setValue(2);
+    receipt->btnOK->click();
+    EXPECT_NE(lastMessage().find("уже есть на складе (0000003)"), std::string::npos)
+        << lastMessage();
+    EXPECT_FALSE(core::terminationRequested());
+    EXPECT_EQ(valueInProgram("select count(*) from BSOORDER where NUMBER = '0000003'"), "1");
+}
+
+TEST_F(BlankStockTest, ACashierSeesAndMovesOnlyHisOwnBlanks) {
+    // Blank 1 (held by the cashier, person 100) lies in a closed period.
+    startShown(core_test::kCashierLogin, core_test::kCashierPassword,
+               {"update BSOORDER set CLOSED = 1 where IDBSOORDER = 1"});
+
+    ASSERT_TRUE(clickMenu("N25"));
+    auto* transfer = active<TfrmBSOOrderMoveTo>();
+    ASSERT_NE(transfer, nullptr);
+    EXPECT_FALSE(transfer->CheckBox1->isEnabled());
+    EXPECT_EQ(transfer->dxDBGrid1->visibleRowCount(), 1);
+    EXPECT_EQ(transfer->dxDBGrid1->cellText(0, "PERSONNAME"), "Иванов И.И.");
+    transfer->CheckBox1->setChecked(true);  // even ticked, nothing of another cashier shows
+    EXPECT_EQ(transfer->dxDBGrid1->visibleRowCount(), 1);
+    EXPECT_EQ(transfer->edtPerson->count(), 1);  // the cashier's person list is his own
+    transfer->closeWindow();
+    settle();
+    dmMain->qryvBSOLog.open();
+    EXPECT_EQ(dmMain->qryvBSOLog.fieldByName("PERSONNAME").asString(), "Иванов И.И.");
+    dmMain->qryvBSOLog.next();
+    EXPECT_TRUE(dmMain->qryvBSOLog.eof());
+
+    for (const char* item : {"N19", "mnuToKassir"}) {
+        SCOPED_TRACE(item);
+        ASSERT_TRUE(clickMenu(item));
+        ui::ChildWindow* window = frmMain->activeChild();
+        auto* grid = window->findChild<ui::DbGrid*>("dxDBGrid1");
+        ASSERT_EQ(grid->visibleRowCount(), 1);
+        EXPECT_EQ(grid->cellText(0, "NUMBER"), "0000002");
+        window->closeWindow();
+        settle();
+    }
+
+    // The issue window: the locked blank locks the window's controls; his own
+    // blank is not in the warehouse, so it cannot be issued.
+    ASSERT_TRUE(clickMenu("mnuToKassir"));
+    auto* issueWindow = active<TfrmBSOOrderMove>();
+    clickRow(*issueWindow->dxDBGrid1, 0);
+    EXPECT_FALSE(issueWindow->btnRemove->isEnabled());
+    EXPECT_FALSE(issueWindow->pnlMain->isVisible());
+    EXPECT_FALSE(issueWindow->DBNavigator->isButtonVisible(B::Edit));
+    EXPECT_FALSE(issueWindow->DBNavigator->isButtonVisible(B::Delete));
+    dmMain->qryBSOOrder.close();
+    exec("update BSOORDER set CLOSED = 0 where IDBSOORDER = 1");
+    dmMain->IBTransactionSell->commit();  // sees the change
+    dmMain->qryBSOOrder.open();
+    clickRow(*issueWindow->dxDBGrid1, 0);
+    EXPECT_TRUE(issueWindow->btnRemove->isEnabled());
+    EXPECT_TRUE(issueWindow->pnlMain->isVisible());
+    EXPECT_TRUE(issueWindow->DBNavigator->isButtonVisible(B::Edit));
+    issueWindow->edtDataOut->setValue(db::DateTime::date(2010, 1, 20));
+    issueWindow->dxSpinEdit1->setValue(1);
+    issueWindow->btnRemove->click();
+    EXPECT_NE(lastMessage().find("не на складе"), std::string::npos) << lastMessage();
+    EXPECT_EQ(valueInProgram("select count(*) from BSOLOG"), "2");
+}
+
+TEST_F(BlankStockTest, PaymentsAreRecordedPerBlankTypeAndCarriage) {
+    startShown(core_test::kAdminLogin, core_test::kAdminPassword);
+    ASSERT_TRUE(clickMenu("N50"));
+    auto* payments = active<TfrmBsoInkassa>();
+    ASSERT_NE(payments, nullptr);
+    EXPECT_EQ(payments->ledCarryType->count(), 3);  // the carriage types are offered
+
+    ASSERT_TRUE(payments->DBNavigator->click(B::Insert));
+    const std::string key = payments->dataset().fieldByName("IDBSOPAY").asString();
+    payments->edtPayDate->setValue(db::DateTime::date(2010, 1, 20));
+    focus(payments->cedSumma);
+    typeText(payments->cedSumma, "1500,5");
+    choose(payments->ledCarryType, "ВВЛ");
+    payments->btnOK->click();  // no blank type: refused, the row stays
+    EXPECT_EQ(payments->dataset().state(), db::DatasetState::Insert);
+    ASSERT_EQ(services.messages.size(), 1u);
+    choose(payments->ledBSO, "S7");
+    payments->btnOK->click();
+    EXPECT_EQ(inProgram("select IDBSO, IDCARRYTYPE, PAYDATE, SUMMA from BSOPAY where IDBSOPAY = " +
+                        key),
+              (Rows{{"5", "2", "20.01.2010", "1500,5"}}));
+    EXPECT_EQ(payments->dxDBGrid1->cellText(0, "bsoname"), "S7");
+    EXPECT_EQ(payments->dxDBGrid1->cellText(0, "CarryType"), "ВВЛ");
+
+    // An emptied amount is stored as 0.
+    focus(payments->cedSumma);
+    payments->cedSumma->selectAll();
+    QTest::keyClick(payments->cedSumma, Qt::Key_Backspace);
+    focus(payments->edtPayDate);
+    payments->btnOK->click();
+    EXPECT_EQ(valueInProgram("select SUMMA from BSOPAY where IDBSOPAY = " + key), "0");
+}
+
+TEST_F(BlankStockTest, ARunSavepointUndoesOnlyItsOwnWrites) {
+    startShown(core_test::kAdminLogin, core_test::kAdminPassword);
+    db::Query& command = dmMain->qryCom1;
+    auto insertFirm = [&](int id) {
+        command.sql().clear();
+        command.sql().add("insert into FIRM (IDFIRM, FIRMNAME) values (", id, ", 'Фирма')");
+        command.execSql();
+    };
+    insertFirm(1);
+    {
+        directories::RunSavepoint savepoint(*dmMain->IBTransactionSell);
+        insertFirm(2);
+        savepoint.rollback();
+    }
+    {
+        directories::RunSavepoint savepoint(*dmMain->IBTransactionSell);
+        insertFirm(3);
+    }  // neither kept nor undone by hand: undone
+    {
+        directories::RunSavepoint savepoint(*dmMain->IBTransactionSell);
+        insertFirm(4);
+        savepoint.release();
+    }
+    EXPECT_EQ(inProgram("select IDFIRM from FIRM order by IDFIRM"), (Rows{{"1"}, {"4"}}));
+}
+
+}  // namespace
+}  // namespace directories_test
