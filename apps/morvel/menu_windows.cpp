@@ -3,6 +3,11 @@
 #include "core/mv_main.h"
 #include "reports/letters/mv_report_428.h"
 #include "reports/letters/mv_report_ku.h"
+#include "reports/registers/mv_report_cupon_277.h"
+#include "reports/registers/mv_report_cupon_428.h"
+#include "reports/registers/mv_report_cupon_816.h"
+#include "reports/registers/mv_report_cupon_ap.h"
+#include "reports/registers/mv_report_cupon_ku.h"
 
 namespace morvel {
 
@@ -15,6 +20,11 @@ core::MenuBindings menuWindows() {
     return {
         {"N55", core::openWindow<TfrmReportKU>()},
         {"N56", core::openWindow<TfrmReport428>()},
+        {"N52", core::openWindow<TfrmReportCupon816>()},
+        {"N54", core::openWindow<TfrmReportCupon277>()},
+        {"N57", core::openWindow<TfrmReportCuponKU>()},
+        {"N58", core::openWindow<TfrmReportCupon428>()},
+        {"N81", core::openWindow<TfrmReportCuponAP>()},
     };
 }
 

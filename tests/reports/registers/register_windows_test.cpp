@@ -1,0 +1,95 @@
+// The register windows driven as a user drives them: a variant must be
+// chosen, the carriage group follows the settings, each window lists its
+// own blank type in its own templates.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "reports/registers/mv_report_cupon_277.h"
+#include "reports/registers/mv_report_cupon_428.h"
+#include "reports/registers/mv_report_cupon_816.h"
+#include "reports/registers/mv_report_cupon_ap.h"
+#include "reports/registers/mv_report_cupon_ku.h"
+#include "tests/reports/common/report_window_support.h"
+
+namespace {
+
+using report_test::Cell;
+using workbook::CellValue;
+
+class RegisterWindows : public report_test::ReportWindowTest {
+protected:
+    template <class W>
+    void runVariant(int variant, int carriage = 0) {
+        W* window = open<W>();
+        window->cmbCuponType->setItemIndex(variant);
+        if (carriage) window->rgpCarry->setItemIndex(carriage);
+        pressOk(window);
+    }
+};
+
+TEST_F(RegisterWindows, WithoutAVariantNoWorkbookIsMade) {
+    startDataModule();
+    pressOk(open<TfrmReportCupon277>());
+    pressOk(open<TfrmReportCupon816>());
+    pressOk(open<TfrmReportCuponKU>());
+    pressOk(open<TfrmReportCupon428>());
+    pressOk(open<TfrmReportCuponAP>());
+    EXPECT_TRUE(savedReports().empty());
+    EXPECT_TRUE(services.messages.empty());
+    EXPECT_EQ(services.busyDepth, 0);
+}
+
+TEST_F(RegisterWindows, ActivationOpensTheLookupsAndTheCarriageGroupFollowsTheSetting) {
+    startDataModule("[Report]\nCarryType=1\n");
+    auto* ku = open<TfrmReportCuponKU>();
+    EXPECT_TRUE(m_dataModule->qryAirCompany.active());
+    EXPECT_TRUE(m_dataModule->qryBSO.active());
+    EXPECT_FALSE(ku->rgpCarry->isVisibleTo(ku));
+    EXPECT_FALSE(ku->rgpCarry->isEnabled());
+    EXPECT_EQ(ku->cmbCuponType->itemIndex(), -1);
+    EXPECT_EQ(ku->cmbCuponType->count(), 2);
+    auto* ap = open<TfrmReportCuponAP>();
+    EXPECT_FALSE(ap->rgpCarry->isEnabled());
+    EXPECT_EQ(ap->cmbCuponType->count(), 3);
+}
+
+TEST_F(RegisterWindows, EveryCarriageTypeIsListedWhileTheSettingIsOn) {
+    startDataModule("[Report]\nCarryType=1\n");
+    runVariant<TfrmReportCuponAP>(0);
+    expectCells(onlyReport(), {{"B16", CellValue("0600000013")}, {"B17", CellValue("0600000014")}});
+}
+
+TEST_F(RegisterWindows, TheCarriageItemChoosesTheCoupons) {
+    startDataModule();
+    runVariant<TfrmReportCuponAP>(0, 1);
+    expectCells(onlyReport(), {{"A8", CellValue(1)}, {"B8", CellValue("0600000013")}, {"A9", CellValue()}});
+}
+
+TEST_F(RegisterWindows, EachWindowListsItsBlankTypeInItsTemplate) {
+    startDataModule("[Database]\nVA=12\n");
+    runVariant<TfrmReportCuponKU>(0);   // MA: 13
+    runVariant<TfrmReportCupon428>(0);  // KA: 12
+    runVariant<TfrmReportCupon816>(1);  // 13
+    runVariant<TfrmReportCupon277>(0);  // VA: 12
+    auto files = savedReports();
+    ASSERT_EQ(files.size(), 4u);
+    EXPECT_NE(files[0].filename().string().find("продажа(KU)"), std::string::npos);
+    expectCells(workbook::Workbook::open(files[0]),
+                {{"A1", CellValue("Реестр купонов АК КатэкАвиа")}, {"A15", CellValue(7)}, {"E20", CellValue("Счетова С.С.")}});
+    expectCells(workbook::Workbook::open(files[1]),
+                {{"A1", CellValue("Реестр купонов АК МАВИАЛ")}, {"B9", CellValue("1200000001")}, {"A10", CellValue()}});
+    expectCells(workbook::Workbook::open(files[2]),
+                {{"A1", CellValue("Реестр купонов АК Энкор")}, {"B9", CellValue("1300000008")}, {"D9", CellValue(1234)}});
+    expectCells(workbook::Workbook::open(files[3]),
+                {{"A1", CellValue("Реестр купонов АК ВладивостокАвиа")}, {"B9", CellValue("1200000001")}});
+}
+
+TEST_F(RegisterWindows, TheAlternativeLayoutTitlesItsCarriageItem) {
+    startDataModule("[Report]\nReport277=1\n");
+    runVariant<TfrmReportCupon277>(1, 2);
+    expectCells(onlyReport(), {{"A1", CellValue("Реест возврата авиаперевозок Агентство Морвел по  ИНТ")},
+                               {"A9", CellValue()}, {"E12", CellValue("Директоров Д.Д.")}});
+}
+
+}  // namespace
