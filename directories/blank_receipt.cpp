@@ -181,6 +181,7 @@ bool TfrmBSOOrder::receive() {
     const int count = dxSpinEdit1->value();
     const db::DatasetState state = stock.state();
 
+    std::optional<Run> run;
     if (count == 0) {
         if (state != db::DatasetState::Edit) {
             refuse("Не указано количество бланков.");
@@ -188,17 +189,17 @@ bool TfrmBSOOrder::receive() {
         }
         stock.post();  // a correction of one blank
     } else {
-        const std::optional<Run> run = readRun(count);
+        run = readRun(count);
         if (!run) return false;
         if (state == db::DatasetState::Edit) stock.post();
         if (refuseOverlap(*run)) return false;
         // A new row only carried the run's values: the run writes the blanks.
         if (state == db::DatasetState::Insert) stock.cancel();
-        directories::RunSavepoint savepoint(*dm.IBTransactionSell);
-        writeRun(*run);
-        savepoint.release();
     }
+    directories::RunSavepoint savepoint(*dm.IBTransactionSell);
+    if (run) writeRun(*run);
     cleanStoredNumbers();
+    savepoint.release();
     dm.IBTransactionSell->commit();
     return true;
 }

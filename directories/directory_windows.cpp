@@ -1,6 +1,8 @@
 #include "directories/directory_windows.h"
 
 #include <QFormLayout>
+#include <QHeaderView>
+#include <QTableView>
 #include <QLabel>
 #include <QSplitter>
 #include <map>
@@ -217,7 +219,10 @@ TfrmSpravochnikReport::TfrmSpravochnikReport()
 TfrmSpravochnikPlace::TfrmSpravochnikPlace()
     : TfrmDirectory(directoryConfig(Directory::Place)) {}
 TfrmSpravochnikPersent::TfrmSpravochnikPersent()
-    : TfrmDirectory(directoryConfig(Directory::Persent)) {}
+    : TfrmDirectory(directoryConfig(Directory::Persent)) {
+    // Many columns: the user arranges them.
+    dxDBGrid1->view()->horizontalHeader()->setSectionsMovable(true);
+}
 TfrmSpravochnikInkassaCode::TfrmSpravochnikInkassaCode()
     : TfrmDirectory(directoryConfig(Directory::InkassaCode)) {}
 TfrmSpravochnikCurrency::TfrmSpravochnikCurrency()
