@@ -1,0 +1,484 @@
+#include "exchange/importer_db.h"
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <stdexcept>
+#include <unordered_set>
+
+#include "exchange/errors.h"
+#include "exchange/file_names.h"
+#include "exchange/value_text.h"
+#include "platform/text/cp1251.h"
+#include "schema/fixed_ids.h"
+#include "schema/password_hash.h"
+
+namespace exchange {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const TableLayout& layoutOf(std::string_view word) {
+    // The plans name only words of the fixed layout tables; a missing one
+    // is a mistake in this file, caught by the first test that runs.
+    const TableLayout* layout = findLayout(word);
+    if (!layout) throw std::logic_error("нет описания файла обмена " + std::string(word));
+    return *layout;
+}
+
+std::vector<ImportStep> operationalSteps() {
+    return {
+        {&layoutOf("Sell"), "sell", "Импорт таблицы Sell"},
+        {&layoutOf("cupon"), "cupon", "Импорт таблицы Cupon"},
+        {&layoutOf("BSOOrder"), "BSOOrder", "Импорт таблицы BSOOrder"},
+        {&layoutOf("BSOLog"), "BSOLog", "Импорт таблицы BSOLog"},
+        {&layoutOf("Firm"), "firm", "Импорт таблицы Firm"},
+        {&layoutOf("Passenger"), "passenger", "Импорт таблицы Passenger"},
+        // Cash movements and taxes travel with the day too.
+        {&layoutOf("Inkassa"), "inkassa", "Импорт таблицы Inkassa"},
+        {&layoutOf("trace"), "trace", "Импорт таблицы Trace"},
+        {&layoutOf("taxes"), "taxes", "Импорт таблицы taxes"},
+    };
+}
+
+std::vector<ImportStep> directorySteps() {
+    // The status text names the word as the import received it.
+    static const char* const kWords[][2] = {
+        {"aircompany", "Импорт таблицы aircompany"},     {"bso", "Импорт таблицы bso"},
+        {"carrytype", "Импорт таблицы carrytype"},       {"city", "Импорт таблицы city"},
+        {"country", "Импорт таблицы country"},           {"currency", "Импорт таблицы currency"},
+        {"documenttype", "Импорт таблицы documenttype"}, {"firm", "Импорт таблицы firm"},
+        {"dogovortype", "Импорт таблицы dogovortype"},   {"dogovor", "Импорт таблицы dogovor"},
+        {"inkassacode", "Импорт таблицы inkassacode"},   {"paytype", "Импорт таблицы paytype"},
+        {"menu", "Импорт таблицы menu"},                 {"operationtype", "Импорт таблицы operationtype"},
+        {"persent", "Импорт таблицы persent"},           {"pkp", "Импорт таблицы pkp"},
+        {"place", "Импорт таблицы place"},               {"tarifftype", "Импорт таблицы tarifftype"},
+        // The tariffs the directory export writes are read as well.
+        {"traiff", "Импорт таблицы traiff"},             {"person", "Импорт таблицы person"},
+        {"userrole", "Импорт таблицы userrole"},         {"users", "Импорт таблицы users"},
+        {"usermenu", "Импорт таблицы usermenu"},
+    };
+    std::vector<ImportStep> steps;
+    for (const auto& [word, status] : kWords) steps.push_back({&layoutOf(word), word, status});
+    return steps;
+}
+
+bool isOperationalTable(std::string_view table) {
+    for (const TableLayout* layout : operationalLayouts())
+        if (layout->table == table) return true;
+    return false;
+}
+
+// How often the progress is told at most.
+constexpr std::chrono::milliseconds kProgressInterval{250};
+
+constexpr std::string_view kFailurePrefix = "- Ошибка импорта данных ";
+
+// A failure of one record, with the text of its key for the failure line.
+class RecordFailure : public std::runtime_error {
+public:
+    RecordFailure(const std::string& what, std::string key) : std::runtime_error(what), m_key(std::move(key)) {}
+    const std::string& key() const { return m_key; }
+
+private:
+    std::string m_key;
+};
+
+// The text of the first field of line `lineNumber` (1-based) of `bytes`.
+std::string keyOfLine(std::string_view bytes, std::size_t lineNumber) {
+    std::size_t start = 0;
+    for (std::size_t line = 1; line < lineNumber && start < bytes.size(); ++line) {
+        const std::size_t end = bytes.find('\n', start);
+        if (end == std::string_view::npos) return {};
+        start = end + 1;
+    }
+    const std::size_t stop = bytes.find_first_of("\t\r\n", start);
+    const std::string_view field = bytes.substr(start, stop == std::string_view::npos ? bytes.size() - start : stop - start);
+    try {
+        return text::toUtf8(field);
+    } catch (const text::EncodingError&) {
+        return "?";
+    }
+}
+
+// Whether the bytes hold anything but line ends.
+bool holdsRecords(const std::string& bytes) {
+    return bytes.find_first_not_of("\r\n") != std::string::npos;
+}
+
+// A free name in `folder` for `name`: the name itself, else name.1, name.2 ...
+fs::path freeArchiveName(const fs::path& folder, const fs::path& name) {
+    fs::path target = folder / name;
+    for (int n = 1; fs::exists(fs::symlink_status(target)); ++n)
+        target = folder / (name.string() + "." + std::to_string(n));
+    return target;
+}
+
+class ThrottledProgress {
+public:
+    explicit ThrottledProgress(ImportReporter& reporter) : m_reporter(reporter) {}
+    void start(std::size_t total) {
+        m_total = total;
+        tell(0);
+    }
+    void step(std::size_t done) {
+        if (std::chrono::steady_clock::now() - m_last >= kProgressInterval) tell(done);
+    }
+    void finish() { tell(m_total); }
+
+private:
+    void tell(std::size_t done) {
+        m_reporter.progress(done, m_total);
+        m_last = std::chrono::steady_clock::now();
+    }
+    ImportReporter& m_reporter;
+    std::size_t m_total = 0;
+    std::chrono::steady_clock::time_point m_last;
+};
+
+}  // namespace
+
+const ImportPlan& operationalImportPlan() {
+    static const std::vector<ImportStep> steps = operationalSteps();
+    static const ImportPlan plan{false, steps};
+    return plan;
+}
+
+const ImportPlan& directoryImportPlan() {
+    static const std::vector<ImportStep> steps = directorySteps();
+    static const ImportPlan plan{true, steps};
+    return plan;
+}
+
+bool isAccessTable(std::string_view table) {
+    return table == "USERS" || table == "USERROLE" || table == "USERMENU" || table == "MENU";
+}
+
+fs::path archiveFolder(const fs::path& folder) { return folder / kArchiveFolder; }
+
+bool userMayChangeAccess(db::Transaction& transaction, std::int64_t userId) {
+    transaction.ensureActive();
+    db::Statement select(transaction, "select IDROLE from USERS where IDUSERS = :IDUSERS");
+    select.setParam("IDUSERS", db::Value(static_cast<long long>(userId)));
+    select.execute();
+    const bool administrator = select.fetch() && !select.isNull(0) && select.getInt64(0) == mvschema::urAdministrator;
+    select.closeCursor();
+    return administrator;
+}
+
+// ------------------------------------------------------------------ applier
+
+// The statements of one table: its keys as they stand, an insert and an
+// update for each number of fields a record may carry.
+class RecordApplier::TableWriter {
+public:
+    TableWriter(db::Transaction& transaction, const TableLayout& layout)
+        : m_transaction(transaction), m_layout(layout) {
+        loadKeys();
+    }
+
+    const TableLayout& layout() const { return m_layout; }
+
+    // Whether a row with `key` exists (or was written by this run).
+    bool exists(std::int64_t key) const { return m_keys.count(key) > 0; }
+
+    void insert(const std::vector<db::Value>& values) {
+        db::Statement& statement = statementFor(m_inserts, values.size(), &TableWriter::insertSql);
+        for (std::size_t i = 0; i < values.size(); ++i) statement.setParam(i, values[i]);
+        statement.execute();
+        m_keys.insert(values.front().integer());
+    }
+
+    void update(const std::vector<db::Value>& values) {
+        db::Statement& statement = statementFor(m_updates, values.size(), &TableWriter::updateSql);
+        for (std::size_t i = 1; i < values.size(); ++i) statement.setParam(i - 1, values[i]);
+        statement.setParam(values.size() - 1, values.front());
+        statement.execute();
+    }
+
+private:
+    using Statements = std::vector<std::unique_ptr<db::Statement>>;
+
+    void loadKeys() {
+        db::Statement select(m_transaction, "select " + column(0) + " from " + std::string(m_layout.table));
+        select.execute();
+        while (select.fetch()) m_keys.insert(select.getInt64(0));
+    }
+
+    std::string column(std::size_t index) const {
+        const std::size_t fields = m_layout.fields.size();
+        return std::string(index < fields ? m_layout.fields[index].column
+                                          : m_layout.optionalTail[index - fields].column);
+    }
+
+    std::string insertSql(std::size_t count) const {
+        std::string names, places;
+        for (std::size_t i = 0; i < count; ++i) {
+            names += (i ? ", " : "") + column(i);
+            places += i ? ", ?" : "?";
+        }
+        return "insert into " + std::string(m_layout.table) + " (" + names + ") values (" + places + ")";
+    }
+
+    // The key is not rewritten. A coupon's sale is kept when the record
+    // brings none.
+    std::string updateSql(std::size_t count) const {
+        std::string sets;
+        for (std::size_t i = 1; i < count; ++i) {
+            const std::string name = column(i);
+            const bool keepWhenEmpty = m_layout.table == "CUPON" && name == "SELLID";
+            sets += (i > 1 ? ", " : "") + name + " = " + (keepWhenEmpty ? "coalesce(?, " + name + ")" : "?");
+        }
+        return "update " + std::string(m_layout.table) + " set " + sets + " where " + column(0) + " = ?";
+    }
+
+    db::Statement& statementFor(Statements& statements, std::size_t count,
+                                std::string (TableWriter::*sql)(std::size_t) const) {
+        if (statements.size() <= count) statements.resize(count + 1);
+        if (!statements[count])
+            statements[count] = std::make_unique<db::Statement>(m_transaction, (this->*sql)(count));
+        return *statements[count];
+    }
+
+    db::Transaction& m_transaction;
+    const TableLayout& m_layout;
+    std::unordered_set<std::int64_t> m_keys;
+    Statements m_inserts;
+    Statements m_updates;
+};
+
+namespace {
+
+void setColumn(const TableLayout& layout, std::vector<db::Value>& values, std::string_view column,
+               db::Value value) {
+    const std::size_t index = layout.indexOf(column);
+    if (index != TableLayout::npos && index < values.size()) values[index] = std::move(value);
+}
+
+const db::Value* columnValue(const TableLayout& layout, const std::vector<db::Value>& values,
+                             std::string_view column) {
+    const std::size_t index = layout.indexOf(column);
+    return index != TableLayout::npos && index < values.size() ? &values[index] : nullptr;
+}
+
+// The fields this office fills in itself, whatever the file says.
+void applySpecialFields(const TableLayout& layout, std::vector<db::Value>& values) {
+    if (layout.table == "SELL") {
+        // An imported sale is open for changes here.
+        setColumn(layout, values, "CLOSED", db::Value(static_cast<int>(mvschema::cfOpen)));
+    } else if (layout.table == "PASSENGER") {
+        if (columnValue(layout, values, "IDDOCUMENTTYPE")->isNull())
+            setColumn(layout, values, "IDDOCUMENTTYPE", db::Value(static_cast<int>(mvschema::dtDefault)));
+        if (columnValue(layout, values, "DOCUMENTNUMBER")->isNull())
+            setColumn(layout, values, "DOCUMENTNUMBER", db::Value("1"));
+    } else if (layout.table == "USERS") {
+        // An office on an old version sends the password itself.
+        const db::Value* password = columnValue(layout, values, "PASSWORD1");
+        if (password && !password->isNull() && !mvschema::isPasswordHash(password->text()))
+            setColumn(layout, values, "PASSWORD1", db::Value(mvschema::hashPassword(password->text())));
+    }
+}
+
+}  // namespace
+
+RecordApplier::RecordApplier(db::Transaction& transaction, ImportOptions options)
+    : m_transaction(transaction), m_options(options) {}
+
+RecordApplier::~RecordApplier() = default;
+
+RecordApplier::TableWriter& RecordApplier::writerFor(const TableLayout& layout) {
+    for (const auto& writer : m_writers)
+        if (&writer->layout() == &layout) return *writer;
+    m_writers.push_back(std::make_unique<TableWriter>(m_transaction, layout));
+    return *m_writers.back();
+}
+
+RecordApplier::Outcome RecordApplier::apply(const Record& record) {
+    const TableLayout& layout = *record.layout;
+    if (isAccessTable(layout.table) && !m_options.mayChangeAccess)
+        throw std::runtime_error("таблица " + std::string(layout.table) +
+                                 ": пользователей, роли и права меню загружает только администратор");
+    if (record.key().kind() != db::Value::Kind::Integer)
+        throw std::logic_error("ключ таблицы " + std::string(layout.table) + " не целое число");
+
+    std::vector<db::Value> values = record.values;
+    applySpecialFields(layout, values);
+    TableWriter& writer = writerFor(layout);
+    const bool isSale = layout.table == "SELL";
+    if (!writer.exists(record.key().integer())) {
+        writer.insert(values);
+        if (isSale) ++m_added;
+        return Outcome::Inserted;
+    }
+    const bool overwrite = !isOperationalTable(layout.table) || m_options.allowOverwrite;
+    if (!overwrite) return Outcome::Kept;
+    writer.update(values);
+    if (isSale) ++m_overwritten;
+    return Outcome::Overwritten;
+}
+
+// ---------------------------------------------------------------- the run
+
+namespace {
+
+struct FoundFile {
+    const ImportStep* step;
+    fs::path path;
+};
+
+class ImportRun {
+public:
+    ImportRun(const ImportPlan& plan, db::Transaction& transaction, fs::path folder, const ImportOptions& options,
+              ImportReporter& reporter)
+        : m_plan(plan), m_transaction(transaction), m_folder(std::move(folder)), m_options(options),
+          m_reporter(reporter), m_progress(reporter) {}
+
+    ImportResult run(std::string_view suffix) {
+        ImportResult result;
+        if (!findFiles(suffix, result)) return result;
+        if (!checkAccess(result)) return result;
+        // What the user did before the import is kept, whatever becomes of it.
+        if (m_transaction.active()) m_transaction.commit();
+        m_transaction.start();
+        try {
+            applyFiles(result);
+            m_transaction.commit();
+        } catch (const RecordFailure& e) {
+            fail(result, e.what(), e.key());
+            return result;
+        } catch (const std::exception& e) {
+            fail(result, e.what(), m_key);
+            return result;
+        }
+        result.outcome = ImportResult::Outcome::Applied;
+        if (!m_plan.directories)
+            result.summary = "+ Импорт данных. добавлено: " + std::to_string(result.added) +
+                             ", перезаписано: " + std::to_string(result.overwritten);
+        archive(result);
+        return result;
+    }
+
+private:
+    bool findFiles(std::string_view suffix, ImportResult& result) {
+        if (!parseDaySuffix(suffix)) {
+            result.message = "День файлов обмена \"" + std::string(suffix) + "\" должен быть числом от 1 до 31";
+            return false;
+        }
+        try {
+            for (const ImportStep& step : m_plan.steps)
+                if (auto path = findExchangeFile(m_folder, step.layout->word, suffix))
+                    m_files.push_back({&step, *path});
+        } catch (const std::exception& e) {
+            result.message = e.what();
+            return false;
+        }
+        return true;
+    }
+
+    // Users, roles and rights come in only with the right to change them;
+    // without it the day is refused before anything is applied.
+    bool checkAccess(ImportResult& result) {
+        if (m_options.mayChangeAccess) return true;
+        for (const FoundFile& file : m_files) {
+            if (!isAccessTable(file.step->layout->table)) continue;
+            std::string bytes;
+            try {
+                bytes = readWholeFile(file.path);
+            } catch (const std::exception&) {
+                continue;  // read and reported with the rest of the day
+            }
+            if (holdsRecords(bytes)) {
+                result.message = "Файл " + file.path.filename().string() +
+                                 " меняет пользователей, роли или права меню: такие файлы загружает только "
+                                 "пользователь с ролью администратора";
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void applyFiles(ImportResult& result) {
+        RecordApplier applier(m_transaction, m_options);
+        for (std::size_t i = 0; i < m_files.size(); ++i) {
+            const FoundFile& file = m_files[i];
+            m_word = file.step->word;
+            m_key.clear();
+            m_reporter.fileStarted(i, m_files.size());
+            m_reporter.showStatus(std::string(file.step->statusText));
+            applyFile(applier, file);
+            result.applied.push_back(file.path);
+        }
+        result.added = applier.added();
+        result.overwritten = applier.overwritten();
+    }
+
+    void applyFile(RecordApplier& applier, const FoundFile& file) {
+        const std::string bytes = readWholeFile(file.path);
+        const std::string name = file.path.filename().string();
+        m_progress.start(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')));
+        try {
+            forEachRecord(bytes, *file.step->layout, name, [&](const Record& record) {
+                m_key = valueText(record.key());
+                try {
+                    applier.apply(record);
+                } catch (const std::exception& e) {
+                    throw RecordFailure("файл " + name + ", строка " + std::to_string(record.line) + ", ключ " +
+                                            m_key + ": " + e.what(),
+                                        m_key);
+                }
+                m_progress.step(record.line);
+            });
+        } catch (const FormatError& e) {
+            throw RecordFailure(e.what(), keyOfLine(bytes, e.record()));
+        }
+        m_progress.finish();
+    }
+
+    void fail(ImportResult& result, const std::string& why, const std::string& key) {
+        // A failed rollback leaves nothing to keep: the connection is gone.
+        try {
+            m_transaction.rollback();
+        } catch (const std::exception&) {
+        }
+        m_transaction.start();
+        result.outcome = ImportResult::Outcome::Failed;
+        result.added = result.overwritten = 0;
+        result.applied.clear();
+        result.message = std::string(kFailurePrefix) + why +
+                         (m_plan.directories ? " ID=" + key : ", " + std::string(m_word) + ", ID = " + key);
+    }
+
+    void archive(ImportResult& result) {
+        const fs::path folder = archiveFolder(m_folder);
+        for (const fs::path& file : result.applied) {
+            try {
+                fs::create_directories(folder);
+                const fs::path target = freeArchiveName(folder, file.filename());
+                fs::rename(file, target);
+                result.archived.push_back(target);
+            } catch (const std::exception& e) {
+                result.archiveFailures.push_back("- сбой переноса файла в архив " + file.string() + " " + e.what());
+            }
+        }
+    }
+
+    const ImportPlan& m_plan;
+    db::Transaction& m_transaction;
+    fs::path m_folder;
+    ImportOptions m_options;
+    ImportReporter& m_reporter;
+    ThrottledProgress m_progress;
+    std::vector<FoundFile> m_files;
+    std::string_view m_word;  // the word of the file being read
+    std::string m_key;        // the key of the record being applied
+};
+
+}  // namespace
+
+ImportResult runImport(const ImportPlan& plan, db::Transaction& transaction, const fs::path& folder,
+                       std::string_view suffix, const ImportOptions& options, ImportReporter& reporter) {
+    return ImportRun(plan, transaction, folder, options, reporter).run(suffix);
+}
+
+}  // namespace exchange

@@ -1,0 +1,158 @@
+#pragma once
+// The imports: the exchange files of one day of another office applied to
+// this database in one transaction of the program (the shared one).
+//
+// Every row keeps the key it had at the exporting office. A row whose key
+// is new is inserted; a row whose key exists is overwritten when its table's
+// rule says so: the directory tables always, the operational tables (and
+// the firms, in both imports) only when the office allows it (the setting
+// [Database] NoUpdate=0). Special fields: an imported sale is open (CLOSED
+// 0); an empty sale of a coupon keeps the coupon's sale; a passenger without
+// a document type or number gets 1 for each; a password in clear (from an
+// office on an old version) is stored as its salted hash.
+//
+// The day either applies whole or not at all: any failure rolls the
+// transaction back, and the files are moved to the archive folder only
+// after the commit.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exchange/layouts.h"
+#include "exchange/records.h"
+#include "platform/db/database.h"
+
+namespace exchange {
+
+// One file of an import: its layout (whose table word the file name carries,
+// found without regard to case), the word the import names it by, and the
+// main status text while it is read.
+struct ImportStep {
+    const TableLayout* layout;
+    std::string_view word;        // "sell", "aircompany": named in the failure line
+    std::string_view statusText;  // "Импорт таблицы Sell"
+};
+
+struct ImportPlan {
+    bool directories;  // the directory import: its own failure line, no summary line
+    std::span<const ImportStep> steps;
+};
+
+// "Импорт данных": sell, cupon, BSOOrder, BSOLog, firm, passenger, inkassa,
+// trace, taxes.
+const ImportPlan& operationalImportPlan();
+// "Импорт справочников": aircompany, bso, carrytype, city, country, currency,
+// documenttype, firm, dogovortype, dogovor, inkassacode, paytype, menu,
+// operationtype, persent, pkp, place, tarifftype, traiff, person, userrole,
+// users, usermenu.
+const ImportPlan& directoryImportPlan();
+
+// Whether rows of `table` decide who may do what in this office (users,
+// roles, menu items and their rights).
+bool isAccessTable(std::string_view table);
+
+struct ImportOptions {
+    // Rows of operational tables and firms that exist are overwritten.
+    bool allowOverwrite = false;
+    // The user running the import may change users, roles and rights; when
+    // not, a day whose files hold any such row is refused as a whole.
+    bool mayChangeAccess = false;
+};
+
+// Where an import tells its progress. progress() is called when a file
+// starts, when it ends, and in between at most a few times a second.
+class ImportReporter {
+public:
+    virtual ~ImportReporter() = default;
+    // The program's status line ("Импорт таблицы Sell").
+    virtual void showStatus(const std::string& text) = 0;
+    // The file `index` (0-based) of `count` starts.
+    virtual void fileStarted(std::size_t index, std::size_t count) = 0;
+    // `done` of the `total` lines of the current file are applied.
+    virtual void progress(std::size_t done, std::size_t total) = 0;
+};
+
+struct ImportResult {
+    enum class Outcome {
+        Applied,  // committed; the files are in the archive folder (see archiveFailures)
+        Refused,  // nothing was done: an invalid day, ambiguous files, no right to the access tables
+        Failed,   // rolled back and started again; the files stay where they were
+    };
+    Outcome outcome = Outcome::Refused;
+    // Refused: why. Failed: the failure line for Error.log.
+    std::string message;
+    // Applied: the summary line of the operational import for Error.log
+    // ("+ Импорт данных. добавлено: 2, перезаписано: 0"); empty for directories.
+    std::string summary;
+    long added = 0;        // sales inserted
+    long overwritten = 0;  // sales overwritten
+    std::vector<std::filesystem::path> applied;   // the files read, in order
+    std::vector<std::filesystem::path> archived;  // where they went
+    // Applied: one Error.log line for each file that could not be archived.
+    std::vector<std::string> archiveFailures;
+};
+
+// The folder of the archived exchange files below `folder`: folder/Arc.
+std::filesystem::path archiveFolder(const std::filesystem::path& folder);
+
+// Imports the files of day `suffix` ("5", "23") of `plan` from `folder`:
+// 1. refuses (nothing done) a suffix that is no day 1..31, a day with two
+//    files of one table that differ only in letter case, and, without
+//    options.mayChangeAccess, a day whose access tables' files hold rows;
+// 2. commits `transaction` (what the user did before) and starts it again;
+// 3. applies every record of every file found, in the plan's order (a
+//    missing file is skipped), reporting to `reporter`;
+// 4. commits, then moves each file read into archiveFolder(folder) (made
+//    when missing) under its own name, or with ".1", ".2" ... added when an
+//    earlier file holds that name.
+// Any failure in 3 or 4's commit (a record that cannot be read or is
+// short, a value its column refuses) rolls `transaction` back, starts it
+// again and gives Failed with the failure line:
+//   "- Ошибка импорта данных <why>, <word>, ID = <key>" (operational),
+//   "- Ошибка импорта данных <why> ID=<key>" (directories),
+// <why> naming the file, and <key> the key text of the record that failed.
+// Throws only db::Error from committing or starting `transaction` in 2, or
+// from starting it again after a failure.
+ImportResult runImport(const ImportPlan& plan, db::Transaction& transaction, const std::filesystem::path& folder,
+                       std::string_view suffix, const ImportOptions& options, ImportReporter& reporter);
+
+// Whether the user `userId` (USERS.IDUSERS) may change users, roles and
+// rights: his role, read again from USERS in `transaction`, is the
+// administrator's. A user no longer in USERS may not. Throws db::Error.
+bool userMayChangeAccess(db::Transaction& transaction, std::int64_t userId);
+
+// The rule of applying records to the tables, for one run in one transaction.
+class RecordApplier {
+public:
+    RecordApplier(db::Transaction& transaction, ImportOptions options);
+    ~RecordApplier();
+    RecordApplier(const RecordApplier&) = delete;
+    RecordApplier& operator=(const RecordApplier&) = delete;
+
+    enum class Outcome { Inserted, Overwritten, Kept };
+    // Writes `record` into its table as the rule above says. Throws
+    // std::runtime_error for an access table without options.mayChangeAccess,
+    // db::Error when the database refuses the row.
+    Outcome apply(const Record& record);
+
+    long added() const { return m_added; }
+    long overwritten() const { return m_overwritten; }
+
+private:
+    class TableWriter;
+    TableWriter& writerFor(const TableLayout& layout);
+
+    db::Transaction& m_transaction;
+    ImportOptions m_options;
+    std::vector<std::unique_ptr<TableWriter>> m_writers;
+    long m_added = 0;
+    long m_overwritten = 0;
+};
+
+}  // namespace exchange

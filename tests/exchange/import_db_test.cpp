@@ -1,0 +1,370 @@
+// The imports over real databases: a round trip between two offices, files
+// a Windows peer writes, a broken day, the rules of overwriting and the
+// special fields, and the right to change users and rights.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+
+#include "exchange/export_source_db.h"
+#include "exchange/importer_db.h"
+#include "exchange/layouts.h"
+#include "platform/text/cp1251.h"
+#include "schema/password_hash.h"
+#include "tests/exchange/exchange_db.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using exchange::ImportResult;
+using exchange_test::date;
+using exchange_test::Row;
+using exchange_test::TestDatabase;
+using Outcome = exchange::ImportResult::Outcome;
+
+class SilentExport : public exchange::ExportReporter {
+public:
+    void showStatus(const std::string&) override {}
+    void writeLog(const std::string&) override {}
+};
+
+class RecordingProgress : public exchange::ImportReporter {
+public:
+    std::vector<std::string> statuses;
+    int filesStarted = 0;
+    int progressCalls = 0;
+    void showStatus(const std::string& text) override { statuses.push_back(text); }
+    void fileStarted(std::size_t, std::size_t) override { ++filesStarted; }
+    void progress(std::size_t, std::size_t) override { ++progressCalls; }
+};
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    if (!fs::is_directory(folder)) return names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A record of `count` fields in Windows-1251, empty but for the given
+// 1-based positions, ended as `end` says.
+std::string record(std::size_t count, const std::map<std::size_t, std::string>& texts,
+                   const std::string& end = "\n") {
+    std::string line;
+    for (std::size_t i = 1; i <= count; ++i) {
+        auto it = texts.find(i);
+        line += (it == texts.end() ? "" : it->second) + "\t";
+    }
+    return text::fromUtf8(line) + end;
+}
+
+void writeFile(const fs::path& file, const std::string& bytes) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// Every table a file carries both ways (COUNTRY has no export).
+std::vector<const exchange::TableLayout*> travellingTables() {
+    std::vector<const exchange::TableLayout*> tables;
+    for (const exchange::TableLayout* layout : exchange::allLayouts())
+        if (layout->table != "COUNTRY") tables.push_back(layout);
+    return tables;
+}
+
+std::vector<Row> tableRows(TestDatabase& db, const exchange::TableLayout& layout, bool onlyToExport) {
+    const std::string table(layout.table);
+    const std::string key(layout.key().column);
+    return db.rows("select * from " + table +
+                   (onlyToExport ? " where DATE_REP is null or DATE_REP = '5.3.2026'" : "") + " order by " + key);
+}
+
+// A folder of exchange files and a database to import them into, with the
+// tables the files carry emptied.
+struct Receiver {
+    Receiver() : database(dir.path() / "receiver.fdb") {
+        for (const exchange::TableLayout* layout : exchange::allLayouts())
+            database.exec("delete from " + std::string(layout->table));
+        database.commit();
+    }
+    fs::path folder() const { return dir.path() / "Export"; }
+    ImportResult run(const exchange::ImportPlan& plan, std::string_view day, exchange::ImportOptions options = {}) {
+        return exchange::runImport(plan, database.work(), folder(), day, options, progress);
+    }
+
+    testing_support::TempDir dir;
+    TestDatabase database;
+    RecordingProgress progress;
+};
+
+exchange::ImportOptions administrator(bool allowOverwrite = false) {
+    exchange::ImportOptions options;
+    options.allowOverwrite = allowOverwrite;
+    options.mayChangeAccess = true;
+    return options;
+}
+
+// ------------------------------------------------------------ round trip
+
+// One office exports everything of the day; another imports the files into
+// an empty database and then holds every row exactly as the first had it
+// when it wrote them.
+TEST(ImportRoundTrip, EveryTableArrivesRowByRow) {
+    Receiver receiver;
+    TestDatabase sender(receiver.dir.path() / "sender.fdb");
+    sender.makeFixtureOffice();
+    // A second sale of two coupons with its route, tax and passenger, and a
+    // sale exported on an earlier day, which does not travel again.
+    sender.insert("SELL", {{"IDSELL", 1019}, {"IDBSO", 2}, {"IDOPERATIONTYPE", 2}, {"PASSENGER", 502},
+                           {"SELLDATE", date(2026, 3, 5, 16, 20, 0)}, {"PRICE", -800.0}, {"CLOSED", 0}});
+    sender.insert("CUPON", {{"CUPONID", 2002}, {"SELLID", 1019}, {"CUPONNUMBER", 1}, {"VSEGOSPASS", -400.5}});
+    sender.insert("CUPON", {{"CUPONID", 2003}, {"SELLID", 1019}, {"CUPONNUMBER", 2}, {"VSEGOSPASS", -399.5}});
+    sender.insert("TRACE", {{"IDTRACE", 702}, {"CITYFROM", 44}, {"IDSELL", 1019}});
+    sender.insert("TAXES", {{"IDTAXES", 802}, {"TAXCODE", "RU"}, {"TAXSUMMA", 0.1}, {"IDSELL", 1019}});
+    sender.insert("PASSENGER", {{"IDPASSENGER", 502}, {"IDDOCUMENTTYPE", 1}, {"PASSENGERNAME", "Сидоров С.С."},
+                                {"DOCUMENTNUMBER", "654321"}});
+    sender.insert("INKASSA", {{"IDINKASSA", 602}, {"IDPERSON", 12}, {"SUMMA", 100.0}, {"CODE", 3}});
+    sender.insert("SELL", {{"IDSELL", 1000}, {"DATE_REP", date(2026, 3, 4)}, {"CLOSED", 1}});
+    sender.commit();
+
+    // Each table as it stands when its export writes it.
+    std::map<std::string, std::vector<Row>> sent;
+    SilentExport silent;
+    for (const exchange::TableLayout* layout : exchange::directoryLayouts())
+        sent[std::string(layout->table)] = tableRows(sender, *layout, true);
+    ASSERT_TRUE(exchange::runDatabaseExport(exchange::directoryExportPlan(), sender.work(), silent,
+                                            receiver.folder(), {2026, 3, 5})
+                    .succeeded);
+    for (const exchange::TableLayout* layout : exchange::operationalLayouts())
+        sent[std::string(layout->table)] = tableRows(sender, *layout, true);
+    ASSERT_TRUE(exchange::runDatabaseExport(exchange::operationalExportPlan(), sender.work(), silent,
+                                            receiver.folder(), {2026, 3, 5})
+                    .succeeded);
+
+    const ImportResult directories = receiver.run(exchange::directoryImportPlan(), "5", administrator());
+    ASSERT_EQ(directories.outcome, Outcome::Applied) << directories.message;
+    EXPECT_EQ(directories.summary, "");
+    const ImportResult operational = receiver.run(exchange::operationalImportPlan(), "5", administrator());
+    ASSERT_EQ(operational.outcome, Outcome::Applied) << operational.message;
+    EXPECT_EQ(operational.summary, "+ Импорт данных. добавлено: 2, перезаписано: 0");
+
+    for (const exchange::TableLayout* layout : travellingTables()) {
+        const std::string table(layout->table);
+        ASSERT_FALSE(sent[table].empty()) << table;
+        EXPECT_EQ(tableRows(receiver.database, *layout, false), sent[table]) << table;
+    }
+    // Every file read went to the archive; the firm file once, with the first import.
+    EXPECT_EQ(namesIn(receiver.folder()), std::vector<std::string>{});
+    EXPECT_EQ(namesIn(exchange::archiveFolder(receiver.folder())).size(), 30u);
+    EXPECT_EQ(operational.archived.size(), 8u);
+}
+
+// ------------------------------------------------------- files of a peer
+
+// An office on Windows names its files in any case and may end its lines
+// with CR LF; both read as the format's own.
+TEST(ImportPeerFiles, NamesInAnyCaseAndCrLfLineEnds) {
+    Receiver receiver;
+    writeFile(receiver.folder() / "EXPORT_SELL7.TXT",
+              record(63, {{1, "3001"}, {11, "07.03.2026"}, {29, "1500,5"}, {36, "Заметка"}, {59, "1"}}, "\r\n") +
+                  record(63, {{1, "3002"}, {19, "12,5"}}, "\r\n"));
+    writeFile(receiver.folder() / "export_CUPON7.txt",
+              record(41, {{1, "4001"}, {2, "3001"}, {4, "1"}, {36, "08.03.2026 6:30:00"}}, "\r\n"));
+    writeFile(receiver.folder() / "Export_Trace7.Txt", record(6, {{1, "5001"}, {2, "44"}, {3, "3001"}}, "\r\n"));
+
+    const ImportResult result = receiver.run(exchange::operationalImportPlan(), "7");
+    ASSERT_EQ(result.outcome, Outcome::Applied) << result.message;
+    TestDatabase& db = receiver.database;
+    EXPECT_EQ(db.rows("select IDSELL, SELLDATE, PRICE, NOTES, CLOSED, PERSENT from SELL order by IDSELL"),
+              (std::vector<Row>{
+                  {db::Value(3001), date(2026, 3, 7), db::Value(1500.5), db::Value("Заметка"), db::Value(0), db::Value()},
+                  {db::Value(3002), db::Value(), db::Value(), db::Value(), db::Value(0), db::Value::numeric(125, 1)}}));
+    EXPECT_EQ(db.rows("select SELLID, DATEDEPART from CUPON"),
+              (std::vector<Row>{{db::Value(3001), date(2026, 3, 8, 6, 30, 0)}}));
+    EXPECT_EQ(db.value("select IDSELL from TRACE where IDTRACE = 5001"), db::Value(3001));
+    EXPECT_EQ(namesIn(exchange::archiveFolder(receiver.folder())),
+              (std::vector<std::string>{"EXPORT_SELL7.TXT", "Export_Trace7.Txt", "export_CUPON7.txt"}));
+}
+
+// --------------------------------------------------------- a broken day
+
+// A broken record anywhere in the day: nothing of the day is applied, the
+// files stay, the failure line names the file, the word and the key, and
+// the transaction works on.
+TEST(ImportBrokenDay, NothingOfTheDayIsApplied) {
+    struct Case {
+        const char* name;
+        std::string passengers;  // the day's passenger file
+        const char* mentions;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"a date that is no date", record(12, {{1, "501"}}) + record(12, {{1, "502"}, {11, "31.02.2026"}}),
+         "export_Passenger9.txt, строка 2", "502"},
+        {"a record that lacks fields", record(12, {{1, "501"}}) + text::fromUtf8("503\t\t1\t\n"),
+         "ключ 503", "503"},
+        {"a key that is no number", record(12, {{1, "501"}}) + record(12, {{1, "5x4"}}), "строка 2", "5x4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Receiver receiver;
+        receiver.database.insert("SELL", {{"IDSELL", 1}, {"NOTES", "before"}});
+        receiver.database.commit();
+        writeFile(receiver.folder() / "export_Sell9.txt", record(63, {{1, "3001"}}) + record(63, {{1, "3002"}}));
+        writeFile(receiver.folder() / "export_cupon9.txt", record(41, {{1, "4001"}, {2, "3001"}}));
+        writeFile(receiver.folder() / "export_Passenger9.txt", c.passengers);
+        const std::vector<std::string> files = namesIn(receiver.folder());
+
+        const ImportResult result = receiver.run(exchange::operationalImportPlan(), "9");
+        ASSERT_EQ(result.outcome, Outcome::Failed);
+        EXPECT_EQ(result.message.rfind("- Ошибка импорта данных ", 0), 0u) << result.message;
+        EXPECT_NE(result.message.find(c.mentions), std::string::npos) << result.message;
+        EXPECT_NE(result.message.find(std::string(", passenger, ID = ") + c.key), std::string::npos)
+            << result.message;
+        TestDatabase& db = receiver.database;
+        EXPECT_EQ(db.value("select count(*) from SELL"), db::Value(1));
+        EXPECT_EQ(db.value("select count(*) from CUPON"), db::Value(0));
+        EXPECT_EQ(db.value("select count(*) from PASSENGER"), db::Value(0));
+        EXPECT_EQ(namesIn(receiver.folder()), files);
+        EXPECT_FALSE(fs::exists(exchange::archiveFolder(receiver.folder())));
+        ASSERT_TRUE(db.work().active());
+        db.exec("update SELL set NOTES = 'after' where IDSELL = 1");
+        EXPECT_EQ(db.value("select NOTES from SELL where IDSELL = 1"), db::Value("after"));
+    }
+}
+
+TEST(ImportBrokenDay, ARowTheDatabaseRefusesNamesItsFileAndKey) {
+    Receiver receiver;
+    // A route point must belong to a sale.
+    writeFile(receiver.folder() / "export_trace3.txt", record(6, {{1, "5001"}, {2, "44"}}));
+    const ImportResult operational = receiver.run(exchange::operationalImportPlan(), "3");
+    ASSERT_EQ(operational.outcome, Outcome::Failed);
+    EXPECT_NE(operational.message.find("файл export_trace3.txt, строка 1, ключ 5001"), std::string::npos)
+        << operational.message;
+    EXPECT_NE(operational.message.find(", trace, ID = 5001"), std::string::npos) << operational.message;
+}
+
+TEST(ImportBrokenDay, ADayThatIsNoDayIsRefused) {
+    Receiver receiver;
+    writeFile(receiver.folder() / "export_Sell5.txt", record(63, {{1, "3001"}}));
+    for (const char* day : {"", "05", "32", "0", "../5", "5 "}) {
+        const ImportResult result = receiver.run(exchange::operationalImportPlan(), day);
+        EXPECT_EQ(result.outcome, Outcome::Refused) << day;
+        EXPECT_NE(result.message.find("от 1 до 31"), std::string::npos) << result.message;
+    }
+    EXPECT_EQ(receiver.database.value("select count(*) from SELL"), db::Value(0));
+}
+
+// ------------------------------------------------------------ the rules
+
+struct RulesCase {
+    const char* name;
+    bool allowOverwrite;
+    const char* saleNotes;  // of the sale that existed
+    const char* firmName;   // of the firm that existed
+    long overwritten;
+};
+
+class ImportRules : public ::testing::TestWithParam<RulesCase> {};
+
+// Existing operational rows and firms follow the office's setting; directory
+// rows are always overwritten; an imported sale is open; an empty sale of a
+// coupon keeps the coupon's; a passenger gets document type and number 1.
+TEST_P(ImportRules, OverwritingAndTheFieldsThisOfficeSets) {
+    const RulesCase& c = GetParam();
+    Receiver receiver;
+    TestDatabase& db = receiver.database;
+    db.insert("SELL", {{"IDSELL", 1017}, {"NOTES", "local"}, {"CLOSED", 0}});
+    db.insert("CUPON", {{"CUPONID", 2005}, {"SELLID", 1017}, {"PRICE", 1.0}});
+    db.insert("FIRM", {{"IDFIRM", 55}, {"FIRMNAME", "Local firm"}});
+    db.insert("AIRCOMPANY", {{"IDAIRCOMPANY", 7}, {"AIRCOMPANYNAME", "Local air"}});
+    db.commit();
+    writeFile(receiver.folder() / "export_AIRCOMPANY4.txt", record(7, {{1, "7"}, {2, "Remote air"}}));
+    writeFile(receiver.folder() / "export_Firm4.txt", record(6, {{1, "55"}, {2, "Remote firm"}}));
+    writeFile(receiver.folder() / "export_Sell4.txt",
+              record(63, {{1, "1017"}, {36, "remote"}, {59, "1"}}) + record(63, {{1, "1020"}, {59, "1"}}));
+    writeFile(receiver.folder() / "export_cupon4.txt", record(41, {{1, "2005"}, {15, "2"}}));
+    writeFile(receiver.folder() / "export_Passenger4.txt", record(12, {{1, "505"}, {5, "Петрова"}}));
+
+    ASSERT_EQ(receiver.run(exchange::directoryImportPlan(), "4", administrator(c.allowOverwrite)).outcome,
+              Outcome::Applied);
+    const ImportResult result = receiver.run(exchange::operationalImportPlan(), "4", administrator(c.allowOverwrite));
+    ASSERT_EQ(result.outcome, Outcome::Applied) << result.message;
+    EXPECT_EQ(result.added, 1);
+    EXPECT_EQ(result.overwritten, c.overwritten);
+
+    EXPECT_EQ(db.value("select AIRCOMPANYNAME from AIRCOMPANY where IDAIRCOMPANY = 7"), db::Value("Remote air"));
+    EXPECT_EQ(db.value("select FIRMNAME from FIRM where IDFIRM = 55"), db::Value(c.firmName));
+    EXPECT_EQ(db.rows("select IDSELL, NOTES, CLOSED from SELL order by IDSELL"),
+              (std::vector<Row>{{db::Value(1017), db::Value(c.saleNotes), db::Value(0)},
+                                {db::Value(1020), db::Value(), db::Value(0)}}));
+    EXPECT_EQ(db.rows("select SELLID, PRICE from CUPON"),
+              (std::vector<Row>{{db::Value(1017), db::Value(c.allowOverwrite ? 2.0 : 1.0)}}));
+    EXPECT_EQ(db.rows("select IDDOCUMENTTYPE, DOCUMENTNUMBER, PASSENGERNAME from PASSENGER"),
+              (std::vector<Row>{{db::Value(1), db::Value("1"), db::Value("Петрова")}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Setting, ImportRules,
+    ::testing::Values(RulesCase{"KeepExisting", false, "local", "Local firm", 0},
+                      RulesCase{"Overwrite", true, "remote", "Remote firm", 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --------------------------------------------------------- users and rights
+
+TEST(ImportAccess, UsersAndRightsComeOnlyWithTheRightToChangeThem) {
+    Receiver receiver;
+    writeFile(receiver.folder() / "export_AIRCOMPANY6.txt", record(7, {{1, "7"}, {2, "Remote air"}}));
+    const std::string hash = mvschema::hashPassword("kept");
+    writeFile(receiver.folder() / "export_USERS6.txt",
+              record(8, {{1, "5"}, {2, "old"}, {4, "1"}, {5, "clear-text"}}) +
+                  record(8, {{1, "6"}, {2, "new"}, {4, "3"}, {5, hash}}));
+    const std::vector<std::string> files = namesIn(receiver.folder());
+
+    exchange::ImportOptions cashier;
+    const ImportResult refused = receiver.run(exchange::directoryImportPlan(), "6", cashier);
+    EXPECT_EQ(refused.outcome, Outcome::Refused);
+    EXPECT_NE(refused.message.find("export_USERS6.txt"), std::string::npos) << refused.message;
+    EXPECT_NE(refused.message.find("администратора"), std::string::npos) << refused.message;
+    EXPECT_EQ(receiver.database.value("select count(*) from AIRCOMPANY"), db::Value(0));
+    EXPECT_EQ(namesIn(receiver.folder()), files);
+
+    const ImportResult applied = receiver.run(exchange::directoryImportPlan(), "6", administrator());
+    ASSERT_EQ(applied.outcome, Outcome::Applied) << applied.message;
+    const std::vector<Row> users = receiver.database.rows("select IDUSERS, PASSWORD1 from USERS order by IDUSERS");
+    ASSERT_EQ(users.size(), 2u);
+    // A password in clear from an old office is kept only as its hash.
+    EXPECT_TRUE(mvschema::verifyPassword(users[0][1].text(), "clear-text")) << users[0][1].text();
+    EXPECT_EQ(users[1][1], db::Value(hash));
+}
+
+TEST(ImportAccess, OnlyAnAdministratorMayChangeAccess) {
+    testing_support::TempDir dir;
+    TestDatabase db(dir.path() / "office.fdb");
+    db.exec("insert into USERS (IDUSERS, LOGIN, IDROLE) values (2, 'kassa', 3)");
+    db.exec("insert into USERS (IDUSERS, LOGIN, IDROLE) values (3, 'buh', 2)");
+    EXPECT_TRUE(exchange::userMayChangeAccess(db.work(), 1));  // the builder's administrator
+    EXPECT_FALSE(exchange::userMayChangeAccess(db.work(), 2));
+    EXPECT_FALSE(exchange::userMayChangeAccess(db.work(), 3));
+    EXPECT_FALSE(exchange::userMayChangeAccess(db.work(), 99));
+}
+
+// ---------------------------------------------------------------- progress
+
+TEST(ImportProgress, ToldAFewTimesNotPerRecord) {
+    Receiver receiver;
+    std::string coupons;
+    for (int i = 1; i <= 3000; ++i) coupons += record(41, {{1, std::to_string(i)}, {2, "1"}});
+    writeFile(receiver.folder() / "export_cupon8.txt", coupons);
+    writeFile(receiver.folder() / "export_Sell8.txt", record(63, {{1, "1"}}));
+    const ImportResult result = receiver.run(exchange::operationalImportPlan(), "8");
+    ASSERT_EQ(result.outcome, Outcome::Applied) << result.message;
+    EXPECT_EQ(receiver.database.value("select count(*) from CUPON"), db::Value(3000));
+    EXPECT_EQ(receiver.progress.filesStarted, 2);
+    EXPECT_EQ(receiver.progress.statuses, (std::vector<std::string>{"Импорт таблицы Sell", "Импорт таблицы Cupon"}));
+    EXPECT_LT(receiver.progress.progressCalls, 100);
+}
+
+}  // namespace
