@@ -57,7 +57,7 @@ importer_test::Ticket ticket(int i) {
 }
 
 std::filesystem::path benchFolder() {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "pelmora_bench";
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "pelmora_bench_data";
 }
 
 std::optional<std::filesystem::path> bigWorkbook() {

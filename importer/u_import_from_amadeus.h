@@ -1,6 +1,6 @@
 #pragma once
 // Pelmora's window, "Загрузка данных из Amadeus в базу": the rows of AMADEUS
-// above; below, the folder and the workbooks (*.xls) in it, the five
+// not yet imported above (after a transfer, the rows it left behind); below, the folder and the workbooks (*.xls) in it, the five
 // buttons, and the pay types matching the current row's form of payment;
 // the status line at the bottom.
 //

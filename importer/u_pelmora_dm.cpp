@@ -4,7 +4,10 @@
 
 TDataModule2::TDataModule2(Options options) : m_options(std::move(options)) {
     IBQuery1.setName("IBQuery1");
+    // The rows still to be transferred: the table keeps every row ever
+    // loaded, and the ones a run left behind are those the user must see.
     IBQuery1.sql().add("select * from AMADEUS");
+    IBQuery1.sql().add("where IMPORT_FLAG is null");
     IBQuery1.sql().add("order by IDAMADEUS");
     qryPay.setName("qryPay");
     qryPay.sql().add("select * from PAYTYPE");

@@ -1,8 +1,8 @@
 #pragma once
 // Pelmora's data module: the connection to Morvel's database named by
 // Morvel's settings file, and the two datasets the window shows (the rows of
-// AMADEUS and the pay types whose English name matches the current row's
-// form of payment). The steps themselves (import_steps.h) each run in a
+// AMADEUS not yet imported, and the pay types whose English name matches the
+// current row's form of payment). The steps themselves (import_steps.h) each run in a
 // transaction of their own on this connection; the datasets read in a
 // read-only transaction that sees what the steps commit.
 
@@ -59,7 +59,7 @@ private:
 
 public:
     // Declared after the connection and its transaction, so they go first.
-    db::Query IBQuery1;      // the rows of AMADEUS, in key order
+    db::Query IBQuery1;      // the rows of AMADEUS not yet imported, in key order
     db::DataSource DataSource1{&IBQuery1};
     db::Query qryPay;        // PAYTYPE rows whose ENGNAME is the current row's FORMATPAYMENT
     db::DataSource dsTable{&qryPay};

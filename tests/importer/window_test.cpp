@@ -101,11 +101,15 @@ TEST_F(WindowTest, StartRunsTheFourStepsThenEndsTheProgram) {
     EXPECT_EQ(quits, 1);
     EXPECT_EQ(services.busyDepth, 0);
     EXPECT_EQ(rows("select count(*) from SELL where IDSELL < 900"), (Rows{{"6"}}));
-    // The grid shows the rows; the pay-type grid the current row's pay type.
-    EXPECT_EQ(form->DBGrid1->visibleRowCount(), 10);
+    // The grid shows the rows left behind: the unknown codes, the ticket in
+    // stock and the one sold; the pay-type grid the current row's pay type
+    // (none for a word no pay type carries).
+    ASSERT_EQ(form->DBGrid1->visibleRowCount(), 3);
+    EXPECT_EQ(form->DBGrid1->cellText(0, "NUMBER").toStdString(), "6666666666");
+    EXPECT_EQ(form->DBGrid2->visibleRowCount(), 0);
     form->DBGrid1->selectVisibleRow(1);
     ASSERT_EQ(form->DBGrid2->visibleRowCount(), 1);
-    EXPECT_EQ(form->DBGrid2->cellText(0, "ENGNAME").toStdString(), "INVOICE");
+    EXPECT_EQ(form->DBGrid2->cellText(0, "ENGNAME").toStdString(), "CASH");
 }
 
 TEST_F(WindowTest, StepByStepCheckEndsTheProgramAndTransmiteRunsLater) {
