@@ -1,0 +1,247 @@
+// The sale window's life: building, creation, activation and closing.
+
+#include "sale/mv_sell.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+#include "core/mv_dm.h"
+#include "core/mv_main.h"
+#include "platform/log/error_log.h"
+#include "platform/ui/services.h"
+#include "sale/sale_window_state.h"
+#include "sale/working_period.h"
+
+TfrmSell* frmSell = nullptr;
+
+namespace {
+
+// The top-level items an open sale window hides: all but "Помощь" (5) and "Выход" (6).
+constexpr int kHiddenItems[] = {0, 1, 2, 3, 4, 7, 8};
+
+}  // namespace
+
+TfrmSell::TfrmSell() : ui::ChildWindow("frmSell") {
+    setWindowTitle("Продажа авиабилета");
+    buildButtonPanel();
+    buildGridPanel();
+    buildEntryPanel();
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(pnlGrid, 1);
+    column->addWidget(pnlMain);
+    column->addWidget(pnlButton);
+    bindControls();
+    bindHandlers();
+    bindEntryHandlers();
+    dxDBGrid1->view()->viewport()->installEventFilter(this);
+}
+
+TfrmSell::~TfrmSell() {
+    // A window destroyed without being closed (the program ends) still
+    // stops counting among the open sale windows.
+    if (m_registered) {
+        try {
+            forgetWindow();
+        } catch (...) {
+        }
+    }
+    if (frmSell == this) frmSell = nullptr;
+}
+
+void TfrmSell::bindHandlers() {
+    btnOK->onClick = [this] { btnOKClick(); };
+    // Amount edits: leaving one recounts the coupon (and its VAT).
+    dedPrice->onExit = [this] { dedPriceExit(); };
+    for (ui::DbNumberEdit* e : {static_cast<ui::DbNumberEdit*>(cedTakcaRU),
+                                static_cast<ui::DbNumberEdit*>(cedTakcaRUPP)})
+        e->onExit = [this] { cedTakcaRUExit(); };
+    for (ui::DbNumberEdit* e : {dedCKS, dedCKSPP}) e->onExit = [this] { dedCKSExit(); };
+    for (ui::DbNumberEdit* e : {dedAGS, dedAGSPP}) e->onExit = [this] { dedAGSExit(); };
+    for (ui::DbNumberEdit* e : {dedIVU, dedBronP, dedFuel, dedFuelP, edtAfes,
+                                static_cast<ui::DbNumberEdit*>(cedPriceUE)})
+        e->onExit = [this] { dedIVUExit(); };
+    for (ui::DbNumberEdit* e : {dedBron, dedIVUP}) e->onExit = [this] { dedBronExit(); };
+    for (ui::DbNumberEdit* e : {dedBackPay, dedBackPayP}) e->onExit = [this] { dedBackPayExit(); };
+    for (ui::DbNumberEdit* e : {edtSborVPD, edtSborVPDP}) e->onExit = [this] { edtSborVPDExit(); };
+    edtFine->onExit = [this] { edtFineExit(); };
+    dedTaxNDS->onExit = [this] { dedTaxNDSExit(); };
+    dxDBCurrencyEdit1->onExit = [this] { dxDBCurrencyEdit1Exit(); };
+    dedPriceP->onExit = [this] { dedPrice1Exit(); };
+    dedPriceP->onChange = [this] { dedPrice1Change(); };
+    dedCommission->onChange = [this] { dedCommissionChange(); };
+    CheckBox1->onClick = [this] { CheckBox1Click(); };
+    dxDBCheckEdit1->onClick = [this] { dxDBCheckEdit1Click(); };
+    DBGridTrace->onDblClick = [this] { DBGridTraceDblClick(); };
+    edtNumber->onChange = [this] { edtNumber1Change(); };
+    dxDBLookupEdit1->onChoosing = [this] { dxDBLookupEdit1Change(); };
+    dxDBLookupEdit1->onChange = [this] { dxDBLookupEdit1Change(); };
+    dedCPUI->onKeyPress = [this](QChar& key) { dedCPUIKeyPress(key); };
+    edBronNumber->onChange = [this] { edBronNumberChange(); };
+    edBronNumber->onExit = [this] { edBronNumberExit(); };
+}
+
+// ---------------------------------------------------------------- creation
+
+void TfrmSell::FormCreate() {
+    ui::showStatus("Открывается форма продажи билета");
+    PageControl->setActivePage(TabSheet1);
+    sale::SaleWindowState& state = sale::saleWindowState();
+    // The menu as it was before any sale window hid it: a second window
+    // opened meanwhile finds it reduced and must not take that for the original.
+    if (state.OpenWindows == 0 && frmMain) {
+        for (int i = 0; i < sale::kTopMenuItems; ++i)
+            if (ui::MenuItem* item = frmMain->mainMenu().find(i))
+                state.SavedMenuVisibility[static_cast<size_t>(i)] = item->isVisible();
+    }
+    ++state.OpenWindows;
+    m_registered = true;
+    // The first 25 characters of "-> Открылась форма Sell \n\r": the line feed
+    // ends it, the carriage return is cut off.
+    mvlog::errorLog().writeRaw("-> Открылась форма Sell \n");
+}
+
+void TfrmSell::hideMainMenu() {
+    if (!frmMain) return;
+    for (int i : kHiddenItems)
+        if (ui::MenuItem* item = frmMain->mainMenu().find(i)) item->setVisible(false);
+}
+
+void TfrmSell::restoreMainMenu() {
+    if (!frmMain) return;
+    const sale::SaleWindowState& state = sale::saleWindowState();
+    for (int i = 0; i < sale::kTopMenuItems; ++i)
+        if (ui::MenuItem* item = frmMain->mainMenu().find(i))
+            item->setVisible(state.SavedMenuVisibility[static_cast<size_t>(i)]);
+}
+
+void TfrmSell::forgetWindow() {
+    m_registered = false;
+    sale::SaleWindowState& state = sale::saleWindowState();
+    if (state.OpenWindows > 0) --state.OpenWindows;
+    if (state.OpenWindows == 0) restoreMainMenu();
+}
+
+// ---------------------------------------------------------------- activation
+
+void TfrmSell::FormActivate() {
+    ui::BusyCursor busy;
+    TdmMain& dm = *dmMain;
+    frmSell = this;
+    sbnAdd->setEnabled(dm.NoAddFirm == 0);
+    if (frmMain) frmMain->OpenDirectories();
+    try {
+        ui::showStatus("Открывается дерево билетов");
+        hideMainMenu();
+        openDayTotals();
+        if (!dm.IBTransactionSell->active()) dm.IBTransactionSell->start();
+        if (!dm.qryCupon.active()) dm.qryCupon.open();
+        CheckBox1->setChecked(true);
+        ui::showStatus("Ввод проданного билета");
+        openBlankStock();
+    } catch (const std::exception& e) {
+        mvlog::errorLog().writeLine("- ошибка открытия Sell " + std::string(e.what()));
+        restoreMainMenu();
+    }
+    if (dm.Afes) {
+        edtAfes->show();
+        Label48->show();
+    }
+    if (subWindow() && !subWindow()->isMaximized()) setMaximized();
+}
+
+// The cashier's days in the working period, newest first. The period
+// includes its whole last day; the values are bound, never spliced.
+void TfrmSell::openDayTotals() {
+    TdmMain& dm = *dmMain;
+    const sale::WorkingPeriod period = sale::workingPeriod(dm.DateBegin, dm.DateEnd);
+    db::Query& days = dm.qryvSells;
+    days.sql().loadFromFile("vSells.qry");
+    days.sql().add("Where SellDate >= ", period.begin, " and SellDate < ", period.endExclusive);
+    days.sql().add("and PersonName = ", dm.CurrentPerson);
+    days.sql().add("Group by SellDate,PersonName");
+    days.sql().add("Order by SellDate desc");
+    days.open();
+}
+
+// Every blank for the checks of the numbers a cashier enters; a user with
+// the cashier role sees only the blanks he holds and those in the warehouse.
+void TfrmSell::openBlankStock() {
+    TdmMain& dm = *dmMain;
+    db::Query& stock = dm.qryBSOOrder;
+    stock.sql().clear();
+    stock.sql().add("select * ");
+    stock.sql().add("from BSOORDER o");
+    if (dm.IsCashier) {
+        // The text goes as written (no named parameters): the holder is "?".
+        stock.sql().add("where o.IDPERSON = ? or o.IDPERSON is null");
+        const bool hasPerson = dm.LoginUser && dm.LoginUser->hasPerson;
+        stock.setParam(0, hasPerson ? db::Value(static_cast<long long>(dm.LoginUser->personId))
+                                    : db::Value());
+    }
+    stock.open();
+}
+
+// ---------------------------------------------------------------- closing
+
+bool TfrmSell::entryPending() const {
+    const TdmMain& dm = *dmMain;
+    for (const db::Query* d : {&dm.qrySell, &dm.qryCupon,
+                                 &dm.qryPassenger, &dm.qryTrace, &dm.qryTaxes})
+        if (d->editing() && d->modified()) return true;
+    return false;
+}
+
+void TfrmSell::closeEvent(QCloseEvent* event) {
+    if (entryPending() &&
+        ui::showMessage("Продажа не сохранена. Закрыть окно без сохранения?", "Внимание!",
+                        ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes) {
+        event->ignore();
+        return;
+    }
+    ui::ChildWindow::closeEvent(event);
+}
+
+void TfrmSell::FormClose() {
+    TdmMain& dm = *dmMain;
+    // What is still being entered is dropped (the user agreed); everything
+    // posted is made permanent and visible to the other desks.
+    for (db::Query* d : {&dm.qryCupon, &dm.qryPassenger,
+                           &dm.qryTrace, &dm.qryTaxes, &dm.qrySell})
+        d->cancel();
+    try {
+        dm.IBTransactionSell->commit();
+    } catch (const std::exception& e) {
+        // The window stays open with its sales, for the user to try again.
+        mvlog::errorLog().writeFailure("сбой записи в базу при закрытии окна продажи ", e.what());
+        throw;
+    }
+    dm.qrySell.close();
+    dm.IBTransactionSell->start();
+    forgetWindow();
+}
+
+bool TfrmSell::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == dxDBGrid1->view()->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        // A double click on a row reaches the grid's own event; one beside the rows does not.
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        if (!dxDBGrid1->view()->indexAt(at).isValid()) ui::runHandler([this] { dxDBGrid1DblClick(); });
+    }
+    return ui::ChildWindow::eventFilter(watched, event);
+}
+
+// "OK" is the window's default button: Enter in a control that does not
+// take it itself presses it, the focus staying where it is.
+void TfrmSell::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && btnOK->isVisible() && btnOK->isEnabled()) {
+        event->accept();
+        btnOK->click();
+        return;
+    }
+    ui::ChildWindow::keyPressEvent(event);
+}

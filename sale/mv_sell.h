@@ -1,0 +1,318 @@
+#pragma once
+// The sale window TfrmSell ("Продажа авиабилета"): the cashier's workplace.
+// The sales, refunds, voids, penalties, free tickets and exchanges of one
+// cashier are listed by day, entered and saved here with their coupons,
+// route, taxes and passenger. Any number of sale windows may be open; they
+// all work on the data module's shared datasets in its one transaction, and
+// closing any of them commits the work of all.
+//
+// Its life: FormCreate records the main menu and writes the opening line;
+// every activation rebuilds the cashier's day list, hides the main menu but
+// "Помощь" and "Выход", and opens the blank stock; closing commits and gives
+// the menu back once the last sale window is gone. "OK" (btnOKClick) checks
+// and saves the sale being entered as one step: all of it or nothing.
+
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+#include <string>
+
+#include "platform/db/value.h"
+#include "platform/ui/bound_controls.h"
+#include "platform/ui/child_window.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/grid.h"
+#include "platform/ui/navigator.h"
+#include "sale/choosing_lookup.h"
+
+namespace db {
+class Dataset;
+class Field;
+}  // namespace db
+
+namespace sale {
+struct CouponMoney;
+class PendingRow;
+class SavePoint;
+}  // namespace sale
+
+class TfrmSell : public ui::ChildWindow {
+    Q_OBJECT
+public:
+    // Builds every control and binds it to the data module's data sources.
+    // dmMain must exist. Throws what the bindings throw.
+    TfrmSell();
+    ~TfrmSell() override;
+
+    // Recomputes ITOGO, ITOGP, VSEGO, VSEGOSPASS and COMMISION of the current
+    // coupon when "Расчет" is ticked and the coupon is being edited or
+    // inserted; otherwise only the status line is cleared. Amounts in double,
+    // rounded to kopecks. Throws std::invalid_argument when the commission
+    // edit holds text that is not a number, db::Error when a field cannot be
+    // written.
+    void ReCount();
+    // Recomputes TAXNDS of the current coupon from the pay kind shown, when
+    // the VAT box is ticked and the coupon is being edited or inserted. Throws
+    // db::Error when the field cannot be written.
+    void ReCountNDS();
+    // Opens the day chosen in the day list: its sales, the directories the
+    // entry pages need, and the sale grid, navigator and pages in place of
+    // the day list. A failure is logged; the grids are swapped all the same.
+    // Never throws.
+    void dxDBGrid1DblClick();
+
+    // ---- components, named as the program's windows know them ------------
+    QWidget* pnlButton;
+    ui::Button* btnOK;
+    ui::Button* btnCancel;
+    ui::Button* btnOstatki;
+    ui::Button* sbtnCopy;
+
+    QWidget* pnlGrid;
+    ui::DbGrid* dxDBGrid1;  // the cashier's days
+    ui::DbGrid* dxDBGrid;   // the sales of the chosen day
+    ui::DbNavigator* DBNavigator;
+    ui::DbGrid* grdCupon;
+
+    QWidget* pnlMain;
+    ui::Label* lblReadOnly;
+    ui::CheckBox* cbxFilter;
+    ui::PageControl* PageControl;
+    QWidget* TabSheet1;  // "Пассажир"
+    QWidget* TabSheet2;  // "Оплата"
+    QWidget* TabSheet4;  // "ClipBoard"
+
+    // Page "Пассажир": the sale.
+    ui::DbLookupEdit* dedPayType;
+    ui::DbLookupEdit* dedOperType;
+    ui::DbLookupEdit* dedPerson;
+    ui::DbDateEdit* dxDBDateEdit1;
+    ui::DbLookupEdit* dxDBLookupEdit2;
+    ui::DbEdit* edtValidator;
+    ui::DbDateEdit* dedFirstDate;
+    ui::Button* SpeedButton1;
+    // The passenger.
+    ui::GroupBox* GroupBox1;
+    ui::DbEdit* edtPasName;
+    sale::ChoosingLookup* ledFirm;
+    ui::DbEdit* edtFirm;
+    ui::Button* sbnAdd;
+    ui::Button* sbnSave;
+    ui::CheckBox* edtDoverenost;
+    ui::GroupBox* GroupBox2;
+    ui::DbEdit* edtDocSeria;
+    ui::DbEdit* edtDocNumber;
+    sale::ChoosingLookup* ledDocType;
+    ui::GroupBox* GroupBox8;
+    ui::DbEdit* edtVpdSeria;
+    ui::DbEdit* edtVpdNumber;
+    ui::DbLookupEdit* dxDBLookupEdit5;
+    ui::DbLookupEdit* dxDBLookupEdit6;
+    // The blank.
+    ui::DbLookupEdit* ledBSO;
+    ui::DbEdit* edtNumber;
+    ui::DbEdit* edtSeria;
+    ui::DbEdit* ledBSOFine;
+    ui::DbEdit* dedIDCupon;
+    ui::DbEdit* edBronNumber;
+    ui::DbLookupEdit* ledCarryType;
+    ui::DbEdit* dedCPUI;
+    ui::DbEdit* dbeRZD_Trace;
+    // The coupon.
+    ui::GroupBox* GroupBox7;
+    ui::DbEdit* DBEdit1;
+    ui::DbNavigator* DBNavigator1;
+    ui::DbCheckEdit* cheSTRO;
+    ui::DbLookupEdit* ledAir;
+    ui::DbEdit* dbeCode;
+    ui::DbDateEdit* dxDBDateEdit2;
+    ui::DbEdit* edTarif_Code;
+    ui::DbEdit* edFlight;
+    // The route.
+    ui::DbGrid* DBGridTrace;
+    sale::ChoosingLookup* dxDBLookupEdit1;
+
+    // Page "Оплата": the coupon's amounts, cash and payment-order columns.
+    ui::DbCurrencyEdit* dedPrice;
+    ui::DbCurrencyEdit* dedPriceP;
+    ui::DbCurrencyEdit* cedTakcaRU;
+    ui::DbCurrencyEdit* cedTakcaRUPP;
+    ui::DbNumberEdit* dedCKS;
+    ui::DbNumberEdit* dedCKSPP;
+    ui::DbNumberEdit* dedAGS;
+    ui::DbNumberEdit* dedAGSPP;
+    ui::DbNumberEdit* dedFuel;
+    ui::DbNumberEdit* dedFuelP;
+    ui::DbNumberEdit* edtItog;
+    ui::DbNumberEdit* edtItogPP;
+    ui::DbNumberEdit* dedIVU;
+    ui::DbNumberEdit* dedIVUP;
+    ui::DbNumberEdit* dedBron;
+    ui::DbNumberEdit* dedBronP;
+    ui::DbNumberEdit* dedBackPay;
+    ui::DbNumberEdit* dedBackPayP;
+    ui::DbNumberEdit* edtSborVPD;
+    ui::DbNumberEdit* edtSborVPDP;
+    ui::DbNumberEdit* edtFine;
+    ui::DbNumberEdit* edtAfes;
+    ui::DbCurrencyEdit* dxDBCurrencyEdit1;
+    ui::DbNumberEdit* dedTaxNDS;
+    ui::DbNumberEdit* edtCountAll;
+    ui::DbNumberEdit* edtCountPass;
+    ui::GroupBox* GroupBox4;  // the commission
+    ui::DbNumberEdit* edPersent;
+    ui::DbNumberEdit* dedCommission;
+    // The sale's fare class, currency and the rest.
+    ui::DbLookupEdit* ledTARIFFTYPE;
+    ui::DbLookupEdit* ledCurrency;
+    ui::DbCurrencyEdit* cedPriceUE;
+    ui::DbEdit* edK95;
+    ui::DbEdit* edtNotes;
+    ui::CheckBox* CheckBox1;         // "Расчет"
+    ui::DbCheckEdit* dxDBCheckEdit1;  // VAT
+    ui::GroupBox* GroupBox3;         // the tax lines
+    ui::DbGrid* dxDBGrid2;
+    ui::DbNavigator* DBNavigator2;
+
+    // Labels whose captions, colours or visibility the window changes.
+    ui::Label* Label8;   // fare
+    ui::Label* Label9;   // "ТаксаRU"
+    ui::Label* Label11;  // "АГС"
+    ui::Label* Label21;  // the sale date
+    ui::Label* Label24;  // the blank number
+    ui::Label* Label25;  // the related blank
+    ui::Label* Label28;  // "Ж/д"
+    ui::Label* Label29;  // the departure date
+    ui::Label* Label30;  // "Класс тарифа"
+    ui::Label* Label33;  // "Дата первой продажи"
+    ui::Label* Label34;  // "В номере меньше 10 знаков!"
+    ui::Label* Label39;  // "Штраф"
+    ui::Label* Label41;  // the flight
+    ui::Label* Label44;  // "п/п"
+    ui::Label* Label48;  // "Афес"
+    ui::Label* Label49;  // "Топливный"
+    ui::Label* Label55;  // "Сбор за МСО"
+    ui::Label* Label65;  // "Номер брони"
+
+protected:
+    void FormCreate() override;
+    void FormActivate() override;
+    void FormClose() override;
+    // Asks before a sale being entered is dropped by closing.
+    void closeEvent(QCloseEvent* event) override;
+    // Enter presses "OK", the window's default button.
+    void keyPressEvent(QKeyEvent* event) override;
+    // A double click anywhere in the day list opens a day, also in an
+    // empty list (a cashier's first sale of the period).
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // ---- building (mv_sell_layout.cpp) -------------------------------------
+    void buildButtonPanel();
+    void buildGridPanel();
+    void buildEntryPanel();
+    void buildSalePage();
+    void buildPaymentPage();
+    void bindControls();
+    void bindHandlers();
+    void bindEntryHandlers();
+
+    // ---- opening and closing (mv_sell.cpp) ---------------------------------
+    void hideMainMenu();
+    void restoreMainMenu();
+    void openDayTotals();
+    void openBlankStock();
+    void forgetWindow();
+    bool entryPending() const;
+
+    // ---- amounts (mv_sell_amounts.cpp) -------------------------------------
+    sale::CouponMoney couponMoney() const;
+    void recountAndVat();
+    void cedTakcaRUExit();
+    void dedCKSExit();
+    void dedAGSExit();
+    void dedIVUExit();
+    void dedBronExit();
+    void dedBackPayExit();
+    void edtSborVPDExit();
+    void dedTaxNDSExit();
+    void edtFineExit();
+    void dedPriceExit();
+    void dxDBCurrencyEdit1Exit();
+    void dedPrice1Exit();
+    void dedPrice1Change();
+    void dedCommissionChange();
+    void CheckBox1Click();
+    void dxDBCheckEdit1Click();
+    void DBGridTraceDblClick();
+    void edtNumber1Change();
+    void dxDBLookupEdit1Change();
+    void dedCPUIKeyPress(QChar& key);
+    void edBronNumberChange();
+    void edBronNumberExit();
+
+    // ---- saving (mv_sell_save.cpp) -----------------------------------------
+    struct SavedKeys;
+    struct EntrySnapshot;
+    void btnOKClick();
+    void commitTypedText();
+    void reportMissingEntry();
+    bool entryComplete() const;
+    bool saleLocked() const;
+    std::string saveSaleBranch();
+    void saveRouteBranch();
+    void savePassenger();
+    void postRoutePoint(const char* progressLine);
+    SavedKeys saveCouponAndTotals();
+    void setTotalsFromCoupons(const db::Value& saleId);
+    void postSale();
+    EntrySnapshot captureEntry() const;
+    void undoSave(sale::SavePoint& step, const EntrySnapshot& before);
+    void writeJournal(const std::string& line, const std::string& sellDateText);
+    void reloadSales(const SavedKeys& keys);
+
+    // ---- the entry road and the handlers still to come (mv_sell_entry.cpp) -
+    void openEntryDirectories();
+    void loadDaySales();
+    void startNewSale();
+    void DBNavigatorClick(ui::DbNavigator::Button button);
+    void DBNavigator1Click(ui::DbNavigator::Button button);
+    void DBNavigator2Click(ui::DbNavigator::Button button);
+    void dedPayTypeChange();
+    void dedOperTypeChange();
+    void beginPassengerIfNone();
+    void edtNumber1Exit();
+    void ledTARIFFTYPEChange();
+    void edPersentExit();
+    void dedCommissionExit();
+    void PageControlChange();
+    void ledBSOChange();
+    void btnCancelClick();
+    void sbnAddClick();
+    void sbnSaveClick();
+    void SpeedButton1Click();
+    void edtDoverenostClick();
+    void cbxFilterClick();
+    void dxDBGridDblClick();
+    void dxDBGridClick();
+    void edK95Exit();
+    void ledBSOFineExit();
+    void dedCPUIExit();
+    void dedCPUIEnter();
+    void dedIDCuponExit();
+    void dxDBDateEdit2Exit();
+    void edtVpdSeriaExit();
+    void edtVpdNumberExit();
+    void ledFirmExit();
+    void edtPasNameExit();
+    void ledAirExit();
+    void edTarif_CodeExit();
+    void sbtnCopyClick();
+
+    bool m_registered = false;     // counted among the open sale windows
+    bool m_salePostFailed = false;  // the sale's own post failed in this save
+};
+
+// The sale window other windows reach (the accounting view recounts a coupon
+// through it): the one activated last, nullptr when no sale window is open.
+extern TfrmSell* frmSell;

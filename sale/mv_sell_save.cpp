@@ -1,0 +1,382 @@
+// "OK": checking and saving the sale being entered.
+//
+// The save is one step inside the shared transaction (a savepoint): the sale,
+// its passenger, the route point and the coupon being entered, the tax line
+// being entered and the sale's totals are all stored, or, when any of it
+// fails, none of it is, and the window shows again what the cashier had
+// typed, to be mended and saved again. Nothing is committed here: closing a
+// sale window commits. Every step leaves its progress line in the error log.
+
+#include <QApplication>
+
+#include "core/mv_dm.h"
+#include "platform/log/error_log.h"
+#include "platform/ui/field_link.h"
+#include "platform/ui/services.h"
+#include "sale/money.h"
+#include "sale/mv_sell.h"
+#include "sale/sale_journal.h"
+#include "sale/sale_window_state.h"
+#include "sale/save_step.h"
+#include "schema/fixed_ids.h"
+
+namespace {
+
+const char* const kSavePoint = "MV_SALE_SAVE";
+
+// A progress line: its text carries its own ending.
+void progress(const std::string& line) { mvlog::errorLog().writeRaw(line); }
+
+void stopMessage(const std::string& text) {
+    ui::showMessage(text, "", ui::Buttons::Ok, ui::Icon::Error);
+}
+
+// The sale's money columns are the sums over its coupons; where the sale
+// keeps one column for both parts, both coupon sums go into it.
+struct SaleTotal {
+    const char* column;      // the sale's column
+    const char* sum;         // the query's column of the coupon sum
+    const char* secondSum;   // the payment-order part added to it, or nullptr
+};
+const SaleTotal kSaleTotals[] = {
+    {"PRICE", "PRICE", nullptr},       {"TAXRU", "TAXRU", nullptr},
+    {"COMMISION", "COMMISION", nullptr}, {"COMMISIONP", "COMMISIONP", nullptr},
+    {"CKS", "CKS", nullptr},           {"AGS", "AGS", nullptr},
+    {"IVU", "IVU", "IVUP"},            {"BACKPAY", "BACKPAY", "BACKPAYP"},
+    {"TAXNDS", "TAXNDS", nullptr},     {"BRON", "BRON", "BRONP"},
+    {"FINE", "FINE", nullptr},         {"ITOGO", "ITOGO", nullptr},
+    {"VSEGO", "VSEGO", nullptr},       {"SBORVPD", "SBORVPD", nullptr},
+    {"PRICEP", "PRICEP", nullptr},     {"TAXRUP", "TAXRUP", nullptr},
+    {"CKSP", "CKSP", nullptr},         {"AGSP", "AGSP", nullptr},
+    {"ITOGP", "ITOGP", nullptr},       {"VSEGOSPASS", "VSEGOSPASS", nullptr},
+    {"FUEL", "FUEL", "FUELP"},
+};
+
+}  // namespace
+
+// What the reload after a save looks for.
+struct TfrmSell::SavedKeys {
+    db::Value saleId;
+    db::Value person;
+    db::Value sellDate;
+    db::Value couponId;
+};
+
+// The rows being entered when "OK" was pressed, to show them again after an undo.
+struct TfrmSell::EntrySnapshot {
+    sale::PendingRow sale, passenger, trace, coupon, taxes;
+    sale::SaleDefaults defaults;
+};
+
+// ---------------------------------------------------------------- the button
+
+void TfrmSell::btnOKClick() {
+    ui::BusyCursor busy;
+    progress("Нажата кнопка ОК \n\r");
+    commitTypedText();
+    db::Dataset& sale = *dxDBGrid->dataSource()->dataset();
+    if (sale.editing()) reportMissingEntry();
+    if (dedCommission->text().isEmpty()) dedCommission->setText("0");
+    if (!entryComplete()) return;
+    if (saleLocked()) {
+        ui::showMessage("Данные закрыты от редактирования.", "Внимание!");
+        return;
+    }
+    const bool routeBranch = dxDBLookupEdit1->hasFocus() || !sale.editing();
+
+    const EntrySnapshot before = captureEntry();
+    sale::SavePoint step(*dmMain->IBTransactionSell, kSavePoint);
+    std::string journal;
+    std::string sellDateText;
+    SavedKeys keys;
+    m_salePostFailed = false;
+    try {
+        step.begin();
+        if (routeBranch) {
+            saveRouteBranch();
+        } else {
+            sellDateText = sale.fieldByName("SELLDATE").asString();
+            journal = saveSaleBranch();
+        }
+        keys = saveCouponAndTotals();
+        step.release();
+    } catch (const std::exception& e) {
+        undoSave(step, before);
+        mvlog::errorLog().writeFailure("сбой сохранения Sell ", e.what());
+        // A failed post of the sale row has been reported by the data module.
+        if (!m_salePostFailed)
+            stopMessage("Продажа не сохранена, в базу ничего не записано:\n" + std::string(e.what()));
+        return;
+    }
+    if (!routeBranch) writeJournal(journal, sellDateText);
+    try {
+        reloadSales(keys);
+    } catch (const std::exception& e) {
+        mvlog::errorLog().writeFailure("сбой сохранения Sell ", e.what());
+        stopMessage("Продажа сохранена, но список продаж не обновлен:\n" + std::string(e.what()));
+    }
+}
+
+// What the cashier typed into the focused edit counts before anything is read.
+void TfrmSell::commitTypedText() {
+    TdmMain& dm = *dmMain;
+    for (db::DataSource* source : {&dm.dsSell, &dm.dsCupon, &dm.dsPassenger, &dm.dsTrace,
+                                   &dm.dsTaxes, &dm.dsFirm})
+        ui::commitFocusedControl(source);
+}
+
+// Each missing value is reported on its own; the booking number and the
+// fare code are only marked (a void needs neither).
+void TfrmSell::reportMissingEntry() {
+    if (dedOperType->text().isEmpty()) stopMessage("Не задана операция!");
+    if (dedPayType->text().isEmpty()) stopMessage("Не задана оплата");
+    if (dxDBLookupEdit2->text().isEmpty()) stopMessage("Не задана точка продажи");
+    if (dxDBDateEdit1->isBlank()) stopMessage("Нет даты!");
+    const db::Dataset& sale = *dxDBGrid->dataSource()->dataset();
+    if (sale.fieldByName("IDOPERATIONTYPE").asInteger() == mvschema::otVoid) return;
+    if (edBronNumber->text().isEmpty()) {
+        Label65->setFontColor(Qt::red);
+        QApplication::beep();
+    }
+    if (edTarif_Code->text().isEmpty()) Label30->setFontColor(Qt::red);
+}
+
+bool TfrmSell::entryComplete() const {
+    return !dedCommission->text().isEmpty() && !dedOperType->text().isEmpty() &&
+           !dedPayType->text().isEmpty() && !dxDBLookupEdit2->text().isEmpty() &&
+           !dxDBDateEdit1->isBlank();
+}
+
+// A sale of a closed period is kept as it is.
+bool TfrmSell::saleLocked() const {
+    const db::Dataset& sale = *dxDBGrid->dataSource()->dataset();
+    return sale.active() && sale.fieldByName("CLOSED").oldValue().toInt64() == mvschema::cfClosed;
+}
+
+// ---------------------------------------------------------------- the two branches
+
+// The sale as entered: its journal line (returned, written once the save
+// has held), the sale, its passenger, a new route point, the coupon's recount.
+std::string TfrmSell::saveSaleBranch() {
+    TdmMain& dm = *dmMain;
+    db::Query& sale = dm.qrySell;
+    ui::showStatus("Запись данных в базу");
+    progress("Запись данных в базу:" + sale.fieldByName("SELLDATE").asString() +
+             ", Person: " + sale.fieldByName("IDPERSON").asString() + "\n\r");
+    std::string journal = sale::journalLine(sale);
+    postSale();
+    sale::saleWindowState().LastSaleDefaults = {
+        sale.fieldByName("IDPERSON").asInteger(), sale.fieldByName("IDPAYTYPE").asInteger(),
+        sale.fieldByName("IDOPERATIONTYPE").asInteger(),
+        sale.fieldByName("SELLDATE").isNull()
+            ? std::nullopt
+            : std::optional<db::DateTime>(sale.fieldByName("SELLDATE").asDateTime()),
+        sale.fieldByName("IDPLACE").asInteger()};
+    savePassenger();
+    progress("Добавление пассажира \n\r");
+    sale.edit();
+    sale.fieldByName("PASSENGER").setValue(dm.qryPassenger.fieldByName("IDPASSENGER").value());
+    postSale();
+    if (dm.qryTrace.state() == db::DatasetState::Insert)
+        postRoutePoint("Добавление в трассу ИД билета \n\r");
+    CheckBox1->setChecked(true);
+    ReCount();
+    ReCountNDS();
+    return journal;
+}
+
+// "OK" on the route city, or on a sale that is not being entered: the route
+// point, and a passenger being entered, which the reload would drop.
+void TfrmSell::saveRouteBranch() {
+    TdmMain& dm = *dmMain;
+    if (dm.qryTrace.editing()) {
+        try {
+            postRoutePoint("Запись в трассу ИД билета \n\r");
+        } catch (const std::exception&) {
+            progress("- непонятная ошибка при вставке трассы \n");
+            throw;
+        }
+    }
+    if (dm.qryPassenger.editing()) {
+        savePassenger();
+        progress("Добавление пассажира \n\r");
+        dm.qrySell.edit();
+        dm.qrySell.fieldByName("PASSENGER")
+            .setValue(dm.qryPassenger.fieldByName("IDPASSENGER").value());
+    }
+}
+
+// A passenger without a firm gets the office's default firm.
+void TfrmSell::savePassenger() {
+    TdmMain& dm = *dmMain;
+    db::Query& passenger = dm.qryPassenger;
+    if (!passenger.editing()) return;
+    if (passenger.fieldByName("IDFIRM").isNull())
+        passenger.fieldByName("IDFIRM").setAsInteger(dm.DefaultFirmId);
+    passenger.post();
+}
+
+// A point nobody gave a city is dropped rather than stored without one.
+void TfrmSell::postRoutePoint(const char* progressLine) {
+    TdmMain& dm = *dmMain;
+    db::Query& trace = dm.qryTrace;
+    if (trace.state() == db::DatasetState::Insert && !trace.modified()) {
+        trace.cancel();
+        return;
+    }
+    progress(progressLine);
+    trace.fieldByName("IDSELL").setValue(dm.qrySell.fieldByName("IDSELL").value());
+    trace.post();
+}
+
+void TfrmSell::postSale() {
+    try {
+        dmMain->qrySell.post();
+    } catch (...) {
+        m_salePostFailed = true;
+        throw;
+    }
+}
+
+// ---------------------------------------------------------------- coupon and totals
+
+TfrmSell::SavedKeys TfrmSell::saveCouponAndTotals() {
+    TdmMain& dm = *dmMain;
+    db::Query& sale = dm.qrySell;
+    db::Query& coupon = dm.qryCupon;
+    if (!coupon.active()) coupon.open();
+    db::Value couponId = coupon.fieldByName("CUPONID").value();
+    if (sale.state() == db::DatasetState::Insert) {
+        progress("Запись билета \n\r");
+        postSale();
+        sale.edit();
+    }
+    if (coupon.state() != db::DatasetState::Edit) {
+        progress("Перевод купона в режим редактирования \n\r");
+        // Moving to it first ends a new coupon: stored when typed into, dropped when not.
+        if (couponId.isNull() || !coupon.locate("CUPONID", couponId))
+            progress("- запись купона ненайдена \n\r");
+        // A sale without coupons has none to edit.
+        if (!coupon.isEmpty()) coupon.edit();
+    }
+    progress("перенос данных в купоны \n\r");
+    SavedKeys keys{sale.fieldByName("IDSELL").value(), sale.fieldByName("IDPERSON").value(),
+                   sale.fieldByName("SELLDATE").value(), couponId};
+    if (coupon.editing()) {
+        coupon.post();
+        keys.couponId = coupon.fieldByName("CUPONID").value();
+    }
+    // A tax line being entered would be dropped by the reload.
+    dm.qryTaxes.checkBrowseMode();
+    sale.edit();
+    setTotalsFromCoupons(keys.saleId);
+    if (sale.editing()) postSale();
+    return keys;
+}
+
+void TfrmSell::setTotalsFromCoupons(const db::Value& saleId) {
+    TdmMain& dm = *dmMain;
+    db::Query& sums = dm.qryCommand;
+    sums.sql().clear();
+    sums.sql().add("select sum(Price) Price, sum(TaxRU) TaxRU, sum(COMMISION)  COMMISION, sum(CKS)   CKS, ");
+    sums.sql().add("sum(AGS)   AGS, sum(IVU) ivu, sum(IVUp) IVUp, sum(BACKPAY) BACKPAY, sum(BACKPAYp) BACKPAYp, sum(TAXNDS) TAXNDS, sum(BRON) BRON, sum(BRONp) BRONp,");
+    // Either part may be missing on every coupon: it then counts nothing.
+    sums.sql().add("sum(FINE)  FINE, sum(ITOGO) ITOGO, sum(VSEGO) VSEGO, coalesce(sum(SBORVPD), 0) + coalesce(sum(SBORVPDp), 0) SBORVPD, sum(PRICEP) PRICEP,");
+    sums.sql().add("sum(TAXRUP) TAXRUP, sum(CKSP)  CKSP, sum(AGSP)  AGSP, sum(ITOGP) ITOGP, sum(COMMISIONP)  COMMISIONP,");
+    sums.sql().add("sum(VSEGOSPASS) VSEGOSPASS, sum(Fuel) Fuel, sum(Fuelp) Fuelp from Cupon s");
+    sums.sql().add("Where SellID = ", saleId);
+    sums.open();
+    db::Query& sale = dm.qrySell;
+    for (const SaleTotal& total : kSaleTotals) {
+        double value = sums.fieldByName(total.sum).asFloat();
+        if (total.secondSum) value += sums.fieldByName(total.secondSum).asFloat();
+        db::Field& column = sale.fieldByName(total.column);
+        if (column.type() == db::FieldType::Integer) {
+            column.setAsInteger(static_cast<std::int64_t>(sale::roundHalfUp(value)));
+        } else {
+            column.setAsFloat(sale::roundKopecks(value));
+        }
+    }
+    sums.close();
+}
+
+// ---------------------------------------------------------------- undo
+
+TfrmSell::EntrySnapshot TfrmSell::captureEntry() const {
+    const TdmMain& dm = *dmMain;
+    return {sale::PendingRow::capture(dm.qrySell, "IDSELL"),
+            sale::PendingRow::capture(dm.qryPassenger, "IDPASSENGER"),
+            sale::PendingRow::capture(dm.qryTrace, "IDTRACE"),
+            sale::PendingRow::capture(dm.qryCupon, "CUPONID"),
+            sale::PendingRow::capture(dm.qryTaxes, "IDTAXES"),
+            sale::saleWindowState().LastSaleDefaults};
+}
+
+// The database goes back to where it was before "OK", and the datasets show
+// the rows as they were being entered, ready for another "OK".
+void TfrmSell::undoSave(sale::SavePoint& step, const EntrySnapshot& before) {
+    TdmMain& dm = *dmMain;
+    sale::saleWindowState().LastSaleDefaults = before.defaults;
+    try {
+        if (step.open()) step.rollback();
+        for (db::Query* d : {&dm.qryCupon, &dm.qryPassenger,
+                               &dm.qryTrace, &dm.qryTaxes, &dm.qrySell})
+            d->cancel();
+        // Rows stored by the undone step are gone from the database: read
+        // the list again, then put the sale back as it was being entered.
+        if (dm.qrySell.active()) dm.qrySell.refresh();
+        before.sale.restore(dm.qrySell);
+        // Its key and passenger are the entered ones again: the parts follow them.
+        for (db::Query* d : {&dm.qryPassenger, &dm.qryTrace,
+                               &dm.qryCupon, &dm.qryTaxes}) {
+            if (!d->active()) continue;
+            d->close();
+            d->open();
+        }
+        before.passenger.restore(dm.qryPassenger);
+        before.trace.restore(dm.qryTrace);
+        before.taxes.restore(dm.qryTaxes);
+        before.coupon.restore(dm.qryCupon);
+    } catch (const std::exception& e) {
+        mvlog::errorLog().writeFailure("сбой восстановления введенной продажи ", e.what());
+    }
+}
+
+// ---------------------------------------------------------------- after the save
+
+// The journal keeps every save; a line it cannot take is reported, never lost unnoticed.
+void TfrmSell::writeJournal(const std::string& line, const std::string& sellDateText) {
+    const std::filesystem::path file = sale::journalFile(std::filesystem::current_path(), sellDateText);
+    try {
+        sale::appendJournalLine(file, line);
+    } catch (const std::exception& e) {
+        const std::string text = "- сбой записи лог-файла по продаже " + std::string(e.what()) + " \n\r";
+        ui::showStatus(text);
+        progress(text);
+        ui::showMessage("Строка продажи не записана в журнал " + file.string() + ":\n" + e.what(), "",
+                        ui::Buttons::Ok, ui::Icon::Warning);
+    }
+}
+
+// The sales of the saved sale's cashier and day, the saved sale and coupon current.
+void TfrmSell::reloadSales(const SavedKeys& keys) {
+    TdmMain& dm = *dmMain;
+    if (!dm.qryvSells.active()) dm.qryvSells.open();
+    db::Query& sale = dm.qrySell;
+    sale.sql().clear();
+    sale.sql().add("select * from Sell s");
+    sale.sql().add("inner join Person on (person.idperson = s.idperson and person.idperson <> 0)");
+    sale.sql().add("left join BSO on (bso.idbso = s.idbso)");
+    sale.sql().add("Where s.IDPERSON = ", keys.person);
+    sale.sql().add("and s.SellDate = ", keys.sellDate);
+    sale.sql().add("Order by SellDate");
+    sale.open();
+    if (!dm.qryCupon.active()) dm.qryCupon.open();
+    if (!dm.qryTaxes.active()) dm.qryTaxes.open();
+    if (!sale.locate("IDSELL", keys.saleId))
+        progress("- запись ненайдена " + keys.saleId.toString() + "\n\r");
+    if (keys.couponId.isNull() || !dm.qryCupon.locate("CUPONID", keys.couponId))
+        progress("- запись купона ненайдена " + keys.couponId.toString() + " \n\r");
+    ui::showStatus("");
+    progress("операция записи успешно завершена \n\r");
+}

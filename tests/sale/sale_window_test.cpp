@@ -1,0 +1,279 @@
+// The sale window's life and the cashier picker: the menu item, the pick,
+// what the window shows at first, the main menu hidden and given back, the
+// day list, closing with its commit, and a picture for the reviewer.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <filesystem>
+
+#include "core/mv_dm.h"
+#include "core/mv_main.h"
+#include "sale/mv_person_tree.h"
+#include "sale/sale_window_state.h"
+#include "tests/sale/sale_fixture.h"
+
+namespace sale_test {
+namespace {
+
+using Nav = ui::DbNavigator::Button;
+
+std::vector<bool> topMenuVisibility() {
+    std::vector<bool> visible;
+    for (int i = 0; i < sale::kTopMenuItems; ++i) visible.push_back(frmMain->mainMenu().at(i).isVisible());
+    return visible;
+}
+
+// The main window's caption without the title of the maximised sale window
+// that the frame shows after it.
+QString frameCaption() {
+    return frmMain->windowTitle().remove(" - [Продажа авиабилета]");
+}
+
+const std::vector<bool> kReducedMenu{false, false, false, false, false, true, true, false, false};
+
+class SaleWindowTest : public SaleTest {
+protected:
+    // Two days of the cashier and one of another cashier, stored before the run.
+    void seedSales() {
+        prepareDatabase();
+        exec("insert into SELL (IDSELL, IDPERSON, IDBSO, SELLDATE, PRICE, VSEGOSPASS) "
+             "values (1, 100, 1, '05.01.2010', 1000, 1200)");
+        exec("insert into SELL (IDSELL, IDPERSON, IDBSO, SELLDATE, PRICE, VSEGOSPASS) "
+             "values (2, 100, 1, '07.01.2010', 500, 600)");
+        exec("insert into SELL (IDSELL, IDPERSON, IDBSO, SELLDATE, PRICE, VSEGOSPASS) "
+             "values (3, 101, 1, '07.01.2010', 700, 800)");
+        exec("insert into SELL (IDSELL, IDPERSON, IDBSO, SELLDATE, PRICE, VSEGOSPASS) "
+             "values (4, 100, 1, '05.02.2010', 900, 900)");  // after the period
+        exec("set generator GEN_SELL_ID to 100");
+    }
+
+    // A complete sale of the cashier, saved with "OK".
+    void recordSale(TfrmSell& w, const QString& number) {
+        startSale(w, "Продажа", "Наличными", QDate(2010, 1, 10));
+        typeInto(w.edtPasName, "ПЕТРОВ П.П.");
+        choose(w.ledBSO, "SU");
+        typeInto(w.edtNumber, number);
+        w.PageControl->setCurrentWidget(w.TabSheet2);
+        typeInto(w.edPersent, "5");
+        typeInto(w.dedPrice, "1000");
+        typeInto(w.cedTakcaRU, "200");
+        w.PageControl->setCurrentWidget(w.TabSheet1);
+        click(w.btnOK);
+    }
+};
+
+TEST_F(SaleWindowTest, PickingACashierOpensTheSaleWindowForThatCashier) {
+    seedSales();
+    ASSERT_TRUE(startDesk(core_test::kAdminLogin, core_test::kAdminPassword));
+    const QString caption = frmMain->windowTitle();
+    ASSERT_TRUE(frmMain->mainMenu().byName("mnuSell")->click());
+    auto* picker = qobject_cast<TfrmPersonTree*>(frmMain->activeChild());
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->windowTitle(), "Каталог кассиров");
+    // Every person for an administrator, by name.
+    ui::DbTreeList& list = *picker->dxDBTreeList1;
+    EXPECT_EQ(std::to_string(list.visibleRowCount()), query("select count(*) from PERSON").at(0).at(0));
+    for (int row = 1; row < list.visibleRowCount(); ++row)
+        EXPECT_LE(list.cellText(row - 1, "PERSONNAME"), list.cellText(row, "PERSONNAME"));
+    picker->closeWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ASSERT_NE(openSaleWindow("Петров П.П."), nullptr);
+    EXPECT_EQ(frameCaption(), caption + "; Петров П.П.");
+    EXPECT_EQ(dmMain->CurrentPerson, "Петров П.П.");
+    EXPECT_TRUE(frmMain->findChildren<TfrmPersonTree*>().isEmpty());  // the picker is gone
+    window->closeWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // A second pick replaces the name after the ";".
+    ASSERT_NE(openSaleWindow(kCashierName), nullptr);
+    EXPECT_EQ(frameCaption(), caption + "; Иванов И.И.");
+}
+
+TEST_F(SaleWindowTest, ACashierPicksOnlyHimselfAndSeesHisDaysOfThePeriod) {
+    seedSales();
+    ASSERT_TRUE(startDesk());
+    ASSERT_TRUE(frmMain->mainMenu().byName("mnuSell")->click());
+    auto* picker = qobject_cast<TfrmPersonTree*>(frmMain->activeChild());
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->dxDBTreeList1->visibleRowCount(), 1);
+    picker->closeWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    TfrmSell* w = openSaleWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->windowTitle(), "Продажа авиабилета");
+    EXPECT_TRUE(w->subWindow()->isMaximized());
+    ui::DbGrid& days = *w->dxDBGrid1;
+    ASSERT_EQ(days.visibleRowCount(), 2);  // newest first, the period only
+    EXPECT_EQ(days.cellText(0, "SELLDATE"), "07.01.2010");
+    EXPECT_EQ(days.cellText(0, "PRICE"), "500,00");
+    EXPECT_EQ(days.cellText(1, "SELLDATE"), "05.01.2010");
+    EXPECT_EQ(days.cellText(1, "VSEGOSPASS"), "1 200,00");
+
+    // At first only the day list: the entry waits for a day.
+    EXPECT_FALSE(w->btnOK->isEnabled());
+    EXPECT_FALSE(w->btnOstatki->isEnabled());
+    EXPECT_TRUE(w->btnCancel->isEnabled());
+    EXPECT_TRUE(w->dxDBGrid1->isVisible());
+    EXPECT_FALSE(w->dxDBGrid->isVisible());
+    EXPECT_FALSE(w->DBNavigator->isVisible());
+    EXPECT_FALSE(w->PageControl->isVisible());
+    EXPECT_FALSE(w->PageControl->pageEnabled(w->TabSheet1));
+    EXPECT_EQ(w->PageControl->activePage(), w->TabSheet1);
+    EXPECT_TRUE(w->CheckBox1->isChecked());
+    EXPECT_EQ(topMenuVisibility(), kReducedMenu);
+    EXPECT_EQ(services.statusLines.back(), "Ввод проданного билета");
+    EXPECT_NE(errorLog().find("-> Открылась форма Sell \n"), std::string::npos);
+    EXPECT_EQ(errorLog().find("-> Открылась форма Sell \n\r"), std::string::npos);
+
+    // The day opens its sales.
+    openDay(*w);
+    EXPECT_FALSE(w->dxDBGrid1->isVisible());
+    EXPECT_TRUE(w->dxDBGrid->isVisible());
+    EXPECT_TRUE(w->PageControl->isVisible());
+    ASSERT_EQ(w->dxDBGrid->visibleRowCount(), 1);
+    EXPECT_EQ(w->dxDBGrid->cellText(0, "PRICE"), "500,00");
+}
+
+TEST_F(SaleWindowTest, ClosingCommitsAndAnotherDeskThenSeesTheSale) {
+    ASSERT_TRUE(startDesk());
+    const std::vector<bool> before = topMenuVisibility();
+    TfrmSell* w = openSaleWindow();
+    ASSERT_NE(w, nullptr);
+    openDay(*w);
+    recordSale(*w, "5551234567");
+    ASSERT_TRUE(services.messages.empty()) << services.messages.front().text;
+    // Not yet visible to another desk.
+    EXPECT_EQ(query("select count(*) from SELL"), (Rows{{"0"}}));
+
+    w->closeWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(services.messages.empty());
+    EXPECT_EQ(query("select BSONUMBER, PRICE, ITOGO, COMMISION from SELL"),
+              (Rows{{"5551234567", "1000", "1200", "50"}}));
+    EXPECT_EQ(query("select count(*) from CUPON"), (Rows{{"1"}}));
+    EXPECT_EQ(query("select PASSENGERNAME, IDFIRM from PASSENGER"), (Rows{{"ПЕТРОВ П.П.", "7"}}));
+    EXPECT_EQ(topMenuVisibility(), before);
+    EXPECT_TRUE(dmMain->IBTransactionSell->active());  // a new one for the work that follows
+    EXPECT_EQ(frmSell, nullptr);
+}
+
+TEST_F(SaleWindowTest, ClosingWhileASaleIsBeingEnteredAsksFirst) {
+    ASSERT_TRUE(startDesk());
+    TfrmSell* w = openSaleWindow();
+    ASSERT_NE(w, nullptr);
+    openDay(*w);
+    startSale(*w, "Продажа", "Наличными", QDate(2010, 1, 10));
+    services.scriptAnswers({ui::Answer::No, ui::Answer::Yes});
+    w->closeWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text, "Продажа не сохранена. Закрыть окно без сохранения?");
+    EXPECT_EQ(frmMain->findChildren<TfrmSell*>().size(), 1);  // still open, still entering
+    EXPECT_EQ(dmMain->qrySell.state(), db::DatasetState::Insert);
+
+    w->closeWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(frmMain->findChildren<TfrmSell*>().isEmpty());
+    EXPECT_EQ(query("select count(*) from SELL"), (Rows{{"0"}}));
+}
+
+TEST_F(SaleWindowTest, TwoSaleWindowsGiveTheMenuBackWhenBothHaveClosed) {
+    ASSERT_TRUE(startDesk());
+    const std::vector<bool> before = topMenuVisibility();
+    TfrmSell* first = openSaleWindow();
+    ASSERT_NE(first, nullptr);
+    // The search opens another one for a cashier while the menu is reduced.
+    TfrmSell* second = frmMain->openChild<TfrmSell>();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(sale::saleWindowState().OpenWindows, 2);
+    EXPECT_EQ(frmSell, second);
+
+    first->closeWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    frmMain->mdiArea()->setActiveSubWindow(second->subWindow());
+    EXPECT_EQ(topMenuVisibility(), kReducedMenu);  // one is still open
+    second->closeWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(topMenuVisibility(), before);
+    EXPECT_TRUE(frmMain->mainMenu().byName("mnuSell")->reachable());
+}
+
+TEST_F(SaleWindowTest, AMissingDayQueryIsLoggedAndTheMenuComesBack) {
+    ASSERT_TRUE(startDesk());
+    std::filesystem::remove(m_dir.file("vSells.qry"));
+    const std::vector<bool> before = topMenuVisibility();
+    TfrmSell* w = openSaleWindow();
+    ASSERT_NE(w, nullptr);
+    const std::string log = errorLog();
+    const size_t at = log.find("- ошибка открытия Sell ");
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_NE(log.find("vSells.qry", at), std::string::npos);
+    EXPECT_NE(log.find(" \n\r", at), std::string::npos);
+    EXPECT_EQ(topMenuVisibility(), before);
+    EXPECT_TRUE(services.messages.empty());
+}
+
+TEST_F(SaleWindowTest, ReturningToTheWindowRebuildsTheDayList) {
+    seedSales();
+    ASSERT_TRUE(startDesk());
+    TfrmSell* w = openSaleWindow();
+    ASSERT_NE(w, nullptr);
+    exec("insert into SELL (IDSELL, IDPERSON, IDBSO, SELLDATE, PRICE) values (5, 100, 1, '09.01.2010', 1)");
+    w->dxDBGrid1->selectVisibleRow(1);
+    TfrmSell* other = frmMain->openChild<TfrmSell>();
+    ASSERT_NE(other, nullptr);
+    frmMain->mdiArea()->setActiveSubWindow(w->subWindow());
+    // Rebuilt from the query file: the first row again, the other desk's sale
+    // not yet visible in this transaction's snapshot.
+    EXPECT_EQ(dmMain->qryvSells.currentIndex(), 0);
+    EXPECT_EQ(w->dxDBGrid1->visibleRowCount(), 2);
+}
+
+TEST_F(SaleWindowTest, ScreenshotOfASaleBeingEntered) {
+    ASSERT_TRUE(startDesk());
+    TfrmSell* w = openSaleWindow();
+    ASSERT_NE(w, nullptr);
+    openDay(*w);
+    recordSale(*w, "5551234567");
+    startSale(*w, "Продажа", "Наличными", QDate(2010, 1, 10));
+    typeInto(w->edtPasName, "СИДОРОВА А.В.");
+    choose(w->ledFirm, "Альфа");
+    choose(w->ledDocType, "Паспорт");
+    typeInto(w->edtDocSeria, "5004");
+    typeInto(w->edtDocNumber, "123456");
+    choose(w->ledBSO, "SU");
+    typeInto(w->edtNumber, "5551234568");
+    typeInto(w->edBronNumber, "K7QX2L");
+    choose(w->ledAir, "SU");
+    setDate(w->dxDBDateEdit2, QDate(2010, 1, 20));
+    typeInto(w->edFlight, "1480");
+    typeInto(w->edTarif_Code, "YOW");
+    choose(w->dxDBLookupEdit1, "MOW");
+    w->PageControl->setCurrentWidget(w->TabSheet2);
+    typeInto(w->edPersent, "5");
+    typeInto(w->dedPrice, "12500");
+    typeInto(w->cedTakcaRU, "1830");
+    typeInto(w->dedAGS, "300");
+    w->PageControl->setCurrentWidget(w->TabSheet1);
+    w->dxDBGrid->show();
+    w->grdCupon->show();
+    QApplication::processEvents();
+    const QString dir = QString::fromUtf8(MV_ARTIFACTS_DIR);
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const QString file = dir + "/sale_window.png";
+    ASSERT_TRUE(frmMain->grab().save(file)) << file.toStdString();
+    const QImage image(file);
+    ASSERT_FALSE(image.isNull());
+    w->PageControl->setCurrentWidget(w->TabSheet2);
+    QApplication::processEvents();
+    ASSERT_TRUE(frmMain->grab().save(dir + "/sale_window_payment.png"));
+}
+
+}  // namespace
+}  // namespace sale_test
