@@ -283,13 +283,14 @@ void TfrmBSOOrder::writeRun(const Run& run) {
 // Numbers once stored through a floating value ("123.000") get their plain
 // digits back, as every receipt has always done for the whole stock. Written
 // as a post through the stock dataset would: replication stamps emptied.
+// Blanks of a closed period keep what they record until it is reopened.
 void TfrmBSOOrder::cleanStoredNumbers() {
     db::Query& command = dmMain->qryCom1;
     command.sql().clear();
     command.sql().add("update BSOORDER");
     command.sql().add("set NUMBER = substring(NUMBER from 1 for position('.' in NUMBER) - 1),");
     command.sql().add("    REP_ID = null, DATE_CHANGE = null, DATE_REP = null");
-    command.sql().add("where NUMBER similar to '[0-9]+.0+'");
+    command.sql().add("where NUMBER similar to '[0-9]+.0+' and (CLOSED is null or CLOSED <> 1)");
     command.execSql();
 }
 

@@ -62,7 +62,8 @@ TEST_F(BlankStockTest, ReceiptIssueAndTransferTellEachBlanksStory) {
     // Two numbers as an old receipt may have left them.
     startShown(core_test::kAdminLogin, core_test::kAdminPassword,
                {"insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER) values (400, 1, '0777.000')",
-                "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER) values (401, 1, '12.05')"});
+                "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER) values (401, 1, '12.05')",
+                "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, CLOSED) values (402, 1, '0888.0', 1)"});
 
     // Receipt: six S7 blanks from 0000100; the program then ends through its exit.
     ASSERT_TRUE(clickMenu("N19"));
@@ -84,8 +85,8 @@ TEST_F(BlankStockTest, ReceiptIssueAndTransferTellEachBlanksStory) {
     EXPECT_EQ(query("select count(*) from USERLOG where IDUSERS = 1 and DATEOUT is null"),
               (Rows{{"0"}}));  // the logout was stamped
     // A whole number stored with a zero fraction got its digits back; nothing else changed.
-    EXPECT_EQ(query("select NUMBER from BSOORDER where IDBSOORDER in (400, 401) order by 1"),
-              (Rows{{"0777"}, {"12.05"}}));
+    EXPECT_EQ(query("select NUMBER from BSOORDER where IDBSOORDER in (400, 401, 402) order by 1"),
+              (Rows{{"0777"}, {"0888.0"}, {"12.05"}}));  // a closed period's blank waits
 
     // Meanwhile another cashier took 0000102, and series CD has its own 0000101.
     exec("update BSOORDER set IDPERSON = 101 where NUMBER = '0000102'");
