@@ -177,6 +177,45 @@ TEST_F(BlankStockTest, ReceiptIssueAndTransferTellEachBlanksStory) {
     EXPECT_EQ(static_cast<int>(dmMain->qryvBSOLog.rowCount()), open);
 }
 
+TEST_F(BlankStockTest, ATransferRunEndsWithTheListAndMovesEachBlankOnce) {
+    // Custody rows 1 (blank 1, Иванов) and 2 (blank 2, Петров) are open.
+    startShown(core_test::kAdminLogin, core_test::kAdminPassword);
+    ASSERT_TRUE(clickMenu("N25"));
+    auto* transfer = active<TfrmBSOOrderMoveTo>();
+    ui::DbGrid& list = *transfer->dxDBGrid1;
+    auto move = [&](const char* custodyRow, const char* to, int day, int count) {
+        clickRow(list, rowOf(list, "IDBSOLOG", custodyRow));
+        choose(transfer->edtPerson, to);
+        transfer->edtDataOut->setValue(db::DateTime::date(2010, 1, day));
+        transfer->dxSpinEdit1->setValue(count);
+        transfer->btnRemove->click();
+    };
+    const char* custody =
+        "select IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN, DATEOUT from BSOLOG order by IDBSOLOG";
+
+    move("2", "Иванов И.И.", 12, 5);  // five asked, one row left
+    EXPECT_EQ(inProgram(custody), (Rows{{"1", "1", "100", "01.01.2010", "<null>"},
+                                        {"2", "2", "101", "01.01.2010", "12.01.2010"},
+                                        {"101", "2", "100", "12.01.2010", "<null>"}}));
+
+    // Started on a closed row: that row stays as it is; the blank's open row closes.
+    transfer->CheckBox1->setChecked(true);
+    move("2", "Петров П.П.", 14, 1);
+    EXPECT_EQ(inProgram(custody), (Rows{{"1", "1", "100", "01.01.2010", "<null>"},
+                                        {"2", "2", "101", "01.01.2010", "12.01.2010"},
+                                        {"101", "2", "100", "12.01.2010", "14.01.2010"},
+                                        {"102", "2", "101", "14.01.2010", "<null>"}}));
+    EXPECT_EQ(valueInProgram("select IDPERSON from BSOORDER where IDBSOORDER = 2"), "101");
+
+    // Nothing chosen: refused, nothing written.
+    transfer->edtDataOut->setValue(std::nullopt);
+    transfer->dxSpinEdit1->setValue(1);
+    transfer->btnRemove->click();
+    EXPECT_EQ(lastMessage(), "Не указана дата передачи.");
+    EXPECT_EQ(transfer->dxSpinEdit1->value(), 1);
+    EXPECT_EQ(inProgram("select count(*) from BSOLOG"), (Rows{{"4"}}));
+}
+
 struct RefusalCase {
     const char* name;
     const char* type;
