@@ -157,12 +157,14 @@ void TfrmMain::buildToolBar() {
 }
 
 // Enabling the menu bar again enables every submenu with it, and with them
-// the items that carry them: each item gets back the state it had.
+// the items that carry them: each item gets back the state it had. A hidden
+// item reads as disabled only because it is hidden; it is left alone, so
+// the rights can still show it enabled.
 void TfrmMain::setMenuEnabled(bool enabled) {
     if (!enabled) {
         m_itemStates.clear();
         for (ui::MenuItem* item : menuBar()->findChildren<ui::MenuItem*>())
-            m_itemStates.emplace_back(item, item->isEnabled());
+            if (item->isVisible()) m_itemStates.emplace_back(item, item->isEnabled());
     }
     menuBar()->setEnabled(enabled);
     tbMain->setEnabled(enabled);

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QToolBar>
 #include <QWidget>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,6 +50,8 @@ public:
     // background, unless no address is set or a request is under way; the
     // answer shows the update notice when the version differs.
     void checkForUpdate();
+    // The key of this run's login record in USERLOG; 0 before the login.
+    std::int64_t loginRecordId() const { return m_loginRecordId; }
 
     // Components, named as the windows of the program know them.
     QToolBar* tbMain;
@@ -87,6 +90,7 @@ private:
 
     core::MenuBindings m_bindings;
     std::vector<std::pair<QPointer<ui::MenuItem>, bool>> m_itemStates;  // while the menu is disabled
+    std::int64_t m_loginRecordId = 0;
     bool m_sessionClosed = false;
     bool m_updatePending = false;
     bool m_updateDisabled = false;

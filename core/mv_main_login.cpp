@@ -62,6 +62,10 @@ void TfrmMain::writeLoginRecord() {
     log.fieldByName("DateIn").setAsDateTime(core::loginStamp().time);
     log.fieldByName("IDUsers").setAsInteger(dm.LoginUser->id);
     log.post();
+    m_loginRecordId = log.fieldByName("IDUSERLOG").asInteger();
+    // Committed at once (the datasets stay open): the other desks count the
+    // open login records before a repair that no one else may work during.
+    dm.IBTransactionSell->commitRetaining();
 }
 
 void TfrmMain::applyMenuSwitches() {

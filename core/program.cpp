@@ -1,6 +1,7 @@
 #include "core/program.h"
 
 #include "core/app_control.h"
+#include "core/mv_about.h"
 #include "core/mv_dm.h"
 #include "core/mv_main.h"
 #include "platform/ui/services.h"
@@ -22,6 +23,8 @@ Program::~Program() {
 
 bool Program::start() {
     resetTermination();
+    // The about box stands as the splash while the program starts.
+    std::unique_ptr<TfrmAboutBox> splash = showSplash();
     ui::setProgramTitle(kProgramTitle);
     setHelpFile(kHelpFileName);
 
@@ -32,6 +35,8 @@ bool Program::start() {
     m_dataModule->DataModuleCreate();
 
     m_mainWindow = std::make_unique<TfrmMain>(m_options.menuBindings);
+    // Gone before the login dialog, which it must not cover.
+    splash.reset();
     if (m_options.mainWindowBuilt) m_options.mainWindowBuilt(*m_mainWindow);
     // An error that escapes the creation handler has been shown: end there.
     if (!m_mainWindow->create()) requestTermination(1);

@@ -1,6 +1,14 @@
 #include "apps/morvel/menu_windows.h"
 
+#include "core/archive.h"
+#include "core/commission_check.h"
+#include "core/db_repair.h"
+#include "core/faulty_blanks.h"
+#include "core/mv_about.h"
+#include "core/mv_chart.h"
+#include "core/mv_dm.h"
 #include "core/mv_main.h"
+#include "core/mv_monitor.h"
 #include "reports/letters/mv_report_428.h"
 #include "reports/letters/mv_report_ku.h"
 #include "reports/registers/mv_report_cupon_277.h"
@@ -25,6 +33,14 @@ core::MenuBindings menuWindows() {
         {"N57", core::openWindow<TfrmReportCuponKU>()},
         {"N58", core::openWindow<TfrmReportCupon428>()},
         {"N81", core::openWindow<TfrmReportCuponAP>()},
+        // The main window's own tasks and windows.
+        {"N36", [](TfrmMain&) { core::runCommissionCheck(dmMain->IBDatabase.connection()); }},
+        {"N38", [](TfrmMain&) { core::runFaultyBlankList(dmMain->IBDatabase.connection()); }},
+        {"Fix1", [](TfrmMain& main) { core::runBlankLinkRepair(main); }},
+        {"N46", [](TfrmMain& main) { core::runArchive(main); }},
+        {"N23", [](TfrmMain& main) { core::showAboutBox(&main); }},
+        {"N102", core::openWindow<TfrmChart>()},
+        {"N103", core::openWindow<TfrmMonitor>()},
     };
 }
 

@@ -1,0 +1,115 @@
+#include "core/archive.h"
+
+#include "core/menu_rights.h"
+#include "core/mv_dm.h"
+#include "core/mv_main.h"
+#include "platform/db/backup.h"
+#include "platform/db/query.h"
+#include "platform/log/error_log.h"
+#include "platform/ui/services.h"
+
+namespace core {
+namespace {
+
+// The item's position in the main menu (System > Архив).
+constexpr int kSystemMenu = 7;
+constexpr int kArchiveItem = 2;
+
+constexpr const char* kDeletingSales = "Удаляем продажи";
+constexpr const char* kDeletingBlanks = "Удаляяем БСО";
+
+void fail(const std::string& description, const std::string& message, const std::string& told) {
+    mvlog::errorLog().writeFailure(description, message);
+    ui::showMessage(told + "\n" + message, "Ошибка", ui::Buttons::Ok, ui::Icon::Error);
+}
+
+bool allowed(TdmMain& dm) {
+    if (dm.LoginUser &&
+        userMayRunMenuItem(dm.IBDatabase.connection(), *dm.LoginUser, kSystemMenu, kArchiveItem))
+        return true;
+    ui::showMessage("У пользователя нет права архивировать данные.", "Внимание", ui::Buttons::Ok,
+                    ui::Icon::Warning);
+    return false;
+}
+
+// Runs the deletion in the shared transaction; true when it was committed.
+bool deleteOldData(TdmMain& dm, const db::DateTime& firstKeptDay) {
+    db::Transaction& work = *dm.IBTransactionSell;
+    std::string step;
+    try {
+        work.ensureActive();
+        deleteDataBefore(work, firstKeptDay, [&](const std::string& text) {
+            step = text;
+            ui::showStatus(text);
+        });
+        ui::showStatus("запись транзакции");
+        work.commit();
+        return true;
+    } catch (const std::exception& e) {
+        if (work.active()) work.rollback();
+        fail(step == kDeletingBlanks ? "сбой удаления Order " : "сбой удаления Sell ", e.what(),
+             "Данные не удалены: база осталась как была.");
+        return false;
+    }
+}
+
+}  // namespace
+
+std::string archiveCopyName(const std::string& databaseName) {
+    return db::pathOnEngine(databaseName) + "~";
+}
+
+void deleteDataBefore(db::Transaction& transaction, const db::DateTime& firstKeptDay,
+                      const std::function<void(const std::string&)>& onStep) {
+    const auto run = [&](const std::string& sql) {
+        db::Statement statement(transaction, sql);
+        statement.setParam("DAY", firstKeptDay);
+        statement.execute();
+    };
+    if (onStep) onStep(kDeletingSales);
+    // The parts of a sale first, so no coupon, tax or route point is left
+    // without its sale.
+    const char* const oldSales = "(select IDSELL from SELL where SELLDATE < :DAY)";
+    run(std::string("delete from CUPON where SELLID in ") + oldSales);
+    run(std::string("delete from TAXES where IDSELL in ") + oldSales);
+    run(std::string("delete from TRACE where IDSELL in ") + oldSales);
+    run("delete from SELL where SELLDATE < :DAY");
+    if (onStep) onStep(kDeletingBlanks);
+    run("delete from BSOORDER where BSODATAOUT < :DAY and IDSELL is not null");
+}
+
+void runArchive(TfrmMain& main) {
+    TdmMain& dm = *dmMain;
+    if (!allowed(dm)) return;
+    const std::optional<db::DateTime> begin = db::DateTime::parse(dm.DateBegin);
+    if (!begin) {
+        ui::showMessage("Начало рабочего периода \"" + dm.DateBegin +
+                            "\" не является датой: архивировать нечего.",
+                        "Внимание", ui::Buttons::Ok, ui::Icon::Warning);
+        return;
+    }
+    if (ui::showMessage("Удалить данные ранее " + dm.DateBegin, "Внимание", ui::Buttons::YesNo,
+                        ui::Icon::Question) != ui::Answer::Yes)
+        return;
+
+    ui::BusyCursor busy;
+    db::Transaction& work = *dm.IBTransactionSell;
+    ui::showStatus("запись транзакции");
+    if (work.active()) work.commit();
+
+    ui::showStatus("Копируем базу");
+    const db::ConnectionParams& params = dm.IBDatabase.connection().params();
+    try {
+        db::backupDatabase(params, archiveCopyName(params.database));
+    } catch (const std::exception& e) {
+        fail("сбой копирования файла ", e.what(), "Копия базы не сделана, данные не удалены.");
+        work.ensureActive();
+        main.OpenDirectories();
+        return;
+    }
+    deleteOldData(dm, begin->dateOnly());
+    work.ensureActive();
+    main.OpenDirectories();
+}
+
+}  // namespace core

@@ -1,0 +1,48 @@
+#pragma once
+// "System > Архив": keeps a copy of the database, then deletes the sales
+// and used blanks from before the working period.
+
+#include <string>
+
+#include "platform/db/database.h"
+#include "platform/db/value.h"
+
+class TfrmMain;
+
+namespace core {
+
+// The archive copy of the database `databaseName`: its name with "~"
+// appended, as a path on the machine whose engine holds the database (the
+// part after "host:" for a server).
+std::string archiveCopyName(const std::string& databaseName);
+
+// Deletes, in `transaction`, everything dated before `firstKeptDay`: the
+// sales (SELLDATE) with their coupons, taxes and route points, and the used
+// blanks (BSOORDER rows with a sale) issued before that day (BSODATAOUT).
+// A sale or blank of that day itself stays; stock and blanks without a sale
+// stay. Commits nothing. `onStep` hears "Удаляем продажи" before the sales
+// and "Удаляяем БСО" before the blanks. Throws db::Error; what was deleted
+// before the failure is then still pending in `transaction`, for the caller
+// to roll back.
+void deleteDataBefore(db::Transaction& transaction, const db::DateTime& firstKeptDay,
+                      const std::function<void(const std::string&)>& onStep = {});
+
+// The item "Архив" (N46). Refused with a box when the user's rights do not
+// allow it now (userMayRunMenuItem) or the period's start (dmMain->DateBegin)
+// is not a date. Asks "Удалить данные ранее " + DateBegin (caption "Внимание",
+// Yes/No, question icon); any answer but Yes ends there. Then, under the
+// hourglass, each step in the status line: commits the shared transaction
+// ("запись транзакции"), so the copy holds this desk's work too; takes the
+// copy with the engine's backup ("Копируем базу", db::backupDatabase into
+// archiveCopyName); deletes the old data in the shared transaction
+// ("Удаляем продажи", "Удаляяем БСО", deleteDataBefore) and commits it.
+// When the copy fails nothing is deleted; when a deletion fails everything
+// is rolled back. Either failure is logged ("- сбой копирования файла ",
+// "- сбой удаления Sell ", "- сбой удаления Order ") and shown in a box
+// captioned "Ошибка". At the end the shared transaction runs again and the
+// directories are open (TfrmMain::OpenDirectories).
+// Throws only what the user services, the rights check and the first commit
+// throw.
+void runArchive(TfrmMain& main);
+
+}  // namespace core
