@@ -15,8 +15,12 @@ namespace reports {
 
 namespace lookup {
 
+// The routes of every sale of the period in one query: the register's rows
+// are coupons of those sales. The view delivers each sale's points in route order.
 const RowLookup kRoute{"Route", "IDSELL",
-                       {"Select * From vTrace", "Where IDSell in ", SqlLine::keyList()},
+                       {"Select * From vTrace",
+                        SqlLine("Where IDSell in (select IDSELL from SELL where SellDate >= ",
+                                bound(param::kPeriodBegin), " and SellDate < ", bound(param::kPeriodDayAfter), ")")},
                        "IDSELL", "CITYCODE", "-"};
 
 // The first sale of the number: the lowest key, so the choice never depends

@@ -23,7 +23,7 @@
 // - Forward: records written at R, R+1, ... without inserting, then the
 //   totals row right under the last record (R when there is none).
 //
-// Per-row lookups read once for the whole register (their keys in batches),
+// Per-row lookups are read once for the whole register (one query, or keys in batches),
 // never one query per row.
 
 #include <functional>
@@ -67,8 +67,9 @@ struct RegisterColumn {
 };
 
 // A value per row looked up in another query, read once for the register:
-// the rows' distinct `keyField` values go into the query's key list (in
-// batches), and each result row's `resultValue` is kept under its
+// either one query for all rows (lines without a key list: the period's
+// sales, say), or the rows' distinct `keyField` values put into the query's
+// key list in batches. Each result row's `resultValue` is kept under its
 // `resultKey`. With a joint the values of one key are joined in the order
 // the query returns them ("MOW-LED-MOW"), a key without any giving ""; without
 // one the first value counts and a key without any leaves the cell empty.
@@ -115,7 +116,8 @@ struct RegisterLayout {
 
 // The lookups a register may name.
 namespace lookup {
-// "Route": the city codes of a sale's route points (vTrace) joined by "-", by IDSELL.
+// "Route": the city codes of a sale's route points (vTrace) joined by "-",
+// by IDSELL; one query for every sale of the period.
 extern const RowLookup kRoute;
 // "SaleDate": the sale date of a blank (the first sale with its number), by NUMBER.
 extern const RowLookup kSaleDate;
