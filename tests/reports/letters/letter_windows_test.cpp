@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
+#include <filesystem>
 
 #include "reports/letters/mv_report_428.h"
 #include "reports/letters/mv_report_ku.h"
@@ -90,6 +92,24 @@ TEST_F(LetterWindows, AWorkingPeriodThatIsNoDateFailsTheActivationOnly) {
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_NE(services.messages[0].text.find("*Null*"), std::string::npos);
     EXPECT_EQ(letter->dteBegin->value(), db::DateTime::date(2024, 3, 1));
+}
+
+TEST_F(LetterWindows, AMissingTemplateEndsTheRunWithOneMessage) {
+    startDataModule();
+    std::filesystem::remove(dir.path() / "templates" / "Расчетное письмо КатэкАвиа.xltx");
+    pressOk(open<TfrmReportKU>());
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].caption, "Ошибка");
+    EXPECT_TRUE(savedReports().empty());
+    EXPECT_EQ(services.busyDepth, 0);
+}
+
+TEST_F(LetterWindows, ClosingFreesTheWindow) {
+    startDataModule();
+    QPointer<TfrmReportKU> letter = open<TfrmReportKU>();
+    letter->closeWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(letter.isNull());
 }
 
 }  // namespace
