@@ -7,6 +7,9 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QVBoxLayout>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/mv_dm.h"
 #include "core/mv_main.h"
@@ -139,6 +142,7 @@ void TfrmSell::FormActivate() {
         hideMainMenu();
         openDayTotals();
         if (!dm.IBTransactionSell->active()) dm.IBTransactionSell->start();
+        sortPartsBySaleIndex();
         if (!dm.qryCupon.active()) dm.qryCupon.open();
         CheckBox1->setChecked(true);
         ui::showStatus("Ввод проданного билета");
@@ -166,6 +170,27 @@ void TfrmSell::openDayTotals() {
     days.sql().add("Group by SellDate,PersonName");
     days.sql().add("Order by SellDate desc");
     days.open();
+}
+
+// A sale's coupons and tax lines are found through the sale's key and then
+// put in key order: ordered by the bare key, the server would walk the key
+// index of the whole table instead, a cost that grows with every sale kept.
+// The rows and their order are the same. Changed only while nothing of them
+// is being entered (a new text closes the dataset).
+void TfrmSell::sortPartsBySaleIndex() {
+    TdmMain& dm = *dmMain;
+    const std::pair<db::Query*, const char*> parts[] = {{&dm.qryCupon, "Order by CUPONID + 0"},
+                                                        {&dm.qryTaxes, "Order by IDTaxes + 0"}};
+    for (const auto& [query, order] : parts) {
+        db::SqlText& sql = query->sql();
+        if (query->editing() || sql.empty() || sql.line(sql.count() - 1) == order) continue;
+        if (sql.line(sql.count() - 1).rfind("Order by", 0) != 0) continue;  // another window's text
+        std::vector<std::string> lines;
+        for (size_t i = 0; i + 1 < sql.count(); ++i) lines.push_back(sql.line(i));
+        sql.clear();
+        for (const std::string& line : lines) sql.add(line);
+        sql.add(order);
+    }
 }
 
 // Every blank for the checks of the numbers a cashier enters; a user with

@@ -222,6 +222,7 @@ private:
     void restoreMainMenu();
     void openDayTotals();
     void openBlankStock();
+    void sortPartsBySaleIndex();
     void forgetWindow();
     bool entryPending() const;
 

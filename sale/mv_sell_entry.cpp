@@ -143,7 +143,9 @@ void TfrmSell::loadDaySales() {
     db::Query& sale = dm.qrySell;
     sale.sql().clear();
     sale.sql().add("select * from Sell s");
-    sale.sql().add("inner join Person on (person.idperson = s.idperson and person.idperson <> 0)");
+    // "+ 0": the day (or the period) finds the sales, not the cashier, whose
+    // years of sales the server would otherwise walk.
+    sale.sql().add("inner join Person on (person.idperson = s.idperson + 0 and person.idperson <> 0)");
     sale.sql().add("left join BSO on (bso.idbso = s.idbso)");
     sale.sql().add("left join AirCompany on (idaircompany=s.idair)");
     if (days.active() && !days.isEmpty()) {

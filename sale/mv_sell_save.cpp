@@ -365,10 +365,13 @@ void TfrmSell::reloadSales(const SavedKeys& keys) {
     db::Query& sale = dm.qrySell;
     sale.sql().clear();
     sale.sql().add("select * from Sell s");
-    sale.sql().add("inner join Person on (person.idperson = s.idperson and person.idperson <> 0)");
+    // The day finds the rows through its index; the cashier only sifts them:
+    // "+ 0" keeps the server from reaching them through the cashier, which
+    // would walk all of a cashier's years of sales.
+    sale.sql().add("inner join Person on (person.idperson = s.idperson + 0 and person.idperson <> 0)");
     sale.sql().add("left join BSO on (bso.idbso = s.idbso)");
-    sale.sql().add("Where s.IDPERSON = ", keys.person);
-    sale.sql().add("and s.SellDate = ", keys.sellDate);
+    sale.sql().add("Where s.SellDate = ", keys.sellDate);
+    sale.sql().add("and s.IDPERSON + 0 = ", keys.person);
     sale.sql().add("Order by SellDate");
     sale.open();
     if (!dm.qryCupon.active()) dm.qryCupon.open();

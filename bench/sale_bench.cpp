@@ -1,0 +1,236 @@
+// Saving a sale: the sale window's "OK" with everything it does in the
+// database (the sale, its passenger, a route point, the coupon, the totals
+// over the coupons, the reload of the cashier's day) on the embedded
+// database, with 10,000 and with 100,000 sales already stored. The cost must
+// not grow with the table: the program touches the sale's own rows and the
+// cashier's day, never the whole history.
+//
+// Each iteration enters a new sale (not timed) and times the click on "OK".
+// The day changes every 20 sales, as a cashier's days do. Reported: the mean
+// (the benchmark's time) and the median of the saves.
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDate>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <stdexcept>
+#include <memory>
+#include <vector>
+
+#include "core/mv_dm.h"
+#include "core/mv_login.h"
+#include "core/mv_main.h"
+#include "core/program.h"
+#include "platform/db/database.h"
+#include "platform/ui/application.h"
+#include "platform/ui/modal.h"
+#include "platform/ui/recording_services.h"
+#include "sale/mv_sell.h"
+#include "sale/sale_window_state.h"
+#include "schema/builder.h"
+
+namespace {
+
+constexpr int kCashier = 100;
+constexpr int kSalesPerDay = 20;
+const char* const kAdminPassword = "Bench-Pass1";
+
+std::filesystem::path benchFolder() {
+    return std::filesystem::temp_directory_path() / ("morvel-sale-bench-" + std::to_string(getpid()));
+}
+
+// The day list's query, laid out beside the programs in the build's bin/.
+std::filesystem::path dayQueryFile() {
+    const std::filesystem::path file =
+        std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) / ".." / "bin" /
+        "vSells.qry";
+    if (!std::filesystem::exists(file)) throw std::runtime_error("no " + file.string());
+    return file;
+}
+
+void run(db::Transaction& t, const std::string& sql) { db::Statement(t, sql).execute(); }
+
+// A database with `sales` sales of the cashier before the working period,
+// each with a passenger, a coupon and a route point, 20 to a day.
+std::string makeDatabase(int sales) {
+    std::filesystem::create_directories(benchFolder());
+    const std::filesystem::path file = benchFolder() / ("sales-" + std::to_string(sales) + ".fdb");
+    std::filesystem::remove(file);
+    mvschema::BuildOptions options;
+    options.adminPassword = kAdminPassword;
+    mvschema::buildDatabase({file.string()}, options);
+    db::Connection c({file.string()});
+    db::Transaction t(c);
+    t.start();
+    run(t, "insert into PERSON (IDPERSON, PERSONNAME) values (100, 'Иванов И.И.')");
+    run(t, "insert into CITY (IDCITY, CITYNAME, CITYCODE, CITYTYPE) values (1, 'Москва', 'MOW', 'ВВЛ')");
+    db::Statement sell(t,
+                       "insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, IDPERSON, "
+                       "IDOPERATIONTYPE, PASSENGER, SELLDATE, BSONUMBER, PRICE, TAXRU, COMMISION, ITOGO, "
+                       "VSEGO, VSEGOSPASS, IDPLACE, PAYCODE) values (?, 1, 2, 1, 100, 1, ?, ?, ?, 1000, "
+                       "200, 50, 1200, 1150, 1200, 8251, 1)");
+    db::Statement passenger(t, "insert into PASSENGER (IDPASSENGER, IDFIRM, PASSENGERNAME) values (?, 0, ?)");
+    db::Statement coupon(t,
+                         "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PERSENT, COMMISION, "
+                         "TAXRU, PRICE, ITOGO, VSEGO, VSEGOSPASS) values (?, ?, 1, 1, 5, 50, 200, 1000, "
+                         "1200, 1150, 1200)");
+    db::Statement trace(t, "insert into TRACE (IDTRACE, CITYFROM, IDSELL) values (?, 1, ?)");
+    const QDate lastDay(2009, 12, 31);
+    for (int i = 1; i <= sales; ++i) {
+        const QDate day = lastDay.addDays(-(i - 1) / kSalesPerDay);
+        sell.setParam(0, i);
+        sell.setParam(1, i);
+        sell.setParam(2, db::DateTime::date(day.year(), day.month(), day.day()));
+        sell.setParam(3, std::to_string(5550000000LL + i));
+        sell.execute();
+        passenger.setParam(0, i);
+        passenger.setParam(1, "ПАССАЖИР " + std::to_string(i));
+        passenger.execute();
+        coupon.setParam(0, i);
+        coupon.setParam(1, i);
+        coupon.execute();
+        trace.setParam(0, i);
+        trace.setParam(1, i);
+        trace.execute();
+    }
+    for (const char* generator : {"GEN_SELL_ID", "GEN_PASSENGER_ID", "GEN_CUPON_ID", "GEN_TRACE_ID"})
+        run(t, std::string("set generator ") + generator + " to " + std::to_string(sales + 1000));
+    t.commit();
+    c.close();
+    return file.string();
+}
+
+// The program as main() starts it, logged in, with a sale window on the
+// cashier's first day of the period.
+class Desk {
+public:
+    explicit Desk(const std::string& database) {
+        const std::filesystem::path folder = benchFolder() / "desk";
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::filesystem::current_path(folder);
+        std::filesystem::copy_file(dayQueryFile(), folder / "vSells.qry");
+        std::ofstream(folder / "Morvel.ini") << "[Date]\nDateBegin=01.01.2010\nDateEnd=31.12.2010\n"
+                                             << "[Database]\nName=" << database << "\n";
+        sale::resetSaleWindowState();
+        m_driver = std::make_unique<ui::ModalDriver>([](QDialog& dialog) {
+            auto* login = qobject_cast<TfrmLogin*>(&dialog);
+            if (!login) return static_cast<int>(QDialog::Rejected);
+            login->edtLogin->setText("admin");
+            login->edtPassWord->setText(kAdminPassword);
+            login->OKButton->click();
+            return dialog.result();
+        });
+        core::ProgramOptions options;
+        options.settingsFile = folder / "Morvel.ini";
+        m_program = std::make_unique<core::Program>(std::move(options));
+        if (!m_program->start()) throw std::runtime_error("the program did not start");
+        frmMain->resize(1280, 900);
+        frmMain->show();
+        TdmMain& dm = *dmMain;
+        dm.CurrentPerson = "Иванов И.И.";
+        dm.qryPerson.open();
+        dm.qryPerson.locate("IDPERSON", kCashier);
+        window = frmMain->openChild<TfrmSell>();
+        window->dxDBGrid1DblClick();
+    }
+
+    ~Desk() {
+        m_program.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        sale::resetSaleWindowState();
+    }
+
+    // A complete sale of the `index`-th save, entered as the window's
+    // fields would hold it.
+    void enterSale(int index) {
+        TdmMain& dm = *dmMain;
+        window->DBNavigator->click(ui::DbNavigator::Button::Insert);
+        db::Query& sale = dm.qrySell;
+        const QDate day = QDate(2010, 1, 1).addDays(index / kSalesPerDay);
+        // Chosen as the cashier chooses them: the change handlers enable "OK".
+        window->dedOperType->setKeyValue(1);
+        window->dedPayType->setKeyValue(1);
+        sale.fieldByName("SELLDATE").setAsDateTime(db::DateTime::date(day.year(), day.month(), day.day()));
+        sale.fieldByName("IDPLACE").setAsInteger(8251);
+        sale.fieldByName("IDBSO").setAsInteger(1);
+        sale.fieldByName("BSONUMBER").setAsString(std::to_string(7770000000LL + index));
+        sale.fieldByName("BRONNUMBER").setAsString("BENCH1");
+        dm.qryPassenger.append();
+        dm.qryPassenger.fieldByName("PASSENGERNAME").setAsString("ПАССАЖИР " + std::to_string(index));
+        dm.qryTrace.append();
+        dm.qryTrace.fieldByName("CITYFROM").setAsInteger(1);
+        db::Query& coupon = dm.qryCupon;
+        coupon.fieldByName("AIRID").setAsInteger(1);
+        coupon.fieldByName("TARIF_CODE").setAsString("YOW");
+        coupon.fieldByName("PERSENT").setAsFloat(5);
+        coupon.fieldByName("PRICE").setAsFloat(1000);
+        coupon.fieldByName("TAXRU").setAsFloat(200);
+        window->ReCount();
+    }
+
+    // Sales stored in the working period (the ones the benchmark saved).
+    std::int64_t savedToday() {
+        db::Statement count(*dmMain->IBTransactionSell,
+                            "select count(*) from SELL where SELLDATE >= '01.01.2010'");
+        count.execute();
+        count.fetch();
+        return count.getInt64(0);
+    }
+
+    TfrmSell* window = nullptr;
+
+private:
+    std::unique_ptr<ui::ModalDriver> m_driver;
+    std::unique_ptr<core::Program> m_program;
+};
+
+void BM_SaveSale(benchmark::State& state) {
+    static std::map<int, std::string> databases;
+    const int stored = static_cast<int>(state.range(0));
+    if (!databases.count(stored)) databases[stored] = makeDatabase(stored);
+    ui::RecordingServices services;
+    Desk desk(databases[stored]);
+    std::vector<double> saves;
+    int index = 0;
+    for (auto _ : state) {
+        desk.enterSale(index++);
+        const auto start = std::chrono::steady_clock::now();
+        desk.window->btnOK->click();
+        const auto end = std::chrono::steady_clock::now();
+        const double seconds = std::chrono::duration<double>(end - start).count();
+        state.SetIterationTime(seconds);
+        saves.push_back(seconds * 1000.0);
+    }
+    if (!services.messages.empty()) state.SkipWithError(services.messages.front().text.c_str());
+    if (desk.savedToday() != static_cast<std::int64_t>(saves.size()))
+        state.SkipWithError("not every sale was saved");
+    const auto savedRows = static_cast<double>(saves.size());
+    std::sort(saves.begin(), saves.end());
+    state.counters["median_ms"] = saves.empty() ? 0 : saves[saves.size() / 2];
+    state.counters["p90_ms"] = saves.empty() ? 0 : saves[saves.size() * 9 / 10];
+    state.counters["saves"] = savedRows;
+}
+
+BENCHMARK(BM_SaveSale)->Arg(10000)->Arg(100000)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ui::Application app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
+    // MV_BENCH_KEEP=1 keeps the databases, to look at the server's plans afterwards.
+    if (!std::getenv("MV_BENCH_KEEP")) std::filesystem::remove_all(benchFolder());
+    return 0;
+}
