@@ -10,7 +10,7 @@ packages=(
   # database: client library, embedded engine, server and its tools
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils
   # windows, charts
-  qt6-base-dev qt6-charts-dev libgl-dev xvfb xauth
+  qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev xvfb xauth
   # workbooks and input formats
   libzip-dev libpugixml-dev libxlsxwriter-dev libfreexl-dev
   # password hashes
