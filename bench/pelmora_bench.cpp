@@ -33,7 +33,9 @@ std::string cityCode(int n) {
 importer_test::Ticket ticket(int i) {
     importer_test::Ticket t;
     t.ticketDate = db::DateTime::date(2024, 3, 1 + i % 28);
-    t.bookingReference = "R" + std::to_string(100000 + i);
+    // Built in place: g++ 12 warns falsely (-Wrestrict) on short literal concatenations.
+    t.bookingReference = std::to_string(100000 + i);
+    t.bookingReference.insert(0, 1, 'R');
     t.lastName = "ПАССАЖИР" + std::to_string(i);
     t.firstName = "ИМЯ";
     t.title = i % 2 ? "MR" : "MRS";
@@ -52,7 +54,7 @@ importer_test::Ticket ticket(int i) {
     t.serviceFee = 150;
     t.total = t.fare.value_or(1000) + t.taxes + t.serviceFee;
     t.payment = i % 5 ? "CASH" : "INVOICE";
-    t.flightClass = i % 20 == 0 ? "C" : "Y";
+    t.flightClass.assign(1, i % 20 == 0 ? 'C' : 'Y');
     return t;
 }
 
