@@ -103,6 +103,8 @@ void TForm1::buildLayout() {
     auto* panels = new QSplitter(Qt::Vertical, this);
     panels->addWidget(DBGrid1);
     panels->addWidget(lower);
+    panels->setStretchFactor(0, 3);
+    panels->setStretchFactor(1, 2);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(panels, 1);
     layout->addWidget(StatusBar1);
