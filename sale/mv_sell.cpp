@@ -8,7 +8,6 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "core/mv_dm.h"
@@ -179,17 +178,22 @@ void TfrmSell::openDayTotals() {
 // is being entered (a new text closes the dataset).
 void TfrmSell::sortPartsBySaleIndex() {
     TdmMain& dm = *dmMain;
-    const std::pair<db::Query*, const char*> parts[] = {{&dm.qryCupon, "Order by CUPONID + 0"},
-                                                        {&dm.qryTaxes, "Order by IDTaxes + 0"}};
-    for (const auto& [query, order] : parts) {
-        db::SqlText& sql = query->sql();
-        if (query->editing() || sql.empty() || sql.line(sql.count() - 1) == order) continue;
-        if (sql.line(sql.count() - 1).rfind("Order by", 0) != 0) continue;  // another window's text
+    struct Part {
+        db::Query* query;
+        const char* order;   // as the data module writes it
+        const char* sorted;  // the same order, sorted after the lookup
+    };
+    const Part parts[] = {{&dm.qryCupon, "Order by CUPONID", "Order by CUPONID + 0"},
+                          {&dm.qryTaxes, "Order by IDTaxes", "Order by IDTaxes + 0"}};
+    for (const Part& part : parts) {
+        db::SqlText& sql = part.query->sql();
+        // Another window's text, or a row being entered, is left alone.
+        if (part.query->editing() || sql.empty() || sql.line(sql.count() - 1) != part.order) continue;
         std::vector<std::string> lines;
         for (size_t i = 0; i + 1 < sql.count(); ++i) lines.push_back(sql.line(i));
         sql.clear();
         for (const std::string& line : lines) sql.add(line);
-        sql.add(order);
+        sql.add(part.sorted);
     }
 }
 

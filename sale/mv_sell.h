@@ -256,6 +256,9 @@ private:
     struct SavedKeys;
     struct EntrySnapshot;
     void btnOKClick();
+    bool readyToSave();
+    bool saveAsOneStep(bool routeBranch, std::string& journal, std::string& sellDateText,
+                       SavedKeys& keys);
     void commitTypedText();
     void reportMissingEntry();
     bool entryComplete() const;

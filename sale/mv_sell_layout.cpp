@@ -300,6 +300,7 @@ void TfrmSell::buildSalePage() {
     auto* seriaLabel = captionOf(edtSeria, "Серия", blank);
     seriaLabel->hide();
     edtNumber = new ui::DbEdit("edtNumber", blank);
+    edtNumber->setMinimumWidth(140);  // sixteen digits
     Label24 = label("Label24", "Номер", blank);
     Label34 = label("Label34", "В номере меньше 10 знаков!", blank);
     Label34->setFontColor(Qt::red);

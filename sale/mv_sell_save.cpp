@@ -74,46 +74,61 @@ void TfrmSell::btnOKClick() {
     ui::BusyCursor busy;
     progress("Нажата кнопка ОК \n\r");
     commitTypedText();
-    db::Dataset& sale = *dxDBGrid->dataSource()->dataset();
-    if (sale.editing()) reportMissingEntry();
-    if (dedCommission->text().isEmpty()) dedCommission->setText("0");
-    if (!entryComplete()) return;
-    if (saleLocked()) {
-        ui::showMessage("Данные закрыты от редактирования.", "Внимание!");
-        return;
-    }
+    if (!readyToSave()) return;
+    const db::Dataset& sale = *dxDBGrid->dataSource()->dataset();
     const bool routeBranch = dxDBLookupEdit1->hasFocus() || !sale.editing();
-
-    const EntrySnapshot before = captureEntry();
-    sale::SavePoint step(*dmMain->IBTransactionSell, kSavePoint);
     std::string journal;
     std::string sellDateText;
     SavedKeys keys;
-    m_salePostFailed = false;
-    try {
-        step.begin();
-        if (routeBranch) {
-            saveRouteBranch();
-        } else {
-            sellDateText = sale.fieldByName("SELLDATE").asString();
-            journal = saveSaleBranch();
-        }
-        keys = saveCouponAndTotals();
-        step.release();
-    } catch (const std::exception& e) {
-        undoSave(step, before);
-        mvlog::errorLog().writeFailure("сбой сохранения Sell ", e.what());
-        // A failed post of the sale row has been reported by the data module.
-        if (!m_salePostFailed)
-            stopMessage("Продажа не сохранена, в базу ничего не записано:\n" + std::string(e.what()));
-        return;
-    }
+    if (!saveAsOneStep(routeBranch, journal, sellDateText, keys)) return;
     if (!routeBranch) writeJournal(journal, sellDateText);
     try {
         reloadSales(keys);
     } catch (const std::exception& e) {
         mvlog::errorLog().writeFailure("сбой сохранения Sell ", e.what());
         stopMessage("Продажа сохранена, но список продаж не обновлен:\n" + std::string(e.what()));
+    }
+}
+
+// The checks: each missing value of a sale being entered is reported; the
+// save goes on only with all of them there, and never over a closed period.
+bool TfrmSell::readyToSave() {
+    const db::Dataset& sale = *dxDBGrid->dataSource()->dataset();
+    if (sale.editing()) reportMissingEntry();
+    if (dedCommission->text().isEmpty()) dedCommission->setText("0");
+    if (!entryComplete()) return false;
+    if (saleLocked()) {
+        ui::showMessage("Данные закрыты от редактирования.", "Внимание!");
+        return false;
+    }
+    return true;
+}
+
+// Everything the save stores, in one savepoint: kept whole, or undone with
+// the entry shown again as typed. False when it was undone (and reported).
+bool TfrmSell::saveAsOneStep(bool routeBranch, std::string& journal, std::string& sellDateText,
+                             SavedKeys& keys) {
+    const EntrySnapshot before = captureEntry();
+    sale::SavePoint step(*dmMain->IBTransactionSell, kSavePoint);
+    m_salePostFailed = false;
+    try {
+        step.begin();
+        if (routeBranch) {
+            saveRouteBranch();
+        } else {
+            sellDateText = dmMain->qrySell.fieldByName("SELLDATE").asString();
+            journal = saveSaleBranch();
+        }
+        keys = saveCouponAndTotals();
+        step.release();
+        return true;
+    } catch (const std::exception& e) {
+        undoSave(step, before);
+        mvlog::errorLog().writeFailure("сбой сохранения Sell ", e.what());
+        // A failed post of the sale row has been reported by the data module.
+        if (!m_salePostFailed)
+            stopMessage("Продажа не сохранена, в базу ничего не записано:\n" + std::string(e.what()));
+        return false;
     }
 }
 

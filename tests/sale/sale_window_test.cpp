@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 
 #include "core/mv_dm.h"
@@ -138,6 +139,25 @@ TEST_F(SaleWindowTest, ACashierPicksOnlyHimselfAndSeesHisDaysOfThePeriod) {
     EXPECT_TRUE(w->PageControl->isVisible());
     ASSERT_EQ(w->dxDBGrid->visibleRowCount(), 1);
     EXPECT_EQ(w->dxDBGrid->cellText(0, "PRICE"), "500,00");
+}
+
+TEST_F(SaleWindowTest, TheBlankStockHoldsEveryBlankButACashierSeesOnlyHisAndTheWarehouses) {
+    // The fixture's blanks: 1 held by this cashier, 2 by another, 3 in the warehouse.
+    auto blanks = [] {
+        db::Query& stock = dmMain->qryBSOOrder;
+        std::vector<std::string> ids;
+        for (stock.first(); !stock.eof(); stock.next())
+            ids.push_back(stock.fieldByName("IDBSOORDER").asString());
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    ASSERT_TRUE(startDesk());
+    ASSERT_NE(openSaleWindow(), nullptr);
+    EXPECT_EQ(blanks(), (std::vector<std::string>{"1", "3"}));
+    stop();
+    ASSERT_TRUE(startDesk(core_test::kAdminLogin, core_test::kAdminPassword));
+    ASSERT_NE(openSaleWindow(), nullptr);
+    EXPECT_EQ(blanks(), (std::vector<std::string>{"1", "2", "3"}));
 }
 
 TEST_F(SaleWindowTest, ClosingCommitsAndAnotherDeskThenSeesTheSale) {
