@@ -9,6 +9,8 @@
 #include "core/mv_dm.h"
 #include "core/mv_main.h"
 #include "core/mv_monitor.h"
+#include "exchange/ext_file_window.h"
+#include "exchange/import_window.h"
 #include "reports/letters/mv_report_428.h"
 #include "reports/letters/mv_report_ku.h"
 #include "reports/registers/mv_report_cupon_277.h"
@@ -41,6 +43,13 @@ core::MenuBindings menuWindows() {
         {"N23", [](TfrmMain& main) { core::showAboutBox(&main); }},
         {"N102", core::openWindow<TfrmChart>()},
         {"N103", core::openWindow<TfrmMonitor>()},
+        // Data exchange: the 1C file, and the exchange window in the task
+        // the item sets.
+        {"N101", core::openWindow<TfrmExtFile>()},
+        {"N104", core::openWindow<TfrmImport>()},
+        {"N105", core::openWindow<TfrmImport>()},
+        {"N112", core::openWindow<TfrmImport>()},
+        {"N113", core::openWindow<TfrmImport>()},
     };
 }
 
