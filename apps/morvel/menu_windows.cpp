@@ -18,6 +18,7 @@
 #include "reports/registers/mv_report_cupon_816.h"
 #include "reports/registers/mv_report_cupon_ap.h"
 #include "reports/registers/mv_report_cupon_ku.h"
+#include "sale/mv_person_tree.h"
 
 namespace morvel {
 
@@ -28,6 +29,8 @@ namespace morvel {
 // tool button "Поиск". Item names and positions: core/main_menu_layout.cpp.
 core::MenuBindings menuWindows() {
     return {
+        // "Продажа": the cashier picker, which opens the sale window.
+        {"mnuSell", core::openWindow<TfrmPersonTree>()},
         {"N55", core::openWindow<TfrmReportKU>()},
         {"N56", core::openWindow<TfrmReport428>()},
         {"N52", core::openWindow<TfrmReportCupon816>()},
