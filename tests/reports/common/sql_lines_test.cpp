@@ -119,3 +119,24 @@ TEST(SqlLines, HeaderTextJoinsItsParts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LabelTables, FirstMatchingEntryGivesTheLabel) {
+    using reports::findLabel;
+    namespace labels = reports::labels;
+    EXPECT_EQ(findLabel(labels::kOperation, 1, 2), "Продажа");
+    EXPECT_EQ(findLabel(labels::kOperation, 5, std::nullopt), "Бесплатно");
+    EXPECT_EQ(findLabel(labels::kOperation, 6, 1), std::nullopt);  // an exchange has none
+    EXPECT_EQ(findLabel(labels::kOperationByVoidPayKind, 3, 2), "п/п");
+    EXPECT_EQ(findLabel(labels::kOperationByVoidPayKind, 3, 5), "Наличными");
+    EXPECT_EQ(findLabel(labels::kOperationByVoidPayKind, 3, 1), "Аннулирование");
+    EXPECT_EQ(findLabel(labels::kOperationByVoidPayKind, 3, std::nullopt), "Аннулирование");
+    EXPECT_EQ(findLabel(labels::kPayKind, 2, 1), "Нал.");
+    EXPECT_EQ(findLabel(labels::kPayKind, 1, 5), "Нал.");
+    EXPECT_EQ(findLabel(labels::kPayKind, 1, 7), "Нал+п/п");
+    EXPECT_EQ(findLabel(labels::kPayKind, 1, 18), std::nullopt);
+    EXPECT_EQ(reports::carriage::titleSuffix(2), " по  ИНТ");
+}
+
+}  // namespace
