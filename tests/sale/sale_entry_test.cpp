@@ -248,8 +248,17 @@ TEST_F(SaleEntryTest, JournalLineHoldsTheSaleAsEnteredByteForByte) {
     toPage(w.TabSheet2);
     w.edtNotes->setText("с\tтабом");  // pasted: a TAB would split the line's fields
     enterCoupon({"SU", QDate(2010, 1, 20), "77", "Y", "10", "1234,5", "", "", "", "", ""});
+    newLogLines();
     click(w.btnOK);
     const std::string id = saleId();
+    // Every step of the save leaves its line, in this order.
+    EXPECT_EQ(newLogLines(),
+              "Нажата кнопка ОК \n\r"
+              "Запись данных в базу:12.01.2010, Person: 100\n\r"
+              "Добавление пассажира \n\r"
+              "Перевод купона в режим редактирования \n\r"
+              "перенос данных в купоны \n\r"
+              "операция записи успешно завершена \n\r");
 
     std::vector<std::string> v(63);
     v[0] = id;           // IDSELL
@@ -530,6 +539,22 @@ TEST_F(SaleEntryTest, AmountsFollowEveryChangeAndATypedVatStays) {
     typeInto(w.dedPrice, "100000,01");
     EXPECT_EQ(coupon.fieldByName("ITOGO").asString(), "100300,01");
     EXPECT_EQ(coupon.fieldByName("COMMISION").asString(), "5000");
+}
+
+TEST_F(SaleEntryTest, TheSaleAddsBothPartsOfItsCouponsWhereItKeepsOneColumn) {
+    TfrmSell& w = *window;
+    startSale(w, "Продажа", "Наличные + п/п", QDate(2010, 1, 10));
+    toPage(w.TabSheet2);
+    for (QWidget* part : std::initializer_list<QWidget*>{w.dedIVUP, w.edtSborVPDP})
+        part->show();  // the payment-order column of the combined pay kind
+    typeInto(w.dedPrice, "1000");
+    typeInto(w.dedIVU, "100");
+    typeInto(w.dedIVUP, "50");
+    typeInto(w.edtSborVPD, "10");  // no payment-order part: it counts nothing
+    click(w.btnOK);
+    EXPECT_TRUE(services.messages.empty());
+    EXPECT_EQ(work("select IVU, IVUP, SBORVPD, VSEGOSPASS from SELL"),
+              (Rows{{"150", "<null>", "10", "1160"}}));
 }
 
 TEST_F(SaleEntryTest, RefundWarnings) {
