@@ -8,6 +8,11 @@
 #include "core/mv_chart.h"
 #include "core/mv_dm.h"
 #include "core/mv_main.h"
+#include "directories/inkassa_window.h"
+#include "directories/order_window.h"
+#include "directories/ostatok_window.h"
+#include "directories/period_lock.h"
+#include "directories/workdays_window.h"
 #include "core/mv_monitor.h"
 #include "exchange/ext_file_window.h"
 #include "exchange/import_window.h"
@@ -29,6 +34,14 @@ namespace morvel {
 // tool button "Поиск". Item names and positions: core/main_menu_layout.cpp.
 core::MenuBindings menuWindows() {
     return {
+        // Касcир: cash desk
+        {"N28", core::openWindow<TfrmInkassa>()},
+        {"N26", core::openWindow<TfrmOstatok>()},
+        {"N37", core::openWindow<TfrmWorkDays>()},
+        {"N8", core::openWindow<TfrmOrder>()},
+        // System: the period lock
+        {"N97", core::openWindow<TfrmClosePeriod>()},
+        {"N118", core::openWindow<TfrmOpenPeriod>()},
         // "Продажа": the cashier picker, which opens the sale window.
         {"mnuSell", core::openWindow<TfrmPersonTree>()},
         {"N55", core::openWindow<TfrmReportKU>()},

@@ -1,0 +1,177 @@
+#include "directories/period_lock.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QMdiSubWindow>
+#include <QVBoxLayout>
+#include <exception>
+#include <stdexcept>
+
+#include "core/mv_dm.h"
+#include "directories/cash_desk_days.h"
+#include "platform/log/error_log.h"
+#include "platform/ui/services.h"
+#include "schema/fixed_ids.h"
+
+namespace {
+
+// Positions of "System" > "Закрыть период" and "Открыть период".
+constexpr int kSystemMenu = 7;
+
+const TfrmPeriodLock::Kind kClose{
+    "frmClosePeriod",
+    "Закрытие периода от изменений",
+    "Закрываем период от изменений? ",
+    mvschema::cfClosed,
+    "сбой закрытия Sell ",
+    "сбой закрытия BSOOrder ",
+    "У вас нет прав на закрытие периода.",
+    kSystemMenu,
+    3};
+
+const TfrmPeriodLock::Kind kOpen{
+    "frmOpenPeriod",
+    "Открытие периода для изменений",
+    "Открываем период для изменений? ",
+    mvschema::cfOpen,
+    "сбой открытия Sell ",
+    "сбой открытия BSOOrder ",
+    "У вас нет прав на открытие периода.",
+    kSystemMenu,
+    4};
+
+db::DateTime periodDay(const std::string& text, const char* key) {
+    const auto day = db::DateTime::parse(text);
+    if (!day || !day->isValid())
+        throw std::runtime_error("В настройках нет рабочего периода: [Date] " + std::string(key) +
+                                 " = \"" + text + "\"");
+    return day->dateOnly();
+}
+
+}  // namespace
+
+namespace period_lock {
+
+bool roleMayUseMenuItem(int top, int sub) {
+    TdmMain& dm = *dmMain;
+    if (!dm.LoginUser) return false;
+    db::Query& q = dm.qryCommand;
+    // The role as the database holds it now, not as it was at login.
+    q.close();
+    q.sql().clear();
+    q.sql().add("select IDROLE from USERS where IDUSERS = ", dm.LoginUser->id);
+    q.open();
+    const bool known = !q.isEmpty() && !q.fieldByName("IDROLE").isNull();
+    const std::int64_t role = q.fieldByName("IDROLE").asInteger();
+    q.close();
+    // The lock guards the cashiers' work: a cashier never lifts or sets it.
+    if (!known || role == mvschema::urCashier) return false;
+
+    q.sql().clear();
+    q.sql().add("select m.ITEM2, um.ACCESS from USERMENU um");
+    q.sql().add("join MENU m on m.IDMENU = um.IDMENU");
+    q.sql().add("where um.IDROLE = ", role);
+    q.sql().add("and m.ITEM1 = ", top, " and m.ITEM3 is null");
+    q.sql().add("and (m.ITEM2 is null or m.ITEM2 = ", sub, ")");
+    q.sql().add("order by um.IDUSERMENU");
+    // As the login applies them: row by row, the last right for an item wins.
+    bool topVisible = true;
+    bool itemVisible = true;
+    q.open();
+    for (; !q.eof(); q.next()) {
+        bool& visible = q.fieldByName("ITEM2").isNull() ? topVisible : itemVisible;
+        const std::int64_t access = q.fieldByName("ACCESS").asInteger();
+        if (access == mvschema::maHidden) visible = false;
+        if (access == mvschema::maVisible) visible = true;
+    }
+    q.close();
+    return topVisible && itemVisible;
+}
+
+}  // namespace period_lock
+
+TfrmPeriodLock::TfrmPeriodLock(const Kind& kind) : ui::ChildWindow(kind.formName), m_kind(kind) {
+    setWindowTitle(kind.caption);
+    auto* layout = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    Label1 = new ui::Label("Label1", "С", this);
+    dteBegin = new ui::DatePicker("dteBegin", this);
+    form->addRow(Label1, dteBegin);
+    Label2 = new ui::Label("Label2", "по", this);
+    dteEnd = new ui::DatePicker("dteEnd", this);
+    form->addRow(Label2, dteEnd);
+    layout->addLayout(form);
+    auto* buttons = new QHBoxLayout;
+    btnOK = new ui::Button("btnOK", "OK", this);
+    btnOK->onClick = [this] { btnOKClick(); };
+    buttons->addStretch();
+    buttons->addWidget(btnOK);
+    layout->addLayout(buttons);
+}
+
+// A fixed dialog border with the system menu only, centred on the main window.
+void TfrmPeriodLock::FormCreate() {
+    QMdiSubWindow* frame = subWindow();
+    if (!frame) return;
+    frame->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    frame->adjustSize();
+    frame->setFixedSize(frame->sizeHint());
+    if (QWidget* area = frame->parentWidget())
+        frame->move((area->width() - frame->width()) / 2, (area->height() - frame->height()) / 2);
+}
+
+void TfrmPeriodLock::FormActivate() {
+    dteBegin->setValue(periodDay(dmMain->DateBegin, "DateBegin"));
+    dteEnd->setValue(periodDay(dmMain->DateEnd, "DateEnd"));
+}
+
+bool TfrmPeriodLock::userMayRun() const {
+    return period_lock::roleMayUseMenuItem(m_kind.menuTop, m_kind.menuSub);
+}
+
+void TfrmPeriodLock::btnOKClick() {
+    // One OK ends the dialog, whatever the answer or the outcome.
+    struct CloseAfter {
+        TfrmPeriodLock& dialog;
+        ~CloseAfter() { dialog.closeWindow(); }
+    } closeAfter{*this};
+
+    bool allowed = false;
+    if (!ui::runHandler([&] { allowed = userMayRun(); })) return;
+    if (!allowed) {
+        ui::showMessage(m_kind.noRight, "Внимание!", ui::Buttons::Ok, ui::Icon::Warning);
+        return;
+    }
+    if (ui::showMessage(m_kind.question, "Внимание!", ui::Buttons::YesNo, ui::Icon::None) !=
+        ui::Answer::Yes)
+        return;
+    ui::BusyCursor busy;
+    runUpdate("SELL", "SELLDATE", m_kind.salesFailure);
+    runUpdate("BSOORDER", "BSODATAOUT", m_kind.blanksFailure);
+}
+
+// Sets the flag on the rows of `table` whose `dateColumn` lies in the range,
+// both days whole. A failure is logged and shown; the caller goes on.
+void TfrmPeriodLock::runUpdate(const char* table, const char* dateColumn, const char* failure) {
+    const db::DateTime begin = dteBegin->value().dateOnly();
+    const db::DateTime end = cash_desk::nextDay(dteEnd->value());
+    db::Query& q = dmMain->qryCommand;
+    try {
+        q.close();
+        q.sql().clear();
+        q.sql().add(std::string("update ") + table);
+        q.sql().add("set CLOSED = ", m_kind.closedFlag);
+        q.sql().add(std::string("where ") + dateColumn + " >= ", begin);
+        q.sql().add(std::string("and ") + dateColumn + " < ", end);
+        q.execSql();
+    } catch (const std::exception& e) {
+        mvlog::errorLog().writeFailure(failure, e.what());
+        ui::showMessage("- " + std::string(failure) + e.what(), "Ошибка", ui::Buttons::Ok,
+                        ui::Icon::Error);
+    }
+}
+
+TfrmClosePeriod::TfrmClosePeriod() : TfrmPeriodLock(kClose) {}
+
+TfrmOpenPeriod::TfrmOpenPeriod() : TfrmPeriodLock(kOpen) {}

@@ -1,0 +1,170 @@
+// Cash movements: entered through the navigator and the edit panel, posted
+// by OK, committed when the window closes; a row still being edited is not
+// lost without asking. The working-day table beside it.
+#include <QPointer>
+#include <QTest>
+
+#include "directories/inkassa_window.h"
+#include "directories/workdays_window.h"
+#include "tests/directories/cash_desk_fixture.h"
+
+namespace cash_desk_test {
+namespace {
+
+using Nav = ui::DbNavigator::Button;
+
+class InkassaTest : public CashDeskTest {
+protected:
+    // Starts a new movement of 250,50 from Иванов to Петров on 20.01.2010.
+    void typeNewMovement(TfrmInkassa& w) {
+        ASSERT_TRUE(w.DBNavigator1->click(Nav::Insert));
+        w.dedInkassaDate->setValue(db::DateTime::date(2010, 1, 20));
+        w.ledPerson->setKeyValue(kIvanov);
+        w.dedSumma->setText("250,50");
+        w.ledCode->setKeyValue(2);
+        w.ledToPerson->setKeyValue(kPetrov);
+    }
+    Rows newMovements() {
+        return query("select IDPERSON, INKASSADATE, SUMMA, CODE, TOPERSON, TOFIRM from INKASSA "
+                     "where IDINKASSA > 8 order by IDINKASSA");
+    }
+    const Rows kTyped{{"100", "20.01.2010", "250,5", "2", "101", "<null>"}};
+};
+
+TEST_F(InkassaTest, OkPostsTheMovementAndClosingTheWindowCommitsIt) {
+    startAs(kAdminLogin, kAdminPassword);
+    QPointer<TfrmInkassa> w = open<TfrmInkassa>();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), "Инкасация");
+    EXPECT_EQ(w->dxDBGrid1->visibleRowCount(), 8);
+
+    w->btnOK->click();  // nothing pending: nothing happens
+    w->btnCancel->click();
+    EXPECT_EQ(dm().qryInkassa.state(), db::DatasetState::Browse);
+
+    typeNewMovement(*w);
+    EXPECT_EQ(dm().qryInkassa.fieldByName("IDINKASSA").asInteger(), 8252)  // shared with PLACE
+        << "the generator's next key at once";
+    w->btnOK->click();
+    EXPECT_EQ(dm().qryInkassa.state(), db::DatasetState::Browse);
+    EXPECT_TRUE(newMovements().empty()) << "posted, not committed yet";
+
+    w->closeWindow();
+    settle();
+    EXPECT_FALSE(w);
+    EXPECT_EQ(newMovements(), kTyped);
+    EXPECT_TRUE(dm().IBTransactionSell->active()) << "started again after the commit";
+    EXPECT_TRUE(services.messages.empty());
+}
+
+TEST_F(InkassaTest, ClosingWithARowBeingEditedAsksWhatToDoWithIt) {
+    const struct {
+        const char* name;
+        ui::Answer answer;
+        bool closes;
+        bool rowKept;
+    } cases[] = {
+        {"Yes saves it", ui::Answer::Yes, true, true},
+        {"No drops it", ui::Answer::No, true, false},
+        {"Cancel keeps the window open", ui::Answer::Cancel, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startAs(kAdminLogin, kAdminPassword);
+        // A working day posted in another window is committed all the same.
+        QPointer<TfrmWorkDays> days = open<TfrmWorkDays>();
+        ASSERT_TRUE(days->DBNavigator1->click(Nav::Insert));
+        days->ledPerson->setKeyValue(kPetrov);
+        days->btnOK->click();
+        days->closeWindow();
+
+        QPointer<TfrmInkassa> w = open<TfrmInkassa>();
+        typeNewMovement(*w);
+        services.messages.clear();
+        services.scriptAnswers({c.answer});
+        w->closeWindow();
+        settle();
+
+        ASSERT_EQ(services.messages.size(), 1u);
+        EXPECT_EQ(services.messages[0].text, "Запись не сохранена. Сохранить изменения перед закрытием окна?");
+        EXPECT_EQ(services.messages[0].buttons, ui::Buttons::YesNoCancel);
+        EXPECT_EQ(static_cast<bool>(w), !c.closes);
+        EXPECT_EQ(newMovements(), c.rowKept ? kTyped : Rows{});
+        EXPECT_EQ(query("select count(*) from WORKDAYS").at(0).at(0), c.closes ? "4" : "3");
+        if (!c.closes) {
+            EXPECT_EQ(dm().qryInkassa.state(), db::DatasetState::Insert) << "still there to finish";
+        }
+        stop();
+    }
+}
+
+TEST_F(InkassaTest, ACashierRecordsOnlyHisOwnCashButMayHandItToAnyCashier) {
+    startAs(kCashierLogin, kCashierPassword);
+    TfrmInkassa* w = open<TfrmInkassa>();
+    ASSERT_EQ(w->ledPerson->count(), 1);
+    EXPECT_EQ(w->ledPerson->itemText(0), "Иванов И.И.");
+    EXPECT_EQ(static_cast<size_t>(w->ledToPerson->count()), query("select IDPERSON from PERSON").size());
+    EXPECT_GE(w->ledToPerson->findText("Петров П.П."), 0);
+}
+
+TEST_F(InkassaTest, AnEmptiedAmountIsZeroNeverEmpty) {
+    startAs(kAdminLogin, kAdminPassword);
+    TfrmInkassa* w = open<TfrmInkassa>();
+    typeNewMovement(*w);
+    // The user empties the amount and leaves it.
+    w->dedSumma->setFocus(Qt::TabFocusReason);
+    w->dedSumma->selectAll();
+    QTest::keyClick(w->dedSumma, Qt::Key_Backspace);
+    EXPECT_TRUE(w->dedSumma->pending());
+    w->ledCode->setFocus(Qt::TabFocusReason);
+    const db::Field& summa = dm().qryInkassa.fieldByName("SUMMA");
+    EXPECT_FALSE(summa.isNull());
+    EXPECT_EQ(summa.asFloat(), 0.0);
+}
+
+// ---- working days ----------------------------------------------------------
+
+TEST_F(InkassaTest, WorkDaysOpenOnTheLastDayAndANewDayStartsToday) {
+    startAs(kAdminLogin, kAdminPassword);
+    TfrmWorkDays* w = open<TfrmWorkDays>();
+    db::Query& days = dm().qryWorkDays;
+    EXPECT_EQ(days.fieldByName("IDWORKDAYS").asInteger(), 2) << "13.01.2010, the last in date order";
+    EXPECT_EQ(days.state(), db::DatasetState::Browse) << "activation edits no row";
+    EXPECT_EQ(w->dxDBGrid1->cellText(0, "lkpPersonName"), "Иванов И.И.") << "sorted by cashier";
+    EXPECT_FALSE(w->DBNavigator1->isButtonVisible(Nav::Post));
+
+    // Back to the window after another one: on the last day again.
+    days.first();
+    TfrmInkassa* other = open<TfrmInkassa>();
+    mainWindow().mdiArea()->setActiveSubWindow(w->subWindow());
+    EXPECT_EQ(days.fieldByName("IDWORKDAYS").asInteger(), 2);
+    // Closing the other window commits, which closes the shared datasets;
+    // the table opens its own again when it comes back.
+    mainWindow().mdiArea()->setActiveSubWindow(other->subWindow());
+    other->closeWindow();
+    settle();
+    ASSERT_EQ(mainWindow().activeChild(), w);
+    ASSERT_TRUE(days.active());
+    EXPECT_EQ(days.fieldByName("IDWORKDAYS").asInteger(), 2);
+
+    w->btnOK->click();  // nothing pending: nothing happens
+    EXPECT_EQ(days.state(), db::DatasetState::Browse);
+    const QDate today = QDate::currentDate();
+    for (int n = 0; n < 2; ++n) {  // the same cashier and day twice: nothing checks it
+        ASSERT_TRUE(w->DBNavigator1->click(Nav::Insert));
+        EXPECT_EQ(days.fieldByName("WORKDATE").asDateTime(),
+                  db::DateTime::date(today.year(), today.month(), today.day()));
+        w->ledPerson->setKeyValue(kPetrov);
+        w->btnOK->click();
+        EXPECT_EQ(days.state(), db::DatasetState::Browse);
+        EXPECT_EQ(days.fieldByName("lkpPersonName").asString(), "Петров П.П.");
+    }
+    ASSERT_TRUE(w->DBNavigator1->click(Nav::Insert));
+    w->btnCancel->click();
+    EXPECT_EQ(days.state(), db::DatasetState::Browse);
+    exitProgram();  // the exit commits
+    EXPECT_EQ(query("select count(*) from WORKDAYS where IDPERSON = 101").at(0).at(0), "3");
+}
+
+}  // namespace
+}  // namespace cash_desk_test
