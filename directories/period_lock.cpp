@@ -7,6 +7,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "core/menu_rights.h"
 #include "core/mv_dm.h"
 #include "directories/cash_desk_days.h"
 #include "platform/log/error_log.h"
@@ -50,45 +51,6 @@ db::DateTime periodDay(const std::string& text, const char* key) {
 
 }  // namespace
 
-namespace period_lock {
-
-bool roleMayUseMenuItem(int top, int sub) {
-    TdmMain& dm = *dmMain;
-    if (!dm.LoginUser) return false;
-    db::Query& q = dm.qryCommand;
-    // The role as the database holds it now, not as it was at login.
-    q.close();
-    q.sql().clear();
-    q.sql().add("select IDROLE from USERS where IDUSERS = ", dm.LoginUser->id);
-    q.open();
-    const bool known = !q.isEmpty() && !q.fieldByName("IDROLE").isNull();
-    const std::int64_t role = q.fieldByName("IDROLE").asInteger();
-    q.close();
-    // The lock guards the cashiers' work: a cashier never lifts or sets it.
-    if (!known || role == mvschema::urCashier) return false;
-
-    q.sql().clear();
-    q.sql().add("select m.ITEM2, um.ACCESS from USERMENU um");
-    q.sql().add("join MENU m on m.IDMENU = um.IDMENU");
-    q.sql().add("where um.IDROLE = ", role);
-    q.sql().add("and m.ITEM1 = ", top, " and m.ITEM3 is null");
-    q.sql().add("and (m.ITEM2 is null or m.ITEM2 = ", sub, ")");
-    q.sql().add("order by um.IDUSERMENU");
-    // As the login applies them: row by row, the last right for an item wins.
-    bool topVisible = true;
-    bool itemVisible = true;
-    q.open();
-    for (; !q.eof(); q.next()) {
-        bool& visible = q.fieldByName("ITEM2").isNull() ? topVisible : itemVisible;
-        const std::int64_t access = q.fieldByName("ACCESS").asInteger();
-        if (access == mvschema::maHidden) visible = false;
-        if (access == mvschema::maVisible) visible = true;
-    }
-    q.close();
-    return topVisible && itemVisible;
-}
-
-}  // namespace period_lock
 
 TfrmPeriodLock::TfrmPeriodLock(const Kind& kind) : ui::ChildWindow(kind.formName), m_kind(kind) {
     setWindowTitle(kind.caption);
@@ -127,7 +89,9 @@ void TfrmPeriodLock::FormActivate() {
 }
 
 bool TfrmPeriodLock::userMayRun() const {
-    return period_lock::roleMayUseMenuItem(m_kind.menuTop, m_kind.menuSub);
+    TdmMain& dm = *dmMain;
+    return dm.LoginUser && core::userMayRunMenuItem(dm.IBDatabase.connection(), *dm.LoginUser,
+                                                     m_kind.menuTop, m_kind.menuSub);
 }
 
 void TfrmPeriodLock::btnOKClick() {

@@ -9,7 +9,8 @@
 // Only a user whose role may use the dialog's menu item ("System" >
 // "Закрыть период" / "Открыть период", by the rights of USERMENU) may run
 // it, and never a cashier: the lock guards the cashiers' work. The role and
-// its rights are read again when OK is pressed.
+// its rights are read again, as committed, when OK is pressed
+// (core::userMayRunMenuItem).
 
 #include <string>
 
@@ -72,15 +73,3 @@ class TfrmOpenPeriod : public TfrmPeriodLock {
 public:
     TfrmOpenPeriod();
 };
-
-namespace period_lock {
-
-// Whether the logged-in user may run the period lock of the main-menu item
-// at (top, sub): his role, read again from USERS, is not the cashier's, and
-// by the role's rights in USERMENU neither the item nor its top-level item
-// is left hidden (the last right for an item wins; an item without rights
-// is visible). False when no user is verified or the user is gone from
-// USERS. Throws db::Error when the rights cannot be read.
-bool roleMayUseMenuItem(int top, int sub);
-
-}  // namespace period_lock

@@ -130,9 +130,10 @@ TEST_F(PeriodLockTest, OnlyRolesWhoseRightsAllowItMayCloseOrOpen) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         startAs(c.login, c.password);
-        // Rights given after the login: the menu shows the item, OK decides.
+        // Rights changed at another desk after the login: the menu still
+        // shows the item, OK decides by what is committed now.
         for (const char* row : c.rights)
-            ASSERT_EQ(change(std::string("insert into USERMENU (IDUSERMENU, IDMENU, IDROLE, ACCESS) values ") + row), "");
+            exec(std::string("insert into USERMENU (IDUSERMENU, IDMENU, IDROLE, ACCESS) values ") + row);
         services.messages.clear();
         run<TfrmClosePeriod>(db::DateTime::date(2010, 1, 15), db::DateTime::date(2010, 1, 15));
         ASSERT_EQ(services.messages.size(), 1u);
