@@ -9,20 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/connection_params.h"
 #include "platform/db/database.h"
 
 namespace core {
 
-// What a login prompt returns: the user and password typed.
-struct DatabaseLogin {
-    std::string user;
-    std::string password;
-};
-
-// Asks for the user and password of `database`, proposing `user`. Returns
-// nothing when the user cancels.
-using DatabaseLoginPrompt =
-    std::function<std::optional<DatabaseLogin>(const std::string& database, const std::string& user)>;
+using DatabaseLogin = db::DatabaseLogin;
+using DatabaseLoginPrompt = db::DatabaseLoginPrompt;
 
 class DatabaseComponent {
 public:
@@ -54,12 +47,6 @@ public:
     // connection object stays, so the transactions made on it can still be
     // destroyed. Throws db::Error when a commit fails (the link is kept).
     void close();
-
-    // The parameters of `lines` for `database`: user SYSDBA unless a line
-    // names another. Throws db::Error (Category::Connection) naming a line
-    // that is not "name=value" with a known name.
-    static db::ConnectionParams parseParams(const std::string& database,
-                                            const std::vector<std::string>& lines);
 
 private:
     std::unique_ptr<db::Connection> m_connection;

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <iostream>
 
-#include "core/db_login_dialog.h"
+#include "platform/ui/db_login_dialog.h"
 #include "platform/ini/ini_file.h"
 #include "platform/log/error_log.h"
 #include "platform/ui/services.h"
@@ -43,7 +43,7 @@ TdmMain::TdmMain(Options options) : m_options(std::move(options)) {
     bindEvents();
     IBDatabase.setLoginPrompt([this](const std::string& database, const std::string& user) {
         HourglassPause pause(m_starting);
-        return core::askDatabaseLogin(database, user);
+        return ui::askDatabaseLogin(database, user);
     });
     // Last: a constructor that throws leaves no dangling dmMain behind.
     dmMain = this;
@@ -132,7 +132,7 @@ void TdmMain::makeDefaultDatabase() {
     mvschema::BuildOptions options;
     options.adminPassword = m_options.newDatabaseAdminPassword;
     const db::ConnectionParams params =
-        core::DatabaseComponent::parseParams(IBDatabase.DatabaseName, IBDatabase.Params);
+        db::parseConnectionParams(IBDatabase.DatabaseName, IBDatabase.Params);
     const mvschema::BuildResult result = mvschema::buildDatabase(params, options);
     if (result.outcome != mvschema::BuildResult::Outcome::Created ||
         result.generatedPassword.empty())

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/connection_params.h"
 #include "platform/db/database.h"
 
 namespace pelmora {
@@ -41,21 +42,11 @@ struct DatabaseSettings {
 // file exists but cannot be read.
 DatabaseSettings readDatabaseSettings(const std::filesystem::path& settingsFile);
 
-// The connection parameters of the settings: user SYSDBA unless a line
-// names another; user_name, password, sql_role_name and lc_ctype (ignored:
-// the connection always speaks UTF8) are known. Throws db::Error (Connection)
-// naming a line that is not "name=value" with a known name.
+// The connection parameters of the settings (db::parseConnectionParams).
 db::ConnectionParams connectionParams(const DatabaseSettings& settings);
 
-// The user and password typed into a login prompt.
-struct DatabaseLogin {
-    std::string user;
-    std::string password;
-};
-// Asks for the user and password of `database`, proposing `user`; nothing
-// when the user cancels.
-using LoginPrompt =
-    std::function<std::optional<DatabaseLogin>(const std::string& database, const std::string& user)>;
+using DatabaseLogin = db::DatabaseLogin;
+using LoginPrompt = db::DatabaseLoginPrompt;
 
 // Connects as the settings say. Throws std::runtime_error naming the file
 // when the default database does not exist (Pelmora does not make one),

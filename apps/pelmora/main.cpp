@@ -9,7 +9,7 @@
 #include <exception>
 
 #include "importer/database_settings.h"
-#include "importer/db_login_dialog.h"
+#include "platform/ui/db_login_dialog.h"
 #include "importer/u_import_from_amadeus.h"
 #include "importer/u_pelmora_dm.h"
 #include "platform/ui/application.h"
@@ -25,7 +25,7 @@ int main(int argc, char* argv[]) {
         const std::filesystem::path settings =
             std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) /
             pelmora::kSettingsFileName;
-        TDataModule2 dataModule({settings, pelmora::askDatabaseLogin});
+        TDataModule2 dataModule({settings, ui::askDatabaseLogin});
         TForm1 form(dataModule, [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); });
         services.setStatusLine(form.statusLine());
         form.show();

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "core/app_control.h"
-#include "core/db_login_dialog.h"
+#include "platform/ui/db_login_dialog.h"
 #include "core/mv_login.h"
 #include "schema/builder.h"
 #include "schema/password_hash.h"
@@ -160,7 +160,7 @@ int CoreTest::drive(QDialog& dialog) {
             case DialogStep::Escape: QTest::keyClick(login, Qt::Key_Escape); break;
             case DialogStep::CloseBox: login->reject(); break;
         }
-    } else if (auto* database = qobject_cast<core::DatabaseLoginDialog*>(&dialog)) {
+    } else if (auto* database = qobject_cast<ui::DatabaseLoginDialog*>(&dialog)) {
         if (step.kind == DialogStep::Type) {
             database->edtUser->setText(QString::fromStdString(step.first));
             database->edtPassword->setText(QString::fromStdString(step.second));

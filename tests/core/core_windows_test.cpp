@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QHeaderView>
 
-#include "core/db_login_dialog.h"
+#include "platform/ui/db_login_dialog.h"
 #include "core/mv_about.h"
 #include "core/mv_chart.h"
 #include "core/mv_dm.h"
@@ -131,7 +131,7 @@ TEST_F(CoreWindowsTest, TheAboutBoxIsTheSplashUntilTheLogin) {
     };
     std::vector<std::pair<std::string, bool>> seen;
     ui::ModalDriver driver([&](QDialog& dialog) {
-        if (auto* database = qobject_cast<core::DatabaseLoginDialog*>(&dialog)) {
+        if (auto* database = qobject_cast<ui::DatabaseLoginDialog*>(&dialog)) {
             seen.emplace_back("database", splashShown());
             database->edtUser->setText("SYSDBA");
             database->btnOK->click();

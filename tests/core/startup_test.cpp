@@ -192,16 +192,16 @@ TEST_F(StartupTest, CancellingTheDatabaseLoginIsAFailedConnection) {
 }
 
 TEST(DatabaseParams, LinesOfTheSettingsBecomeConnectionParameters) {
-    const db::ConnectionParams params = core::DatabaseComponent::parseParams(
+    const db::ConnectionParams params = db::parseConnectionParams(
         "srv:/data/m.fdb", {"user_name=CLERK", " PASSWORD = s3cret ", "sql_role_name=KASSA",
                             "lc_ctype=WIN1251", ""});
     EXPECT_EQ(params.database, "srv:/data/m.fdb");
     EXPECT_EQ(params.user, "CLERK");
     EXPECT_EQ(params.password, "s3cret");
     EXPECT_EQ(params.role, "KASSA");
-    EXPECT_EQ(core::DatabaseComponent::parseParams("x", {}).user, "SYSDBA");
-    EXPECT_THROW(core::DatabaseComponent::parseParams("x", {"user=CLERK"}), db::Error);
-    EXPECT_THROW(core::DatabaseComponent::parseParams("x", {"CLERK"}), db::Error);
+    EXPECT_EQ(db::parseConnectionParams("x", {}).user, "SYSDBA");
+    EXPECT_THROW(db::parseConnectionParams("x", {"user=CLERK"}), db::Error);
+    EXPECT_THROW(db::parseConnectionParams("x", {"CLERK"}), db::Error);
 }
 
 TEST(SettingsFile, IsTheProgramsPathWithIni) {

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <fstream>
 
-#include "importer/db_login_dialog.h"
+#include "platform/ui/db_login_dialog.h"
 #include "importer/u_import_from_amadeus.h"
 #include "importer/u_pelmora_dm.h"
 #include "platform/ui/modal.h"
@@ -32,7 +32,7 @@ protected:
     void start(const std::filesystem::path& settings) {
         form.reset();
         dataModule = std::make_unique<TDataModule2>(
-            TDataModule2::Options{settings, pelmora::askDatabaseLogin});
+            TDataModule2::Options{settings, ui::askDatabaseLogin});
         form = std::make_unique<TForm1>(*dataModule, [this] { ++quits; });
         form->show();
         dataModule->DataModuleCreate();
@@ -158,7 +158,7 @@ TEST_F(WindowTest, TheLoginPromptAsksWhenTheSettingsSaySo) {
     int shown = 0;
     ui::ModalDriver driver([&shown](QDialog& dialog) {
         ++shown;
-        auto& login = dynamic_cast<pelmora::DatabaseLoginDialog&>(dialog);
+        auto& login = dynamic_cast<ui::DatabaseLoginDialog&>(dialog);
         EXPECT_EQ(login.edtUser->text().toStdString(), "SYSDBA");
         login.edtPassword->setText("typed");
         return static_cast<int>(QDialog::Accepted);

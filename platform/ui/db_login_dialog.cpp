@@ -1,4 +1,4 @@
-#include "importer/db_login_dialog.h"
+#include "platform/ui/db_login_dialog.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -7,15 +7,15 @@
 
 #include "platform/ui/modal.h"
 
-namespace pelmora {
+namespace ui {
 
 DatabaseLoginDialog::DatabaseLoginDialog(const std::string& database, const std::string& user,
                                          QWidget* parent)
     : QDialog(parent),
-      edtUser(new ui::Edit("edtUser", this)),
-      edtPassword(new ui::Edit("edtPassword", this)),
-      btnOK(new ui::Button("btnOK", "OK", this)),
-      btnCancel(new ui::Button("btnCancel", "Отмена", this)) {
+      edtUser(new Edit("edtUser", this)),
+      edtPassword(new Edit("edtPassword", this)),
+      btnOK(new Button("btnOK", "OK", this)),
+      btnCancel(new Button("btnCancel", "Отмена", this)) {
     setObjectName("dlgDatabaseLogin");
     setWindowTitle("Вход в базу данных");
     edtUser->setText(QString::fromStdString(user));
@@ -37,10 +37,10 @@ DatabaseLoginDialog::DatabaseLoginDialog(const std::string& database, const std:
     layout->addLayout(buttons);
 }
 
-std::optional<DatabaseLogin> askDatabaseLogin(const std::string& database, const std::string& user) {
+std::optional<db::DatabaseLogin> askDatabaseLogin(const std::string& database, const std::string& user) {
     DatabaseLoginDialog dialog(database, user);
-    if (ui::showModal(dialog) != QDialog::Accepted) return std::nullopt;
-    return DatabaseLogin{dialog.edtUser->text().toStdString(), dialog.edtPassword->text().toStdString()};
+    if (showModal(dialog) != QDialog::Accepted) return std::nullopt;
+    return db::DatabaseLogin{dialog.edtUser->text().toStdString(), dialog.edtPassword->text().toStdString()};
 }
 
-}  // namespace pelmora
+}  // namespace ui

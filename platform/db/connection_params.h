@@ -1,0 +1,33 @@
+#pragma once
+// The connection as a settings file describes it: the database name and
+// parameter lines "name=value", and the login prompt's answer.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/db/database.h"
+
+namespace db {
+
+// The user and password typed into a login prompt.
+struct DatabaseLogin {
+    std::string user;
+    std::string password;
+};
+
+// Asks for the user and password of `database`, proposing `user`; nothing
+// when the user cancels.
+using DatabaseLoginPrompt =
+    std::function<std::optional<DatabaseLogin>(const std::string& database, const std::string& user)>;
+
+// The parameters of `lines` for `database`: user SYSDBA unless a line names
+// another. Known names (any case): user_name, password, sql_role_name, and
+// lc_ctype, which is accepted and ignored (the connection always speaks
+// UTF8). Blank lines are skipped. Throws Error (Category::Connection) naming
+// a line that is not "name=value" with a known name.
+ConnectionParams parseConnectionParams(const std::string& database,
+                                       const std::vector<std::string>& lines);
+
+}  // namespace db
