@@ -8,6 +8,11 @@
 #include "core/mv_chart.h"
 #include "core/mv_dm.h"
 #include "core/mv_main.h"
+#include "directories/blank_issue.h"
+#include "directories/blank_payments.h"
+#include "directories/blank_receipt.h"
+#include "directories/blank_transfer.h"
+#include "directories/directory_windows.h"
 #include "directories/inkassa_window.h"
 #include "directories/order_window.h"
 #include "directories/ostatok_window.h"
@@ -34,6 +39,33 @@ namespace morvel {
 // tool button "Поиск". Item names and positions: core/main_menu_layout.cpp.
 core::MenuBindings menuWindows() {
     return {
+        // Справочники: the reference directories
+        {"N9", core::openWindow<TfrmSpravochnikAirCompany>()},
+        {"N10", core::openWindow<TfrmSpravochnikTariffType>()},
+        {"N11", core::openWindow<TfrmSpravochnikTravelType>()},
+        {"N12", core::openWindow<TfrmSpravochnikCity>()},
+        {"N13", core::openWindow<TfrmSpravochnikPayType>()},
+        {"N14", core::openWindow<TfrmSpravochnikPersonal>()},
+        {"N15", core::openWindow<TfrmSpravochnikOperType>()},
+        {"N16", core::openWindow<TfrmSpravochnikFirm>()},
+        {"N17", core::openWindow<TfrmSpravochnikPassenger>()},
+        {"N2", core::openWindow<TfrmSpravochnikBSO>()},
+        {"N24", core::openWindow<TfrmSpravochnikPersent>()},
+        {"N42", core::openWindow<TfrmSpravochnikPlace>()},
+        {"N64", core::openWindow<TfrmSpravochnikInkassaCode>()},
+        {"N68", core::openWindow<TfrmSpravochnikCurrency>()},
+        {"N89", core::openWindow<TfrmSpravochnikDogType>()},
+        {"N93", core::openWindow<TfrmSpravochnikDogovor>()},
+        {"N110", core::openWindow<TfrmSpravochnikVPD>()},
+        {"N114", core::openWindow<TfrmSpravochnikDocType>()},
+        {"N115", core::openWindow<TfrmSpravochnikValidator>()},
+        {"N117", core::openWindow<TfrmSpravochnikReport>()},
+        // БСО: the blank stock (the receipt through its receipt constructor)
+        {"N19", [](TfrmMain& main) { main.openChild<TfrmBSOOrder>(true); }},
+        {"mnuToKassir", core::openWindow<TfrmBSOOrderMove>()},
+        {"N25", core::openWindow<TfrmBSOOrderMoveTo>()},
+        {"N1", core::openWindow<TfrmSpravochnikBSO>()},
+        {"N50", core::openWindow<TfrmBsoInkassa>()},
         // Касcир: cash desk
         {"N28", core::openWindow<TfrmInkassa>()},
         {"N26", core::openWindow<TfrmOstatok>()},
