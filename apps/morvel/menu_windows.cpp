@@ -6,6 +6,7 @@
 #include "core/faulty_blanks.h"
 #include "core/mv_about.h"
 #include "core/mv_chart.h"
+#include "core/mv_date.h"
 #include "core/mv_dm.h"
 #include "core/mv_main.h"
 #include "directories/blank_issue.h"
@@ -28,7 +29,9 @@
 #include "reports/registers/mv_report_cupon_816.h"
 #include "reports/registers/mv_report_cupon_ap.h"
 #include "reports/registers/mv_report_cupon_ku.h"
+#include "sale/find_window.h"
 #include "sale/mv_person_tree.h"
+#include "sale/sell_buh_window.h"
 
 namespace morvel {
 
@@ -76,6 +79,10 @@ core::MenuBindings menuWindows() {
         {"N118", core::openWindow<TfrmOpenPeriod>()},
         // "Продажа": the cashier picker, which opens the sale window.
         {"mnuSell", core::openWindow<TfrmPersonTree>()},
+        // The sale search (the tool button "Поиск"), the accounting view and the period.
+        {"ToolButton11", core::openWindow<TfrmFind>()},
+        {"N109", core::openWindow<TfrmSellBuh>()},
+        {"N7", core::openWindow<TfrmDate>()},
         {"N55", core::openWindow<TfrmReportKU>()},
         {"N56", core::openWindow<TfrmReport428>()},
         {"N52", core::openWindow<TfrmReportCupon816>()},

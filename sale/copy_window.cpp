@@ -1,0 +1,282 @@
+#include "sale/copy_window.h"
+
+#include <QHBoxLayout>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/mv_dm.h"
+#include "platform/db/database.h"
+#include "platform/log/error_log.h"
+#include "platform/ui/services.h"
+#include "sale/blank_stock.h"
+#include "sale/sale_journal.h"
+#include "sale/save_step.h"
+
+namespace {
+
+using Row = std::vector<std::pair<std::string, db::Value>>;
+
+// Columns a copy never takes from its source.
+const std::set<std::string> kSaleKept = {"IDSELL",    "PASSENGER", "FIRM",        "BSONUMBER",
+                                         "IDNUMBER",  "K95NUMBER", "CLOSED",      "REP_ID",
+                                         "DATE_CHANGE", "DATE_REP", "COMMISION_NAL"};
+const std::set<std::string> kCouponKept = {"CUPONID", "SELLID",      "K95NUMBER", "COMMISIONP",
+                                           "CLOSED",  "DATE_CHANGE", "DATE_REP",  "REP_ID"};
+
+// The rows a select of the source returns, each column by name.
+std::vector<Row> readRows(db::Transaction& transaction, const std::string& sql,
+                          const db::Value& sourceId) {
+    db::Statement select(transaction, sql);
+    select.setParam("ID", sourceId);
+    select.execute();
+    std::vector<Row> rows;
+    while (select.fetch()) {
+        Row row;
+        for (size_t i = 0; i < select.columnCount(); ++i)
+            row.emplace_back(select.column(i).name, select.value(i));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+const db::Value& columnOf(const Row& row, const std::string& name) {
+    static const db::Value none;
+    for (const auto& [column, value] : row)
+        if (column == name) return value;
+    return none;
+}
+
+// The source's columns into the row `dataset` is entering, by name: a column
+// the dataset has no writable field for, or one kept, is left alone.
+void copyColumns(const Row& source, db::Dataset& dataset, const std::set<std::string>& kept) {
+    for (const auto& [column, value] : source) {
+        if (kept.count(column)) continue;
+        db::Field* field = dataset.findField(column);
+        if (field && !field->isLookup() && !field->readOnly()) field->setValue(value);
+    }
+}
+
+// A blank the stock check refuses: the copying stops with this text.
+class BlankRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A journal line that could not be written: the copy stands, the copying stops.
+class JournalFailed : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Everything a copy repeats, read once before the first copy.
+struct Source {
+    db::Value id;
+    Row sale;
+    std::string number;  // BSONUMBER
+    std::vector<Row> coupons, route, taxes;
+};
+
+Source readSource(TdmMain& dm, const db::Value& id) {
+    db::Transaction& tx = *dm.IBTransactionSell;
+    tx.ensureActive();
+    Source s;
+    s.id = id;
+    const std::vector<Row> sales = readRows(tx, "select * from SELL where IDSELL = :ID", id);
+    if (sales.empty()) throw std::runtime_error("Продажа " + id.toString() + " не найдена в базе.");
+    s.sale = sales.front();
+    s.number = columnOf(s.sale, "BSONUMBER").toString();
+    s.coupons = readRows(tx, "select * from CUPON where SELLID = :ID order by CUPONID", id);
+    s.route = readRows(tx, "select * from TRACE where IDSELL = :ID order by IDTRACE", id);
+    s.taxes = readRows(tx, "select * from TAXES where IDSELL = :ID order by IDTAXES", id);
+    return s;
+}
+
+// The sale row of copy `ordinal`, posted; its blank checked and marked.
+void copySale(TdmMain& dm, const Source& source, int ordinal) {
+    db::Query& sale = dm.qrySell;
+    const std::string number = sale::blankNumberPlus(source.number, ordinal);
+    sale.append();
+    copyColumns(source.sale, sale, kSaleKept);
+    sale.fieldByName("BSONUMBER").setAsString(number);
+    sale.post();
+
+    ui::showStatus("работа с БСО");
+    const sale::SaleBlank blank{sale.fieldByName("IDBSO").value(), number,
+                                sale.fieldByName("IDSELL").value(),
+                                sale.fieldByName("IDPERSON").value(),
+                                sale.fieldByName("SELLDATE").value()};
+    const sale::BlankVerdict verdict =
+        sale::checkAndMarkBlank(*dm.IBTransactionSell, blank, [] {
+            const bool add = ui::showMessage(sale::kAddUnknownBlankQuestion, "Внимание!",
+                                             ui::Buttons::YesNo) == ui::Answer::Yes;
+            if (add) {
+                ui::showStatus("Ввод БСО в базу");
+                mvlog::errorLog().writeLine("- добавляем БСО в базу");
+            }
+            return add;
+        });
+    ui::showStatus("");
+    if (verdict == sale::BlankVerdict::AlreadySold)
+        mvlog::errorLog().writeLine("! БСО уже был продан! " + number);
+    const std::string refusal = sale::blankRefusalText(verdict);
+    if (!refusal.empty()) throw BlankRefused(refusal + "\nБСО № " + number);
+}
+
+void copyParts(TdmMain& dm, const Source& source) {
+    const db::Value saleId = dm.qrySell.fieldByName("IDSELL").value();
+    db::Query& coupons = dm.qryCupon;
+    if (!coupons.active()) coupons.open();
+    for (const Row& c : source.coupons) {
+        coupons.append();
+        copyColumns(c, coupons, kCouponKept);
+        coupons.fieldByName("SELLID").setValue(saleId);
+        coupons.post();
+    }
+    db::Query& route = dm.qryTrace;
+    if (!route.active()) route.open();
+    for (const Row& point : source.route) {
+        route.append();
+        route.fieldByName("IDSELL").setValue(saleId);
+        route.fieldByName("CITYFROM").setValue(columnOf(point, "CITYFROM"));
+        route.post();  // its rule may set the sale's carriage type
+    }
+    db::Query& taxes = dm.qryTaxes;
+    if (!taxes.active()) taxes.open();
+    for (const Row& tax : source.taxes) {
+        taxes.append();
+        taxes.fieldByName("IDSELL").setValue(saleId);
+        taxes.fieldByName("TAXCODE").setValue(columnOf(tax, "TAXCODE"));
+        taxes.fieldByName("TAXSUMMA").setValue(columnOf(tax, "TAXSUMMA"));
+        taxes.post();
+    }
+    if (dm.qrySell.editing()) dm.qrySell.post();
+}
+
+// Back to the database and the lists as they were before the failed copy.
+void undoCopy(TdmMain& dm, sale::SavePoint& step) {
+    try {
+        if (step.open()) step.rollback();
+        for (db::Query* d : {&dm.qryCupon, &dm.qryTrace, &dm.qryTaxes, &dm.qrySell}) d->cancel();
+        if (dm.qrySell.active()) dm.qrySell.refresh();
+    } catch (const std::exception& e) {
+        mvlog::errorLog().writeFailure("сбой отмены копии билета ", e.what());
+    }
+}
+
+// One copy, whole or not at all; then its journal line.
+void makeCopy(TdmMain& dm, const Source& source, int ordinal) {
+    sale::SavePoint step(*dm.IBTransactionSell, "MV_SALE_COPY");
+    std::string line;
+    std::string dateText;
+    try {
+        step.begin();
+        copySale(dm, source, ordinal);
+        copyParts(dm, source);
+        line = sale::journalLine(dm.qrySell);
+        dateText = dm.qrySell.fieldByName("SELLDATE").asString();
+        step.release();
+    } catch (...) {
+        undoCopy(dm, step);
+        throw;
+    }
+    const std::filesystem::path file = sale::journalFile(std::filesystem::current_path(), dateText);
+    try {
+        sale::appendJournalLine(file, line);
+    } catch (const std::exception& e) {
+        mvlog::errorLog().writeFailure("сбой записи лог-файла по продаже ", e.what());
+        throw JournalFailed("Строка копии не записана в журнал " + file.string() + ":\n" + e.what());
+    }
+}
+
+void refreshStock(TdmMain& dm) {
+    for (db::Query* d : {&dm.qryBSOOrder, &dm.qryBSOLog}) {
+        try {
+            if (d->active()) d->refresh();
+        } catch (const std::exception& e) {
+            mvlog::errorLog().writeFailure("сбой обновления списка БСО ", e.what());
+        }
+    }
+}
+
+}  // namespace
+
+TfrmCopy::TfrmCopy()
+    : ui::ChildWindow("frmCopy"),
+      Label1(new ui::Label("Label1", "Число копий билетов", this)),
+      edtCopyNumber(new ui::SpinEdit("edtCopyNumber", 1, 300, 1, this)),
+      BitBtn1(new ui::Button("BitBtn1", "OK", this)),
+      BitBtn2(new ui::Button("BitBtn2", "Отмена", this)) {
+    setWindowTitle("Копирование билетов");
+    BitBtn1->setDefault(true);
+    BitBtn1->onClick = [this] { BitBtn1Click(); };
+    BitBtn2->onClick = [this] { closeWindow(); };
+    auto* number = new QHBoxLayout;
+    number->addWidget(Label1);
+    number->addWidget(edtCopyNumber);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(number);
+    column->addLayout(buttons);
+}
+
+void TfrmCopy::FormCreate() {
+    QMdiSubWindow* frame = subWindow();
+    if (!frame) return;
+    frame->setWindowFlags(Qt::SubWindow | Qt::FramelessWindowHint);
+    frame->adjustSize();
+    if (QMdiArea* area = frame->mdiArea()) {
+        const QSize free = area->viewport()->size() - frame->size();
+        frame->move(std::max(0, free.width() / 2), std::max(0, free.height() / 2));
+    }
+}
+
+int TfrmCopy::BitBtn1Click() {
+    ui::BusyCursor busy;
+    TdmMain& dm = *dmMain;
+    db::Query& sale = dm.qrySell;
+    if (!sale.active() || sale.currentIndex() < 0 || sale.fieldByName("IDSELL").isNull()) {
+        ui::showMessage("Нет продажи, которую копировать.", "Внимание!");
+        return 0;
+    }
+    if (sale.editing()) {
+        ui::showMessage("Продажа не сохранена: сохраните ее, затем копируйте.", "Внимание!");
+        return 0;
+    }
+    int made = 0;
+    try {
+        const Source source = readSource(dm, sale.fieldByName("IDSELL").value());
+        sale::blankNumberPlus(source.number, 0);  // a number that does not count stops here
+        for (int ordinal = 1; ordinal <= edtCopyNumber->value(); ++ordinal) {
+            try {
+                makeCopy(dm, source, ordinal);
+            } catch (const JournalFailed&) {
+                ++made;  // the copy stands; only its line is missing
+                throw;
+            }
+            ++made;
+        }
+    } catch (const std::exception& e) {
+        const bool refused = dynamic_cast<const BlankRefused*>(&e) != nullptr;
+        if (!refused && !dynamic_cast<const JournalFailed*>(&e))
+            mvlog::errorLog().writeFailure("сбой копирования билета ", e.what());
+        refreshStock(dm);
+        ui::showMessage(std::string(e.what()) + "\nКопирование остановлено, сделано копий: " +
+                            std::to_string(made) + ".",
+                        "Внимание!", ui::Buttons::Ok, refused ? ui::Icon::Warning : ui::Icon::Error);
+        return made;
+    }
+    refreshStock(dm);
+    closeWindow();
+    return made;
+}

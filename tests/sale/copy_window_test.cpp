@@ -1,0 +1,227 @@
+// The ticket copier: copies on the following blanks with their coupons,
+// route and taxes, each blank checked and marked in the stock and each copy
+// written to the journal; a refused blank stops the copying with the copies
+// before it whole. Also the blank check and the blank-number count on their own.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <sstream>
+
+#include "core/mv_dm.h"
+#include "core/mv_main.h"
+#include "platform/db/database.h"
+#include "sale/blank_stock.h"
+#include "sale/copy_window.h"
+#include "tests/sale/companions_fixture.h"
+
+namespace sale_test {
+namespace {
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+std::vector<std::string> fields(const std::string& line) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (size_t tab = line.find('\t'); tab != std::string::npos; tab = line.find('\t', start)) {
+        out.push_back(line.substr(start, tab - start));
+        start = tab + 1;
+    }
+    return out;
+}
+
+class CopyWindowTest : public CompanionsTest {
+protected:
+    // The cashier's sale window on sale 20 (his newest day) and the copier.
+    TfrmCopy* openCopier() {
+        if (!openSaleWindow()) return nullptr;
+        openDay(*window);
+        EXPECT_EQ(dmMain->qrySell.fieldByName("IDSELL").asInteger(), 20);
+        return frmMain->openChild<TfrmCopy>();
+    }
+    std::vector<std::string> journal() { return lines(fileText("Export/Sell_10.01.2010.txt")); }
+};
+
+TEST_F(CopyWindowTest, ThreeCopiesOnTheFollowingBlanksMarkedInStockAndJournalled) {
+    seedOffice();
+    exec("insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON) values (50, 1, '0000011', 100)");
+    exec("insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER) values (51, 1, '0000012')");  // warehouse
+    ASSERT_TRUE(startCompanions(core_test::kCashierLogin, core_test::kCashierPassword));
+    TfrmCopy* copier = openCopier();
+    ASSERT_NE(copier, nullptr);
+    EXPECT_EQ(copier->windowTitle(), "Копирование билетов");
+    EXPECT_EQ(copier->edtCopyNumber->value(), 1);
+    EXPECT_EQ(copier->edtCopyNumber->minimum(), 1);
+    EXPECT_EQ(copier->edtCopyNumber->maximum(), 300);
+
+    copier->edtCopyNumber->setValue(3);
+    services.scriptAnswers({ui::Answer::Yes});  // 0000013 is not in stock: add it
+    click(copier->BitBtn1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(frmMain->findChildren<TfrmCopy*>().isEmpty()) << "the copier closes";
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text, "Данного БСО нет в существующей базе. Внести? ");
+
+    // The sales: the source's columns but passenger, firm and the blanks of its own.
+    EXPECT_EQ(work("select IDSELL, BSONUMBER, IDPERSON, IDBSO, PASSENGER, FIRM, K95NUMBER, IDNUMBER, "
+                   "PAYCODE, IDPAYTYPE, IDOPERATIONTYPE, PRICE, PERSENT, NOTES, TRACE_RZD, IDPKP, "
+                   "IDCOUNTRY, CLOSED, REP_ID from SELL where IDSELL > 100 order by IDSELL"),
+              (Rows{{"101", "0000011", "100", "1", "<null>", "<null>", "<null>", "<null>", "1", "1", "1",
+                     "1000", "5", "группа", "МОСКВА-ОМСК", "2", "643", "<null>", "<null>"},
+                    {"102", "0000012", "100", "1", "<null>", "<null>", "<null>", "<null>", "1", "1", "1",
+                     "1000", "5", "группа", "МОСКВА-ОМСК", "2", "643", "<null>", "<null>"},
+                    {"103", "0000013", "100", "1", "<null>", "<null>", "<null>", "<null>", "1", "1", "1",
+                     "1000", "5", "группа", "МОСКВА-ОМСК", "2", "643", "<null>", "<null>"}}));
+    EXPECT_EQ(work("select count(*) from SELL where IDSELL > 100 and SELLDATE = '10.01.2010'"),
+              (Rows{{"3"}}));
+    // Each with the source's coupons (but their К-95), route and taxes.
+    for (const char* id : {"101", "102", "103"}) {
+        const std::string sale(id);
+        EXPECT_EQ(work("select CUPONNUMBER, AIRID, PRICE, TAXRU, VSEGO, FLIGHT, TARIF_CODE, STO, K95NUMBER "
+                       "from CUPON where SELLID = " + sale + " order by CUPONNUMBER"),
+                  (Rows{{"1", "1", "600", "100", "670", "1234", "YOW", "1", "<null>"},
+                        {"2", "1", "400", "100", "480", "1235", "<null>", "<null>", "<null>"}}))
+            << sale;
+        EXPECT_EQ(work("select CITYFROM from TRACE where IDSELL = " + sale + " order by IDTRACE"),
+                  (Rows{{"1"}, {"3"}}));
+        EXPECT_EQ(work("select TAXCODE, TAXSUMMA from TAXES where IDSELL = " + sale), (Rows{{"YQ", "150"}}));
+    }
+    // Every blank marked with its copy; the unknown one added, held by the cashier.
+    EXPECT_EQ(work("select NUMBER, IDSELL, IDPERSON from BSOORDER where NUMBER >= '0000011' "
+                   "order by NUMBER"),
+              (Rows{{"0000011", "101", "100"}, {"0000012", "102", "<null>"}, {"0000013", "103", "100"}}));
+    EXPECT_EQ(work("select l.IDPERSON, l.DATEOUT from BSOLOG l join BSOORDER o on o.IDBSOORDER = "
+                   "l.IDBSOORDER where o.NUMBER = '0000013'"),
+              (Rows{{"100", "<null>"}}));
+    // One journal line per copy, 63 fields each.
+    const std::vector<std::string> journalLines = journal();
+    ASSERT_EQ(journalLines.size(), 3u);
+    for (size_t i = 0; i < journalLines.size(); ++i) {
+        const std::vector<std::string> f = fields(journalLines[i]);
+        ASSERT_EQ(f.size(), 63u);
+        EXPECT_EQ(f[0], std::to_string(101 + i));
+        EXPECT_EQ(f[16], "000001" + std::to_string(1 + i));
+    }
+    // The sale list holds the copies; the source is as it was.
+    EXPECT_EQ(window->dxDBGrid->visibleRowCount(), 4);
+    EXPECT_EQ(work("select K95NUMBER, PASSENGER from SELL where IDSELL = 20"), (Rows{{"777", "1"}}));
+}
+
+TEST_F(CopyWindowTest, ABlankHeldByAnotherCashierStopsTheCopyingWithTheCopiesBeforeItWhole) {
+    seedOffice();
+    exec("insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON) values (50, 1, '0000011', 100)");
+    exec("insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON) values (52, 1, '0000012', 101)");
+    ASSERT_TRUE(startCompanions(core_test::kCashierLogin, core_test::kCashierPassword));
+    TfrmCopy* copier = openCopier();
+    ASSERT_NE(copier, nullptr);
+    copier->edtCopyNumber->setValue(3);
+    newLogLines();
+    click(copier->BitBtn1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ASSERT_EQ(services.messages.size(), 1u);
+    const std::string& text = services.messages[0].text;
+    EXPECT_NE(text.find("Данный БСО значится у другого кассира. "), std::string::npos) << text;
+    EXPECT_NE(text.find("0000012"), std::string::npos) << text;
+    EXPECT_NE(text.find("сделано копий: 1"), std::string::npos) << text;
+    EXPECT_EQ(frmMain->findChildren<TfrmCopy*>().size(), 1) << "the copier stays open";
+
+    // The first copy whole; nothing of the second.
+    EXPECT_EQ(work("select IDSELL, BSONUMBER from SELL where IDSELL > 100"), (Rows{{"101", "0000011"}}));
+    EXPECT_EQ(work("select count(*) from CUPON where SELLID > 100"), (Rows{{"2"}}));
+    EXPECT_EQ(work("select count(*) from TRACE where IDSELL > 100"), (Rows{{"2"}}));
+    EXPECT_EQ(work("select count(*) from TAXES where IDSELL > 100"), (Rows{{"1"}}));
+    EXPECT_EQ(work("select IDBSOORDER, IDSELL from BSOORDER where IDBSOORDER in (50, 52) order by 1"),
+              (Rows{{"50", "101"}, {"52", "<null>"}}));
+    EXPECT_EQ(journal().size(), 1u);
+    // The lists show what the database holds.
+    EXPECT_EQ(dmMain->qrySell.state(), db::DatasetState::Browse);
+    EXPECT_EQ(window->dxDBGrid->visibleRowCount(), 2);
+}
+
+TEST_F(CopyWindowTest, ASourceNumberThatDoesNotCountMakesNoCopy) {
+    seedOffice();
+    exec("update SELL set BSONUMBER = '12A' where IDSELL = 20");
+    ASSERT_TRUE(startCompanions(core_test::kCashierLogin, core_test::kCashierPassword));
+    TfrmCopy* copier = openCopier();
+    ASSERT_NE(copier, nullptr);
+    EXPECT_EQ(copier->BitBtn1Click(), 0);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_NE(services.messages[0].text.find("\"12A\""), std::string::npos);
+    EXPECT_EQ(work("select count(*) from SELL where IDSELL > 100"), (Rows{{"0"}}));
+}
+
+// The check a sale's blank passes, case by case, in the desk's transaction.
+TEST_F(CopyWindowTest, TheBlankCheckRefusesAnotherCashiersOrAUsedBlankAndMarksAFreeOne) {
+    seedOffice();
+    for (const char* sql :
+         {"insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON) values (60, 1, '0000100', 100)",
+          "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER) values (61, 1, '0000101')",
+          "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON) values (62, 1, '0000102', 101)",
+          "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON, IDSELL) values (63, 1, '0000103', 100, 3)",
+          "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON, IDSELL) values (64, 1, '0000104', 100, 77)",
+          "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON) values (65, 2, '0000105', 100)"})
+        exec(sql);
+    ASSERT_TRUE(startCompanions());
+    db::Transaction& tx = *dmMain->IBTransactionSell;
+    using V = sale::BlankVerdict;
+    const struct {
+        int type;
+        const char* number;
+        bool add;
+        V verdict;
+        const char* stockSale;  // IDSELL of the number's stock row afterwards
+    } cases[] = {
+        {1, "0000100", false, V::Marked, "77"},         // held by the sale's cashier
+        {1, "0000101", false, V::Marked, "77"},         // in the warehouse
+        {1, "0000102", false, V::HeldByAnother, "<null>"},
+        {1, "0000103", false, V::AlreadySold, "3"},
+        {1, "0000104", false, V::Marked, "77"},         // already this sale's
+        {1, "0000105", false, V::NotInStock, ""},  // another blank type's number
+        {1, "100", false, V::NotInStock, ""},      // leading zeros count
+        {1, "0000106", true, V::Added, "77"},
+    };
+    for (const auto& c : cases) {
+        int asked = 0;
+        const sale::BlankVerdict verdict = sale::checkAndMarkBlank(
+            tx, {db::Value(c.type), c.number, db::Value(77), db::Value(100), db::Value("10.01.2010")},
+            [&] {
+                ++asked;
+                return c.add;
+            });
+        EXPECT_EQ(verdict, c.verdict) << c.number;
+        EXPECT_EQ(asked, c.verdict == V::NotInStock || c.verdict == V::Added ? 1 : 0) << c.number;
+        const Rows stock = work(std::string("select IDSELL from BSOORDER where IDBSO = ") +
+                                std::to_string(c.type) + " and NUMBER = '" + c.number + "'");
+        if (c.verdict == V::NotInStock) {
+            EXPECT_TRUE(stock.empty()) << c.number;
+        } else {
+            EXPECT_EQ(stock, (Rows{{c.stockSale}})) << c.number;
+        }
+    }
+    EXPECT_EQ(work("select IDSELL from BSOORDER where IDBSOORDER = 65"), (Rows{{"<null>"}}));
+    EXPECT_EQ(sale::blankRefusalText(V::HeldByAnother), "Данный БСО значится у другого кассира. ");
+    EXPECT_EQ(sale::blankRefusalText(V::AlreadySold), "БСО уже был продан!.");
+    EXPECT_EQ(sale::blankRefusalText(V::Marked), "");
+}
+
+TEST(CopyBlankNumber, CountsOnTheDigitsKeepingLeadingZeros) {
+    const struct {
+        const char* number;
+        int step;
+        const char* next;
+    } cases[] = {
+        {"0000010", 1, "0000011"}, {"0000099", 1, "0000100"}, {"999", 1, "1000"},
+        {"5550000001", 300, "5550000301"}, {"0", 0, "0"}, {"18446744073709551615", 1, "18446744073709551616"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(sale::blankNumberPlus(c.number, c.step), c.next) << c.number;
+    for (const char* bad : {"", "12A", " 12", "-1", "1.5"})
+        EXPECT_THROW(sale::blankNumberPlus(bad, 1), std::invalid_argument) << bad;
+}
+
+}  // namespace
+}  // namespace sale_test

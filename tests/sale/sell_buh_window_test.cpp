@@ -1,0 +1,155 @@
+// The accounting view: the days of the whole history with their totals
+// (only the cashier's own for a cashier), a day's tickets, a ticket's
+// read-only detail, and "Сохранить" recounting a coupon and the sale's totals.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "core/mv_dm.h"
+#include "core/mv_main.h"
+#include "sale/sell_buh_window.h"
+#include "tests/sale/companions_fixture.h"
+
+namespace sale_test {
+namespace {
+
+class SellBuhWindowTest : public CompanionsTest {
+protected:
+    TfrmSellBuh* openView() {
+        clickItem("N109");
+        auto* view = qobject_cast<TfrmSellBuh*>(frmMain->activeChild());
+        EXPECT_NE(view, nullptr);
+        return view;
+    }
+    // The shown row of the day list with this day and cashier, -1 when none.
+    static int dayRow(const TfrmSellBuh& view, const char* day, const char* cashier) {
+        const ui::DbGrid& days = *view.dxDBGrid1;
+        for (int row = 0; row < days.visibleRowCount(); ++row)
+            if (days.cellText(row, "SELLDATE") == day && days.cellText(row, "PERSONNAME") == cashier)
+                return row;
+        return -1;
+    }
+    // The shown row of the ticket list with this blank number.
+    static int ticketRow(const TfrmSellBuh& view, const char* number) {
+        const ui::DbGrid& tickets = *view.dxDBGrid;
+        for (int row = 0; row < tickets.visibleRowCount(); ++row)
+            if (tickets.cellText(row, "BSONUMBER") == number) return row;
+        ADD_FAILURE() << "no ticket " << number;
+        return 0;
+    }
+    static QString shown(const TfrmSellBuh& view, const char* control) {
+        if (auto* edit = view.findChild<QLineEdit*>(control)) return edit->text();
+        if (auto* lookup = view.findChild<QComboBox*>(control)) return lookup->currentText();
+        ADD_FAILURE() << "no control " << control;
+        return {};
+    }
+};
+
+TEST_F(SellBuhWindowTest, TheDaysOfTheWholeHistoryWithTheirTotalsAndATicketsDetail) {
+    seedOffice();
+    ASSERT_TRUE(startCompanions());
+    TfrmSellBuh* view = openView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->windowTitle(), "Просмотр билетов");
+    EXPECT_TRUE(view->subWindow()->isMaximized());
+    ui::DbGrid& days = *view->dxDBGrid1;
+    // Every day of every cashier, before and after the period too, newest first.
+    EXPECT_EQ(columnTexts(days, "SELLDATE"),
+              (std::vector<std::string>{"05.02.2010", "10.01.2010", "07.01.2010 10:30:00", "07.01.2010",
+                                        "05.01.2010", "15.12.2009"}));
+    const int day = dayRow(*view, "05.01.2010", "Иванов И.И.");
+    ASSERT_GE(day, 0);
+    EXPECT_EQ(days.cellText(day, "COUNTS"), "2");
+    EXPECT_EQ(days.cellText(day, "PRICE"), "1 400,00");
+    EXPECT_EQ(days.cellText(day, "TAXRU"), "250,00");
+    EXPECT_EQ(days.cellText(day, "ITOGO"), "1 650,00");
+    EXPECT_EQ(days.cellText(day, "VSEGOSPASS"), "1 650,00");
+    EXPECT_FALSE(view->dxDBGrid->isVisible());
+    EXPECT_FALSE(view->pnlMain->isVisible());
+
+    // The day's tickets as the view presents them.
+    doubleClickRow(days, day);
+    ASSERT_TRUE(view->dxDBGrid->isVisible());
+    EXPECT_TRUE(view->pnlMain->isVisible());
+    ui::DbGrid& tickets = *view->dxDBGrid;
+    ASSERT_EQ(tickets.visibleRowCount(), 2);
+    const int ticket = ticketRow(*view, "0000005");
+    EXPECT_EQ(tickets.cellText(1 - ticket, "BSONUMBER"), "0000004");
+    EXPECT_EQ(tickets.cellText(ticket, "CITYNAME1"), "Москва");
+    EXPECT_EQ(tickets.cellText(ticket, "PAYTYPENAME"), "Наличными");
+
+    // A ticket's detail: its passenger's document, its first coupon, its route.
+    clickRow(tickets, ticket);
+    EXPECT_EQ(shown(*view, "edtPasName"), "СИДОРОВ С.С.");
+    EXPECT_EQ(shown(*view, "edtDocNumber"), "123456");
+    EXPECT_EQ(shown(*view, "ledDocType"), "Паспорт");
+    EXPECT_EQ(shown(*view, "ledFirm"), "Альфа");
+    EXPECT_EQ(shown(*view, "edtNumber"), "0000005");
+    EXPECT_EQ(shown(*view, "dedOperType"), "Продажа");
+    EXPECT_EQ(shown(*view, "dedPayType"), "Наличными");
+    EXPECT_EQ(shown(*view, "dedPrice"), "1 000,00");
+    EXPECT_EQ(shown(*view, "cedTakcaRU"), "200,00");
+    EXPECT_EQ(shown(*view, "ledAir"), "SU");
+    EXPECT_EQ(columnTexts(*view->DBGridTrace, "lkpCity"), std::vector<std::string>{"Москва"});
+    // Nothing can be typed into.
+    for (const char* name : {"edtPasName", "edtNumber", "dedPrice", "edtItog"})
+        EXPECT_TRUE(view->findChild<QLineEdit*>(name)->isReadOnly()) << name;
+    for (const char* name : {"dedPayType", "ledFirm", "ledAir"})
+        EXPECT_FALSE(view->findChild<QComboBox*>(name)->isEnabled()) << name;
+}
+
+TEST_F(SellBuhWindowTest, ACashierSeesOnlyHisOwnDays) {
+    seedOffice();
+    ASSERT_TRUE(startCompanions(core_test::kCashierLogin, core_test::kCashierPassword));
+    TfrmSellBuh* view = openView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(columnTexts(*view->dxDBGrid1, "SELLDATE"),
+              (std::vector<std::string>{"05.02.2010", "10.01.2010", "07.01.2010 10:30:00", "05.01.2010"}));
+    for (const std::string& name : columnTexts(*view->dxDBGrid1, "PERSONNAME"))
+        EXPECT_EQ(name, "Иванов И.И.");
+}
+
+TEST_F(SellBuhWindowTest, SaveRecountsTheCouponAndTheSaleFollowsItsCoupons) {
+    seedOffice();
+    ASSERT_TRUE(startCompanions());
+    TfrmSellBuh* view = openView();
+    ASSERT_NE(view, nullptr);
+    doubleClickRow(*view->dxDBGrid1, dayRow(*view, "05.01.2010", "Иванов И.И."));
+    clickRow(*view->dxDBGrid, ticketRow(*view, "0000005"));
+    ASSERT_EQ(view->qryCupon.fieldByName("CUPONID").asInteger(), 10);
+
+    click(view->BitBtn1);
+    // Coupon 10: fare 1000 and tax 200 at 5 %; no commission was shown before.
+    EXPECT_EQ(work("select ITOGO, ITOGP, VSEGO, VSEGOSPASS, COMMISION from CUPON where CUPONID = 10"),
+              (Rows{{"1200", "0", "1200", "1200", "50"}}));
+    // The sale: the sums over coupons 10 and 11.
+    EXPECT_EQ(work("select PRICE, TAXRU, ITOGO, VSEGO, VSEGOSPASS, COMMISION from SELL where IDSELL = 1"),
+              (Rows{{"1100", "200", "1300", "1295", "1300", "55"}}));
+    EXPECT_EQ(shown(*view, "edtItog"), "1 200,00");
+    EXPECT_EQ(shown(*view, "dedCommission"), "50,00");
+    EXPECT_EQ(view->dxDBGrid->cellText(ticketRow(*view, "0000005"), "VSEGOSPASS"), "1 300,00");
+
+    // A second recount leaves out the commission now shown.
+    click(view->BitBtn1);
+    EXPECT_EQ(work("select VSEGO from CUPON where CUPONID = 10"), (Rows{{"1150"}}));
+    EXPECT_TRUE(services.messages.empty());
+}
+
+TEST_F(SellBuhWindowTest, SaveRefusesATicketOfAClosedPeriod) {
+    seedOffice();
+    exec("update SELL set CLOSED = 1 where IDSELL = 1");
+    ASSERT_TRUE(startCompanions());
+    TfrmSellBuh* view = openView();
+    ASSERT_NE(view, nullptr);
+    doubleClickRow(*view->dxDBGrid1, dayRow(*view, "05.01.2010", "Иванов И.И."));
+    clickRow(*view->dxDBGrid, ticketRow(*view, "0000005"));
+    click(view->BitBtn1);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages.back().text, "Данные закрыты от редактирования.");
+    EXPECT_EQ(work("select ITOGO from CUPON where CUPONID = 10"), (Rows{{"<null>"}}));
+}
+
+}  // namespace
+}  // namespace sale_test
