@@ -249,9 +249,13 @@ int TfrmCopy::BitBtn1Click() {
         ui::showMessage("Нет продажи, которую копировать.", "Внимание!");
         return 0;
     }
-    if (sale.editing()) {
-        ui::showMessage("Продажа не сохранена: сохраните ее, затем копируйте.", "Внимание!");
-        return 0;
+    // The copies' rows would end what is being entered: posted with the
+    // first copy, or dropped.
+    for (const db::Query* d : {&dm.qrySell, &dm.qryCupon, &dm.qryPassenger, &dm.qryTrace, &dm.qryTaxes}) {
+        if (d->editing() && (d->modified() || d == &dm.qrySell)) {
+            ui::showMessage("Продажа не сохранена: сохраните ее, затем копируйте.", "Внимание!");
+            return 0;
+        }
     }
     int made = 0;
     try {

@@ -153,6 +153,13 @@ TEST_F(CopyWindowTest, ASourceNumberThatDoesNotCountMakesNoCopy) {
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_NE(services.messages[0].text.find("\"12A\""), std::string::npos);
     EXPECT_EQ(work("select count(*) from SELL where IDSELL > 100"), (Rows{{"0"}}));
+
+    // Nor does a sale whose tax line is still being entered.
+    dmMain->qryTaxes.append();
+    dmMain->qryTaxes.fieldByName("TAXCODE").setAsString("YR");
+    EXPECT_EQ(copier->BitBtn1Click(), 0);
+    EXPECT_EQ(services.messages.back().text, "Продажа не сохранена: сохраните ее, затем копируйте.");
+    EXPECT_EQ(dmMain->qryTaxes.state(), db::DatasetState::Insert);
 }
 
 // The check a sale's blank passes, case by case, in the desk's transaction.
