@@ -131,9 +131,12 @@ void TdmMain::buildSaleTables() {
              &dsvSells);
     qryvSells.setDataSource(&dsPerson);
 
+    // "+ 0": the sale's own rows are found through the sale's index and then
+    // sorted; ordered by the bare key the server walks the key index of the
+    // whole table, a cost that grows with every sale kept. Same rows, same order.
     addQuery(qryCupon, "qryCupon",
              {"select * from  CUPON ", "left join AirCompany on (idaircompany=airid)",
-              "where sellid= :idsell", "Order by CUPONID"},
+              "where sellid= :idsell", "Order by CUPONID + 0"},
              &dsCupon);
     addTable(qryCupon, updCupon,
              {"CUPON", "CUPONID", "GEN_CUPON_ID",
@@ -148,7 +151,7 @@ void TdmMain::buildSaleTables() {
     qryCupon.setDataSource(&dsSell);
 
     addQuery(qryTaxes, "qryTaxes",
-             {"select * from  Taxes ", "where idsell= :idsell", "Order by IDTaxes"}, &dsTaxes);
+             {"select * from  Taxes ", "where idsell= :idsell", "Order by IDTaxes + 0"}, &dsTaxes);
     addTable(qryTaxes, updTaxes,
              {"TAXES", "IDTAXES", "GEN_TAXES_ID",
               withStamps({"IDTAXES", "TAXCODE", "TAXSUMMA", "IDSELL"})});
