@@ -559,8 +559,11 @@ void DbGrid::selectDatasetRow() {
     if (!set || set->currentIndex() < 0) {
         m_view->selectionModel()->clearCurrentIndex();
     } else {
+        // The row follows the dataset; the column stays where the user is.
+        const QModelIndex current = m_view->currentIndex();
+        const int column = current.isValid() ? m_proxy->mapToSource(current).column() : 0;
         const QModelIndex cell = m_proxy->mapFromSource(
-            m_model->index(static_cast<int>(set->currentIndex()), 0));
+            m_model->index(static_cast<int>(set->currentIndex()), column));
         if (cell.isValid()) {
             m_view->selectionModel()->setCurrentIndex(
                 cell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

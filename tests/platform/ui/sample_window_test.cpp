@@ -242,6 +242,11 @@ TEST_F(SampleWindowTest, GridRowIsTheDatasetRowAlsoWhenSorted) {
     data->qrySell.last();  // and a move of the dataset selects its row
     const int selected = grid.view()->currentIndex().row();
     EXPECT_EQ(grid.cellText(selected, "IDSELL"), "4");
+
+    // The user's column stays when the dataset moves the row.
+    grid.view()->setCurrentIndex(grid.view()->model()->index(selected, 2));
+    data->qrySell.first();
+    EXPECT_EQ(grid.view()->currentIndex().column(), 2);
 }
 
 TEST_F(SampleWindowTest, EveryActivationRunsFormActivate) {
