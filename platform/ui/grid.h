@@ -8,6 +8,11 @@
 // A filter row above the rows holds a text per column; while the filter is
 // active only rows whose cells contain every text (ignoring case) are shown.
 // A footer under the rows shows counts and sums of the rows shown.
+// A group panel above the rows (shown when the window asks for it) lets the
+// user group the rows by one column: each value of the column gets a group
+// row, holding the value and the group's summaries, above the rows that have
+// it. Groups follow the column's order; rows inside a group keep the grid's
+// sorting and filter. A group row is no dataset row: choosing it moves nothing.
 //
 // The grid's current row is the dataset's current row: choosing a row moves
 // the dataset (a pending edit is posted first, as any move does) and a move
@@ -15,6 +20,7 @@
 // when it opens, so sorting, filtering and sums see all of them.
 
 #include <QIcon>
+#include <QMenu>
 #include <QTableView>
 #include <QWidget>
 #include <map>
@@ -31,6 +37,8 @@ class DbGrid;
 class DatasetModel;
 class GridProxy;
 class GridStrip;
+class GroupPanel;
+class GroupProxy;
 
 enum class ColumnKind { Text, Check, Image };
 enum class SummaryKind { Count, Sum };
@@ -119,7 +127,34 @@ public:
     // The footer's text under a column ("" when it has no summary).
     QString footerText(const std::string& columnField) const;
 
-    // Rows shown now (after the filter), and a shown cell's text.
+    // The group panel, where the user groups the rows by a column (the
+    // header's context menu offers grouping while the panel is shown).
+    void setGroupPanelVisible(bool visible);
+    bool groupPanelVisible() const;
+    // Groups the rows by a column's values (one level: a new grouping
+    // replaces the old one), also without the panel. Throws
+    // std::invalid_argument when the grid has no column for the field.
+    void groupBy(const std::string& fieldName);
+    // Back to the flat list; nothing happens when the rows are not grouped.
+    void ungroup();
+    // The grouping column's field; empty when the rows are not grouped.
+    const std::string& groupField() const { return m_groupField; }
+    // An item of the group rows' summary, as addSummary's items are for the
+    // footer; a group row shows its items joined by ", ". Throws
+    // std::invalid_argument when the grid has no column for `columnField`.
+    void addGroupSummary(const std::string& columnField, SummaryKind kind,
+                         const std::string& ofField = {});
+    // Whether a shown row is a group row; its whole text ("Caption: value
+    // (summary)") and its summary alone ("" for a row of data).
+    bool isGroupRow(int visibleRow) const;
+    QString groupRowText(int visibleRow) const;
+    QString groupSummaryText(int visibleRow) const;
+    // The header's context menu for a column, as a right click shows it:
+    // "Группировать по этому столбцу" and "Разгруппировать". Owned by `parent`.
+    QMenu* createHeaderMenu(int column, QWidget* parent);
+
+    // Rows shown now (after the filter; group rows included), and a shown
+    // cell's text ("" in a group row).
     int visibleRowCount() const;
     QString cellText(int visibleRow, const std::string& fieldName) const;
     // Plays a user's choice of a shown row (moves the dataset).
@@ -133,6 +168,7 @@ public:
 private:
     friend class DbGridColumn;
     friend class DatasetModel;
+    friend class GroupProxy;
     struct Summary {
         std::string columnField;
         SummaryKind kind;
@@ -141,19 +177,30 @@ private:
     void columnsChanged();
     void applyColumnLayout();
     void updateFooter();
+    // A summary's text over rows of the sorted and filtered list.
+    QString summaryText(const Summary& summary, const std::vector<int>& shownRows) const;
+    QString groupSummary(const std::vector<int>& shownRows) const;
+    void groupingChanged();
+    void updateGroupSpans();
+    int datasetRowOf(const QModelIndex& viewIndex) const;
     void currentRowChosen(const QModelIndex& current);
     void selectDatasetRow();
 
     std::vector<std::unique_ptr<DbGridColumn>> m_columns;
     std::vector<Summary> m_summaries;
+    std::vector<Summary> m_groupSummaries;
+    std::string m_groupField;
     QList<QIcon> m_images;
     std::unique_ptr<DatasetModel> m_model;
     GridProxy* m_proxy;
+    GroupProxy* m_groups;
     QTableView* m_view;
+    GroupPanel* m_groupPanel;
     GridStrip* m_filterRow;
     GridStrip* m_footer;
     bool m_readOnly = false;
     bool m_filterActive = false;
+    bool m_groupSpans = false;  // the view holds the group rows' spans
     int m_syncing = 0;
 };
 

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QMdiSubWindow>
 #include <QPixmap>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 #include <filesystem>
 #include <memory>
 
@@ -247,6 +249,81 @@ TEST_F(SampleWindowTest, GridRowIsTheDatasetRowAlsoWhenSorted) {
     grid.view()->setCurrentIndex(grid.view()->model()->index(selected, 2));
     data->qrySell.first();
     EXPECT_EQ(grid.view()->currentIndex().column(), 2);
+}
+
+// Grouped by the (hidden) pay kind: a group row per kind with its count and
+// sum, the rows under it in the grid's order and filter.
+TEST_F(SampleWindowTest, GridGroupsRowsUnderGroupRowsThatFollowSortingAndFilter) {
+    ui::DbGrid& grid = *window->dxDBGrid;
+    grid.addGroupSummary("IDSELL", ui::SummaryKind::Count);
+    grid.addGroupSummary("PRICE", ui::SummaryKind::Sum);
+    grid.setGroupPanelVisible(true);
+    auto* panel = grid.findChild<QWidget*>("GroupPanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(grid.view()->horizontalHeader()->contextMenuPolicy(), Qt::CustomContextMenu);
+
+    // The header's menu groups by its column.
+    std::unique_ptr<QMenu> menu(grid.createHeaderMenu(grid.columnIndex("IDPAYTYPE"), nullptr));
+    auto* ungroup = menu->findChild<QAction*>("actUngroup");
+    ASSERT_NE(ungroup, nullptr);
+    EXPECT_FALSE(ungroup->isEnabled());
+    menu->findChild<QAction*>("actGroupBy")->trigger();
+    EXPECT_EQ(grid.groupField(), "IDPAYTYPE");
+
+    const auto shownRows = [&grid] {
+        std::vector<std::string> rows;
+        for (int row = 0; row < grid.visibleRowCount(); ++row)
+            rows.push_back(grid.isGroupRow(row) ? grid.groupRowText(row).toStdString()
+                                                : grid.cellText(row, "IDSELL").toStdString());
+        return rows;
+    };
+    EXPECT_EQ(shownRows(), (std::vector<std::string>{"Оплата: 1 (2, 2 300,50)", "1", "3",
+                                                     "Оплата: 2 (1, 12 345,67)", "2",
+                                                     "Оплата: 3 (1, 2 100,25)", "4"}));
+    EXPECT_EQ(grid.groupSummaryText(0), "2, 2 300,50");
+    EXPECT_EQ(grid.cellText(0, "PASSENGERNAME"), "");
+    EXPECT_EQ(grid.footerText("PRICE"), "16 746,42") << "the footer counts data rows only";
+    EXPECT_TRUE(grid.view()->isColumnHidden(grid.columnIndex("IDPAYTYPE")));
+    EXPECT_EQ(grid.view()->columnSpan(0, 0), grid.columnCount()) << "a group row spans the row";
+
+    // A data row moves the dataset; a group row, clicked, moves nothing.
+    grid.selectVisibleRow(4);
+    EXPECT_EQ(sellField("IDSELL").asInteger(), 2);
+    EXPECT_EQ(window->edtPasName->text(), "ПЕТРОВА А.С.");
+    QTableView* view = grid.view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(5, 0)).center());
+    EXPECT_EQ(sellField("IDSELL").asInteger(), 2);
+    data->qrySell.last();  // and the dataset's row is selected under its group
+    EXPECT_EQ(view->currentIndex().row(), 6);
+
+    // Sorting orders the rows inside their groups (and the groups, by their column).
+    grid.sortBy("PRICE");
+    EXPECT_EQ(shownRows()[1], "3");
+    EXPECT_EQ(shownRows()[2], "1");
+    EXPECT_EQ(view->currentIndex().row(), 6);
+    grid.sortBy("IDPAYTYPE", Qt::DescendingOrder);
+    EXPECT_EQ(shownRows().front(), "Оплата: 3 (1, 2 100,25)");
+    EXPECT_EQ(grid.cellText(view->currentIndex().row(), "IDSELL"), "4");
+
+    // The filter keeps only the matching rows and the groups that hold them.
+    grid.sortBy("IDSELL");
+    grid.setFilterText("PASSENGERNAME", "иванов");
+    window->cbxFilter->setChecked(true);
+    EXPECT_EQ(shownRows(), (std::vector<std::string>{"Оплата: 1 (1, 1 500,50)", "1",
+                                                     "Оплата: 3 (1, 2 100,25)", "4"}));
+    window->cbxFilter->setChecked(false);
+
+    // Ungrouping from the panel restores the flat list, the row and the spans.
+    auto* ungroupButton = panel->findChild<QToolButton*>("GroupPanelUngroup");
+    ASSERT_NE(ungroupButton, nullptr);
+    QTest::mouseClick(ungroupButton, Qt::LeftButton);
+    EXPECT_EQ(grid.groupField(), "");
+    EXPECT_EQ(shownRows(), (std::vector<std::string>{"1", "2", "3", "4"}));
+    EXPECT_EQ(view->currentIndex().row(), 3);
+    EXPECT_EQ(view->columnSpan(0, 0), 1);
+    EXPECT_THROW(grid.groupBy("NO_SUCH_FIELD"), std::invalid_argument);
 }
 
 TEST_F(SampleWindowTest, EveryActivationRunsFormActivate) {
