@@ -5,7 +5,8 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMV_BUILD_TESTS=OFF
-cmake --build build-release -j "$(nproc)" --target Morvel
+# Everything: the programs and the templates they open.
+cmake --build build-release -j "$(nproc)"
 
 # The program works in its own folder: Error.log, Reports/ and Export/ are made there.
 cd build-release/bin
