@@ -87,6 +87,10 @@ TfrmFind::TfrmFind()
     dxDBGrid->addSummary("BSONUMBER", ui::SummaryKind::Count, "IDBSO");
     dxDBGrid->addSummary("PRICE", ui::SummaryKind::Sum);
     dxDBGrid->addSummary("ITOGO", ui::SummaryKind::Sum);
+    dxDBGrid->setGroupPanelVisible(true);
+    dxDBGrid->addGroupSummary("BSONUMBER", ui::SummaryKind::Count, "IDBSO");
+    dxDBGrid->addGroupSummary("PRICE", ui::SummaryKind::Sum);
+    dxDBGrid->addGroupSummary("ITOGO", ui::SummaryKind::Sum);
     dxDBGrid->bind(&dsSell);
     dxDBGrid->onDblClick = [this] { dxDBGridDblClick(); };
 

@@ -1,9 +1,10 @@
 #pragma once
 // The sale search TfrmFind ("Поиск авиабилета"): every sale of the working
-// period in one grid that can be sorted, searched by typing and filtered, so
+// period in one grid that can be grouped, sorted, searched by typing and filtered, so
 // that a ticket is found by any of its columns. A double click opens the sale
 // in a new sale window, on the sale's cashier and day. A user with the
-// cashier role lists and opens only his own sales.
+// cashier role lists and opens only his own sales. A group of sales shows
+// its count of blanks, its fares and its totals.
 //
 // The list is the window's own (the query text of "Sell.qry" in the current
 // folder with the period appended), so a sale being entered in a sale window

@@ -1,5 +1,5 @@
 // The sale search: the period's sales of every cashier (or the cashier's
-// own), the grid's footer, filter and typing search, opening a found sale in
+// own), the grid's footer, groups, filter and typing search, opening a found sale in
 // a sale window, and a missing query file.
 #include <gtest/gtest.h>
 
@@ -106,6 +106,33 @@ TEST_F(FindWindowTest, ACashierFindsAndOpensOnlyHisOwnSales) {
     EXPECT_EQ(dmMain->CurrentPerson, "Иванов И.И.");
     EXPECT_EQ(dmMain->qrySell.fieldByName("IDSELL").asInteger(), 2);
     EXPECT_EQ(dmMain->qrySell.fieldByName("SELLDATE").asString(), "07.01.2010 10:30:00");
+}
+
+TEST_F(FindWindowTest, SalesGroupedByCashierShowEachCashiersCountFaresAndTotals) {
+    seedOffice();
+    ASSERT_TRUE(startCompanions());
+    TfrmFind* find = openFind();
+    ASSERT_NE(find, nullptr);
+    ui::DbGrid& grid = *find->dxDBGrid;
+    EXPECT_TRUE(grid.groupPanelVisible());
+    grid.groupBy("PERSONNAME");
+    ASSERT_EQ(grid.visibleRowCount(), 7);
+    ASSERT_TRUE(grid.isGroupRow(0));
+    EXPECT_EQ(grid.groupSummaryText(0).toStdString(), "4, 1 900,00, 2 350,00");
+    EXPECT_EQ(grid.groupRowText(0).toStdString(), "Касир: Иванов И.И. (4, 1 900,00, 2 350,00)");
+    ASSERT_TRUE(grid.isGroupRow(5));
+    EXPECT_EQ(grid.groupRowText(5).toStdString(), "Касир: Петров П.П. (1, 700,00, 800,00)");
+    EXPECT_EQ(grid.cellText(6, "BSONUMBER"), "0000007");
+
+    // Choosing Петров's sale moves the list; a double click opens it.
+    grid.selectVisibleRow(6);
+    EXPECT_EQ(find->qrySell.fieldByName("IDSELL").asInteger(), 3);
+    grid.selectVisibleRow(0);
+    EXPECT_EQ(find->qrySell.fieldByName("IDSELL").asInteger(), 3) << "a group row is no sale";
+
+    grid.ungroup();
+    EXPECT_EQ(columnTexts(grid, "BSONUMBER"),
+              (std::vector<std::string>{"0000010", "0000006", "0000007", "0000005", "0000004"}));
 }
 
 TEST_F(FindWindowTest, ReturningToTheSearchReadsTheListAgain) {
