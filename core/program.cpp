@@ -33,6 +33,7 @@ bool Program::start() {
     // A failed start has been reported; the main window then ends the
     // program without asking for a login.
     m_dataModule->DataModuleCreate();
+    if (m_options.connected) m_options.connected();
 
     m_mainWindow = std::make_unique<TfrmMain>(m_options.menuBindings);
     // Gone before the login dialog, which it must not cover.

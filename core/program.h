@@ -25,6 +25,10 @@ struct ProgramOptions {
     // Runs after the main window is built and before its creation handler
     // (main() ties the status line to the services here).
     std::function<void(TfrmMain&)> mainWindowBuilt;
+    // Runs once the data module has tried to connect, before the login
+    // (main() takes over the termination signals here, after the database
+    // client has set its own).
+    std::function<void()> connected;
     // The first administrator's password of a database made on first run
     // (tests); unset: MORVEL_ADMIN_PASSWORD or a password shown once.
     std::optional<std::string> newDatabaseAdminPassword;

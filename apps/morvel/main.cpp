@@ -47,6 +47,7 @@ int run(int argc, char* argv[]) {
         options.settingsFile =
             core::settingsFileFor(QCoreApplication::applicationFilePath().toStdString());
         options.menuBindings = morvel::menuWindows();
+        options.connected = [&app] { app.quitOnTerminationSignals(); };
         options.mainWindowBuilt = [&services](TfrmMain& main) {
             services.setStatusLine(main.statusLine());
         };

@@ -32,6 +32,7 @@ int main(int argc, char* argv[]) {
         // A connection that fails is shown; the window stays, and the next
         // step tries again.
         ui::runHandler([&dataModule] { dataModule.DataModuleCreate(); });
+        app.quitOnTerminationSignals();
         return app.exec();
     } catch (const std::exception& e) {
         ui::showDefaultError(e);
