@@ -173,7 +173,8 @@ std::optional<std::int64_t> SaleWriter::writePassenger(const AmadeusRow& a) {
 void SaleWriter::writeSale(const AmadeusRow& a) {
     const bool refund = a.refund();
     const SaleAmounts amounts = saleAmounts(a.amounts, refund);
-    const db::Value commission = amounts.commission ? db::Value(*amounts.commission) : db::Value();
+    db::Value commission;  // NULL unless the row gives one
+    if (amounts.commission) commission = db::Value(*amounts.commission);
     const std::int64_t payType = a.payTypeId.value_or(0);
     // Check takes PAYTYPE's key, which the directory keeps equal to its code.
     const mvschema::SalePayKind payKind = mvschema::salePayKind(static_cast<int>(payType), static_cast<int>(payType));
