@@ -165,6 +165,7 @@ void TfrmSellBuh::buildGrids() {
     dxDBGrid1 = new ui::DbGrid("dxDBGrid1", this);
     dxDBGrid1->setReadOnly(true);
     dxDBGrid1->setHeaderSorting(true);
+    dxDBGrid1->setGroupPanelVisible(true);
     // The day and the cashier stay the first two columns: a double click reads them.
     dxDBGrid1->addColumn("SELLDATE", "Дата");
     dxDBGrid1->addColumn("PERSONNAME", "Каcсир");
