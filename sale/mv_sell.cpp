@@ -237,8 +237,10 @@ void TfrmSell::closeEvent(QCloseEvent* event) {
 
 void TfrmSell::FormClose() {
     TdmMain& dm = *dmMain;
-    // What is still being entered is dropped (the user agreed); everything
-    // posted is made permanent and visible to the other desks.
+    // What is still being entered is dropped (the user agreed), a new sale
+    // with whatever was written for it; everything posted is made permanent
+    // and visible to the other desks.
+    dropUnsavedSale();
     for (db::Query* d : {&dm.qryCupon, &dm.qryPassenger,
                            &dm.qryTrace, &dm.qryTaxes, &dm.qrySell})
         d->cancel();

@@ -14,8 +14,11 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/db/value.h"
 #include "platform/ui/bound_controls.h"
@@ -24,6 +27,8 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/navigator.h"
 #include "sale/choosing_lookup.h"
+#include "sale/sale_layouts.h"
+#include "sale/ticket_text/ticket_text.h"
 
 namespace db {
 class Dataset;
@@ -34,6 +39,11 @@ namespace sale {
 struct CouponMoney;
 class PendingRow;
 class SavePoint;
+struct SaleRef;
+struct StockBlank;
+struct TicketSale;
+enum class BlankVerdict;
+enum class WarehouseRule;
 }  // namespace sale
 
 class TfrmSell : public ui::ChildWindow {
@@ -112,6 +122,7 @@ public:
     ui::DbLookupEdit* ledBSO;
     ui::DbEdit* edtNumber;
     ui::DbEdit* edtSeria;
+    ui::Label* lblSeria;
     ui::DbEdit* ledBSOFine;
     ui::DbEdit* dedIDCupon;
     ui::DbEdit* edBronNumber;
@@ -170,6 +181,7 @@ public:
     ui::DbEdit* edtNotes;
     ui::CheckBox* CheckBox1;         // "Расчет"
     ui::DbCheckEdit* dxDBCheckEdit1;  // VAT
+    ui::Label* Label40;              // "ОШИБКА": a К-95 number too short
     ui::GroupBox* GroupBox3;         // the tax lines
     ui::DbGrid* dxDBGrid2;
     ui::DbNavigator* DBNavigator2;
@@ -193,6 +205,25 @@ public:
     ui::Label* Label49;  // "Топливный"
     ui::Label* Label55;  // "Сбор за МСО"
     ui::Label* Label65;  // "Номер брони"
+    ui::Label* Label79;  // "Серия ВПД  3-4 символа "
+    ui::Label* Label80;  // "№ ВПД  13 цифр"
+
+    // Page "ClipBoard": the copied ticket text, what the reader read from it
+    // (one edit per field, named as the field and showing its own name while
+    // unread), the dates and stopover marks, "Считать " and "Ввести".
+    ui::Memo* RichEdit1;
+    ui::Button* btnReadClick;
+    ui::Button* BitBtn1;
+    ui::DatePicker* DateTimePicker;  // the issue (sale) date
+    ui::DatePicker* DateTimePicker1;
+    ui::DatePicker* DateTimePicker2;
+    ui::DatePicker* DateTimePicker3;
+    ui::DatePicker* DateTimePicker4;
+    ui::CheckBox* cbSto1;
+    ui::CheckBox* cbSto2;
+    ui::CheckBox* cbSto3;
+    // The edit of a ticket field.
+    ui::Edit* ticketEdit(sale::TicketField field) const;
 
 protected:
     void FormCreate() override;
@@ -213,6 +244,7 @@ private:
     void buildEntryPanel();
     void buildSalePage();
     void buildPaymentPage();
+    void buildClipboardPage();
     void bindControls();
     void bindHandlers();
     void bindEntryHandlers();
@@ -257,6 +289,7 @@ private:
     struct EntrySnapshot;
     void btnOKClick();
     bool readyToSave();
+    bool ownBlankAccepted();
     bool saveAsOneStep(bool routeBranch, std::string& journal, std::string& sellDateText,
                        SavedKeys& keys);
     void commitTypedText();
@@ -275,10 +308,17 @@ private:
     void writeJournal(const std::string& line, const std::string& sellDateText);
     void reloadSales(const SavedKeys& keys);
 
-    // ---- the entry road and the handlers still to come (mv_sell_entry.cpp) -
+    // ---- the entry road, layouts and navigation (mv_sell_entry.cpp) ------
     void openEntryDirectories();
     void loadDaySales();
     void startNewSale();
+    void applyLayout(const sale::Layout& layout);
+    void applyOperationLayout(int operation, sale::LayoutMoment moment);
+    void applyPayKindLayout(int payKind, sale::LayoutMoment moment);
+    void startEmptyPassenger();
+    void railwayLayout(bool railway);
+    void noteLastCouponNumber();
+    void dropUnsavedSale();
     void DBNavigatorClick(ui::DbNavigator::Button button);
     void DBNavigator1Click(ui::DbNavigator::Button button);
     void DBNavigator2Click(ui::DbNavigator::Button button);
@@ -313,8 +353,61 @@ private:
     void edTarif_CodeExit();
     void sbtnCopyClick();
 
+    // ---- the rules of the numbers and keys entered (mv_sell_rules.cpp) ------
+    // How a check uses a blank it found: who may hold it, the caption that
+    // turns red on a refusal and black on a mark (none for К-95), whether a
+    // blank used by another sale is refused (else left to that sale), and
+    // the text shown when another cashier holds it.
+    struct BlankUse {
+        sale::WarehouseRule warehouse;
+        ui::Label* caption;
+        bool refuseUsed;
+        const char* heldText;
+    };
+    BlankUse ownBlankUse() const;
+    sale::SaleRef currentSaleRef() const;
+    bool checkSaleBlank(bool askToAdd);
+    bool useBlank(const sale::StockBlank& blank, const BlankUse& use);
+    void reportSoldBlank(const std::string& number);
+    void forgetMarkedBlankIfOther(const db::Value& stockId);
+    void copySoldTicketIntoRefund();
+    void copyTicketRows(const db::Value& sourceId, const db::Value& refundId);
+    void reportRuleFailure(const char* logPrefix, const std::exception& e);
+    void lookUpCommission();
+    void commissionFromPercent();
+    db::Value carryTypeForAirline() const;
+
+    // ---- the clipboard ticket (mv_sell_clipboard.cpp) --------------------
+    void btnReadClickClick();
+    void BitBtn1Click();
+    void showTicketText(const sale::TicketText& text);
+    sale::TicketText ticketPage() const;
+    void resetTicketFields();
+    bool makeSaleFromTicket(const sale::TicketSale& plan, std::vector<std::string>& warnings);
+    void writeTicketSale(const sale::TicketSale& plan, std::vector<std::string>& warnings);
+    void writeTicketPassenger(const sale::TicketSale& plan, std::vector<std::string>& warnings);
+    void writeTicketCoupons(const sale::TicketSale& plan, std::vector<std::string>& warnings);
+    void writeTicketRoute(const sale::TicketSale& plan, std::vector<std::string>& warnings);
+
     bool m_registered = false;     // counted among the open sale windows
     bool m_salePostFailed = false;  // the sale's own post failed in this save
+    // The stock row this window marked as the blank of the sale being
+    // entered: freed when the sale takes another number.
+    struct MarkedBlank {
+        db::Value saleId;
+        db::Value stockId;
+    };
+    std::optional<MarkedBlank> m_markedBlank;
+    // The unknown blank the cashier chose not to add: not asked again for
+    // the same sale.
+    struct DeclinedBlank {
+        db::Value saleId;
+        db::Value blankType;
+        std::string number;
+        bool operator==(const DeclinedBlank&) const = default;
+    };
+    std::optional<DeclinedBlank> m_declinedBlank;
+    std::array<ui::Edit*, sale::kTicketFieldCount> m_ticketEdits{};
 };
 
 // The sale window other windows reach (the accounting view recounts a coupon

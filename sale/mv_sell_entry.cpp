@@ -1,30 +1,39 @@
-// The road from the day list to a sale being entered, and the handlers whose
-// behaviour is still to come.
+// The road from the day list to a sale being entered: opening a day, the
+// sale grid's view mode, the sale, coupon and tax navigators, the layouts of
+// the entry pages by operation, pay kind and blank type, cancelling, the copy
+// of the last sale, the firm entry, the proxy box and the filter.
 //
-// What is here is what a cashier needs to enter a sale: opening a day,
-// starting a sale with its first coupon, numbering further coupons, tying
-// tax lines to the sale, the pay kind's code beside its row, and a passenger
-// started by typing into an empty one. The rest (the blank checks, the
-// commission lookup, the layouts by operation, pay kind and blank type, the
-// entry helpers of the passenger, firm, airline and fare code, the sale
-// grid's view mode, the copier) is bound to its controls now and only needs
-// its body.
+// The layouts come as tables (sale_layouts.h); they differ between a change
+// made by the cashier, a click on a sale and the opening of a day, and each
+// moment takes its own.
 
+#include <QLabel>
 #include <algorithm>
+#include <initializer_list>
+#include <stdexcept>
 
 #include "core/mv_dm.h"
 #include "core/mv_main.h"
 #include "platform/log/error_log.h"
 #include "platform/ui/services.h"
+#include "sale/blank_check.h"
 #include "sale/mv_sell.h"
+#include "sale/sale_layouts.h"
 #include "sale/sale_window_state.h"
 #include "sale/working_period.h"
 #include "schema/fixed_ids.h"
 
 namespace {
 
-bool isInsert(ui::DbNavigator::Button button) {
-    return button == ui::DbNavigator::Button::Insert;
+using Nav = ui::DbNavigator::Button;
+using mvschema::cfClosed;
+
+bool isInsert(Nav button) { return button == Nav::Insert; }
+
+// The operation id a lookup shows, `none` when it shows nothing.
+int keyOf(const ui::DbLookupEdit* lookup, int none) {
+    const db::Value key = lookup->keyValue();
+    return key.isNull() ? none : static_cast<int>(key.toInt64());
 }
 
 }  // namespace
@@ -106,6 +115,13 @@ void TfrmSell::dxDBGrid1DblClick() {
     dxDBGrid->show();
     cbxFilter->show();
     PageControl->show();
+    // Laid out for the day's first sale.
+    const int operation = keyOf(dedOperType, mvschema::otSale);
+    applyOperationLayout(operation, sale::LayoutMoment::DayOpen);
+    db::Query& sale = dm.qrySell;
+    if (operation == mvschema::otVoid && sale.editing())
+        sale.fieldByName("IDCARRYTYPE").setAsInteger(mvschema::ctVVL);
+    applyPayKindLayout(keyOf(dedPayType, 0), sale::LayoutMoment::DayOpen);
 }
 
 void TfrmSell::openEntryDirectories() {
@@ -164,6 +180,17 @@ void TfrmSell::loadDaySales() {
 
 void TfrmSell::DBNavigatorClick(ui::DbNavigator::Button button) {
     db::Query& sale = dmMain->qrySell;
+    // The firm list: only firms in use for a sale being entered.
+    db::Query& firms = dmMain->qryFirm;
+    if (!firms.editing()) {
+        firms.sql().clear();
+        firms.sql().add("Select * from Firm");
+        if (button == Nav::Edit || button == Nav::Insert) firms.sql().add("Where deleted is null");
+        firms.sql().add("Order by FirmName");
+        firms.open();
+    }
+    if (button == Nav::Next || button == Nav::Prior)
+        edtDoverenost->setChecked(sale.fieldByName("DOVERENNOST").asInteger() == 1);
     if (button == ui::DbNavigator::Button::Edit &&
         sale.fieldByName("CLOSED").asInteger() == mvschema::cfClosed) {
         sale.cancel();
@@ -176,7 +203,10 @@ void TfrmSell::DBNavigatorClick(ui::DbNavigator::Button button) {
     PageControl->setPageEnabled(TabSheet1, true);
     PageControl->setPageEnabled(TabSheet2, true);
     dedIDCupon->show();
-    if (isInsert(button)) startNewSale();
+    if (isInsert(button)) {
+        m_markedBlank.reset();
+        startNewSale();
+    }
 }
 
 // A new sale starts with its first coupon and the defaults of the last sale
@@ -234,11 +264,26 @@ void TfrmSell::dedPayTypeChange() {
     TdmMain& dm = *dmMain;
     db::Query& sale = dm.qrySell;
     db::Query& payTypes = dm.qryPayType;
-    if (!sale.editing() || !payTypes.active() || payTypes.isEmpty()) return;
-    sale.fieldByName("IDPAYTYPE").setValue(payTypes.fieldByName("PAYCODE").value());
+    if (!payTypes.active() || payTypes.isEmpty() || dedPayType->keyValue().isNull()) return;
+    const db::Value kind = payTypes.fieldByName("PAYCODE").value();
+    if (sale.editing()) sale.fieldByName("IDPAYTYPE").setValue(kind);
+    applyPayKindLayout(static_cast<int>(kind.toInt64()), sale::LayoutMoment::Change);
 }
 
-void TfrmSell::dedOperTypeChange() { btnOK->setEnabled(true); }
+// A void is domestic and paid in cash; the pay kind's row and code are set
+// together, so the pay lookup shows the cash kind too.
+void TfrmSell::dedOperTypeChange() {
+    ui::BusyCursor busy;
+    btnOK->setEnabled(true);
+    const int operation = keyOf(dedOperType, 0);
+    applyOperationLayout(operation, sale::LayoutMoment::Change);
+    db::Query& sale = dmMain->qrySell;
+    if (operation != mvschema::otVoid || !sale.editing()) return;
+    sale.fieldByName("IDCARRYTYPE").setAsInteger(mvschema::ctVVL);
+    const mvschema::SalePayKind cash = mvschema::salePayKind(mvschema::ptCash, mvschema::ptCash);
+    sale.fieldByName("PAYCODE").setAsInteger(cash.payCode);
+    sale.fieldByName("IDPAYTYPE").setAsInteger(cash.idPayType);
+}
 
 // The data-aware edits start a new passenger when typed into while the sale
 // has none, so the passenger can be entered like any other field.
@@ -249,32 +294,258 @@ void TfrmSell::beginPassengerIfNone() {
     passenger.append();
 }
 
-// ---------------------------------------------------------------- still to come
 
-void TfrmSell::edtNumber1Exit() {}
-void TfrmSell::ledTARIFFTYPEChange() {}
-void TfrmSell::edPersentExit() {}
-void TfrmSell::dedCommissionExit() {}
-void TfrmSell::PageControlChange() {}
-void TfrmSell::ledBSOChange() {}
-void TfrmSell::btnCancelClick() {}
-void TfrmSell::sbnAddClick() {}
-void TfrmSell::sbnSaveClick() {}
-void TfrmSell::SpeedButton1Click() {}
-void TfrmSell::edtDoverenostClick() {}
-void TfrmSell::cbxFilterClick() {}
-void TfrmSell::dxDBGridDblClick() {}
-void TfrmSell::dxDBGridClick() {}
-void TfrmSell::edK95Exit() {}
-void TfrmSell::ledBSOFineExit() {}
-void TfrmSell::dedCPUIExit() {}
-void TfrmSell::dedCPUIEnter() {}
-void TfrmSell::dedIDCuponExit() {}
-void TfrmSell::dxDBDateEdit2Exit() {}
-void TfrmSell::edtVpdSeriaExit() {}
-void TfrmSell::edtVpdNumberExit() {}
-void TfrmSell::ledFirmExit() {}
-void TfrmSell::edtPasNameExit() {}
-void TfrmSell::ledAirExit() {}
-void TfrmSell::edTarif_CodeExit() {}
+// ---------------------------------------------------------------- layouts
+
+// A layout names controls of this window; a name it does not know is a fault
+// of the table, never a control silently left as it was.
+void TfrmSell::applyLayout(const sale::Layout& layout) {
+    for (const sale::ControlVisibility& c : layout.controls) {
+        auto* control = findChild<QWidget*>(QString::fromStdString(c.control));
+        if (!control) throw std::logic_error("the sale window has no control " + c.control);
+        control->setVisible(c.visibility == sale::Visibility::Shown);
+    }
+    for (const sale::Caption& c : layout.captions) {
+        auto* label = findChild<QLabel*>(QString::fromStdString(c.label));
+        if (!label) throw std::logic_error("the sale window has no label " + c.label);
+        label->setText(QString::fromStdString(c.caption));
+    }
+}
+
+void TfrmSell::applyOperationLayout(int operation, sale::LayoutMoment moment) {
+    applyLayout(sale::operationLayout(operation, moment));
+}
+
+// The kinds that need the passenger's document start an empty passenger:
+// on a change while no name is typed, on opening a day while the sale has
+// no passenger (one it has stays shown).
+void TfrmSell::applyPayKindLayout(int payKind, sale::LayoutMoment moment) {
+    const sale::Layout layout = sale::payKindLayout(payKind, moment);
+    applyLayout(layout);
+    if (!layout.startPassenger) return;
+    if (moment == sale::LayoutMoment::Change && !edtPasName->text().isEmpty()) return;
+    if (moment == sale::LayoutMoment::DayOpen && !dmMain->qrySell.fieldByName("PASSENGER").isNull())
+        return;
+    startEmptyPassenger();
+}
+
+// An empty passenger row for the sale to take: after the last one, unless a
+// passenger is being entered already.
+void TfrmSell::startEmptyPassenger() {
+    db::Query& passenger = dmMain->qryPassenger;
+    if (!passenger.active() || passenger.editing() || dmMain->qrySell.currentIndex() < 0) return;
+    passenger.append();
+}
+
+// A railway blank carries a train and its departure, and the railway route.
+void TfrmSell::railwayLayout(bool railway) {
+    Label41->setText(railway ? "Поезд №" : "Рейс №");
+    Label29->setText(railway ? "Дата отъезда" : "Дата вылета");
+    dbeRZD_Trace->setVisible(railway);
+    Label28->setVisible(railway);
+}
+
+// The highest coupon number of the sale, from which the next coupon counts.
+void TfrmSell::noteLastCouponNumber() {
+    const db::Query& coupon = dmMain->qryCupon;
+    std::int64_t last = 0;
+    if (coupon.active()) {
+        const db::Field& number = coupon.fieldByName("CUPONNUMBER");
+        for (size_t row = 0; row < coupon.rowCount(); ++row)
+            last = std::max(last, coupon.valueAt(row, number).toInt64());
+    }
+    sale::saleWindowState().LastCouponNumber = static_cast<int>(last);
+}
+
+// ---------------------------------------------------------------- the sale grid
+
+// A sale clicked is shown read-only, laid out for its operation and pay
+// kind. A cashier cannot edit or delete a sale of a closed period.
+void TfrmSell::dxDBGridClick() {
+    TdmMain& dm = *dmMain;
+    db::Query& sale = dm.qrySell;
+    if (dm.IsCashier) {
+        if (sale.fieldByName("CLOSED").asInteger() == cfClosed) {
+            DBNavigator->setVisibleButtons({Nav::First, Nav::Prior, Nav::Next, Nav::Last,
+                                            Nav::Insert, Nav::Post, Nav::Cancel, Nav::Refresh});
+            if (sale.state() == db::DatasetState::Edit) sale.cancel();
+        } else {
+            DBNavigator->setVisibleButtons({Nav::First, Nav::Prior, Nav::Next, Nav::Last,
+                                            Nav::Insert, Nav::Delete, Nav::Edit, Nav::Post,
+                                            Nav::Cancel, Nav::Refresh});
+        }
+    }
+    if (!dedOperType->keyValue().isNull()) {
+        lblReadOnly->show();
+        PageControl->setPageEnabled(TabSheet1, false);
+        PageControl->setPageEnabled(TabSheet2, false);
+        applyOperationLayout(keyOf(dedOperType, 0), sale::LayoutMoment::View);
+    }
+    if (!dedPayType->keyValue().isNull())
+        applyPayKindLayout(static_cast<int>(sale.fieldByName("IDPAYTYPE").asInteger()),
+                           sale::LayoutMoment::View);
+    railwayLayout(ledBSO->text() == QStringLiteral("РЖД"));
+    noteLastCouponNumber();
+}
+
+void TfrmSell::dxDBGridDblClick() {
+    grdCupon->show();
+    DBNavigator->show();
+    noteLastCouponNumber();
+}
+
+// ---------------------------------------------------------------- blank type, pages
+
+void TfrmSell::ledBSOChange() {
+    ui::BusyCursor busy;
+    TdmMain& dm = *dmMain;
+    db::Query& sale = dm.qrySell;
+    const auto blankType = sale.fieldByName("IDBSO").asInteger();
+    const bool series = blankType == mvschema::btTKP || blankType == mvschema::btU6;
+    edtSeria->setVisible(series);
+    lblSeria->setVisible(series);
+    if (blankType == mvschema::btK95) {
+        for (QWidget* w : std::initializer_list<QWidget*>{GroupBox3, GroupBox4, ledTARIFFTYPE, ledBSOFine})
+            w->hide();
+        dedPrice->show();
+    } else {
+        if (keyOf(dedOperType, 0) != mvschema::otPenalty) {
+            GroupBox3->show();
+            ledTARIFFTYPE->show();
+        }
+        for (QWidget* w : std::initializer_list<QWidget*>{GroupBox4, dedPrice, ledBSOFine}) w->show();
+    }
+    // The carriage type of a sale being entered follows the blank's airline;
+    // an international (МВЛ) or interline sale keeps its own.
+    const auto carry = sale.fieldByName("IDCARRYTYPE").asInteger();
+    if (!ledAir->text().isEmpty() && dm.qryAirCompany.active() && sale.editing() &&
+        (carry == 0 || carry == mvschema::ctVVL)) {
+        const db::Value value = keyOf(dedOperType, 0) == mvschema::otVoid
+                                    ? db::Value(static_cast<int>(mvschema::ctVVL))
+                                    : carryTypeForAirline();
+        if (!(sale.fieldByName("IDCARRYTYPE").value() == value))
+            sale.fieldByName("IDCARRYTYPE").setValue(value);
+    }
+    const QString name = ledBSO->text().trimmed();
+    railwayLayout(name == QStringLiteral("РЖД") || name == QStringLiteral("СПЖД"));
+    // A number typed before its blank type is checked now.
+    const auto operation = sale.fieldByName("IDOPERATIONTYPE").asInteger();
+    if (sale.editing() && !sale.fieldByName("BSONUMBER").isNull() &&
+        operation != mvschema::otRefund && operation != mvschema::otPenalty)
+        checkSaleBlank(true);
+}
+
+// Turning to "Оплата" gives a sale being entered its first coupon; turning
+// to "ClipBoard" shows the first coupon. The sale itself is stored by "OK".
+void TfrmSell::PageControlChange() {
+    TdmMain& dm = *dmMain;
+    try {
+        db::Query& sale = dm.qrySell;
+        db::Query& coupon = dm.qryCupon;
+        QWidget* page = PageControl->activePage();
+        const db::Field* number = coupon.active() ? coupon.findField("CUPONNUMBER") : nullptr;
+        const bool noCoupon = !number || number->isNull();
+        if (page == TabSheet2 && noCoupon && sale.editing() && !dxDBDateEdit1->isBlank() &&
+            !dedPerson->text().isEmpty() && !dedPayType->text().isEmpty() &&
+            !dedOperType->text().isEmpty()) {
+            if (!coupon.active()) coupon.open();
+            if (!coupon.editing()) coupon.append();
+            sale::saleWindowState().LastCouponNumber = 1;
+            coupon.fieldByName("CUPONNUMBER").setAsInteger(mvschema::kFirstCouponNumber);
+            coupon.fieldByName("SELLID").setValue(sale.fieldByName("IDSELL").value());
+        }
+        if (page == TabSheet4 && !noCoupon && !coupon.editing()) coupon.first();
+    } catch (const std::exception& e) {
+        mvlog::errorLog().writeFailure("сбой операции PageControlChange ", e.what());
+        ui::showMessage(e.what(), "Внимание!", ui::Buttons::Ok, ui::Icon::Warning);
+    }
+}
+
+// ---------------------------------------------------------------- buttons and boxes
+
+// Drops what is being entered; a new sale never stored leaves nothing behind.
+void TfrmSell::btnCancelClick() {
+    db::Query& sale = dmMain->qrySell;
+    if (sale.state() == db::DatasetState::Insert) {
+        dropUnsavedSale();
+    } else {
+        dmMain->qryCupon.cancel();
+        sale.cancel();
+    }
+    btnOK->setEnabled(false);
+}
+
+// The last saved sale's cashier, pay kind, operation, date and place for the
+// sale being entered; what no sale saved yet gives is left as it is.
+void TfrmSell::SpeedButton1Click() {
+    ui::BusyCursor busy;
+    db::Query& sale = dmMain->qrySell;
+    if (!sale.editing()) return;
+    const sale::SaleDefaults& last = sale::saleWindowState().LastSaleDefaults;
+    if (last.person != 0) sale.fieldByName("IDPERSON").setAsInteger(last.person);
+    if (last.payType != 0) {
+        const mvschema::SalePayKind kind =
+            mvschema::salePayKind(static_cast<int>(last.payType), static_cast<int>(last.payType));
+        sale.fieldByName("PAYCODE").setAsInteger(kind.payCode);
+        sale.fieldByName("IDPAYTYPE").setAsInteger(kind.idPayType);
+    }
+    if (last.operation != 0) sale.fieldByName("IDOPERATIONTYPE").setAsInteger(last.operation);
+    if (last.sellDate) sale.fieldByName("SELLDATE").setAsDateTime(*last.sellDate);
+    sale.fieldByName("IDCARRYTYPE").setAsInteger(mvschema::ctVVL);
+    if (last.place != 0) sale.fieldByName("IDPLACE").setAsInteger(last.place);
+    dedFirstDate->show();
+    GroupBox1->show();
+    const QString payKind = dedPayType->text();
+    if (payKind != QStringLiteral("Наличными") && payKind != QStringLiteral("Наличные по доверенн") &&
+        edtPasName->text().isEmpty())
+        startEmptyPassenger();
+    const bool voucher = payKind == QStringLiteral("ВПД");
+    edtSborVPD->setVisible(voucher);
+    Label33->setVisible(voucher);
+    if (voucher) GroupBox8->show();
+    if (payKind == QStringLiteral("Перечисление (п/п)")) {
+        GroupBox1->show();
+        GroupBox8->hide();
+    }
+}
+
+void TfrmSell::sbnAddClick() {
+    ledFirm->hide();
+    edtFirm->show();
+    sbnAdd->hide();
+    sbnSave->show();
+    db::Query& firms = dmMain->qryFirm;
+    if (!firms.active()) firms.open();
+    firms.append();
+}
+
+// The new firm is stored and becomes the passenger's.
+void TfrmSell::sbnSaveClick() {
+    sbnAdd->show();
+    sbnSave->hide();
+    ledFirm->show();
+    edtFirm->hide();
+    db::Query& firms = dmMain->qryFirm;
+    firms.post();
+    const db::Value firm = firms.fieldByName("IDFIRM").value();
+    beginPassengerIfNone();
+    db::Query& passenger = dmMain->qryPassenger;
+    if (passenger.currentIndex() >= 0 || passenger.editing()) {
+        if (!passenger.editing()) passenger.edit();
+        passenger.fieldByName("IDFIRM").setValue(firm);
+    }
+    sbnAdd->setEnabled(dmMain->NoAddFirm == 0);
+}
+
+void TfrmSell::edtDoverenostClick() {
+    db::Query& sale = dmMain->qrySell;
+    if (!sale.editing()) return;
+    const bool proxy = edtDoverenost->isChecked();
+    edtDoverenost->setText(proxy ? "Доверенность есть" : "Доверенности нету");
+    sale.fieldByName("DOVERENNOST").setAsInteger(proxy ? 1 : 0);
+}
+
+void TfrmSell::cbxFilterClick() { dxDBGrid->setFilterActive(cbxFilter->isChecked()); }
+
+// The ticket copier belongs to its own window.
 void TfrmSell::sbtnCopyClick() {}

@@ -180,6 +180,7 @@ void TfrmSell::buildEntryPanel() {
     PageControl->hide();
     buildSalePage();
     buildPaymentPage();
+    buildClipboardPage();
 
     auto* top = new QHBoxLayout;
     top->addWidget(lblReadOnly);
@@ -265,11 +266,19 @@ void TfrmSell::buildSalePage() {
     GroupBox8 = new ui::GroupBox("GroupBox8", "ВПД", GroupBox1);
     edtVpdSeria = new ui::DbEdit("edtVpdSeria", GroupBox8);
     edtVpdNumber = new ui::DbEdit("edtVpdNumber", GroupBox8);
+    Label79 = label("Label79", "Серия ВПД  3-4 символа ", GroupBox8);
+    Label80 = label("Label80", "№ ВПД  13 цифр", GroupBox8);
+    for (ui::Label* hint : {Label79, Label80}) {
+        hint->setFontColor(Qt::red);
+        hint->hide();
+    }
     auto* voucherGrid = new QGridLayout(GroupBox8);
     voucherGrid->addWidget(captionOf(edtVpdSeria, "Серия", GroupBox8), 0, 0);
     voucherGrid->addWidget(edtVpdSeria, 0, 1);
     voucherGrid->addWidget(captionOf(edtVpdNumber, "Номер", GroupBox8), 0, 2);
     voucherGrid->addWidget(edtVpdNumber, 0, 3);
+    voucherGrid->addWidget(Label79, 1, 1);
+    voucherGrid->addWidget(Label80, 1, 3);
     GroupBox8->hide();
     dxDBLookupEdit5 = new ui::DbLookupEdit("dxDBLookupEdit5", GroupBox1);
     dxDBLookupEdit6 = new ui::DbLookupEdit("dxDBLookupEdit6", GroupBox1);
@@ -297,8 +306,8 @@ void TfrmSell::buildSalePage() {
     ledBSO = new ui::DbLookupEdit("ledBSO", blank);
     edtSeria = new ui::DbEdit("edtSeria", blank);
     edtSeria->hide();
-    auto* seriaLabel = captionOf(edtSeria, "Серия", blank);
-    seriaLabel->hide();
+    lblSeria = captionOf(edtSeria, "Серия", blank);
+    lblSeria->hide();
     edtNumber = new ui::DbEdit("edtNumber", blank);
     edtNumber->setMinimumWidth(140);  // sixteen digits
     Label24 = label("Label24", "Номер", blank);
@@ -319,7 +328,7 @@ void TfrmSell::buildSalePage() {
     auto* blankGrid = new QGridLayout(blank);
     blankGrid->addWidget(captionOf(ledBSO, "БСО", blank), 0, 0);
     blankGrid->addWidget(ledBSO, 0, 1);
-    blankGrid->addWidget(seriaLabel, 1, 0);
+    blankGrid->addWidget(lblSeria, 1, 0);
     blankGrid->addWidget(edtSeria, 1, 1);
     blankGrid->addWidget(Label24, 2, 0);
     blankGrid->addWidget(edtNumber, 2, 1);
@@ -516,9 +525,9 @@ void TfrmSell::buildPaymentPage() {
     }
     CheckBox1 = new ui::CheckBox("CheckBox1", "Расчет", totals);
     CheckBox1->setChecked(true);
-    auto* error = label("lblError", "ОШИБКА", totals);
-    error->setFontColor(Qt::red);
-    error->hide();
+    Label40 = label("Label40", "ОШИБКА", totals);
+    Label40->setFontColor(Qt::red);
+    Label40->hide();
     auto* totalsGrid = new QGridLayout(totals);
     totalsGrid->addWidget(captionOf(dedTaxNDS, "НДС", totals), 0, 0);
     totalsGrid->addWidget(dedTaxNDS, 0, 1);
@@ -528,7 +537,7 @@ void TfrmSell::buildPaymentPage() {
     totalsGrid->addWidget(captionOf(edtCountPass, "Всего с пассажира", totals), 2, 0);
     totalsGrid->addWidget(edtCountPass, 2, 1);
     totalsGrid->addWidget(CheckBox1, 3, 1);
-    totalsGrid->addWidget(error, 3, 2);
+    totalsGrid->addWidget(Label40, 3, 2);
 
     // The tax lines of the sale.
     GroupBox3 = new ui::GroupBox("GroupBox3", "Tax", page);

@@ -101,7 +101,17 @@ bool TfrmSell::readyToSave() {
         ui::showMessage("Данные закрыты от редактирования.", "Внимание!");
         return false;
     }
-    return true;
+    return ownBlankAccepted();
+}
+
+// A sale is never stored on a blank another cashier holds or another sale
+// used: its blank is checked again (a number typed and never left was not).
+bool TfrmSell::ownBlankAccepted() {
+    const db::Query& sale = dmMain->qrySell;
+    const auto operation = sale.fieldByName("IDOPERATIONTYPE").asInteger();
+    if (!sale.editing() || operation == mvschema::otRefund || operation == mvschema::otPenalty)
+        return true;
+    return checkSaleBlank(true);
 }
 
 // Everything the save stores, in one savepoint: kept whole, or undone with

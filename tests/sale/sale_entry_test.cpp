@@ -34,6 +34,8 @@ struct CouponEntry {
 class SaleEntryTest : public SaleTest {
 protected:
     void SetUp() override {
+        // The cashier's blanks the sales are recorded on.
+        stockBlanks({"5551234567", "5550000001"});
         ASSERT_TRUE(startDesk());
         ASSERT_NE(openSaleWindow(), nullptr);
         openDay(*window);
@@ -46,21 +48,27 @@ protected:
         QApplication::processEvents();
     }
 
-    // The coupon's flight on the first page, its amounts on the second.
+    // The coupon's flight on the first page, its amounts on the second, as
+    // far as the operation's layout shows them: a void has no flight, a
+    // penalty takes its fee in "Сбор за МСО" and has no fuel or АГС.
     void enterCoupon(const CouponEntry& c) {
         TfrmSell& w = *window;
         toPage(w.TabSheet1);
-        choose(w.ledAir, c.airline);
-        setDate(w.dxDBDateEdit2, c.departure);
-        typeInto(w.edFlight, c.flight);
-        typeInto(w.edTarif_Code, c.fareCode);
+        if (w.GroupBox7->isVisible()) {
+            choose(w.ledAir, c.airline);
+            if (w.dxDBDateEdit2->isVisible()) setDate(w.dxDBDateEdit2, c.departure);
+            typeInto(w.edFlight, c.flight);
+            typeInto(w.edTarif_Code, c.fareCode);
+        }
         toPage(w.TabSheet2);
         typeInto(w.edPersent, c.persent);
+        QWidget* tax = w.cedTakcaRU->isVisible() ? static_cast<QWidget*>(w.cedTakcaRU)
+                                                 : static_cast<QWidget*>(w.dxDBCurrencyEdit1);
         const std::pair<QWidget*, QString> amounts[] = {
-            {w.dedPrice, c.price}, {w.cedTakcaRU, c.taxRu}, {w.dedAGS, c.ags},
-            {w.dedFuel, c.fuel},   {w.dedIVU, c.ivu},       {w.dedBron, c.bron}};
+            {w.dedPrice, c.price}, {tax, c.taxRu},     {w.dedAGS, c.ags},
+            {w.dedFuel, c.fuel},   {w.dedIVU, c.ivu},  {w.dedBron, c.bron}};
         for (const auto& [edit, text] : amounts)
-            if (!text.isEmpty()) typeInto(edit, text);
+            if (!text.isEmpty() && edit->isVisible()) typeInto(edit, text);
         toPage(w.TabSheet1);
     }
 
@@ -110,6 +118,8 @@ protected:
 
 // ---------------------------------------------------------------- every operation
 
+const Rows kFlights{{"1", "20.01.2010", "1234", "YOW"}, {"1", "25.01.2010", "1235", "YOW"}};
+
 struct OperationCase {
     const char* name;
     QString operation;
@@ -121,6 +131,9 @@ struct OperationCase {
     std::vector<std::vector<std::string>> coupons;
     std::vector<std::string> sale;
     std::string carryType;
+    // AIRID, DATEDEPART, FLIGHT, TARIF_CODE of each coupon, as far as the
+    // operation's layout lets them be entered.
+    Rows flights = kFlights;
 };
 
 void PrintTo(const OperationCase& c, std::ostream* out) { *out << c.name; }
@@ -129,7 +142,9 @@ class OperationKindTest : public SaleEntryTest, public ::testing::WithParamInter
 
 // Coupon 1: fare 1000, tax 200, АГС 50, ИВУ 100, booking 30 at 5%; coupon 2:
 // fare 500, tax 100, fuel 20 at 5%. VAT is 5% of ИВУ + return fee + booking
-// + fuel: 6.5 and 1 roubles, rounded by the pay kind.
+// + fuel: 6.5 and 1 roubles, rounded by the pay kind. A void shows no
+// flight; a penalty no departure date, fuel or АГС, its fee going into
+// "Сбор за МСО".
 const OperationCase kOperations[] = {
     {"Sale", "Продажа", "Наличными", 1, 1, "ABC123",
      {{"1", "1000", "200", "50", "100", "30", "50", "1250", "1200", "1380", "7"},
@@ -143,11 +158,13 @@ const OperationCase kOperations[] = {
     {"Void", "Аннулирование", "Наличными", 1, 1, "",
      {{"1", "1000", "200", "50", "100", "30", "50", "1250", "1200", "1380", "7"},
       {"2", "500", "100", "20", "<null>", "<null>", "25", "620", "595", "620", "1"}},
-     {"1500", "300", "75", "50", "100", "30", "20", "1870", "1795", "2000", "8", "0"}, "2"},
+     {"1500", "300", "75", "50", "100", "30", "20", "1870", "1795", "2000", "8", "0"}, "2",
+     {{"<null>", "<null>", "<null>", "<null>"}, {"<null>", "<null>", "<null>", "<null>"}}},
     {"Penalty", "Штраф", "Взаимозачет", 4, 1, "ABC123",
-     {{"1", "1000", "200", "50", "100", "30", "50", "1250", "1200", "1380", "7"},
-      {"2", "500", "100", "20", "<null>", "<null>", "25", "620", "595", "620", "1"}},
-     {"1500", "300", "75", "50", "100", "30", "20", "1870", "1795", "2000", "8", "0"}, "1"},
+     {{"1", "1000", "200", "<null>", "100", "30", "50", "1200", "1150", "1330", "7"},
+      {"2", "500", "100", "<null>", "<null>", "<null>", "25", "600", "575", "600", "0"}},
+     {"1500", "300", "75", "0", "100", "30", "0", "1800", "1725", "1930", "7", "0"}, "1",
+     {{"1", "<null>", "1234", "YOW"}, {"1", "<null>", "1235", "YOW"}}},
     {"Free", "Бесплатно", "Перечисление (п/п)", 2, 1, "ABC123",
      {{"1", "1000", "200", "50", "100", "30", "50", "1250", "1200", "1380", "<null>"},
       {"2", "500", "100", "20", "<null>", "<null>", "25", "620", "595", "620", "<null>"}},
@@ -208,7 +225,7 @@ TEST_P(OperationKindTest, RecordsTheSaleWithTwoCouponsARouteAndTaxes) {
     EXPECT_EQ(coupons, c.coupons);
     EXPECT_EQ(work("select AIRID, DATEDEPART, FLIGHT, TARIF_CODE from CUPON where SELLID = " + id +
                    " order by CUPONNUMBER"),
-              (Rows{{"1", "20.01.2010", "1234", "YOW"}, {"1", "25.01.2010", "1235", "YOW"}}));
+              c.flights);
     EXPECT_EQ(work("select CITYFROM from TRACE where IDSELL = " + id + " order by IDTRACE"),
               (Rows{{"1"}, {"3"}}));
     EXPECT_EQ(work("select TAXCODE, TAXSUMMA from TAXES where IDSELL = " + id + " order by IDTAXES"),
@@ -267,10 +284,12 @@ TEST_F(SaleEntryTest, JournalLineHoldsTheSaleAsEnteredByteForByte) {
     v[4] = "1";          // IDPAYTYPE
     v[5] = "100";        // IDPERSON
     v[6] = "1";          // IDOPERATIONTYPE
+    v[9] = "1";          // PASSENGER: the passenger typed belongs to the sale at once
     v[10] = "12.01.2010";  // SELLDATE
     v[16] = "5550000001";  // BSONUMBER
     v[35] = "с табом";     // NOTES
     v[43] = "8251";        // IDPLACE
+    v[49] = "Y";           // BRONCLASS: the fare code's first letter
     v[54] = "BR1";         // BRONNUMBER
     v[59] = "1";           // PAYCODE
     std::string expected;
@@ -545,8 +564,8 @@ TEST_F(SaleEntryTest, TheSaleAddsBothPartsOfItsCouponsWhereItKeepsOneColumn) {
     TfrmSell& w = *window;
     startSale(w, "Продажа", "Наличные + п/п", QDate(2010, 1, 10));
     toPage(w.TabSheet2);
-    for (QWidget* part : std::initializer_list<QWidget*>{w.dedIVUP, w.edtSborVPDP})
-        part->show();  // the payment-order column of the combined pay kind
+    EXPECT_TRUE(w.dedIVUP->isVisible());  // the payment-order column of the combined pay kind
+    w.edtSborVPD->show();  // the baggage fee, which this pay kind hides, for the case
     typeInto(w.dedPrice, "1000");
     typeInto(w.dedIVU, "100");
     typeInto(w.dedIVUP, "50");

@@ -73,6 +73,15 @@ void SaleTest::prepareDatabase() {
     m_prepared = true;
 }
 
+void SaleTest::stockBlanks(const std::vector<std::string>& numbers, int holder, int blankType) {
+    prepareDatabase();
+    const std::string person = holder == 0 ? "null" : std::to_string(holder);
+    for (const std::string& number : numbers)
+        exec("insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, BSODATAIN, IDPERSON) values "
+             "(gen_id(GEN_BSOORDER_ID, 1), " + std::to_string(blankType) + ", '" + number +
+             "', '01.01.2010', " + person + ")");
+}
+
 bool SaleTest::startDesk(const std::string& login, const std::string& password,
                          const std::string& moreSettings) {
     prepareDatabase();

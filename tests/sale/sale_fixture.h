@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 #include <string>
+#include <vector>
 
 #include "sale/mv_sell.h"
 #include "tests/core/core_fixture.h"
@@ -29,6 +30,10 @@ protected:
 
     // Puts a copy of the sale database beside the settings file (once).
     void prepareDatabase();
+    // Blanks of `blankType` numbered `numbers`, held by `holder` (0: in the
+    // warehouse), put into the stock of the copy before the run.
+    void stockBlanks(const std::vector<std::string>& numbers, int holder = core_test::kCashierPerson,
+                     int blankType = 1);
     // Starts the program on a copy of the sale database, logged in as
     // `login`; `moreSettings` follow the [Database] section.
     bool startDesk(const std::string& login = core_test::kCashierLogin,

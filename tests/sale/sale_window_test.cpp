@@ -161,6 +161,7 @@ TEST_F(SaleWindowTest, TheBlankStockHoldsEveryBlankButACashierSeesOnlyHisAndTheW
 }
 
 TEST_F(SaleWindowTest, ClosingCommitsAndAnotherDeskThenSeesTheSale) {
+    stockBlanks({"5551234567"});
     ASSERT_TRUE(startDesk());
     const std::vector<bool> before = topMenuVisibility();
     TfrmSell* w = openSaleWindow();
@@ -256,6 +257,7 @@ TEST_F(SaleWindowTest, ReturningToTheWindowRebuildsTheDayList) {
 }
 
 TEST_F(SaleWindowTest, ScreenshotOfASaleBeingEntered) {
+    stockBlanks({"5551234567", "5551234568"});
     ASSERT_TRUE(startDesk());
     TfrmSell* w = openSaleWindow();
     ASSERT_NE(w, nullptr);

@@ -1,0 +1,101 @@
+#include "sale/blank_check.h"
+
+#include <initializer_list>
+#include <utility>
+
+#include "platform/db/database.h"
+#include "sale/save_step.h"
+
+namespace sale {
+namespace {
+
+using Params = std::initializer_list<std::pair<const char*, db::Value>>;
+
+std::int64_t run(db::Transaction& transaction, const std::string& sql, Params params) {
+    db::Statement statement(transaction, sql);
+    for (const auto& [name, value] : params) statement.setParam(name, value);
+    statement.execute();
+    return statement.rowsAffected();
+}
+
+bool sameId(const db::Value& a, const db::Value& b) {
+    return !a.isNull() && !b.isNull() && a.toInt64() == b.toInt64();
+}
+
+db::Value nextKey(db::Transaction& transaction, const char* generator) {
+    db::Statement next(transaction, std::string("select gen_id(") + generator + ", 1) from RDB$DATABASE");
+    next.execute();
+    next.fetch();
+    const long long key = next.getInt64(0);
+    next.closeCursor();
+    return db::Value(key);
+}
+
+}  // namespace
+
+std::optional<StockBlank> findBlank(db::Transaction& transaction, const db::Value& blankType,
+                                    const std::string& number) {
+    const bool anyType = blankType.isNull();
+    db::Statement find(transaction,
+                       std::string("select first 1 IDBSOORDER, IDPERSON, IDSELL from BSOORDER "
+                                   "where NUMBER = :NUMBER") +
+                           (anyType ? "" : " and IDBSO = :IDBSO") + " order by IDBSOORDER");
+    find.setParam("NUMBER", number);
+    if (!anyType) find.setParam("IDBSO", blankType);
+    find.execute();
+    if (!find.fetch()) return std::nullopt;
+    StockBlank blank{find.value(0), find.value(1), find.value(2)};
+    find.closeCursor();
+    return blank;
+}
+
+BlankVerdict judgeBlank(const StockBlank& blank, const SaleRef& sale, WarehouseRule rule) {
+    if (blank.holder.isNull()) {
+        if (rule == WarehouseRule::NotTheCashiers) return BlankVerdict::HeldByAnother;
+    } else if (!sameId(blank.holder, sale.person)) {
+        return BlankVerdict::HeldByAnother;
+    }
+    if (blank.sale.isNull()) return BlankVerdict::Free;
+    return sameId(blank.sale, sale.saleId) ? BlankVerdict::ThisSale : BlankVerdict::SoldByAnother;
+}
+
+bool markBlank(db::Transaction& transaction, const db::Value& stockId, const SaleRef& sale) {
+    return run(transaction,
+               "update BSOORDER set IDSELL = :IDSELL where IDBSOORDER = :ID "
+               "and (IDSELL is null or IDSELL = :SAME)",
+               {{"IDSELL", sale.saleId}, {"ID", stockId}, {"SAME", sale.saleId}}) == 1;
+}
+
+db::Value addBlank(db::Transaction& transaction, const db::Value& blankType,
+                   const std::string& number, const SaleRef& sale, const db::Value& sellDate) {
+    SavePoint step(transaction, "MV_BLANK_ADD");
+    step.begin();
+    const db::Value stockId = nextKey(transaction, "GEN_BSOORDER_ID");
+    run(transaction,
+        "insert into BSOORDER (IDBSOORDER, IDBSO, IDSELL, NUMBER, BSODATAIN, BSODATAOUT, IDPERSON) "
+        "values (:ID, :IDBSO, :IDSELL, :NUMBER, :DATEIN, :DATEOUT, :IDPERSON)",
+        {{"ID", stockId}, {"IDBSO", blankType}, {"IDSELL", sale.saleId}, {"NUMBER", number},
+         {"DATEIN", sellDate}, {"DATEOUT", sellDate}, {"IDPERSON", sale.person}});
+    run(transaction,
+        "insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN) "
+        "values (:ID, :IDBSOORDER, :IDPERSON, :DATEIN)",
+        {{"ID", nextKey(transaction, "GEN_BSOLOG_ID")}, {"IDBSOORDER", stockId},
+         {"IDPERSON", sale.person}, {"DATEIN", sellDate}});
+    step.release();
+    return stockId;
+}
+
+long long releaseBlanksOfUnsavedSale(db::Transaction& transaction, const db::Value& saleId) {
+    if (saleId.isNull()) return 0;
+    return run(transaction,
+               "update BSOORDER set IDSELL = null where IDSELL = :IDSELL "
+               "and not exists (select 1 from SELL where SELL.IDSELL = :SALE)",
+               {{"IDSELL", saleId}, {"SALE", saleId}});
+}
+
+void releaseBlank(db::Transaction& transaction, const db::Value& stockId, const db::Value& saleId) {
+    run(transaction, "update BSOORDER set IDSELL = null where IDBSOORDER = :ID and IDSELL = :IDSELL",
+        {{"ID", stockId}, {"IDSELL", saleId}});
+}
+
+}  // namespace sale

@@ -1,0 +1,709 @@
+// The rules that follow what the cashier types: the blank number against the
+// blank stock (and the refund copied from the ticket sold on that blank), the
+// К-95, referenced-blank and serial-number checks, the commission rule, the
+// coupon status string, the departure date and travel-voucher hints, and the
+// passenger, firm, airline and fare code.
+//
+// Blanks are strict-accountability documents: a blank held by another
+// cashier, or already used by another sale, is refused, never taken over.
+// Nothing here stores the sale or its passenger: "OK" stores them as one
+// step. What the checks write (the blank's mark, a blank added to the stock,
+// the refund's copied coupons, route and taxes) belongs to the sale's key and
+// is undone when the sale is dropped before it was ever stored.
+
+#include <QString>
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/mv_dm.h"
+#include "platform/db/database.h"
+#include "platform/log/error_log.h"
+#include "platform/ui/services.h"
+#include "sale/blank_check.h"
+#include "sale/commission_rule.h"
+#include "sale/coupon_amounts.h"
+#include "sale/money.h"
+#include "sale/mv_sell.h"
+#include "sale/sale_window_state.h"
+#include "sale/save_step.h"
+#include "schema/fixed_ids.h"
+
+namespace {
+
+using namespace mvschema;
+
+const char* const kAttention = "Внимание!";
+
+void warn(const std::string& text) { ui::showMessage(text, kAttention); }
+
+int characters(const QString& text) { return static_cast<int>(text.size()); }
+
+// A sale column copied into the refund: as it is, or with its sign turned
+// (an amount; a missing amount becomes 0).
+enum class Copy { Same, Negated };
+struct CopiedColumn {
+    const char* name;
+    Copy how;
+};
+
+// The sale columns a refund takes over from the ticket sold on its blank. The
+// refund keeps its own key, cashier, operation, date, blank number, К-95,
+// place, CPUI, lock flag, and the amounts the save totals from its coupons.
+const CopiedColumn kRefundSaleColumns[] = {
+    {"IDBSO", Copy::Same},         {"IDTARIFF", Copy::Same},     {"IDCARRYTYPE", Copy::Same},
+    {"IDPAYTYPE", Copy::Same},     {"IDBSOEXCHANGE", Copy::Same}, {"IDAIR", Copy::Same},
+    {"PASSENGER", Copy::Same},     {"DEPARTUREDATE", Copy::Same}, {"FIRM", Copy::Same},
+    {"DOCTYPE", Copy::Same},       {"BSOSERIA", Copy::Same},     {"IDBSOFINE", Copy::Same},
+    {"PERSENT", Copy::Same},       {"DOVERENNOST", Copy::Same},  {"COMMISION", Copy::Negated},
+    {"TAXRU", Copy::Negated},      {"CKS", Copy::Negated},       {"PRICE", Copy::Negated},
+    {"AGS", Copy::Negated},        {"ITOGO", Copy::Negated},     {"VSEGO", Copy::Negated},
+    {"PRICEP", Copy::Negated},     {"TAXRUP", Copy::Negated},    {"CKSP", Copy::Negated},
+    {"AGSP", Copy::Negated},       {"ITOGP", Copy::Negated},     {"COMMISIONP", Copy::Negated},
+    {"FUEL", Copy::Negated},       {"AFES", Copy::Negated},      {"CURS", Copy::Negated},
+    {"NOTES", Copy::Same},         {"FLIGHT", Copy::Same},       {"TARIF_CODE", Copy::Same},
+    {"BRONCLASS", Copy::Same},     {"IDCURRENCY", Copy::Same},   {"NDS", Copy::Same},
+    {"IDNUMBER", Copy::Same},      {"BRONNUMBER", Copy::Same},   {"PAYCODE", Copy::Same},
+    {"TRACE_RZD", Copy::Same},     {"IDPKP", Copy::Same},        {"IDCOUNTRY", Copy::Same},
+};
+
+// The coupon columns copied; the key comes from the generator, the sale is
+// the refund. Not copied: К-95 number, the computed COMMISIONP, the stamps.
+const CopiedColumn kRefundCouponColumns[] = {
+    {"AIRID", Copy::Same},        {"CUPONNUMBER", Copy::Same},  {"IDBSOFINE", Copy::Same},
+    {"PERSENT", Copy::Same},      {"COMMISION", Copy::Negated}, {"TAXRU", Copy::Negated},
+    {"CKS", Copy::Negated},       {"AGS", Copy::Negated},       {"IVU", Copy::Negated},
+    {"BACKPAY", Copy::Negated},   {"TAXNDS", Copy::Negated},    {"PRICE", Copy::Negated},
+    {"BRON", Copy::Negated},      {"FINE", Copy::Negated},      {"ITOGO", Copy::Negated},
+    {"VSEGO", Copy::Negated},     {"SBORVPD", Copy::Negated},   {"PRICEP", Copy::Negated},
+    {"TAXRUP", Copy::Negated},    {"CKSP", Copy::Negated},      {"AGSP", Copy::Negated},
+    {"ITOGP", Copy::Negated},     {"VSEGOSPASS", Copy::Negated}, {"FUEL", Copy::Negated},
+    {"AFES", Copy::Negated},      {"FUELP", Copy::Negated},     {"BACKPAYP", Copy::Negated},
+    {"SBORVPDP", Copy::Negated},  {"BRONP", Copy::Negated},     {"IVUP", Copy::Negated},
+    {"FLIGHT", Copy::Same},       {"TARIF_CODE", Copy::Same},   {"DATEDEPART", Copy::Same},
+    {"STO", Copy::Same},
+};
+
+// Route points keep their city; tax lines keep code and amount (a tax line
+// is not turned negative).
+const CopiedColumn kRefundTraceColumns[] = {{"CITYFROM", Copy::Same}};
+const CopiedColumn kRefundTaxColumns[] = {{"TAXCODE", Copy::Same}, {"TAXSUMMA", Copy::Same}};
+
+db::Value negated(const db::Value& value) {
+    const double amount = value.isNull() ? 0.0 : value.toDouble();
+    return db::Value(amount == 0 ? 0.0 : -amount);
+}
+
+db::Value copied(const db::Value& value, Copy how) {
+    return how == Copy::Negated ? negated(value) : value;
+}
+
+// A part of a sale (its coupons, route points or tax lines).
+struct SalePart {
+    const char* table;
+    const char* key;
+    const char* generator;
+    const char* saleColumn;
+};
+const SalePart kCoupons{"CUPON", "CUPONID", "GEN_CUPON_ID", "SELLID"};
+const SalePart kRoute{"TRACE", "IDTRACE", "GEN_TRACE_ID", "IDSELL"};
+const SalePart kTaxes{"TAXES", "IDTAXES", "GEN_TAXES_ID", "IDSELL"};
+
+template <size_t N>
+void copyPart(db::Transaction& t, const SalePart& part, const CopiedColumn (&columns)[N],
+              const db::Value& sourceId, const db::Value& refundId) {
+    std::string list, places;
+    for (const CopiedColumn& c : columns) {
+        list += std::string(", ") + c.name;
+        places += std::string(", :") + c.name;
+    }
+    // In the order of the source rows: the refund's route runs as the ticket's did.
+    db::Statement source(t, std::string("select ") + (list.c_str() + 2) + " from " + part.table +
+                                " where " + part.saleColumn + " = :SALE order by " + part.key);
+    source.setParam("SALE", sourceId);
+    db::Statement insert(t, std::string("insert into ") + part.table + " (" + part.key + ", " +
+                                part.saleColumn + list + ") values (gen_id(" + part.generator +
+                                ", 1), :REFUND" + places + ")");
+    source.execute();
+    while (source.fetch()) {
+        insert.setParam("REFUND", refundId);
+        for (size_t i = 0; i < N; ++i)
+            insert.setParam(columns[i].name, copied(source.value(i), columns[i].how));
+        insert.execute();
+    }
+}
+
+void deletePart(db::Transaction& t, const SalePart& part, const db::Value& saleId) {
+    db::Statement remove(t, std::string("delete from ") + part.table + " where " + part.saleColumn +
+                                " = :SALE");
+    remove.setParam("SALE", saleId);
+    remove.execute();
+}
+
+db::Value orNull(const std::string& text) { return text.empty() ? db::Value() : db::Value(text); }
+
+// The first character of a text (a whole UTF-8 sequence), "" for none.
+std::string firstCharacter(const std::string& text) {
+    if (text.empty()) return {};
+    size_t length = 1;
+    const auto lead = static_cast<unsigned char>(text[0]);
+    if (lead >= 0xF0) length = 4;
+    else if (lead >= 0xE0) length = 3;
+    else if (lead >= 0xC0) length = 2;
+    return text.substr(0, std::min(length, text.size()));
+}
+
+// One row of the shared transaction's answer to `sql`.
+std::vector<db::Value> firstRow(const std::string& sql,
+                                std::initializer_list<std::pair<const char*, db::Value>> params) {
+    db::Statement s(*dmMain->IBTransactionSell, sql);
+    for (const auto& [name, value] : params) s.setParam(name, value);
+    s.execute();
+    std::vector<db::Value> row;
+    if (s.fetch()) {
+        for (size_t i = 0; i < s.columnCount(); ++i) row.push_back(s.value(i));
+        s.closeCursor();
+    }
+    return row;
+}
+
+}  // namespace
+
+// The sale's own blank: any cashier may take a blank of the warehouse; one
+// used by another sale is refused.
+TfrmSell::BlankUse TfrmSell::ownBlankUse() const {
+    return {sale::WarehouseRule::AnyCashier, Label24, true, "Данный БСО значится у другого кассира. "};
+}
+
+sale::SaleRef TfrmSell::currentSaleRef() const {
+    const db::Query& s = dmMain->qrySell;
+    return {s.fieldByName("IDSELL").value(), s.fieldByName("IDPERSON").value()};
+}
+
+// A check that could not be made is written to the log and told: a blank
+// nobody checked must not pass unnoticed.
+void TfrmSell::reportRuleFailure(const char* logPrefix, const std::exception& e) {
+    mvlog::errorLog().writeFailure(logPrefix, e.what());
+    ui::showMessage(std::string("Проверка не выполнена: ") + e.what(), kAttention, ui::Buttons::Ok,
+                    ui::Icon::Warning);
+}
+
+// ---------------------------------------------------------------- the blank number
+
+void TfrmSell::edtNumber1Exit() {
+    ui::BusyCursor busy;
+    db::Query& sale = dmMain->qrySell;
+    if (!sale.active() || sale.currentIndex() < 0 || sale.fieldByName("BSONUMBER").isNull()) return;
+    const auto operation = sale.fieldByName("IDOPERATIONTYPE").asInteger();
+    if (operation == otRefund) {
+        try {
+            copySoldTicketIntoRefund();
+        } catch (const std::exception& e) {
+            reportRuleFailure("сбой операции БСО ", e);
+        }
+        ui::showStatus("");
+        return;
+    }
+    if (operation != otPenalty) checkSaleBlank(true);
+    ui::showStatus("");
+}
+
+// The sale's own blank against the stock: refused when another cashier holds
+// it or another sale used it (false: the sale may not be saved with it);
+// marked with the sale when free; an unknown blank may be added.
+bool TfrmSell::checkSaleBlank(bool askToAdd) {
+    TdmMain& dm = *dmMain;
+    db::Query& sale = dm.qrySell;
+    const db::Value type = sale.fieldByName("IDBSO").value();
+    const std::string number = sale.fieldByName("BSONUMBER").asString();
+    if (number.empty() || type.isNull()) return true;  // checked once both are there
+    ui::showStatus("работа с БСО");
+    Label34->setVisible(characters(edtNumber->text()) < 10);
+    bool accepted = true;
+    try {
+        db::Transaction& t = *dm.IBTransactionSell;
+        std::optional<sale::StockBlank> blank = sale::findBlank(t, type, number);
+        const std::string serial = sale.fieldByName("IDNUMBER").asString();
+        if (!blank && !serial.empty()) {
+            // The blank under its serial number: the same checks apply.
+            blank = sale::findBlank(t, type, serial);
+            if (!blank) {
+                ui::showStatus("Данного БСО нет в существующей базе.");
+                Label24->setFontColor(Qt::red);
+            }
+        } else if (!blank && askToAdd) {
+            const DeclinedBlank asked{sale.fieldByName("IDSELL").value(), type, number};
+            if (m_declinedBlank == asked) {
+                Label24->setFontColor(Qt::red);
+                ui::showStatus("");
+                return true;
+            }
+            const bool add = ui::showMessage(sale::kUnknownBlankQuestion, kAttention,
+                                             ui::Buttons::YesNo) == ui::Answer::Yes;
+            Label24->setFontColor(Qt::red);
+            if (!add) m_declinedBlank = asked;
+            if (add && sale.editing()) {
+                ui::showStatus("Ввод БСО в базу");
+                mvlog::errorLog().writeLine("- добавляем БСО в базу");
+                const db::Value stockId = sale::addBlank(t, type, number, currentSaleRef(),
+                                                         sale.fieldByName("SELLDATE").value());
+                forgetMarkedBlankIfOther(stockId);
+                m_markedBlank = MarkedBlank{sale.fieldByName("IDSELL").value(), stockId};
+                Label24->setFontColor(Qt::black);
+            }
+        }
+        if (blank) accepted = useBlank(*blank, ownBlankUse());
+    } catch (const std::exception& e) {
+        reportRuleFailure("сбой операции БСО ", e);
+        accepted = false;
+    }
+    ui::showStatus("");
+    return accepted;
+}
+
+// The holder test and the mark (see BlankUse). Returns false on a refusal.
+bool TfrmSell::useBlank(const sale::StockBlank& blank, const BlankUse& use) {
+    db::Query& sale = dmMain->qrySell;
+    const sale::SaleRef ref = currentSaleRef();
+    ui::Label* caption = use.caption;
+    const bool refuseUsed = use.refuseUsed;
+    const bool ownBlank = caption == Label24;
+    switch (sale::judgeBlank(blank, ref, use.warehouse)) {
+        case sale::BlankVerdict::HeldByAnother:
+            warn(use.heldText);
+            if (caption) caption->setFontColor(Qt::red);
+            return false;
+        case sale::BlankVerdict::SoldByAnother:
+            if (!refuseUsed) return true;
+            reportSoldBlank(sale.fieldByName("BSONUMBER").asString());
+            if (caption) caption->setFontColor(Qt::red);
+            return false;
+        case sale::BlankVerdict::ThisSale:
+            if (caption) caption->setFontColor(Qt::black);
+            return true;
+        case sale::BlankVerdict::Free:
+            break;
+    }
+    if (!sale.editing()) return true;
+    try {
+        if (!sale::markBlank(*dmMain->IBTransactionSell, blank.id, ref)) {
+            reportSoldBlank(sale.fieldByName("BSONUMBER").asString());
+            if (caption) caption->setFontColor(Qt::red);
+            return false;
+        }
+    } catch (const db::Error& e) {
+        // Another desk has just used or moved this blank.
+        if (e.category() != db::Error::Category::LockConflict) throw;
+        mvlog::errorLog().writeFailure("сбой операции БСО ", e.what());
+        reportSoldBlank(sale.fieldByName("BSONUMBER").asString());
+        if (caption) caption->setFontColor(Qt::red);
+        return false;
+    }
+    if (caption) caption->setFontColor(Qt::black);
+    if (ownBlank) {
+        forgetMarkedBlankIfOther(blank.id);
+        m_markedBlank = MarkedBlank{ref.saleId, blank.id};
+    }
+    return true;
+}
+
+void TfrmSell::reportSoldBlank(const std::string& number) {
+    warn("БСО уже был продан!.");
+    mvlog::errorLog().writeLine("! БСО уже был продан! " + number + " код операции " +
+                                dmMain->qrySell.fieldByName("IDOPERATIONTYPE").asString());
+}
+
+// The sale took another blank: the one this window marked for it before is free again.
+void TfrmSell::forgetMarkedBlankIfOther(const db::Value& stockId) {
+    const db::Value saleId = dmMain->qrySell.fieldByName("IDSELL").value();
+    if (m_markedBlank && m_markedBlank->saleId == saleId && !(m_markedBlank->stockId == stockId))
+        sale::releaseBlank(*dmMain->IBTransactionSell, m_markedBlank->stockId, saleId);
+    m_markedBlank.reset();
+}
+
+// ---------------------------------------------------------------- the refund copy
+
+// A refund takes the ticket sold on its blank: the sale's columns (amounts
+// negated), its coupons (amounts negated), its route in its order and its
+// tax lines, in place of what the refund had. All of it or nothing.
+void TfrmSell::copySoldTicketIntoRefund() {
+    TdmMain& dm = *dmMain;
+    db::Query& sale = dm.qrySell;
+    ui::showStatus("поиск ранее проданного билета");
+    const db::Value refundId = sale.fieldByName("IDSELL").value();
+    const std::vector<db::Value> sold = firstRow(
+        "select first 1 IDSELL from SELL where IDBSO = :IDBSO and BSONUMBER = :NUMBER "
+        "and IDOPERATIONTYPE = :SALE and IDSELL <> :REFUND order by IDSELL",
+        {{"IDBSO", sale.fieldByName("IDBSO").value()},
+         {"NUMBER", sale.fieldByName("BSONUMBER").value()},
+         {"SALE", db::Value(static_cast<int>(otSale))},
+         {"REFUND", refundId}});
+    if (sold.empty()) return;
+    const db::Value sourceId = sold[0];
+
+    db::Statement source(*dm.IBTransactionSell, "select * from SELL where IDSELL = :ID");
+    source.setParam("ID", sourceId);
+    source.execute();
+    source.fetch();
+    auto column = [&](const char* name) { return source.value(source.columnIndex(name)); };
+    if (!sale.editing()) sale.edit();
+    for (const CopiedColumn& c : kRefundSaleColumns) {
+        db::Field& field = sale.fieldByName(c.name);
+        if (field.readOnly()) continue;
+        field.setValue(copied(column(c.name), c.how));
+    }
+    sale.fieldByName("FIRSTDATE").setValue(column("SELLDATE"));
+    source.closeCursor();
+
+    for (db::Query* part : {&dm.qryCupon, &dm.qryTrace, &dm.qryTaxes}) part->cancel();
+    copyTicketRows(sourceId, refundId);
+    for (db::Query* part : {&dm.qryCupon, &dm.qryTrace, &dm.qryTaxes}) {
+        if (!part->active()) continue;
+        part->close();
+        part->open();
+    }
+    noteLastCouponNumber();
+}
+
+void TfrmSell::copyTicketRows(const db::Value& sourceId, const db::Value& refundId) {
+    db::Transaction& t = *dmMain->IBTransactionSell;
+    sale::SavePoint step(t, "MV_REFUND_COPY");
+    step.begin();
+    // Leaving the number again copies afresh, never twice.
+    for (const SalePart* part : {&kCoupons, &kRoute, &kTaxes}) deletePart(t, *part, refundId);
+    copyPart(t, kCoupons, kRefundCouponColumns, sourceId, refundId);
+    copyPart(t, kRoute, kRefundTraceColumns, sourceId, refundId);
+    copyPart(t, kTaxes, kRefundTaxColumns, sourceId, refundId);
+    step.release();
+}
+
+// A sale dropped before it was ever stored leaves nothing behind: its blanks
+// are free again, and the coupons, route points and tax lines written for
+// its key (a refund's copy) are removed.
+void TfrmSell::dropUnsavedSale() {
+    db::Query& sale = dmMain->qrySell;
+    if (sale.state() != db::DatasetState::Insert) return;
+    const db::Value saleId = sale.fieldByName("IDSELL").value();
+    for (db::Query* d : {&dmMain->qryCupon, &dmMain->qryPassenger, &dmMain->qryTrace,
+                         &dmMain->qryTaxes, &sale})
+        d->cancel();
+    m_markedBlank.reset();
+    if (saleId.isNull()) return;
+    db::Transaction& t = *dmMain->IBTransactionSell;
+    sale::releaseBlanksOfUnsavedSale(t, saleId);
+    const std::vector<db::Value> stored =
+        firstRow("select IDSELL from SELL where IDSELL = :ID", {{"ID", saleId}});
+    if (!stored.empty()) return;
+    for (const SalePart* part : {&kCoupons, &kRoute, &kTaxes}) deletePart(t, *part, saleId);
+}
+
+// ---------------------------------------------------------------- other numbers
+
+// The К-95 blank: a К-95 blank of the stock, held by the sale's cashier.
+void TfrmSell::edK95Exit() {
+    ui::BusyCursor busy;
+    db::Query& sale = dmMain->qrySell;
+    const std::string number = sale.fieldByName("K95NUMBER").asString();
+    if (number.empty()) return;
+    try {
+        Label40->setVisible(characters(edK95->text()) < 8);
+        const auto blank = sale::findBlank(*dmMain->IBTransactionSell, db::Value(btK95), number);
+        if (!blank) {
+            warn("Данного МСО нет в базе.");
+            return;
+        }
+        useBlank(*blank, {sale::WarehouseRule::NotTheCashiers, nullptr, true,
+                          "Данный МСО значится у другого кассира."});
+    } catch (const std::exception& e) {
+        reportRuleFailure("сбой операции МСО ", e);
+    }
+}
+
+// The blank the sale refers to, of the sale's own blank type. A continuation
+// blank of a sale must be unused; a ticket an exchange or a penalty refers to
+// was sold before and keeps its sale.
+void TfrmSell::ledBSOFineExit() {
+    ui::BusyCursor busy;
+    Label25->setFontColor(Qt::black);
+    db::Query& sale = dmMain->qrySell;
+    const std::string number = sale.fieldByName("IDBSOFINE").asString();
+    const auto operation = sale.fieldByName("IDOPERATIONTYPE").asInteger();
+    if (characters(QString::fromStdString(number)) < 6 || operation == otRefund) return;
+    try {
+        ui::showStatus("работа с МСО");
+        Label34->setVisible(characters(edtNumber->text()) < 10);
+        const auto blank =
+            sale::findBlank(*dmMain->IBTransactionSell, sale.fieldByName("IDBSO").value(), number);
+        if (!blank) {
+            warn("Данный БСО ненайден.");
+            Label25->setFontColor(Qt::red);
+        } else {
+            const bool continuation = operation == otSale || operation == otFree;
+            useBlank(*blank, {sale::WarehouseRule::NotTheCashiers, Label25, continuation,
+                              "Данный БСО значится у другого кассира."});
+        }
+    } catch (const std::exception& e) {
+        reportRuleFailure("сбой операции BSOFine ", e);
+    }
+    ui::showStatus("");
+}
+
+// The serial number finds the sale's blank when its number is not in the stock.
+void TfrmSell::dedIDCuponExit() {
+    ui::BusyCursor busy;
+    db::Query& sale = dmMain->qrySell;
+    const auto operation = sale.fieldByName("IDOPERATIONTYPE").asInteger();
+    const std::string number = sale.fieldByName("BSONUMBER").asString();
+    if (number.empty() || operation == otRefund || operation == otPenalty) return;
+    try {
+        ui::showStatus("работа с БСО");
+        Label34->setVisible(characters(edtNumber->text()) < 10);
+        db::Transaction& t = *dmMain->IBTransactionSell;
+        const db::Value type = sale.fieldByName("IDBSO").value();
+        const std::string serial = sale.fieldByName("IDNUMBER").asString();
+        if (!type.isNull() && !sale::findBlank(t, type, number) && !serial.empty()) {
+            if (const auto blank = sale::findBlank(t, type, serial)) {
+                useBlank(*blank, ownBlankUse());
+            } else {
+                warn("Данного БСО нет в существующей базе.");
+                Label24->setFontColor(Qt::red);
+            }
+        }
+    } catch (const std::exception& e) {
+        reportRuleFailure("сбой операции БСО ", e);
+    }
+    ui::showStatus("");
+}
+
+void TfrmSell::dedCPUIEnter() { ui::showStatus("F - перевозка   R - возврат   V - void пустой купон"); }
+
+void TfrmSell::dedCPUIExit() {
+    QString text = dedCPUI->text();
+    const std::pair<const char*, const char*> shortened[] = {
+        {"RVVV", "R"}, {"RRVV", "RR"}, {"RRRV", "RRR"}};
+    for (const auto& [from, to] : shortened)
+        if (text == QLatin1String(from)) text = QLatin1String(to);
+    if (text != dedCPUI->text()) dedCPUI->setText(text);
+    ui::showStatus("");
+}
+
+// Warnings only: the date stays as entered. The departure before is that of
+// the sale's coupons numbered before this one.
+void TfrmSell::dxDBDateEdit2Exit() {
+    const db::Query& coupon = dmMain->qryCupon;
+    if (!coupon.active() || !coupon.findField("DATEDEPART")) return;
+    const db::Field& departure = coupon.fieldByName("DATEDEPART");
+    if (departure.isNull()) return;
+    const db::DateTime flies = departure.asDateTime().dateOnly();
+    const db::Field& sellDate = dmMain->qrySell.fieldByName("SELLDATE");
+    if (!sellDate.isNull() && sellDate.asDateTime().dateOnly() > flies)
+        warn("Дата вылета меньше даты продажи!");
+    const db::Field& number = coupon.fieldByName("CUPONNUMBER");
+    const auto current = number.asInteger();
+    std::optional<db::DateTime> before;
+    for (size_t row = 0; row < coupon.rowCount(); ++row) {
+        if (static_cast<long>(row) == coupon.currentIndex()) continue;
+        const db::Value date = coupon.valueAt(row, departure);
+        if (date.isNull() || coupon.valueAt(row, number).toInt64() >= current) continue;
+        const db::DateTime day = date.toDateTime().dateOnly();
+        if (!before || day > *before) before = day;
+    }
+    sale::saleWindowState().PreviousDepartureDate = before;
+    if (before && *before > flies) warn("Дата вылета меньше предыдущей!");
+}
+
+void TfrmSell::edtVpdSeriaExit() {
+    const int length = characters(edtVpdSeria->text());
+    Label79->setVisible(length < 3 || length > 4);
+}
+
+void TfrmSell::edtVpdNumberExit() { Label80->setVisible(characters(edtVpdNumber->text()) != 13); }
+
+// ---------------------------------------------------------------- the commission
+
+void TfrmSell::ledTARIFFTYPEChange() {
+    ui::BusyCursor busy;
+    Label30->setFontColor(Qt::black);
+    TdmMain& dm = *dmMain;
+    db::Query& coupon = dm.qryCupon;
+    if (!coupon.active() || coupon.currentIndex() < 0) return;
+    if (!coupon.editing()) coupon.edit();
+    lookUpCommission();
+    commissionFromPercent();
+}
+
+void TfrmSell::lookUpCommission() {
+    TdmMain& dm = *dmMain;
+    const db::Query& sale = dm.qrySell;
+    db::Query& coupon = dm.qryCupon;
+    if (coupon.fieldByName("PERSENT").asFloat() > 0) return;
+    sale::CommissionKeys keys;
+    keys.blankType = sale.fieldByName("IDBSO").value();
+    keys.tariffType = sale.fieldByName("IDTARIFF").value();
+    if (keys.blankType.isNull() || keys.tariffType.isNull()) return;
+    keys.airline = coupon.fieldByName("AIRID").value();
+    keys.carryType = sale.fieldByName("IDCARRYTYPE").value();
+    keys.payKind = sale.fieldByName("IDPAYTYPE").value();
+    keys.flight = coupon.fieldByName("FLIGHT").value();
+    keys.sellDate = sale.fieldByName("SELLDATE").value();
+    // The first two route points in their order, the route being entered included.
+    const db::Query& trace = dm.qryTrace;
+    if (trace.active()) {
+        std::vector<std::pair<long long, db::Value>> points;
+        const db::Field& key = trace.fieldByName("IDTRACE");
+        const db::Field& city = trace.fieldByName("CITYFROM");
+        for (size_t row = 0; row < trace.rowCount(); ++row)
+            if (!trace.valueAt(row, city).isNull())
+                points.emplace_back(trace.valueAt(row, key).toInt64(), trace.valueAt(row, city));
+        std::sort(points.begin(), points.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        if (!points.empty()) {
+            keys.city1 = points[0].second;
+            keys.city2 = points.size() > 1 ? points[1].second : points[0].second;
+        }
+    }
+    const auto rule = sale::findCommissionRule(*dm.IBTransactionSell, keys);
+    if (!rule) return;
+    if (rule->persent != 0) {
+        coupon.fieldByName("PERSENT").setAsFloat(rule->persent);
+    } else if (rule->summa != 0) {
+        coupon.fieldByName("COMMISION").setAsFloat(sale::roundKopecks(rule->summa));
+    }
+}
+
+// The commission as the percent of both fares, while "Расчет" is ticked and a fare is typed.
+void TfrmSell::commissionFromPercent() {
+    db::Query& coupon = dmMain->qryCupon;
+    const QString price = dedPrice->text().trimmed();
+    if (!CheckBox1->isChecked() || price.isEmpty() || price == QStringLiteral("-") ||
+        !coupon.editing())
+        return;
+    double fare = sale::parseAmount(price.toStdString()).value_or(0.0);
+    const QString orderPart = dedPriceP->text().trimmed();
+    if (!orderPart.isEmpty() && orderPart != QStringLiteral("-"))
+        fare += sale::parseAmount(orderPart.toStdString()).value_or(0.0);
+    const db::Field& persent = coupon.fieldByName("PERSENT");
+    coupon.fieldByName("COMMISION")
+        .setAsFloat(sale::commissionFor(fare, persent.isNull() ? std::nullopt
+                                                               : std::optional<double>(persent.asFloat())));
+}
+
+void TfrmSell::edPersentExit() {
+    db::Query& coupon = dmMain->qryCupon;
+    if (!CheckBox1->isChecked() || !coupon.editing()) return;
+    const double fare = coupon.fieldByName("PRICE").asFloat() + coupon.fieldByName("PRICEP").asFloat();
+    const db::Field& persent = coupon.fieldByName("PERSENT");
+    coupon.fieldByName("COMMISION")
+        .setAsFloat(sale::commissionFor(fare, persent.isNull() ? std::nullopt
+                                                               : std::optional<double>(persent.asFloat())));
+}
+
+// The percent that a typed commission makes of both fares; then the recount.
+void TfrmSell::dedCommissionExit() {
+    db::Query& coupon = dmMain->qryCupon;
+    if (CheckBox1->isChecked() && coupon.editing()) {
+        const double price = coupon.fieldByName("PRICE").asFloat();
+        const double fare = price + coupon.fieldByName("PRICEP").asFloat();
+        if (price != 0 && fare != 0) {
+            const double commission = coupon.fieldByName("COMMISION").asFloat();
+            coupon.fieldByName("PERSENT").setAsFloat(sale::roundMicro(commission / fare * 100));
+        }
+    }
+    ReCount();
+}
+
+// ---------------------------------------------------------------- passenger, firm, airline
+
+// A passenger with a firm gets the default document type and a prompt for
+// its number where they are missing. Stored by "OK" with the sale.
+void TfrmSell::ledFirmExit() {
+    ui::BusyCursor busy;
+    db::Query& passenger = dmMain->qryPassenger;
+    if (!passenger.active() || (passenger.currentIndex() < 0 && !passenger.editing())) return;
+    if (!passenger.editing()) passenger.edit();
+    if (passenger.fieldByName("IDDOCUMENTTYPE").isNull())
+        passenger.fieldByName("IDDOCUMENTTYPE").setAsInteger(dtDefault);
+    if (passenger.fieldByName("DOCUMENTNUMBER").isNull())
+        passenger.fieldByName("DOCUMENTNUMBER").setAsString("Введите №");
+}
+
+// The passenger typed belongs to the sale at once; the document type is the
+// default one unless the cashier chose another. Both are stored by "OK".
+void TfrmSell::edtPasNameExit() {
+    ui::BusyCursor busy;
+    TdmMain& dm = *dmMain;
+    db::Query& passenger = dm.qryPassenger;
+    db::Query& sale = dm.qrySell;
+    try {
+        if (!passenger.active() || (passenger.currentIndex() < 0 && !passenger.editing())) return;
+        if (sale.currentIndex() < 0) return;
+        const db::Value id = passenger.fieldByName("IDPASSENGER").value();
+        if (!(sale.fieldByName("PASSENGER").value() == id)) {
+            if (!sale.editing()) sale.edit();
+            sale.fieldByName("PASSENGER").setValue(id);
+        }
+        if (passenger.fieldByName("IDDOCUMENTTYPE").isNull()) {
+            if (!passenger.editing()) passenger.edit();
+            passenger.fieldByName("IDDOCUMENTTYPE").setAsInteger(dtDefault);
+        }
+    } catch (const std::exception& e) {
+        reportRuleFailure("сбой операции Пассажир ", e);
+    }
+}
+
+// Domestic (2) or interline (3) by the first coupon's airline and the
+// airline that owns the sale's blank type: interline when they differ,
+// except on the clearing-house, Ангара and railway blanks.
+db::Value TfrmSell::carryTypeForAirline() const {
+    const db::Query& sale = dmMain->qrySell;
+    const db::Value blankType = sale.fieldByName("IDBSO").value();
+    const db::Field* airlineField = dmMain->qryCupon.findField("AIRID");
+    const db::Value airline = airlineField ? airlineField->value() : db::Value();
+    if (blankType.isNull() || airline.isNull()) return db::Value(static_cast<int>(ctVVL));
+    const auto blank = firstRow(
+        "select a.AIRCOMPANYCODE, b.BSONAME from BSO b "
+        "left join AIRCOMPANY a on a.IDAIRCOMPANY = b.IDAIR where b.IDBSO = :ID",
+        {{"ID", blankType}});
+    const auto coupon =
+        firstRow("select AIRCOMPANYCODE from AIRCOMPANY where IDAIRCOMPANY = :ID", {{"ID", airline}});
+    const long long type = blankType.toInt64();
+    const QString blankName =
+        blank.empty() ? QString() : QString::fromStdString(blank[1].toString()).trimmed();
+    const bool interline = !coupon.empty() && !coupon[0].isNull() &&
+                           (blank.empty() || !(blank[0] == coupon[0])) && type != btTKP &&
+                           type != btAP && blankName != QStringLiteral("РЖД") &&
+                           blankName != QStringLiteral("СПЖД");
+    return db::Value(static_cast<int>(interline ? ctINT : ctVVL));
+}
+
+// The first coupon's airline decides the carriage type of a sale being
+// entered; an international (МВЛ) or interline sale keeps its own.
+void TfrmSell::ledAirExit() {
+    TdmMain& dm = *dmMain;
+    db::Query& sale = dm.qrySell;
+    if (!dm.qryAirCompany.active() || !sale.editing()) return;
+    const auto carry = sale.fieldByName("IDCARRYTYPE").asInteger();
+    if (carry >= ctINT || carry == ctMVL) return;
+    const db::Field* number = dm.qryCupon.findField("CUPONNUMBER");
+    if (!number || number->asInteger() != kFirstCouponNumber) return;
+    const db::Value value = sale.fieldByName("IDOPERATIONTYPE").asInteger() == otVoid
+                                ? db::Value(static_cast<int>(ctVVL))
+                                : carryTypeForAirline();
+    if (!(sale.fieldByName("IDCARRYTYPE").value() == value))
+        sale.fieldByName("IDCARRYTYPE").setValue(value);
+}
+
+// The booking class is the fare code's first letter.
+void TfrmSell::edTarif_CodeExit() {
+    db::Query& sale = dmMain->qrySell;
+    if (sale.currentIndex() < 0 && !sale.editing()) return;
+    const db::Field* fareCode = dmMain->qryCupon.findField("TARIF_CODE");
+    if (!fareCode) return;
+    const std::string letter = firstCharacter(fareCode->asString());
+    const db::Value value = orNull(letter);
+    if (sale.fieldByName("BRONCLASS").value() == value) return;
+    if (!sale.editing()) sale.edit();
+    sale.fieldByName("BRONCLASS").setValue(value);
+}
