@@ -148,7 +148,7 @@ void SaleTest::typeText(QWidget* control, const QString& text) {
         QTest::sendKeyEvent(QTest::Click, control, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
-// The cancel button does nothing yet: leaving an edit for it is harmless.
+// Leaving an edit for the cancel button (focused, never clicked) is harmless.
 static QWidget* harmlessFocus(QWidget* inside) {
     for (QWidget* w = inside; w; w = w->parentWidget())
         if (auto* form = qobject_cast<TfrmSell*>(w)) return form->btnCancel;

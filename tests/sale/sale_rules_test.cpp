@@ -1,0 +1,698 @@
+// The rules of what a cashier types into the sale window, played as a
+// cashier: the blank number against the blank stock, the refund copied from
+// the ticket sold on its blank, the commission rule, the layouts by
+// operation and pay kind, the sale navigator and grid, the К-95,
+// referenced-blank, serial-number, departure and voucher checks, and the
+// passenger, firm, airline and fare code.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "core/mv_dm.h"
+#include "core/mv_main.h"
+#include "sale/sale_window_state.h"
+#include "tests/sale/sale_fixture.h"
+
+namespace sale_test {
+namespace {
+
+using Nav = ui::DbNavigator::Button;
+using Answers = std::vector<ui::Answer>;
+using Texts = std::vector<std::string>;
+
+const std::string kHeldByAnother = "Данный БСО значится у другого кассира. ";
+const std::string kSold = "БСО уже был продан!.";
+const std::string kUnknown = "Данного БСО нет в существующей базе. Внести? ";
+
+class SaleRulesTest : public SaleTest {
+protected:
+    void SetUp() override {
+        seed();
+        ASSERT_TRUE(startDesk());
+        ASSERT_NE(openSaleWindow(), nullptr);
+        openDay(*window);
+        newLogLines();
+    }
+    // Rows put into the database before the desk starts.
+    virtual void seed() {
+        stockBlanks({"5550000010", "5550000013"});       // the cashier's
+        stockBlanks({"5550000011"}, 0);                   // the warehouse's
+        stockBlanks({"5550000012"}, core_test::kCashierPerson + 1);  // another cashier's
+        // A stored sale that used 5550000013.
+        exec("insert into SELL (IDSELL, IDPERSON, IDBSO, IDOPERATIONTYPE, BSONUMBER, SELLDATE) "
+             "values (90, 100, 1, 1, '5550000013', '05.01.2010')");
+        exec("update BSOORDER set IDSELL = 90 where NUMBER = '5550000013'");
+        exec("set generator GEN_SELL_ID to 100");
+    }
+
+    void toPage(QWidget* page) {
+        window->PageControl->setCurrentWidget(page);
+        QApplication::processEvents();
+    }
+    void newSale(const QString& operation = "Продажа", const QString& payKind = "Наличными") {
+        startSale(*window, operation, payKind, QDate(2010, 1, 12));
+    }
+    // The blank type, then the number typed and left.
+    void enterBlank(const QString& number, const QString& blankType = "SU") {
+        toPage(window->TabSheet1);
+        choose(window->ledBSO, blankType);
+        typeInto(window->edtNumber, number);
+    }
+    // Leaves a lookup (its exit event) for a harmless control.
+    void leave() { window->btnCancel->setFocus(Qt::TabFocusReason); }
+
+    std::string saleId() const { return dmMain->qrySell.fieldByName("IDSELL").asString(); }
+    std::string blankSale(const std::string& number) {
+        return work("select IDSELL from BSOORDER where NUMBER = '" + number + "'").at(0).at(0);
+    }
+    // The messages shown since `from`.
+    Texts shown(size_t from = 0) const {
+        Texts texts;
+        for (size_t i = from; i < services.messages.size(); ++i)
+            texts.push_back(services.messages[i].text);
+        return texts;
+    }
+    std::string storedSales() { return work("select count(*) from SELL where IDSELL > 100").at(0).at(0); }
+};
+
+// ---------------------------------------------------------------- the blank number
+
+struct BlankCase {
+    const char* name;
+    QString number;
+    Answers answers;          // to the question about an unknown blank
+    Texts messages;           // on leaving the number
+    bool usedByTheSale;       // the stock row is marked with the sale (or added for it)
+    QColor caption;           // of "Номер"
+    bool saved;               // "OK" stores the sale
+};
+
+void PrintTo(const BlankCase& c, std::ostream* out) { *out << c.name; }
+
+class BlankNumberTest : public SaleRulesTest, public ::testing::WithParamInterface<BlankCase> {};
+
+const BlankCase kBlankCases[] = {
+    {"Own", "5550000010", {}, {}, true, Qt::black, true},
+    {"InTheWarehouse", "5550000011", {}, {}, true, Qt::black, true},
+    {"AnotherCashiers", "5550000012", {}, {kHeldByAnother}, false, Qt::red, false},
+    {"SoldOnAnotherSale", "5550000013", {}, {kSold}, false, Qt::red, false},
+    {"UnknownAdded", "5550000099", {ui::Answer::Yes}, {kUnknown}, true, Qt::black, true},
+    {"UnknownNotAdded", "555000009", {ui::Answer::No}, {kUnknown}, false, Qt::red, true},
+};
+
+TEST_P(BlankNumberTest, IsCheckedAgainstTheStockAndARefusedBlankIsNeverSaved) {
+    const BlankCase& c = GetParam();
+    TfrmSell& w = *window;
+    newSale();
+    services.scriptAnswers(c.answers);
+    enterBlank(c.number);
+    EXPECT_EQ(shown(), c.messages);
+    EXPECT_EQ(w.Label24->fontColor(), c.caption);
+    EXPECT_EQ(w.Label34->isVisible(), c.number.size() < 10);  // "В номере меньше 10 знаков!"
+    const std::string id = saleId();
+    const std::string number = c.number.toStdString();
+    const Rows stock = work("select IDSELL, IDPERSON, BSODATAIN from BSOORDER where NUMBER = '" +
+                            number + "'");
+    if (c.usedByTheSale) {
+        ASSERT_EQ(stock.size(), 1u);
+        EXPECT_EQ(stock[0][0], id);
+    } else if (!stock.empty()) {
+        EXPECT_NE(stock[0][0], id);
+    }
+    if (c.answers == Answers{ui::Answer::Yes}) {
+        // Received and issued on the sale's date, held by the cashier, with its custody row.
+        EXPECT_EQ(stock.at(0), (std::vector<std::string>{id, "100", "12.01.2010"}));
+        EXPECT_EQ(work("select l.IDPERSON, l.DATEIN, l.DATEOUT from BSOLOG l join BSOORDER o on "
+                       "o.IDBSOORDER = l.IDBSOORDER where o.NUMBER = '" + number + "'"),
+                  (Rows{{"100", "12.01.2010", "<null>"}}));
+        EXPECT_NE(newLogLines().find("- добавляем БСО в базу \n\r"), std::string::npos);
+    }
+    if (c.name == std::string("SoldOnAnotherSale"))
+        EXPECT_NE(newLogLines().find("! БСО уже был продан! 5550000013 код операции 1 \n\r"),
+                  std::string::npos);
+
+    const size_t before = services.messages.size();
+    click(w.btnOK);
+    EXPECT_EQ(storedSales(), c.saved ? "1" : "0");
+    // A refusal is told again; an unknown blank is not asked about twice.
+    EXPECT_EQ(shown(before), c.saved ? Texts{} : c.messages);
+    if (!c.saved) EXPECT_EQ(dmMain->qrySell.state(), db::DatasetState::Insert);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stock, BlankNumberTest, ::testing::ValuesIn(kBlankCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaleRulesTest, ABlankGoesBackWhenTheSaleDropsItOrTakesAnother) {
+    TfrmSell& w = *window;
+    newSale();
+    enterBlank("5550000010");
+    EXPECT_EQ(blankSale("5550000010"), saleId());
+    enterBlank("5550000011");  // a typing error mended
+    EXPECT_EQ(blankSale("5550000010"), "<null>");
+    EXPECT_EQ(blankSale("5550000011"), saleId());
+    click(w.btnCancel);  // the new sale is dropped, never stored
+    EXPECT_EQ(blankSale("5550000011"), "<null>");
+    EXPECT_FALSE(w.btnOK->isEnabled());
+    EXPECT_TRUE(services.messages.empty());
+}
+
+TEST_F(SaleRulesTest, ANumberTypedBeforeItsBlankTypeIsCheckedWhenTheTypeIsChosen) {
+    newSale();
+    typeInto(window->edtNumber, "5550000012");
+    EXPECT_TRUE(services.messages.empty());  // no blank type yet: nothing to check
+    choose(window->ledBSO, "SU");
+    EXPECT_EQ(shown(), Texts{kHeldByAnother});
+}
+
+TEST_F(SaleRulesTest, ABlankFoundByItsSerialNumberPassesTheSameChecks) {
+    newSale();
+    typeInto(window->dedIDCupon, "5550000012");  // another cashier's, under its serial number
+    enterBlank("7770000001");
+    EXPECT_EQ(shown(), Texts{kHeldByAnother});
+    services.messages.clear();
+    typeInto(window->dedIDCupon, "5550000011");
+    enterBlank("7770000002");
+    EXPECT_TRUE(services.messages.empty());
+    EXPECT_EQ(blankSale("5550000011"), saleId());
+}
+
+// ---------------------------------------------------------------- the refund copy
+
+class RefundTest : public SaleRulesTest {
+protected:
+    void seed() override {
+        SaleRulesTest::seed();
+        exec("insert into SELL (IDSELL, IDPERSON, IDBSO, IDOPERATIONTYPE, BSONUMBER, SELLDATE, "
+             "IDTARIFF, IDCARRYTYPE, IDPAYTYPE, PAYCODE, PRICE, TAXRU, COMMISION, FUEL, ITOGO, "
+             "NOTES, TARIF_CODE, BRONNUMBER, IDNUMBER, K95NUMBER) values (80, 101, 1, 1, "
+             "'5550000020', '05.01.2010', 1, 3, 1, 1, 1500, 300, 75, null, 1800, 'туда', 'YOW', "
+             "'BR1', 'S1', '95001')");
+        exec("insert into CUPON (CUPONID, SELLID, CUPONNUMBER, AIRID, PERSENT, PRICE, TAXRU, "
+             "COMMISION, FUEL, ITOGO, FLIGHT, DATEDEPART, STO) values (801, 80, 1, 1, 5, 1000, 200, "
+             "50, null, 1200, '12', '20.01.2010', 1)");
+        exec("insert into CUPON (CUPONID, SELLID, CUPONNUMBER, AIRID, PERSENT, PRICE, TAXRU, "
+             "COMMISION, FUEL, ITOGO, FLIGHT) values (802, 80, 2, 1, 5, 500, 100, 25, 0, 600, '13')");
+        for (const char* city : {"1", "3", "2"})
+            exec(std::string("insert into TRACE (IDTRACE, CITYFROM, IDSELL) values "
+                             "(gen_id(GEN_TRACE_ID, 1), ") + city + ", 80)");
+        exec("insert into TAXES (IDTAXES, TAXCODE, TAXSUMMA, IDSELL) values (821, 'RU', 200, 80)");
+    }
+
+    Rows coupons(const std::string& id) {
+        return work("select CUPONNUMBER, AIRID, PERSENT, PRICE, TAXRU, COMMISION, FUEL, ITOGO, "
+                    "FLIGHT, DATEDEPART, STO from CUPON where SELLID = " + id + " order by CUPONNUMBER");
+    }
+};
+
+TEST_F(RefundTest, TakesTheSoldTicketWithItsAmountsNegatedAndItsRouteInOrder) {
+    TfrmSell& w = *window;
+    newSale("Возврат");
+    enterBlank("5550000020");
+    EXPECT_TRUE(services.messages.empty());  // a refund's blank is not checked for a sale
+    const std::string id = saleId();
+    const Rows expectedCoupons{
+        {"1", "1", "5", "-1000", "-200", "-50", "0", "-1200", "12", "20.01.2010", "1"},
+        {"2", "1", "5", "-500", "-100", "-25", "0", "-600", "13", "<null>", "<null>"}};
+    EXPECT_EQ(coupons(id), expectedCoupons);
+    EXPECT_EQ(work("select CITYFROM from TRACE where IDSELL = " + id + " order by IDTRACE"),
+              (Rows{{"1"}, {"3"}, {"2"}}));
+    EXPECT_EQ(work("select TAXCODE, TAXSUMMA from TAXES where IDSELL = " + id),
+              (Rows{{"RU", "200"}}));  // tax lines keep their sign
+    const db::Query& sale = dmMain->qrySell;
+    auto field = [&](const char* name) { return sale.fieldByName(name).asString(); };
+    EXPECT_EQ(field("PRICE"), "-1500");
+    EXPECT_EQ(field("FUEL"), "0");
+    EXPECT_EQ(field("FIRSTDATE"), "05.01.2010");
+    EXPECT_EQ(field("IDTARIFF"), "1");
+    EXPECT_EQ(field("NOTES"), "туда");
+    EXPECT_EQ(field("IDOPERATIONTYPE"), "2");  // the refund's own
+    EXPECT_EQ(field("IDPERSON"), "100");
+    EXPECT_EQ(field("SELLDATE"), "12.01.2010");
+    EXPECT_EQ(field("K95NUMBER"), "");
+
+    // Leaving the number again copies afresh, never twice.
+    typeInto(w.edtNumber, "5550000020");
+    EXPECT_EQ(coupons(id), expectedCoupons);
+    EXPECT_EQ(work("select count(*) from TRACE where IDSELL = " + id).at(0).at(0), "3");
+    EXPECT_EQ(work("select count(*) from TAXES where IDSELL = " + id).at(0).at(0), "1");
+
+    click(w.btnOK);
+    EXPECT_TRUE(services.messages.empty());
+    EXPECT_EQ(work("select PRICE, TAXRU, COMMISION, ITOGO, IDCARRYTYPE from SELL where IDSELL = " + id),
+              (Rows{{"-1500", "-300", "-75", "-1800", "3"}}));
+}
+
+TEST_F(RefundTest, ARefundDroppedBeforeItWasSavedLeavesNothing) {
+    newSale("Возврат");
+    enterBlank("5550000020");
+    const std::string id = saleId();
+    click(window->btnCancel);
+    for (const char* part : {"CUPON where SELLID", "TRACE where IDSELL", "TAXES where IDSELL"})
+        EXPECT_EQ(work(std::string("select count(*) from ") + part + " = " + id).at(0).at(0), "0");
+    EXPECT_EQ(work("select count(*) from SELL where IDSELL = " + id).at(0).at(0), "0");
+}
+
+TEST_F(RefundTest, ABlankWithoutASaleCopiesNothing) {
+    newSale("Возврат");
+    enterBlank("5550000021");
+    EXPECT_TRUE(services.messages.empty());
+    EXPECT_EQ(dmMain->qrySell.fieldByName("PRICE").asString(), "");
+}
+
+// ---------------------------------------------------------------- the commission rule
+
+struct RuleCase {
+    const char* name;
+    std::vector<std::string> rules;  // PERSENT rows
+    QString blankType, airline, payKind, tariff;
+    QDate sellDate;
+    // Of the coupon after the fare class is chosen; with no fare typed the
+    // recount has made the commission 0, a fixed sum replaces it.
+    std::string persent, commission;
+};
+
+void PrintTo(const RuleCase& c, std::ostream* out) { *out << c.name; }
+
+class CommissionTest : public SaleRulesTest, public ::testing::WithParamInterface<RuleCase> {
+protected:
+    void seed() override {
+        SaleRulesTest::seed();
+        int key = 1;
+        for (const std::string& rule : GetParam().rules)
+            exec("insert into PERSENT (IDPERSENT, IDBSO, IDAIR, IDCARRY, IDTRACE, IDPAY, ENDDATE, "
+                 "PERSENT, SUMMA) values (" + std::to_string(key++) + ", " + rule + ")");
+    }
+};
+
+// Rules: blank type, airline, carriage, fare class, pay kind, in force from, percent, sum.
+const RuleCase kRuleCases[] = {
+    {"EmptyFareClassFirst",
+     {"2, 7, 2, null, null, null, 7, null", "2, 7, 2, 1, null, null, 9, null"},
+     "ТКП", "X8", "Наличными", "Первый класс (F)", QDate(2010, 1, 12), "7", "0"},
+    {"LatestInForce",
+     {"3, null, null, null, null, '01.01.2010', 4, null",
+      "3, null, null, null, null, '10.01.2010', 6, null"},
+     "E5", "", "Наличными", "Прочие классы", QDate(2010, 1, 12), "6", "0"},
+    {"LaterNotYetInForce",
+     {"3, null, null, null, null, '01.01.2010', 4, null",
+      "3, null, null, null, null, '10.01.2010', 6, null"},
+     "E5", "", "Наличными", "Прочие классы", QDate(2010, 1, 5), "4", "0"},
+    {"NoRuleNamesTheAirline",
+     {"4, null, null, null, null, null, 3, null", "4, 8, null, null, null, null, 5, null"},
+     "E3", "X8", "Наличными", "Прочие классы", QDate(2010, 1, 12), "3", "0"},
+    {"FixedSum", {"9, null, null, null, null, null, 0, 150"},
+     "X8", "", "Наличными", "Прочие классы", QDate(2010, 1, 12), "", "150"},
+    {"WithoutPayKind",
+     {"11, null, null, null, 1, null, 8, null", "11, null, null, null, null, null, 2, null"},
+     "499", "", "", "Прочие классы", QDate(2010, 1, 12), "2", "0"},
+    {"AnotherBlankTypeOnly", {"2, null, null, null, null, null, 7, null"},
+     "E5", "", "Наличными", "Прочие классы", QDate(2010, 1, 12), "", "0"},
+};
+
+TEST_P(CommissionTest, TheFittingRuleFillsTheCoupon) {
+    const RuleCase& c = GetParam();
+    TfrmSell& w = *window;
+    ASSERT_TRUE(w.DBNavigator->click(Nav::Insert));
+    choose(w.dedOperType, "Продажа");
+    if (!c.payKind.isEmpty()) choose(w.dedPayType, c.payKind);
+    setDate(w.dxDBDateEdit1, c.sellDate);
+    choose(w.ledBSO, c.blankType);
+    if (!c.airline.isEmpty()) choose(w.ledAir, c.airline);
+    toPage(w.TabSheet2);
+    w.Label30->setFontColor(Qt::red);
+    choose(w.ledTARIFFTYPE, c.tariff);
+    EXPECT_TRUE(services.messages.empty()) << services.messages.front().text;
+    const db::Query& coupon = dmMain->qryCupon;
+    EXPECT_EQ(coupon.fieldByName("PERSENT").asString(), c.persent);
+    EXPECT_EQ(coupon.fieldByName("COMMISION").asString(), c.commission);
+    EXPECT_EQ(w.Label30->fontColor(), QColor(Qt::black));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, CommissionTest, ::testing::ValuesIn(kRuleCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaleRulesTest, PercentAndCommissionFollowEachOther) {
+    TfrmSell& w = *window;
+    newSale();
+    toPage(w.TabSheet2);
+    typeInto(w.dedPrice, "1000");
+    typeInto(w.edPersent, "5");
+    const db::Query& coupon = dmMain->qryCupon;
+    EXPECT_EQ(coupon.fieldByName("COMMISION").asString(), "50");
+    typeInto(w.dedCommission, "30");
+    EXPECT_EQ(coupon.fieldByName("PERSENT").asString(), "3");
+    typeInto(w.dedPrice, "0");
+    typeInto(w.dedCommission, "20");  // no fare: the percent stays
+    EXPECT_EQ(coupon.fieldByName("PERSENT").asString(), "3");
+    // A percent already there: no rule is looked up.
+    choose(w.ledTARIFFTYPE, "Прочие классы");
+    EXPECT_EQ(coupon.fieldByName("PERSENT").asString(), "3");
+}
+
+// ---------------------------------------------------------------- layouts
+
+struct OperationLayoutCase {
+    const char* name;
+    QString operation;
+    QString blankNumber, relatedBlank, saleDate, fare;  // captions of Label24, Label25, Label21, Label8
+    bool flight, fine, firstDate, feeForMSO, fareClass, relatedShown;
+};
+
+void PrintTo(const OperationLayoutCase& c, std::ostream* out) { *out << c.name; }
+
+class OperationLayoutTest : public SaleRulesTest,
+                            public ::testing::WithParamInterface<OperationLayoutCase> {};
+
+const OperationLayoutCase kOperationLayouts[] = {
+    {"Sale", "Продажа", "Номер", "№ продолжения", "Дата продажи", "Тариф", true, false, false, false, true, true},
+    {"Refund", "Возврат", "Номер", "№ к МСО", "Дата возврата", "Тариф", true, true, true, false, true, true},
+    {"Void", "Аннулирование", "Номер", "№ к обмену", "Дата продажи", "Тариф", false, false, false, false, true, false},
+    {"Penalty", "Штраф", "№ МСО", "№ билета", "Дата продажи", "Штраф", true, false, false, true, false, true},
+    {"Free", "Бесплатно", "Номер", "№ продолжения", "Дата продажи", "Тариф", true, false, false, false, true, true},
+    {"Exchange", "Обмен", "№ (новый)", "№ к обмену", "Дата продажи", "Тариф", true, true, false, false, true, true},
+};
+
+TEST_P(OperationLayoutTest, TheChosenOperationLaysOutThePages) {
+    const OperationLayoutCase& c = GetParam();
+    TfrmSell& w = *window;
+    newSale("Продажа", "Перечисление (п/п)");
+    choose(w.dedOperType, c.operation);
+    EXPECT_EQ(w.Label24->text(), c.blankNumber);
+    EXPECT_EQ(w.Label25->text(), c.relatedBlank);
+    EXPECT_EQ(w.Label21->text(), c.saleDate);
+    EXPECT_EQ(w.Label8->text(), c.fare);
+    EXPECT_EQ(!w.GroupBox7->isHidden(), c.flight);
+    EXPECT_EQ(!w.edtFine->isHidden(), c.fine);
+    EXPECT_EQ(!w.dedFirstDate->isHidden(), c.firstDate);
+    EXPECT_EQ(!w.dxDBCurrencyEdit1->isHidden(), c.feeForMSO);
+    EXPECT_EQ(!w.cedTakcaRU->isHidden(), !c.feeForMSO);
+    EXPECT_EQ(!w.ledTARIFFTYPE->isHidden(), c.fareClass);
+    EXPECT_EQ(!w.ledBSOFine->isHidden(), c.relatedShown);
+    EXPECT_TRUE(w.btnOK->isEnabled());
+    const db::Query& sale = dmMain->qrySell;
+    if (c.operation == "Аннулирование") {
+        // A void is domestic and in cash: both pay-kind columns, and the lookup shows it.
+        EXPECT_EQ(sale.fieldByName("IDCARRYTYPE").asString(), "2");
+        EXPECT_EQ(sale.fieldByName("PAYCODE").asString(), "1");
+        EXPECT_EQ(sale.fieldByName("IDPAYTYPE").asString(), "1");
+        EXPECT_EQ(w.dedPayType->text(), "Наличными");
+    } else {
+        EXPECT_EQ(sale.fieldByName("IDPAYTYPE").asString(), "2");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, OperationLayoutTest, ::testing::ValuesIn(kOperationLayouts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaleRulesTest, PayKindsLayOutTheirFieldsOneAfterAnother) {
+    TfrmSell& w = *window;
+    newSale();
+    auto paymentOrder = [&] { return !w.dedPriceP->isHidden() && !w.Label44->isHidden(); };
+    choose(w.dedPayType, "Наличные + п/п");
+    EXPECT_TRUE(paymentOrder());
+    EXPECT_TRUE(w.GroupBox8->isHidden());
+    choose(w.dedPayType, "ВПД");  // leaves the payment-order column as it was
+    EXPECT_TRUE(paymentOrder());
+    EXPECT_FALSE(w.GroupBox8->isHidden());
+    EXPECT_FALSE(w.edtSborVPD->isHidden());
+    EXPECT_TRUE(w.sbnAdd->isHidden());
+    EXPECT_EQ(dmMain->qrySell.fieldByName("IDPAYTYPE").asString(), "3");
+    // A voucher needs the passenger's document: an empty passenger is started.
+    EXPECT_EQ(dmMain->qryPassenger.state(), db::DatasetState::Insert);
+    choose(w.dedPayType, "Наличными");
+    EXPECT_FALSE(paymentOrder());
+    EXPECT_TRUE(w.edtSborVPD->isHidden());
+    EXPECT_FALSE(w.GroupBox8->isHidden());  // cash leaves the voucher group alone
+    choose(w.dedPayType, "Наличные по доверенн");
+    EXPECT_FALSE(w.edtDoverenost->isHidden());
+    choose(w.dedPayType, "Перечисление (п/п)");
+    EXPECT_FALSE(w.GroupBox2->isHidden());
+    EXPECT_TRUE(w.edtDoverenost->isHidden());
+    // A kind the layouts do not name only writes the kind.
+    choose(w.dedPayType, "КР");
+    EXPECT_EQ(dmMain->qrySell.fieldByName("IDPAYTYPE").asString(), "6");
+    EXPECT_FALSE(w.GroupBox2->isHidden());
+}
+
+TEST_F(SaleRulesTest, AK95BlankTypeHidesTheCommissionAndAClearingHouseBlankShowsItsSeries) {
+    TfrmSell& w = *window;
+    newSale();
+    choose(w.ledBSO, "К-95");
+    EXPECT_TRUE(w.GroupBox4->isHidden());
+    EXPECT_TRUE(w.GroupBox3->isHidden());
+    choose(w.ledBSO, "ТКП");
+    EXPECT_FALSE(w.GroupBox4->isHidden());
+    EXPECT_FALSE(w.edtSeria->isHidden());  // a clearing-house blank has a series
+    EXPECT_EQ(w.Label41->text(), "Рейс №");
+    choose(w.ledBSO, "SU");
+    EXPECT_TRUE(w.edtSeria->isHidden());
+}
+
+// ---------------------------------------------------------------- navigation, the sale grid
+
+class StoredSalesTest : public SaleRulesTest {
+protected:
+    void seed() override {
+        SaleRulesTest::seed();
+        // The day 07.01.2010: a refund first, then a closed sale, then a free ticket.
+        exec("insert into SELL (IDSELL, IDPERSON, IDBSO, IDOPERATIONTYPE, IDPAYTYPE, PAYCODE, SELLDATE) "
+             "values (91, 100, 1, 2, 1, 1, '07.01.2010')");
+        exec("insert into SELL (IDSELL, IDPERSON, IDBSO, IDOPERATIONTYPE, IDPAYTYPE, PAYCODE, SELLDATE, "
+             "CLOSED) values (92, 100, 1, 1, 1, 1, '07.01.2010', 1)");
+        exec("insert into SELL (IDSELL, IDPERSON, IDBSO, IDOPERATIONTYPE, IDPAYTYPE, PAYCODE, SELLDATE) "
+             "values (93, 100, 1, 5, 7, 7, '07.01.2010')");
+        exec("insert into CUPON (CUPONID, SELLID, CUPONNUMBER) values (931, 93, 1)");
+        exec("insert into CUPON (CUPONID, SELLID, CUPONNUMBER) values (932, 93, 3)");
+    }
+    // A click on the sale's row, as the mouse makes it.
+    void clickSale(const std::string& id) {
+        ui::DbGrid& grid = *window->dxDBGrid;
+        for (int row = 0; row < grid.visibleRowCount(); ++row) {
+            if (grid.cellText(row, "IDSELL").toStdString() != id) continue;
+            QTableView* view = grid.view();
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                              view->visualRect(view->model()->index(row, 1)).center());
+            ASSERT_EQ(dmMain->qrySell.fieldByName("IDSELL").asString(), id);
+            return;
+        }
+        ADD_FAILURE() << "the sale grid has no sale " << id;
+    }
+};
+
+TEST_F(StoredSalesTest, TheDayOpensLaidOutForItsFirstSaleAndAClickShowsASaleReadOnly) {
+    TfrmSell& w = *window;
+    // The day list's first row is 07.01.2010: its first sale is the refund.
+    EXPECT_EQ(w.Label21->text(), "Дата возврата");
+    EXPECT_FALSE(w.dedFirstDate->isHidden());
+    EXPECT_EQ(w.Label25->text(), "№ к обмену");
+    EXPECT_TRUE(w.ledBSOFine->isHidden());
+    clickSale("91");
+    EXPECT_EQ(w.Label25->text(), "№ к МСО");
+    EXPECT_FALSE(w.ledBSOFine->isHidden());
+    EXPECT_TRUE(w.lblReadOnly->isVisible());
+    EXPECT_FALSE(w.PageControl->pageEnabled(w.TabSheet1));
+    // The free ticket: in view mode the related blank is "№ к обмену" and hidden
+    // (a change of operation shows "№ продолжения"); its pay kind shows the
+    // payment-order column; the next coupon is numbered after its last.
+    clickSale("93");
+    EXPECT_EQ(w.Label25->text(), "№ к обмену");
+    EXPECT_TRUE(w.ledBSOFine->isHidden());
+    EXPECT_FALSE(w.dedPriceP->isHidden());
+    EXPECT_EQ(sale::saleWindowState().LastCouponNumber, 3);
+}
+
+TEST_F(StoredSalesTest, ACashierLosesEditAndDeleteOnAClosedSale) {
+    TfrmSell& w = *window;
+    clickSale("92");
+    EXPECT_FALSE(w.DBNavigator->isButtonVisible(Nav::Edit));
+    EXPECT_FALSE(w.DBNavigator->isButtonVisible(Nav::Delete));
+    clickSale("91");
+    EXPECT_TRUE(w.DBNavigator->isButtonVisible(Nav::Edit));
+    ASSERT_TRUE(w.DBNavigator->click(Nav::Edit));
+    EXPECT_TRUE(w.btnOK->isEnabled());
+    EXPECT_TRUE(w.PageControl->pageEnabled(w.TabSheet1));
+    EXPECT_FALSE(w.lblReadOnly->isVisible());
+}
+
+TEST_F(StoredSalesTest, EditingAClosedSaleIsRefusedForEveryone) {
+    stop();
+    ASSERT_TRUE(startDesk(core_test::kAdminLogin, core_test::kAdminPassword));
+    ASSERT_NE(openSaleWindow(), nullptr);
+    openDay(*window);
+    clickSale("92");
+    EXPECT_TRUE(window->DBNavigator->isButtonVisible(Nav::Edit));  // not a cashier
+    ASSERT_TRUE(window->DBNavigator->click(Nav::Edit));
+    EXPECT_EQ(shown(), Texts{"Данные закрыты от редактирования."});
+    EXPECT_EQ(dmMain->qrySell.state(), db::DatasetState::Browse);
+}
+
+TEST_F(SaleRulesTest, TheNavigatorsInsertStoresNoEmptySale) {
+    ASSERT_TRUE(window->DBNavigator->click(Nav::Insert));
+    EXPECT_EQ(dmMain->qrySell.state(), db::DatasetState::Insert);
+    EXPECT_EQ(work("select count(*) from SELL").at(0).at(0), "1");  // the seeded one only
+    EXPECT_EQ(dmMain->qryCupon.fieldByName("CUPONNUMBER").asString(), "1");
+}
+
+// ---------------------------------------------------------------- the other numbers
+
+struct CheckCase {
+    const char* name;
+    std::vector<std::string> stock;  // BSOORDER rows: IDBSO, NUMBER, IDPERSON, IDSELL
+    QString edit;                    // the edit typed into and left
+    QString text;
+    Texts messages;
+    std::string usedBy;  // the stock row's sale afterwards: "sale" for the new sale
+};
+
+void PrintTo(const CheckCase& c, std::ostream* out) { *out << c.name; }
+
+class NumberCheckTest : public SaleRulesTest, public ::testing::WithParamInterface<CheckCase> {
+protected:
+    void seed() override {
+        SaleRulesTest::seed();
+        for (const std::string& row : GetParam().stock)
+            exec("insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON, IDSELL) values "
+                 "(gen_id(GEN_BSOORDER_ID, 1), " + row + ")");
+    }
+};
+
+const CheckCase kChecks[] = {
+    {"K95NotInStock", {}, "edK95", "1234567", {"Данного МСО нет в базе."}, ""},
+    {"K95InTheWarehouse", {"7, '12345678', null, null"}, "edK95", "12345678",
+     {"Данный МСО значится у другого кассира."}, "<null>"},
+    {"K95Own", {"7, '12345679', 100, null"}, "edK95", "12345679", {}, "sale"},
+    {"K95OfAnotherType", {"1, '12345670', 100, null"}, "edK95", "12345670",
+     {"Данного МСО нет в базе."}, "<null>"},
+    {"K95UsedByAnotherSale", {"7, '12345671', 100, 90"}, "edK95", "12345671", {kSold}, "90"},
+    {"RelatedNotFound", {}, "ledBSOFine", "7654321", {"Данный БСО ненайден."}, ""},
+    {"RelatedOfAnotherCashier", {"1, '7654322', 101, null"}, "ledBSOFine", "7654322",
+     {"Данный БСО значится у другого кассира."}, "<null>"},
+    {"RelatedContinuation", {"1, '7654323', 100, null"}, "ledBSOFine", "7654323", {}, "sale"},
+    {"RelatedTooShort", {"1, '76543', 100, null"}, "ledBSOFine", "76543", {}, "<null>"},
+    {"SerialNotFound", {}, "dedIDCupon", "9990001", {"Данного БСО нет в существующей базе."}, ""},
+};
+
+TEST_P(NumberCheckTest, ShowsItsMessageAndMarksOnlyWhatTheSaleMayUse) {
+    const CheckCase& c = GetParam();
+    TfrmSell& w = *window;
+    newSale();
+    if (c.edit == "dedIDCupon") {
+        services.scriptAnswers({ui::Answer::No});
+        enterBlank("8880000001");  // not in the stock, not added
+        services.messages.clear();
+    } else {
+        choose(w.ledBSO, "SU");
+    }
+    toPage(c.edit == "edK95" ? w.TabSheet2 : w.TabSheet1);
+    typeInto(w.findChild<QLineEdit*>(c.edit), c.text);
+    EXPECT_EQ(shown(), c.messages);
+    if (!c.usedBy.empty())
+        EXPECT_EQ(blankSale(c.text.toStdString()), c.usedBy == "sale" ? saleId() : c.usedBy);
+    if (c.edit == "edK95") EXPECT_EQ(w.Label40->isVisible(), c.text.size() < 8);
+    if (c.name == std::string("RelatedNotFound")) EXPECT_EQ(w.Label25->fontColor(), QColor(Qt::red));
+    if (c.edit == "dedIDCupon") EXPECT_EQ(w.Label24->fontColor(), QColor(Qt::red));
+}
+
+INSTANTIATE_TEST_SUITE_P(Checks, NumberCheckTest, ::testing::ValuesIn(kChecks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaleRulesTest, DatesStatusAndVoucherHints) {
+    TfrmSell& w = *window;
+    newSale();
+    // The coupon string, shortened as the system writes it.
+    typeInto(w.dedCPUI, "RVVV");
+    EXPECT_EQ(w.dedCPUI->text(), "R");
+    typeInto(w.dedCPUI, "RVV");
+    EXPECT_EQ(w.dedCPUI->text(), "RVV");
+    focus(w.dedCPUI);
+    EXPECT_EQ(services.statusLines.back(), "F - перевозка   R - возврат   V - void пустой купон");
+    leave();
+    // Departures: before the sale, then a second coupon before the first.
+    setDate(w.dxDBDateEdit2, QDate(2010, 1, 11));
+    EXPECT_EQ(shown(), Texts{"Дата вылета меньше даты продажи!"});
+    setDate(w.dxDBDateEdit2, QDate(2010, 1, 20));
+    ASSERT_TRUE(w.DBNavigator1->click(Nav::Insert));
+    services.messages.clear();
+    setDate(w.dxDBDateEdit2, QDate(2010, 1, 15));
+    EXPECT_EQ(shown(), Texts{"Дата вылета меньше предыдущей!"});
+    // The travel voucher's series and number.
+    choose(w.dedPayType, "ВПД");
+    const std::pair<QString, bool> series[] = {{"AB", true}, {"ABC", false}, {"ABCDE", true}};
+    for (const auto& [text, hint] : series) {
+        typeInto(w.edtVpdSeria, text);
+        EXPECT_EQ(w.Label79->isVisible(), hint) << text.toStdString();
+    }
+    typeInto(w.edtVpdNumber, "123456789012");
+    EXPECT_TRUE(w.Label80->isVisible());
+    typeInto(w.edtVpdNumber, "1234567890123");
+    EXPECT_FALSE(w.Label80->isVisible());
+}
+
+// ---------------------------------------------------------------- passenger, firm, airline
+
+TEST_F(SaleRulesTest, PassengerAndFirmBelongToTheSaleWithTheirDocumentDefaults) {
+    TfrmSell& w = *window;
+    newSale();
+    choose(w.ledDocType, "Паспорт");
+    typeInto(w.edtPasName, "ПЕТРОВ П.П.");
+    const db::Query& passenger = dmMain->qryPassenger;
+    EXPECT_EQ(dmMain->qrySell.fieldByName("PASSENGER").asString(),
+              passenger.fieldByName("IDPASSENGER").asString());
+    EXPECT_EQ(passenger.fieldByName("lkpDocType").asString(), "Паспорт");  // the cashier's choice stays
+    EXPECT_EQ(work("select count(*) from PASSENGER").at(0).at(0), "0");  // stored by "OK"
+    choose(w.ledFirm, "Альфа");
+    leave();
+    EXPECT_EQ(passenger.fieldByName("IDFIRM").asString(), "5");
+    EXPECT_EQ(passenger.fieldByName("DOCUMENTNUMBER").asString(), "Введите №");
+    click(w.btnOK);
+    EXPECT_EQ(work("select p.PASSENGERNAME, p.IDFIRM, p.DOCUMENTNUMBER from PASSENGER p join SELL s "
+                   "on s.PASSENGER = p.IDPASSENGER"),
+              (Rows{{"ПЕТРОВ П.П.", "5", "Введите №"}}));
+}
+
+struct CarriageCase {
+    const char* name;
+    QString operation, blankType, airline;
+    int carriageBefore;
+    std::string carriage;
+};
+
+void PrintTo(const CarriageCase& c, std::ostream* out) { *out << c.name; }
+
+class CarriageTest : public SaleRulesTest, public ::testing::WithParamInterface<CarriageCase> {};
+
+const CarriageCase kCarriages[] = {
+    {"AnotherAirlinesTicket", "Продажа", "SU", "S7", 2, "3"},
+    {"TheBlanksOwnAirline", "Продажа", "SU", "SU", 2, "2"},
+    {"ClearingHouseBlank", "Продажа", "ТКП", "S7", 2, "2"},
+    {"InternationalKept", "Продажа", "SU", "S7", 1, "1"},
+    {"InterlineKept", "Продажа", "SU", "SU", 3, "3"},
+};
+
+TEST_P(CarriageTest, TheFirstCouponsAirlineDecides) {
+    const CarriageCase& c = GetParam();
+    TfrmSell& w = *window;
+    newSale(c.operation);
+    choose(w.ledBSO, c.blankType);
+    dmMain->qrySell.fieldByName("IDCARRYTYPE").setAsInteger(c.carriageBefore);
+    choose(w.ledAir, c.airline);
+    leave();
+    EXPECT_EQ(dmMain->qrySell.fieldByName("IDCARRYTYPE").asString(), c.carriage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Airlines, CarriageTest, ::testing::ValuesIn(kCarriages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaleRulesTest, TheFareCodesFirstLetterIsTheBookingClass) {
+    newSale();
+    typeInto(window->edTarif_Code, "YOW");
+    EXPECT_EQ(dmMain->qrySell.fieldByName("BRONCLASS").asString(), "Y");
+    typeInto(window->edTarif_Code, "");
+    EXPECT_EQ(dmMain->qrySell.fieldByName("BRONCLASS").asString(), "");
+}
+
+}  // namespace
+}  // namespace sale_test
