@@ -1,0 +1,190 @@
+// The page "ClipBoard" played as a cashier: a ticket copied, "Считать ",
+// the fields checked, "Ввести"; then the sale, its coupons, tax line,
+// passenger and route, row by row in the database.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDate>
+#include <string>
+#include <vector>
+
+#include "core/mv_dm.h"
+#include "sale/sale_window_state.h"
+#include "tests/sale/sale_fixture.h"
+#include "tests/sale/ticket_text/fixture_text.h"
+
+namespace sale_test {
+namespace {
+
+using sale::TicketField;
+
+std::string thisYear(const char* dayMonth) {
+    return std::string(dayMonth) + "." + std::to_string(QDate::currentDate().year());
+}
+
+class ClipboardTest : public SaleTest {
+protected:
+    void SetUp() override {
+        prepareDatabase();
+        // The directories the tickets name: the blank type "421" (Сибирь),
+        // the cities, and the cashier's blank of the first ticket.
+        exec("insert into BSO (IDBSO, IDAIR, BSONAME) values (23, 5, '421')");
+        exec("insert into CITY (IDCITY, CITYNAME, CITYCODE, CITYTYPE) values (4, 'Санкт-Петербург', 'LED', 'ВВЛ')");
+        exec("insert into CITY (IDCITY, CITYNAME, CITYCODE, CITYTYPE) values (5, 'Калининград', 'KGD', 'ВВЛ')");
+        stockBlanks({"2412345678"}, blankHolder(), 23);
+        ASSERT_TRUE(startDesk());
+        ASSERT_NE(openSaleWindow(), nullptr);
+        openDay(*window);
+        window->PageControl->setCurrentWidget(window->TabSheet4);
+        QApplication::processEvents();
+    }
+    virtual int blankHolder() const { return core_test::kCashierPerson; }
+
+    // The ticket copied, then "Считать ".
+    void read(const std::string& fixture) {
+        services.clipboardText = ticket_text_test::fixture(fixture);
+        click(window->btnReadClick);
+    }
+    QString field(TicketField f) const { return window->ticketEdit(f)->text(); }
+    std::string saleId() { return work("select max(IDSELL) from SELL").at(0).at(0); }
+    std::string count(const std::string& table) {
+        return work("select count(*) from " + table).at(0).at(0);
+    }
+    // Every field shows its own name again.
+    void expectFieldsCleared() {
+        for (size_t i = 0; i < sale::kTicketFieldCount; ++i) {
+            const auto f = static_cast<TicketField>(i);
+            EXPECT_EQ(field(f).toStdString(), std::string(sale::ticketFieldName(f)));
+        }
+    }
+};
+
+TEST_F(ClipboardTest, AReservationDisplayMakesItsSaleRowByRow) {
+    TfrmSell& w = *window;
+    EXPECT_FALSE(w.BitBtn1->isEnabled());
+    read("reservation_one_segment.txt");
+    // What the reader read, in the page's fields; the rest shows its name.
+    EXPECT_EQ(field(TicketField::number), "2412345678");
+    EXPECT_EQ(field(TicketField::pass), "IVANOV/IVAN MR");
+    EXPECT_EQ(field(TicketField::notes), "notes");
+    EXPECT_EQ(w.DateTimePicker->value().dateText(), thisYear("14.03"));
+    EXPECT_TRUE(w.RichEdit1->toPlainText().startsWith("TKT 4212412345678"));
+    ASSERT_TRUE(w.BitBtn1->isEnabled());
+
+    click(w.BitBtn1);
+    // The pay kind "CASH" is no pay kind of the directory: left empty and told.
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text,
+              "Продажа создана, но не все коды найдены:\nНет в справочнике: форма оплаты \"CASH\"");
+    const std::string id = saleId();
+    EXPECT_EQ(work("select IDOPERATIONTYPE, IDPERSON, IDPLACE, IDTARIFF, IDCARRYTYPE, SELLDATE, IDBSO, "
+                   "BSONUMBER, BRONNUMBER, NOTES, PAYCODE, IDPAYTYPE, CPUI, CURS, IDCURRENCY "
+                   "from SELL where IDSELL = " + id),
+              (Rows{{"1", "100", "8251", "3", "2", thisYear("14.03"), "23", "2412345678", "2BXK4F",
+                     "<null>", "<null>", "<null>", "FV", "100", "1"}}));
+    EXPECT_EQ(work("select PRICE, TAXRU, FUEL, CKS, ITOGO, VSEGOSPASS from SELL where IDSELL = " + id),
+              (Rows{{"9200", "300", "450", "150", "10220", "10220"}}));
+    EXPECT_EQ(work("select CUPONNUMBER, AIRID, DATEDEPART, FLIGHT, TARIF_CODE, STO, PRICE, TAXRU, "
+                   "FUEL, CKS, ITOGO, VSEGOSPASS from CUPON where SELLID = " + id),
+              (Rows{{"1", "1", thisYear("15.03"), "1234", "YOW", "<null>", "9200", "300", "450",
+                     "150", "10220", "10220"}}));
+    EXPECT_EQ(work("select TAXCODE, TAXSUMMA from TAXES where IDSELL = " + id),
+              (Rows{{"<null>", "150"}}));  // no code read: empty, never "taxcode"
+    EXPECT_EQ(work("select p.PASSENGERNAME, p.DOCUMENTNUMBER, p.VPDNUMBER, p.IDDOCUMENTTYPE, "
+                   "p.IDFIRM from PASSENGER p join SELL s on s.PASSENGER = p.IDPASSENGER "
+                   "where s.IDSELL = " + id),
+              (Rows{{"IVANOV/IVAN MR", "4501123456", "<null>", "1", "<null>"}}));
+    EXPECT_EQ(count("FIRM where FIRMNAME = 'firm'"), "0");
+    EXPECT_EQ(work("select CITYFROM from TRACE where IDSELL = " + id + " order by IDTRACE"),
+              (Rows{{"1"}, {"4"}}));
+    // The blank is the cashier's and now this sale's.
+    EXPECT_EQ(work("select IDSELL from BSOORDER where NUMBER = '2412345678'"), (Rows{{id}}));
+    EXPECT_EQ(sale::saleWindowState().LastCouponNumber, 1);
+
+    // One text, one sale: cleared, and "Ввести" waits for the next read.
+    EXPECT_TRUE(w.RichEdit1->toPlainText().isEmpty());
+    EXPECT_EQ(services.clipboardText, "");
+    expectFieldsCleared();
+    EXPECT_FALSE(w.BitBtn1->isEnabled());
+    w.BitBtn1->click();  // a disabled button does nothing
+    EXPECT_EQ(count("SELL"), "1");
+    click(w.btnReadClick);  // the clipboard is empty now: nothing to read
+    EXPECT_FALSE(w.BitBtn1->isEnabled());
+    expectFieldsCleared();
+    EXPECT_EQ(count("SELL"), "1");
+}
+
+TEST_F(ClipboardTest, AnElectronicTicketMakesTwoCouponsAndItsOtherTaxes) {
+    TfrmSell& w = *window;
+    read("eticket_rouble_fare.txt");
+    EXPECT_TRUE(w.cbSto1->isChecked());  // "X/" before the second city
+    click(w.BitBtn1);
+    const std::string id = saleId();
+    // The data module's word on the tax code "XT", then what was not found.
+    std::vector<std::string> texts;
+    for (const auto& m : services.messages) texts.push_back(m.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{
+                         "таксы ХТ не существует.",
+                         "Продажа создана, но не все коды найдены:\n"
+                         "Нет в справочнике: форма оплаты \"НАЛ\"\n"
+                         "Нет в справочнике: авиакомпания \"UT\""}));
+    EXPECT_EQ(work("select SELLDATE, IDBSO, BSONUMBER, PAYCODE, CPUI, PRICE, TAXRU, FUEL, CKS, "
+                   "VSEGOSPASS from SELL where IDSELL = " + id),
+              (Rows{{thisYear("14.03"), "<null>", "4212412345678", "<null>", "FF", "5000", "300",
+                     "450", "200", "5950"}}));
+    EXPECT_EQ(work("select CUPONNUMBER, AIRID, DATEDEPART, FLIGHT, STO, PRICE from CUPON where SELLID = " +
+                   id + " order by CUPONNUMBER"),
+              (Rows{{"1", "1", thisYear("15.03"), "1234", "1", "5000"},
+                    {"2", "<null>", thisYear("16.03"), "0318", "<null>", "<null>"}}));
+    EXPECT_EQ(work("select TAXCODE, TAXSUMMA from TAXES where IDSELL = " + id), (Rows{{"XT", "200"}}));
+    EXPECT_EQ(work("select CITYFROM from TRACE where IDSELL = " + id + " order by IDTRACE"),
+              (Rows{{"1"}, {"4"}, {"5"}}));
+    EXPECT_EQ(sale::saleWindowState().LastCouponNumber, 2);
+    EXPECT_FALSE(w.BitBtn1->isEnabled());
+}
+
+TEST_F(ClipboardTest, AnAmountThatIsNoNumberMakesNothingAndCanBeMended) {
+    TfrmSell& w = *window;
+    read("reservation_one_segment.txt");
+    w.ticketEdit(TicketField::taxru)->setText("3OO");
+    click(w.BitBtn1);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_NE(services.messages[0].text.find("taxru"), std::string::npos);
+    EXPECT_EQ(count("SELL"), "0");
+    EXPECT_TRUE(w.BitBtn1->isEnabled());
+    w.ticketEdit(TicketField::taxru)->setText("300");
+    click(w.BitBtn1);
+    EXPECT_EQ(count("SELL"), "1");
+}
+
+TEST_F(ClipboardTest, ASaleBeingEnteredByHandIsNeitherStoredNorLost) {
+    TfrmSell& w = *window;
+    startSale(w, "Продажа", "Наличными", QDate(2010, 1, 12));
+    w.PageControl->setCurrentWidget(w.TabSheet4);
+    read("reservation_one_segment.txt");
+    click(w.BitBtn1);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text, "Сначала сохраните или отмените вводимую продажу.");
+    EXPECT_EQ(count("SELL"), "0");
+    EXPECT_EQ(dmMain->qrySell.state(), db::DatasetState::Insert);
+    EXPECT_TRUE(w.BitBtn1->isEnabled());
+}
+
+class AnotherCashiersTicketTest : public ClipboardTest {
+    int blankHolder() const override { return core_test::kCashierPerson + 1; }
+};
+
+TEST_F(AnotherCashiersTicketTest, ATicketOnAnotherCashiersBlankMakesNothing) {
+    TfrmSell& w = *window;
+    read("reservation_one_segment.txt");
+    click(w.BitBtn1);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text, "Данный БСО значится у другого кассира. ");
+    for (const char* table : {"SELL", "CUPON", "PASSENGER", "TRACE", "TAXES"})
+        EXPECT_EQ(count(table), "0") << table;
+    EXPECT_EQ(field(TicketField::number), "2412345678");  // the page keeps what was read
+    EXPECT_TRUE(w.BitBtn1->isEnabled());
+}
+
+}  // namespace
+}  // namespace sale_test
