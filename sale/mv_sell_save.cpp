@@ -105,13 +105,18 @@ bool TfrmSell::readyToSave() {
 }
 
 // A sale is never stored on a blank another cashier holds or another sale
-// used: its blank is checked again (a number typed and never left was not).
+// used: the blank of a new sale, or the one a stored sale is given now, is
+// checked again (a number typed and never left was not checked yet).
 bool TfrmSell::ownBlankAccepted() {
     const db::Query& sale = dmMain->qrySell;
     const auto operation = sale.fieldByName("IDOPERATIONTYPE").asInteger();
     if (!sale.editing() || operation == mvschema::otRefund || operation == mvschema::otPenalty)
         return true;
-    return checkSaleBlank(true);
+    const bool blankChanged = sale.state() == db::DatasetState::Insert ||
+                              !(sale.fieldByName("IDBSO").value() == sale.fieldByName("IDBSO").oldValue()) ||
+                              !(sale.fieldByName("BSONUMBER").value() ==
+                                sale.fieldByName("BSONUMBER").oldValue());
+    return !blankChanged || checkSaleBlank(true);
 }
 
 // Everything the save stores, in one savepoint: kept whole, or undone with

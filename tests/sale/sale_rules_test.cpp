@@ -13,6 +13,7 @@
 
 #include "core/mv_dm.h"
 #include "core/mv_main.h"
+#include "sale/sale_layouts.h"
 #include "sale/sale_window_state.h"
 #include "tests/sale/sale_fixture.h"
 
@@ -449,6 +450,60 @@ TEST_F(SaleRulesTest, AK95BlankTypeHidesTheCommissionAndAClearingHouseBlankShows
     EXPECT_EQ(w.Label41->text(), "Рейс №");
     choose(w.ledBSO, "SU");
     EXPECT_TRUE(w.edtSeria->isHidden());
+}
+
+// Every control and label a layout table names is one of the window's.
+TEST_F(SaleRulesTest, TheLayoutTablesNameTheWindowsOwnControls) {
+    using sale::LayoutMoment;
+    for (LayoutMoment moment : {LayoutMoment::Change, LayoutMoment::View, LayoutMoment::DayOpen}) {
+        for (int id = 0; id <= 20; ++id) {
+            for (const sale::Layout& layout :
+                 {sale::operationLayout(id, moment), sale::payKindLayout(id, moment)}) {
+                for (const auto& c : layout.controls)
+                    EXPECT_NE(window->findChild<QWidget*>(QString::fromStdString(c.control)), nullptr)
+                        << c.control;
+                for (const auto& c : layout.captions)
+                    EXPECT_NE(window->findChild<QLabel*>(QString::fromStdString(c.label)), nullptr)
+                        << c.label;
+            }
+        }
+    }
+}
+
+TEST_F(SaleRulesTest, ANewFirmIsStoredAndBecomesThePassengers) {
+    TfrmSell& w = *window;
+    newSale();
+    typeInto(w.edtPasName, "ПЕТРОВ П.П.");
+    click(w.sbnAdd);
+    EXPECT_TRUE(w.edtFirm->isVisible());
+    EXPECT_FALSE(w.ledFirm->isVisible());
+    typeInto(w.edtFirm, "ООО Вектор");
+    click(w.sbnSave);
+    EXPECT_TRUE(w.ledFirm->isVisible());
+    EXPECT_TRUE(w.sbnAdd->isVisible());
+    const Rows firm = work("select IDFIRM from FIRM where FIRMNAME = 'ООО Вектор'");
+    ASSERT_EQ(firm.size(), 1u);
+    EXPECT_EQ(dmMain->qryPassenger.fieldByName("IDFIRM").asString(), firm[0][0]);
+    EXPECT_EQ(w.ledFirm->text(), "ООО Вектор");
+}
+
+TEST_F(SaleRulesTest, TheCopyButtonTakesTheLastSavedSalesDefaults) {
+    TfrmSell& w = *window;
+    startSale(w, "Обмен", "Взаимозачет", QDate(2010, 1, 14), "Аэропорт");
+    click(w.btnOK);
+    ASSERT_TRUE(services.messages.empty()) << services.messages.front().text;
+    ASSERT_TRUE(w.DBNavigator->click(Nav::Insert));
+    choose(w.dedOperType, "Продажа");
+    click(w.SpeedButton1);
+    const db::Query& sale = dmMain->qrySell;
+    EXPECT_EQ(sale.fieldByName("IDOPERATIONTYPE").asString(), "6");
+    EXPECT_EQ(sale.fieldByName("SELLDATE").asString(), "14.01.2010");
+    EXPECT_EQ(sale.fieldByName("IDPLACE").asString(), "2");
+    EXPECT_EQ(sale.fieldByName("IDPAYTYPE").asString(), "4");
+    EXPECT_EQ(sale.fieldByName("PAYCODE").asString(), "4");  // the pay lookup shows it too
+    EXPECT_EQ(w.dedPayType->text(), "Взаимозачет");
+    EXPECT_FALSE(w.dedFirstDate->isHidden());
+    EXPECT_EQ(dmMain->qryPassenger.state(), db::DatasetState::Insert);  // not a cash kind
 }
 
 // ---------------------------------------------------------------- navigation, the sale grid
