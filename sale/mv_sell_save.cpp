@@ -227,7 +227,8 @@ void TfrmSell::saveRouteBranch() {
             throw;
         }
     }
-    if (dm.qryPassenger.editing()) {
+    // A passenger typed into; the empty one a pay kind starts is no passenger yet.
+    if (dm.qryPassenger.editing() && dm.qryPassenger.modified()) {
         savePassenger();
         progress("Добавление пассажира \n\r");
         dm.qrySell.edit();
