@@ -367,7 +367,8 @@ private:
     BlankUse ownBlankUse() const;
     sale::SaleRef currentSaleRef() const;
     bool checkSaleBlank(bool askToAdd);
-    bool useBlank(const sale::StockBlank& blank, const BlankUse& use);
+    // `number` names the blank in the log line of a blank already sold.
+    bool useBlank(const sale::StockBlank& blank, const std::string& number, const BlankUse& use);
     void reportSoldBlank(const std::string& number);
     void forgetMarkedBlankIfOther(const db::Value& stockId);
     void copySoldTicketIntoRefund();

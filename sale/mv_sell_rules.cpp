@@ -254,7 +254,7 @@ bool TfrmSell::checkSaleBlank(bool askToAdd) {
                 Label24->setFontColor(Qt::black);
             }
         }
-        if (blank) accepted = useBlank(*blank, ownBlankUse());
+        if (blank) accepted = useBlank(*blank, number, ownBlankUse());
     } catch (const std::exception& e) {
         reportRuleFailure("сбой операции БСО ", e);
         accepted = false;
@@ -264,7 +264,8 @@ bool TfrmSell::checkSaleBlank(bool askToAdd) {
 }
 
 // The holder test and the mark (see BlankUse). Returns false on a refusal.
-bool TfrmSell::useBlank(const sale::StockBlank& blank, const BlankUse& use) {
+bool TfrmSell::useBlank(const sale::StockBlank& blank, const std::string& number,
+                        const BlankUse& use) {
     db::Query& sale = dmMain->qrySell;
     const sale::SaleRef ref = currentSaleRef();
     ui::Label* caption = use.caption;
@@ -277,7 +278,7 @@ bool TfrmSell::useBlank(const sale::StockBlank& blank, const BlankUse& use) {
             return false;
         case sale::BlankVerdict::SoldByAnother:
             if (!refuseUsed) return true;
-            reportSoldBlank(sale.fieldByName("BSONUMBER").asString());
+            reportSoldBlank(number);
             if (caption) caption->setFontColor(Qt::red);
             return false;
         case sale::BlankVerdict::ThisSale:
@@ -289,7 +290,7 @@ bool TfrmSell::useBlank(const sale::StockBlank& blank, const BlankUse& use) {
     if (!sale.editing()) return true;
     try {
         if (!sale::markBlank(*dmMain->IBTransactionSell, blank.id, ref)) {
-            reportSoldBlank(sale.fieldByName("BSONUMBER").asString());
+            reportSoldBlank(number);
             if (caption) caption->setFontColor(Qt::red);
             return false;
         }
@@ -297,7 +298,7 @@ bool TfrmSell::useBlank(const sale::StockBlank& blank, const BlankUse& use) {
         // Another desk has just used or moved this blank.
         if (e.category() != db::Error::Category::LockConflict) throw;
         mvlog::errorLog().writeFailure("сбой операции БСО ", e.what());
-        reportSoldBlank(sale.fieldByName("BSONUMBER").asString());
+        reportSoldBlank(number);
         if (caption) caption->setFontColor(Qt::red);
         return false;
     }
@@ -414,7 +415,7 @@ void TfrmSell::edK95Exit() {
             warn("Данного МСО нет в базе.");
             return;
         }
-        useBlank(*blank, {sale::WarehouseRule::NotTheCashiers, nullptr, true,
+        useBlank(*blank, number, {sale::WarehouseRule::NotTheCashiers, nullptr, true,
                           "Данный МСО значится у другого кассира."});
     } catch (const std::exception& e) {
         reportRuleFailure("сбой операции МСО ", e);
@@ -441,7 +442,7 @@ void TfrmSell::ledBSOFineExit() {
             Label25->setFontColor(Qt::red);
         } else {
             const bool continuation = operation == otSale || operation == otFree;
-            useBlank(*blank, {sale::WarehouseRule::NotTheCashiers, Label25, continuation,
+            useBlank(*blank, number, {sale::WarehouseRule::NotTheCashiers, Label25, continuation,
                               "Данный БСО значится у другого кассира."});
         }
     } catch (const std::exception& e) {
@@ -465,7 +466,7 @@ void TfrmSell::dedIDCuponExit() {
         const std::string serial = sale.fieldByName("IDNUMBER").asString();
         if (!type.isNull() && !sale::findBlank(t, type, number) && !serial.empty()) {
             if (const auto blank = sale::findBlank(t, type, serial)) {
-                useBlank(*blank, ownBlankUse());
+                useBlank(*blank, number, ownBlankUse());
             } else {
                 warn("Данного БСО нет в существующей базе.");
                 Label24->setFontColor(Qt::red);

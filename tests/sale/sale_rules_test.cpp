@@ -131,16 +131,19 @@ TEST_P(BlankNumberTest, IsCheckedAgainstTheStockAndARefusedBlankIsNeverSaved) {
                   (Rows{{"100", "12.01.2010", "<null>"}}));
         EXPECT_NE(newLogLines().find("- добавляем БСО в базу \n\r"), std::string::npos);
     }
-    if (c.name == std::string("SoldOnAnotherSale"))
+    if (c.name == std::string("SoldOnAnotherSale")) {
         EXPECT_NE(newLogLines().find("! БСО уже был продан! 5550000013 код операции 1 \n\r"),
                   std::string::npos);
+    }
 
     const size_t before = services.messages.size();
     click(w.btnOK);
     EXPECT_EQ(storedSales(), c.saved ? "1" : "0");
     // A refusal is told again; an unknown blank is not asked about twice.
     EXPECT_EQ(shown(before), c.saved ? Texts{} : c.messages);
-    if (!c.saved) EXPECT_EQ(dmMain->qrySell.state(), db::DatasetState::Insert);
+    if (!c.saved) {
+        EXPECT_EQ(dmMain->qrySell.state(), db::DatasetState::Insert);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stock, BlankNumberTest, ::testing::ValuesIn(kBlankCases),
@@ -644,11 +647,18 @@ TEST_P(NumberCheckTest, ShowsItsMessageAndMarksOnlyWhatTheSaleMayUse) {
     toPage(c.edit == "edK95" ? w.TabSheet2 : w.TabSheet1);
     typeInto(w.findChild<QLineEdit*>(c.edit), c.text);
     EXPECT_EQ(shown(), c.messages);
-    if (!c.usedBy.empty())
+    if (!c.usedBy.empty()) {
         EXPECT_EQ(blankSale(c.text.toStdString()), c.usedBy == "sale" ? saleId() : c.usedBy);
-    if (c.edit == "edK95") EXPECT_EQ(w.Label40->isVisible(), c.text.size() < 8);
-    if (c.name == std::string("RelatedNotFound")) EXPECT_EQ(w.Label25->fontColor(), QColor(Qt::red));
-    if (c.edit == "dedIDCupon") EXPECT_EQ(w.Label24->fontColor(), QColor(Qt::red));
+    }
+    if (c.edit == "edK95") {
+        EXPECT_EQ(w.Label40->isVisible(), c.text.size() < 8);
+    }
+    if (c.name == std::string("RelatedNotFound")) {
+        EXPECT_EQ(w.Label25->fontColor(), QColor(Qt::red));
+    }
+    if (c.edit == "dedIDCupon") {
+        EXPECT_EQ(w.Label24->fontColor(), QColor(Qt::red));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Checks, NumberCheckTest, ::testing::ValuesIn(kChecks),
