@@ -9,6 +9,7 @@
 #include "sale/coupon_amounts.h"
 #include "sale/money.h"
 #include "sale/mv_sell.h"
+#include "sale/ticket_recount.h"
 #include "schema/fixed_ids.h"
 
 namespace {
@@ -27,32 +28,7 @@ std::optional<double> editAmount(const QString& text) {
 
 }  // namespace
 
-sale::CouponMoney TfrmSell::couponMoney() const {
-    const db::Query& c = dmMain->qryCupon;
-    auto a = [&](const char* name) { return amountOf(c.fieldByName(name)); };
-    sale::CouponMoney m;
-    m.price = a("PRICE");
-    m.taxRu = a("TAXRU");
-    m.cks = a("CKS");
-    m.ags = a("AGS");
-    m.fuel = a("FUEL");
-    m.priceP = a("PRICEP");
-    m.taxRuP = a("TAXRUP");
-    m.cksP = a("CKSP");
-    m.agsP = a("AGSP");
-    m.fuelP = a("FUELP");
-    m.ivu = a("IVU");
-    m.backPay = a("BACKPAY");
-    m.bron = a("BRON");
-    m.ivuP = a("IVUP");
-    m.backPayP = a("BACKPAYP");
-    m.bronP = a("BRONP");
-    m.fine = a("FINE");
-    m.sborVpd = a("SBORVPD");
-    m.sborVpdP = a("SBORVPDP");
-    m.persent = a("PERSENT");
-    return m;
-}
+sale::CouponMoney TfrmSell::couponMoney() const { return sale::couponMoneyOf(dmMain->qryCupon); }
 
 void TfrmSell::ReCount() {
     ui::BusyCursor busy;
