@@ -141,7 +141,6 @@ void TfrmSell::FormActivate() {
         hideMainMenu();
         openDayTotals();
         if (!dm.IBTransactionSell->active()) dm.IBTransactionSell->start();
-        sortPartsBySaleIndex();
         if (!dm.qryCupon.active()) dm.qryCupon.open();
         CheckBox1->setChecked(true);
         ui::showStatus("Ввод проданного билета");
@@ -169,32 +168,6 @@ void TfrmSell::openDayTotals() {
     days.sql().add("Group by SellDate,PersonName");
     days.sql().add("Order by SellDate desc");
     days.open();
-}
-
-// A sale's coupons and tax lines are found through the sale's key and then
-// put in key order: ordered by the bare key, the server would walk the key
-// index of the whole table instead, a cost that grows with every sale kept.
-// The rows and their order are the same. Changed only while nothing of them
-// is being entered (a new text closes the dataset).
-void TfrmSell::sortPartsBySaleIndex() {
-    TdmMain& dm = *dmMain;
-    struct Part {
-        db::Query* query;
-        const char* order;   // as the data module writes it
-        const char* sorted;  // the same order, sorted after the lookup
-    };
-    const Part parts[] = {{&dm.qryCupon, "Order by CUPONID", "Order by CUPONID + 0"},
-                          {&dm.qryTaxes, "Order by IDTaxes", "Order by IDTaxes + 0"}};
-    for (const Part& part : parts) {
-        db::SqlText& sql = part.query->sql();
-        // Another window's text, or a row being entered, is left alone.
-        if (part.query->editing() || sql.empty() || sql.line(sql.count() - 1) != part.order) continue;
-        std::vector<std::string> lines;
-        for (size_t i = 0; i + 1 < sql.count(); ++i) lines.push_back(sql.line(i));
-        sql.clear();
-        for (const std::string& line : lines) sql.add(line);
-        sql.add(part.sorted);
-    }
 }
 
 // Every blank for the checks of the numbers a cashier enters; a user with

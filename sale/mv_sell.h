@@ -254,7 +254,6 @@ private:
     void restoreMainMenu();
     void openDayTotals();
     void openBlankStock();
-    void sortPartsBySaleIndex();
     void forgetWindow();
     bool entryPending() const;
 
