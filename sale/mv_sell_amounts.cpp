@@ -5,11 +5,13 @@
 #include <string>
 
 #include "core/mv_dm.h"
+#include "core/mv_main.h"
 #include "platform/ui/services.h"
 #include "sale/coupon_amounts.h"
 #include "sale/money.h"
 #include "sale/mv_sell.h"
 #include "sale/ticket_recount.h"
+#include "sale/trace_window.h"
 #include "schema/fixed_ids.h"
 
 namespace {
@@ -127,4 +129,4 @@ void TfrmSell::dxDBLookupEdit1Change() {
 }
 
 // The route editor opens here once it exists.
-void TfrmSell::DBGridTraceDblClick() {}
+void TfrmSell::DBGridTraceDblClick() { frmMain->openChild<TfrmTrace>(); }

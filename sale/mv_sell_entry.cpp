@@ -17,6 +17,7 @@
 #include "platform/log/error_log.h"
 #include "platform/ui/services.h"
 #include "sale/blank_check.h"
+#include "sale/copy_window.h"
 #include "sale/mv_sell.h"
 #include "sale/sale_layouts.h"
 #include "sale/sale_window_state.h"
@@ -548,4 +549,4 @@ void TfrmSell::edtDoverenostClick() {
 void TfrmSell::cbxFilterClick() { dxDBGrid->setFilterActive(cbxFilter->isChecked()); }
 
 // The ticket copier belongs to its own window.
-void TfrmSell::sbtnCopyClick() {}
+void TfrmSell::sbtnCopyClick() { frmMain->openChild<TfrmCopy>(); }

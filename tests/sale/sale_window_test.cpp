@@ -13,7 +13,9 @@
 
 #include "core/mv_dm.h"
 #include "core/mv_main.h"
+#include "sale/copy_window.h"
 #include "sale/mv_person_tree.h"
+#include "sale/trace_window.h"
 #include "sale/sale_window_state.h"
 #include "tests/sale/sale_fixture.h"
 
@@ -93,6 +95,16 @@ TEST_F(SaleWindowTest, PickingACashierOpensTheSaleWindowForThatCashier) {
     // A second pick replaces the name after the ";".
     ASSERT_NE(openSaleWindow(kCashierName), nullptr);
     EXPECT_EQ(frameCaption(), caption + "; Иванов И.И.");
+}
+
+TEST_F(SaleWindowTest, TheRouteGridAndTheCopyButtonOpenTheirWindows) {
+    seedSales();
+    ASSERT_TRUE(startDesk(core_test::kAdminLogin, core_test::kAdminPassword));
+    ASSERT_NE(openSaleWindow("Петров П.П."), nullptr);
+    window->DBGridTrace->onDblClick();
+    EXPECT_EQ(frmMain->findChildren<TfrmTrace*>().size(), 1);
+    window->sbtnCopy->onClick();
+    EXPECT_EQ(frmMain->findChildren<TfrmCopy*>().size(), 1);
 }
 
 TEST_F(SaleWindowTest, ACashierPicksOnlyHimselfAndSeesHisDaysOfThePeriod) {
