@@ -1,4 +1,5 @@
 #include "tests/core/core_fixture.h"
+#include "tests/support/db_rows.h"
 
 #include <QTest>
 #include <filesystem>
@@ -113,24 +114,7 @@ void CoreTest::exec(const std::string& sql) {
 }
 
 Rows CoreTest::query(const std::string& sql) {
-    db::Connection connection({databaseFile()});
-    Rows rows;
-    {
-        db::Transaction transaction(connection);
-        transaction.start();
-        db::Statement statement(transaction, sql);
-        statement.execute();
-        while (statement.fetch()) {
-            std::vector<std::string> row;
-            for (size_t i = 0; i < statement.columnCount(); ++i)
-                row.push_back(statement.isNull(i) ? "<null>" : statement.getString(i));
-            rows.push_back(std::move(row));
-        }
-        statement.closeCursor();
-        transaction.commit();
-    }
-    connection.close();
-    return rows;
+    return testing_support::queryRows(databaseFile(), sql);
 }
 
 void CoreTest::script(std::vector<DialogStep> steps) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/db_rows.h"
 #include "core/menu_bindings.h"
 #include "core/program.h"
 #include "platform/db/database.h"
@@ -44,7 +45,7 @@ DialogStep typeLogin(std::string login, std::string password);
 DialogStep cancel();
 
 // Every row of a select, each value as text; NULL reads as "<null>".
-using Rows = std::vector<std::vector<std::string>>;
+using Rows = testing_support::Rows;
 
 class CoreTest : public ::testing::Test {
 protected:

@@ -1,4 +1,5 @@
 #include "tests/directories/cash_desk_fixture.h"
+#include "tests/support/db_rows.h"
 
 #include <QApplication>
 #include <QTest>
@@ -266,24 +267,7 @@ void CashDeskTest::exec(const std::string& sql) {
 }
 
 Rows CashDeskTest::query(const std::string& sql) {
-    db::Connection connection({databaseFile()});
-    Rows rows;
-    {
-        db::Transaction transaction(connection);
-        transaction.start();
-        db::Statement statement(transaction, sql);
-        statement.execute();
-        while (statement.fetch()) {
-            std::vector<std::string> row;
-            for (size_t i = 0; i < statement.columnCount(); ++i)
-                row.push_back(statement.isNull(i) ? "<null>" : statement.getString(i));
-            rows.push_back(std::move(row));
-        }
-        statement.closeCursor();
-        transaction.commit();
-    }
-    connection.close();
-    return rows;
+    return testing_support::queryRows(databaseFile(), sql);
 }
 
 std::string CashDeskTest::errorLogLines() const {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/db_rows.h"
 #include "core/mv_dm.h"
 #include "core/mv_main.h"
 #include "core/program.h"
@@ -32,7 +33,7 @@ inline constexpr int kIvanov = 100;  // "Иванов И.И.", the cashier user'
 inline constexpr int kPetrov = 101;  // "Петров П.П."
 
 // Every row of a select, each value as text; NULL reads as "<null>".
-using Rows = std::vector<std::vector<std::string>>;
+using Rows = testing_support::Rows;
 
 class CashDeskTest : public ::testing::Test {
 protected:

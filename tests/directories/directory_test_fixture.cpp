@@ -1,4 +1,5 @@
 #include "tests/directories/directory_test_fixture.h"
+#include "tests/support/db_rows.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -70,18 +71,7 @@ bool DirectoryTest::clickMenu(const char* item) {
 }
 
 Rows DirectoryTest::inProgram(const std::string& sql) {
-    db::Transaction& transaction = *dmMain->IBTransactionSell;
-    transaction.ensureActive();
-    db::Statement statement(transaction, sql);
-    statement.execute();
-    Rows rows;
-    while (statement.fetch()) {
-        std::vector<std::string> row;
-        for (size_t i = 0; i < statement.columnCount(); ++i)
-            row.push_back(statement.isNull(i) ? "<null>" : statement.getString(i));
-        rows.push_back(std::move(row));
-    }
-    return rows;
+    return testing_support::fetchRows(*dmMain->IBTransactionSell, sql);
 }
 
 std::string DirectoryTest::valueInProgram(const std::string& sql) {

@@ -1,4 +1,5 @@
 #include "tests/sale/sale_fixture.h"
+#include "tests/support/db_rows.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -183,16 +184,7 @@ void SaleTest::click(QAbstractButton* button) {
 }
 
 Rows SaleTest::work(const std::string& sql) {
-    Rows rows;
-    db::Statement statement(*dmMain->IBTransactionSell, sql);
-    statement.execute();
-    while (statement.fetch()) {
-        std::vector<std::string> row;
-        for (size_t i = 0; i < statement.columnCount(); ++i)
-            row.push_back(statement.isNull(i) ? "<null>" : statement.getString(i));
-        rows.push_back(std::move(row));
-    }
-    return rows;
+    return testing_support::fetchRows(*dmMain->IBTransactionSell, sql);
 }
 
 std::string SaleTest::fileText(const std::string& relative) const {

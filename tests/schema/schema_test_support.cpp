@@ -1,4 +1,5 @@
 #include "tests/schema/schema_test_support.h"
+#include "tests/support/db_rows.h"
 
 #include <filesystem>
 #include <fstream>
@@ -37,19 +38,7 @@ std::string readTestFile(const std::string& name) {
 
 Rows query(db::Connection& connection, const std::string& sql) {
     db::Transaction transaction(connection);
-    transaction.start();
-    Rows rows;
-    {
-        db::Statement statement(transaction, sql);
-        statement.execute();
-        while (statement.fetch()) {
-            std::vector<std::string> row;
-            for (size_t i = 0; i < statement.columnCount(); ++i) {
-                row.push_back(statement.isNull(i) ? "<null>" : statement.getString(i));
-            }
-            rows.push_back(std::move(row));
-        }
-    }
+    Rows rows = testing_support::fetchRows(transaction, sql);
     transaction.commit();
     return rows;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/db_rows.h"
 #include "platform/db/database.h"
 #include "tests/support/temp_dir.h"
 
@@ -24,7 +25,7 @@ std::unique_ptr<db::Connection> openCopy(const testing_support::TempDir& dir);
 std::string readTestFile(const std::string& name);
 
 // Every row of a select, each value as text; NULL reads as "<null>".
-using Rows = std::vector<std::vector<std::string>>;
+using Rows = testing_support::Rows;
 Rows query(db::Connection& connection, const std::string& sql);
 
 // Runs one statement in a committed transaction of its own.
