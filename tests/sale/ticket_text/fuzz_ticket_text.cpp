@@ -3,7 +3,7 @@
 // hand back only well-formed fields; the sale worked out from them may refuse
 // an amount, and nothing else.
 //
-// Built by scripts/fuzz-ticket-text.sh with -fsanitize=fuzzer; the unit tests
+// Built by scripts/fuzz.sh ticket-text with -fsanitize=fuzzer; the unit tests
 // also run it over the fixtures.
 
 #include <cstddef>
