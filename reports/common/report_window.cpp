@@ -1,6 +1,8 @@
 #include "reports/common/report_window.h"
 
+#include <QDate>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -21,14 +23,21 @@ TfrmReportWindow::TfrmReportWindow(const Form& form) : ui::ChildWindow(form.name
     setWindowTitle(form.caption);
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
-    Label1 = new ui::Label("Label1", "С", this);
-    dteBegin = new ui::DatePicker("dteBegin", this);
-    Label2 = new ui::Label("Label2", "по", this);
-    dteEnd = new ui::DatePicker("dteEnd", this);
-    grid->addWidget(Label1, 0, 0);
-    grid->addWidget(dteBegin, 0, 1);
-    grid->addWidget(Label2, 0, 2);
-    grid->addWidget(dteEnd, 0, 3);
+    if (form.singleDateCaption.isEmpty()) {
+        Label1 = new ui::Label("Label1", "С", this);
+        dteBegin = new ui::DatePicker("dteBegin", this);
+        Label2 = new ui::Label("Label2", "по", this);
+        dteEnd = new ui::DatePicker("dteEnd", this);
+        grid->addWidget(Label1, 0, 0);
+        grid->addWidget(dteBegin, 0, 1);
+        grid->addWidget(Label2, 0, 2);
+        grid->addWidget(dteEnd, 0, 3);
+    } else {
+        Label2 = new ui::Label("Label2", form.singleDateCaption, this);
+        dteBegin = new ui::DatePicker("dteBegin", this);
+        grid->addWidget(Label2, 0, 0);
+        grid->addWidget(dteBegin, 0, 1);
+    }
     if (!form.variants.isEmpty()) {
         Label3 = new ui::Label("Label3", "Тип операции", this);
         cmbCuponType = new reports::VariantList("cmbCuponType", form.variants, this);
@@ -49,13 +58,38 @@ TfrmReportWindow::TfrmReportWindow(const Form& form) : ui::ChildWindow(form.name
     layout->addWidget(btnOK, 0, Qt::AlignHCenter);
 }
 
+void TfrmReportWindow::FormCreate() {
+    if (m_form.datePolicy == DatePolicy::AtCreation) setDates();
+}
+
 void TfrmReportWindow::FormActivate() {
     for (db::Dataset* lookup : m_form.lookups)
         if (!lookup->active()) lookup->open();
-    // The working period replaces whatever the user picked before leaving.
-    dteBegin->setValue(workingDate(dmMain->DateBegin));
-    dteEnd->setValue(workingDate(dmMain->DateEnd));
+    // The working period (or today) replaces whatever the user picked before leaving.
+    if (m_form.datePolicy == DatePolicy::EveryActivation) setDates();
+    if (m_form.datePolicy == DatePolicy::TodayEveryActivation) {
+        QDate today = QDate::currentDate();
+        dteBegin->setValue(db::DateTime::date(today.year(), today.month(), today.day()));
+    }
     applyCarriagePolicy();
+}
+
+void TfrmReportWindow::setDates() {
+    dteBegin->setValue(workingDate(dmMain->DateBegin));
+    if (dteEnd) dteEnd->setValue(workingDate(dmMain->DateEnd));
+}
+
+void TfrmReportWindow::addControl(QWidget* control) {
+    auto* box = static_cast<QVBoxLayout*>(layout());
+    box->insertWidget(box->indexOf(btnOK), control);
+}
+
+void TfrmReportWindow::addControlRow(QWidget* caption, QWidget* control) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(caption);
+    row->addWidget(control, 1);
+    auto* box = static_cast<QVBoxLayout*>(layout());
+    box->insertLayout(box->indexOf(btnOK), row);
 }
 
 void TfrmReportWindow::applyCarriagePolicy() {
@@ -85,14 +119,21 @@ void TfrmReportWindow::AddParams(reports::Params& params) const {
     params.set(kCarriage, carriage());
 }
 
+std::vector<reports::ReportJob> TfrmReportWindow::ChooseReports() {
+    std::optional<reports::ReportJob> job = ChooseReport();
+    if (!job) return {};
+    return {std::move(*job)};
+}
+
 void TfrmReportWindow::RunReport() {
     ui::BusyCursor busy;
-    std::optional<reports::ReportJob> job = ChooseReport();
-    if (!job) return;
+    std::vector<reports::ReportJob> jobs = ChooseReports();
+    if (jobs.empty()) return;
     reports::Params params;
     AddParams(params);
     reports::ReportRun run(dmMain->IBDatabase.connection(), period(), std::move(params));
-    reports::produce(*job, run);
+    for (const reports::ReportJob& job : jobs)
+        if (!reports::produce(job, run)) return;
 }
 
 std::string TfrmReportWindow::PeriodText(std::string_view prefix, std::string_view joint) const {
@@ -106,5 +147,6 @@ reports::SqlLine TfrmReportWindow::PeriodClause(const std::string& qualifier) {
 bool TfrmReportWindow::OpenTemplate(const std::string& fileName) { return reports::OpenTemplate(fileName); }
 
 reports::Period TfrmReportWindow::period() const {
-    return reports::Period{dteBegin->value().dateOnly(), dteEnd->value().dateOnly()};
+    db::DateTime first = dteBegin->value().dateOnly();
+    return reports::Period{first, dteEnd ? dteEnd->value().dateOnly() : first};
 }

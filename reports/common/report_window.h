@@ -4,8 +4,9 @@
 // button that builds one workbook from a template.
 //
 // Activation, every time the window becomes the active child: the window's
-// lookup datasets are opened when closed; the pickers are set from the
-// working period (TdmMain.DateBegin, DateEnd); the carriage group follows
+// lookup datasets are opened when closed; the pickers are set as the
+// window's date policy says (by default from the working period,
+// TdmMain.DateBegin, DateEnd); the carriage group follows
 // TdmMain.ReportCarryType as the window's policy says. A period text that is
 // not a date fails the activation there (the error is shown, the pickers
 // keep what they had). Closing the window frees it.
@@ -38,6 +39,14 @@ public:
         EnableUnlessCarryTypeSet, // enabled unless the setting is on
     };
 
+    // When the pickers are set, and to what.
+    enum class DatePolicy {
+        EveryActivation,       // the working period, on every activation
+        TodayEveryActivation,  // today, on every activation
+        AtCreation,            // the working period, once when the window is created
+        None,                  // never: the window's dates are the user's alone
+    };
+
     // The form of one window.
     struct Form {
         QString name;     // objectName ("frmReportKU")
@@ -49,6 +58,10 @@ public:
         bool carriageEnabled = true;  // as the form has it
         CarriagePolicy carriagePolicy = CarriagePolicy::LeaveAsForm;
         std::vector<db::Dataset*> lookups;  // opened on activation, in order, when closed
+        DatePolicy datePolicy = DatePolicy::EveryActivation;
+        // One date: dteBegin alone, under `Label2` with this caption (Label1
+        // and dteEnd are not made); the period is that one day.
+        QString singleDateCaption;
     };
 
     explicit TfrmReportWindow(const Form& form);
@@ -68,20 +81,29 @@ public:
     // The period of the pickers.
     reports::Period period() const;
 
-    ui::Label* Label1;
+    ui::Label* Label1 = nullptr;
     ui::DatePicker* dteBegin;
     ui::Label* Label2;
-    ui::DatePicker* dteEnd;
+    ui::DatePicker* dteEnd = nullptr;  // none on a one-date window
     ui::Label* Label3 = nullptr;
     reports::VariantList* cmbCuponType = nullptr;
     reports::RadioGroup* rgpCarry = nullptr;
     ui::Button* btnOK;  // named as the form says ("btnOK" or "BitBtn1")
 
 protected:
+    void FormCreate() override;
     void FormActivate() override;
+    // Puts a window's own control above the OK button, in the order added.
+    void addControl(QWidget* control);
+    // A row of a caption and a control (a lookup box), above the OK button.
+    void addControlRow(QWidget* caption, QWidget* control);
     // The report that the window's selectors and settings choose; nothing
     // when they choose none (no workbook is made).
     virtual std::optional<reports::ReportJob> ChooseReport() = 0;
+    // The workbooks one press makes, in order, each saved on its own; a
+    // template that cannot be opened ends the press there. By default the
+    // one ChooseReport gives.
+    virtual std::vector<reports::ReportJob> ChooseReports();
     // The run's named values: the office's texts and switches of TdmMain,
     // the carriage item. A window adds its own (the blank type) and calls this.
     virtual void AddParams(reports::Params& params) const;
@@ -93,6 +115,7 @@ protected:
 
 private:
     void applyCarriagePolicy();
+    void setDates();
 
     Form m_form;
 };
