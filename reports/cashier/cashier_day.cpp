@@ -1,0 +1,505 @@
+#include "reports/cashier/cashier_day.h"
+
+#include <initializer_list>
+#include <utility>
+
+namespace cashier {
+
+using namespace reports;
+
+namespace {
+
+// The running sums of the summary form.
+enum Sum : int {
+    kFare, kTaxes, kCks, kAgs, kCashFines, kOtherFines, kVoucherFines, kFuel, kIvu, kBooking, kRefundFee,
+    kVpdFee, kCommission, kSumCount
+};
+
+SqlLine periodWhere() {
+    return SqlLine("Where c.SellDate >= ", bound(param::kPeriodBegin), " and c.SellDate < ",
+                   bound(param::kPeriodDayAfter));
+}
+
+// The penalties recorded in the period against one blank, summed into one
+// row per blank (so two penalty rows never double a coupon), split by the
+// penalty's pay kind: cash (pay kind 1) and other.
+std::vector<SqlLine> fineJoin(const std::string& alias, const std::string& on) {
+    return {"left join (select BSOFINE, sum(FINE) FINE, sum(iif(PAYTYPEFINE = 1, FINE, 0)) CASHFINE,",
+            "sum(iif(PAYTYPEFINE = 1, 0, FINE)) OTHERFINE, sum(TAXRUFINE) TAXRUFINE, sum(BACKPAYFINE) BACKPAYFINE",
+            SqlLine("from VFine where SellDate >= ", bound(param::kPeriodBegin), " and SellDate < ",
+                    bound(param::kPeriodDayAfter), " group by BSOFINE) " + alias),
+            "on " + alias + ".BSOFINE = " + on + " and c.IDOperationType <> 1"};
+}
+
+// The choices of the window shared by every section query; the blank type
+// by its id while `blankFlag` is set.
+std::vector<SqlLine> choiceLines(const char* blankFlag = "BlankChosen") {
+    return {
+        SqlLine("and  c.PersonName = ", bound("PersonName")).onlyIf(ifSet("PersonChosen")),
+        SqlLine("and c.AIRCOMPANYCODE = ", bound("Airline")).onlyIf(ifSet("AirlineChosen")),
+        SqlLine("and  c.IDBSO = ", bound(param::kBlank)).onlyIf(ifSet(blankFlag)),
+        SqlLine("and  (c.IDOperationType = ", bound("Operation")).onlyIf(ifSet("OperationIsSale")),
+        SqlLine("or c.IDOperationType = 5 or c.IDOperationType = 6)").onlyIf(ifSet("OperationIsSale")),
+        SqlLine("and  c.IDOperationType = ", bound("Operation")).onlyIf(ifSet("OperationIsOther")),
+        SqlLine("and  c.IDCarryType = ", bound("CarryType")).onlyIf(ifSet("CarryTypeChosen")),
+    };
+}
+
+const SqlLine kPayChosenEmpties = SqlLine("and 1 = 5 ").onlyIf(ifSet("PayChosen"));
+
+// Section 1 cash (or the chosen pay kind), 2 bank transfer, 3 the order part
+// of cash plus transfer, 4 military voucher and mutual offset.
+std::vector<SqlLine> summarySection(int section) {
+    std::vector<SqlLine> lines;
+    if (section == 3) {
+        lines.push_back("Select c.* From vCupons_new c");
+    } else if (section == 4) {
+        lines.push_back("Select c.*, v.FINE FINE1, v.TAXRUFINE, v.BACKPAYFINE From vCupons_new c");
+    } else {
+        lines.push_back("Select c.*, v.FINE FINE1, v.CASHFINE CASHFINE1, v.OTHERFINE OTHERFINE1, v.TAXRUFINE,");
+        lines.push_back("v.BACKPAYFINE, v1.FINE FINE2, v1.CASHFINE CASHFINE2, v1.OTHERFINE OTHERFINE2,");
+        lines.push_back("v1.BACKPAYFINE BACKPAYFINE1 From vCupons_new c");
+    }
+    if (section != 3)
+        for (SqlLine& line : fineJoin("v", "c.NUMBER")) lines.push_back(std::move(line));
+    if (section == 1 || section == 2)
+        for (SqlLine& line : fineJoin("v1", "c.IDBSOFINE")) lines.push_back(std::move(line));
+    lines.push_back(SqlLine("left join Person p on (p.PersonName = c.PersonName)").onlyIf(ifSet("OnlyCashiers")));
+    lines.push_back(periodWhere());
+    for (SqlLine& line : choiceLines()) lines.push_back(std::move(line));
+    switch (section) {
+    case 1:
+        lines.push_back(SqlLine("and c.IDPayType=", bound("PayType")).onlyIf(ifSet("PayChosen")));
+        lines.push_back(SqlLine("and ((c.IDPayType=1)or(c.IDPayType=5)or(c.IDPayType=7))").onlyIf(unlessSet("PayChosen")));
+        lines.push_back("and c.IDOperationType <> 4");
+        break;
+    case 2:
+        lines.push_back(kPayChosenEmpties);
+        lines.push_back("and c.IDPayType=2 and c.IDOperationType <> 4");
+        break;
+    case 3:
+        lines.push_back(kPayChosenEmpties);
+        lines.push_back("and c.IDPayType=7 and c.IDOperationType <> 4");
+        break;
+    default:
+        lines.push_back("and  c.IDOperationType <>4 ");
+        lines.push_back(kPayChosenEmpties);
+        lines.push_back("and ((c.IDPayType=3)or(c.IDPayType=4))");
+        break;
+    }
+    lines.push_back(SqlLine("and p.SUBMORVEL is null").onlyIf(ifSet("OnlyCashiers")));
+    lines.push_back("Order by c.SELLDATE asc, c.IDBSO, c.Number asc");
+    return lines;
+}
+
+// A coupon's own amounts count on each of its rows (one per coupon); what
+// the penalty joins bring counts once per ticket.
+std::vector<FoldTerm> summaryTerms(int section) {
+    if (section == 3)
+        return {{kFare, {"PRICEP"}},  {kTaxes, {"TAXRUP"}}, {kCks, {"CKSP"}},         {kAgs, {"AGSP"}},
+                {kFuel, {"FUELP"}},   {kIvu, {"IVUP"}},     {kBooking, {"BRONP"}},     {kVpdFee, {"SBORVPDP"}},
+                {kRefundFee, {"BACKPAYP"}}};
+    std::vector<FoldTerm> terms{
+        {kFare, {"PRICE"}}, {kCommission, {"COMMISION"}}, {kTaxes, {"TAXRU"}},    {kCks, {"CKS"}},
+        {kAgs, {"AGS"}},    {kFuel, {"FUEL"}},            {kIvu, {"IVU"}},        {kBooking, {"BRON"}},
+        {kRefundFee, {"BACKPAY"}}, {kVpdFee, {"SBORVPD"}},
+        {kTaxes, {"TAXRUFINE"}, {}, "IDSELL"},
+    };
+    if (section == 4) {
+        terms.push_back({kRefundFee, {"BACKPAYFINE"}, {}, "IDSELL"});
+        terms.push_back({kVoucherFines, {"FINE1"}, {}, "IDSELL"});
+        return terms;
+    }
+    if (section == 2) terms.push_back({kRefundFee, {"BACKPAYFINE", "BACKPAYFINE1"}, {}, "IDSELL"});
+    else terms.push_back({kRefundFee, {"BACKPAYFINE"}, {}, "IDSELL"});
+    terms.push_back({kCashFines, {"CASHFINE1", "CASHFINE2"}, {}, "IDSELL"});
+    terms.push_back({kOtherFines, {"OTHERFINE1", "OTHERFINE2"}, {}, "IDSELL"});
+    return terms;
+}
+
+// Rows 5 to 14 and 20 of a column; row 9 is the fines sum given.
+std::vector<SumCell> summaryColumn(int column, int fines) {
+    return {{5, column, kFare},        {6, column, kTaxes},    {7, column, kCks},   {8, column, kAgs},
+            {9, column, fines},        {10, column, kIvu},     {11, column, kBooking},
+            {12, column, kRefundFee},  {13, column, kVpdFee},  {14, column, kFuel},
+            {20, column, kCommission}};
+}
+
+FoldBlock summaryBlock(int section) { return FoldBlock{summarySection(section), summaryTerms(section)}; }
+
+// The cashier's line, bound, when one is chosen; every cashier otherwise.
+SqlLine personLine(const char* qualifier = "") {
+    return SqlLine(std::string("and ") + qualifier + "IDPerson = ", bound("Person")).onlyIf(ifSet("PersonChosen"));
+}
+
+}  // namespace
+
+FoldLayout cashierDaySummary() {
+    FoldLayout layout;
+    layout.templateName = "Report81.xlt";
+    layout.accumulators = kSumCount;
+    layout.steps.push_back(std::vector<HeaderCell>{
+        {1, 1, {PeriodTextPart{"Данные с "}}},
+        {2, 1, {std::string("по кассиру "), Bound{"PersonName"}}, ifSet("PersonChosen")},
+        {2, 1, {std::string("с выборкой только кассиров")}, ifSet("OnlyCashiers")},
+        {2, 5, {std::string("операция: "), Bound{"OperationName"}}, ifSet("OperationChosen")},
+        {1, 5, {std::string("перевозка: "), Bound{"CarryTypeName"}}, ifSet("CarryTypeChosen")},
+        {3, 1, {std::string("вид оплаты: "), Bound{"PayTypeName"}}, ifSet("PayChosen")},
+        {1, 13, {std::string("Сбор за сверхнорм.багаж")}},
+    });
+    // The cash the cashier carried into the first day: every earlier sale of
+    // pay kinds 1 and 7 less every earlier collection.
+    layout.steps.push_back(LetterBlock{
+        {"Select (select Sum(VsegoSPass) From Sell Where (IDPayType = 1 or IDPayType = 7)",
+         SqlLine("and SellDate < ", bound(param::kPeriodBegin)), personLine(), ") SALES,",
+         SqlLine("(select -Sum(Summa) From Inkassa Where INKASSADATE < ", bound(param::kPeriodBegin)), personLine(),
+         ") COLLECTED From RDB$DATABASE"},
+        false,
+        {{4, 2, Rule::Sum, {"SALES", "COLLECTED"}, Kind::Kopecks}}});
+    // The first day's collections, in and out.
+    for (auto [sign, row] : {std::pair{">0 ", 16}, std::pair{"<0 ", 17}})
+        layout.steps.push_back(LetterBlock{
+            {SqlLine("Select Sum(Summa) From Inkassa Where INKASSADATE >= ", bound(param::kPeriodBegin),
+                     " and INKASSADATE < ", bound("FirstDayAfter")),
+             personLine(), std::string("and Summa ") + sign},
+            false,
+            {{row, 2, Rule::Sum, {"Sum"}, Kind::Double}}});
+    layout.steps.push_back(summaryBlock(1));
+    WriteSums column2{summaryColumn(2, kCashFines), {}};
+    for (int sum = 0; sum < kSumCount; ++sum)
+        if (sum != kCashFines && sum != kOtherFines) column2.reset.push_back(sum);
+    layout.steps.push_back(column2);
+    layout.steps.push_back(summaryBlock(2));
+    layout.steps.push_back(summaryBlock(3));
+    WriteSums column3{summaryColumn(3, kOtherFines), {}, true};
+    column3.cells.push_back({9, 2, kCashFines});
+    layout.steps.push_back(column3);
+    layout.steps.push_back(summaryBlock(4));
+    layout.steps.push_back(WriteSums{summaryColumn(4, kVoucherFines)});
+    // The railway coupons of the choices (an operation not chosen: sales,
+    // free tickets and exchanges).
+    layout.steps.push_back(std::vector<HeaderCell>{{20, 1, {std::string("Комиссия")}},
+                                                   {19, 1, {std::string("Кол-во проданных билетов РЖД")}}});
+    std::vector<SqlLine> count{"Select count(*) From vCupons_new c",
+                               SqlLine("left join Person p on (p.PersonName = c.PersonName)").onlyIf(ifSet("OnlyCashiers")),
+                               periodWhere(), "and c.BSOName = 'РЖД'"};
+    for (SqlLine& line : choiceLines()) count.push_back(std::move(line));
+    count.push_back(SqlLine("and (c.IDOperationType = 1 or c.IDOperationType = 5 or c.IDOperationType = 6)")
+                        .onlyIf(unlessSet("OperationChosen")));
+    count.push_back(SqlLine("and p.SUBMORVEL is null").onlyIf(ifSet("OnlyCashiers")));
+    count.push_back(SqlLine("and c.IDPayType=", bound("PayType")).onlyIf(ifSet("PayChosen")));
+    layout.steps.push_back(LetterBlock{count, false, {{19, 2, Rule::Integer, {"Count"}, Kind::Integer}}});
+    return layout;
+}
+
+}  // namespace cashier
+
+namespace cashier {
+
+namespace {
+
+// ---- The detailed form ------------------------------------------------------
+
+const KeyedLabels kOperationLabels{"IDOPERATIONTYPE",
+                                   {{1, "Прод"}, {2, "Возв"}, {3, "Анул"}, {4, "Штраф"}, {5, "Б/пл"}, {6, "Обмен"}}};
+const KeyedLabels kPayLabels{"IDPAYTYPE",
+                             {{1, "Нал"}, {2, "п/п"}, {3, "ВПД"}, {4, "в/з"}, {5, "нал по доверенности"},
+                              {6, "КР"}, {7, "Нал+п/п"}}};
+const KeyedLabels kVoucherPayLabels{"IDPAYTYPE", {{3, "ВПД"}, {4, "в/з"}}};
+const KeyedLabels kCarriageLabels{"IDCARRYTYPE", {{1, "МВЛ"}, {2, "ВВЛ"}, {3, "ИНТ"}}};
+
+const FieldTest kFirstCoupon = fieldIs("CUPONNUMBER", 1);
+const FieldTest kSaleRow = fieldIs("IDOPERATIONTYPE", 1);
+const FieldTest kNonSaleRow = fieldIsNot("IDOPERATIONTYPE", 1);
+const RowCondition kFirst{{kFirstCoupon}};
+// A row with amounts: a first coupon, or a coupon with a fare of its own.
+const RowCondition kWithAmounts{{kFirstCoupon}, {fieldIsNot("PRICE", 0)}};
+const RowCondition kWithoutAmounts{{fieldIsNot("CUPONNUMBER", 1), fieldIs("PRICE", 0)}};
+const RowCondition kRefundRow{{fieldIs("IDOPERATIONTYPE", 2)}};
+
+// The routes of the listed sales, and the first sale of each refunded
+// blank (its number and blank type) with that sale's own cashier.
+const KeyLookup kRoutes{"Route", {"IDSELL"},
+                        {"Select IDSELL, CITYCODE From vTrace", "Where IDSell in ", SqlLine::keyList()},
+                        {"IDSELL"}, {"CITYCODE"}, "-"};
+const KeyLookup kRefundedSale{"RefundedSale", {"NUMBER", "IDBSO"},
+                              {"Select s.BSONUMBER, s.IDBSO, s.SellDate, p.PersonName From Sell s",
+                               "left join Person p on p.IDPerson = s.IDPerson",
+                               "Where s.IDOPERATIONTYPE = 1 and s.BSONumber in ", SqlLine::keyList(),
+                               "Order by s.IDSELL"},
+                              {"BSONUMBER", "IDBSO"}, {"SELLDATE", "PERSONNAME"}};
+
+using ColumnField = std::pair<int, const char*>;
+
+FillColumn text(int column, const char* field, RowCondition onlyIf = {}) {
+    FillColumn c{column, CellRule::Text, {field}};
+    c.onlyIf = std::move(onlyIf);
+    return c;
+}
+
+FillColumn asRead(int column, const char* field) { return {column, CellRule::AsRead, {field}}; }
+
+FillColumn amount(int column, std::vector<std::string> fields, Kind kind = Kind::Double, RowCondition onlyIf = {}) {
+    FillColumn c{column, CellRule::Sum, std::move(fields), kind};
+    c.onlyIf = std::move(onlyIf);
+    return c;
+}
+
+FillColumn label(int column, const KeyedLabels& labels) {
+    FillColumn c{column, CellRule::Label};
+    c.labels = &labels;
+    return c;
+}
+
+FillColumn fixedText(int column, std::string text) {
+    FillColumn c{column, CellRule::Custom};
+    c.custom = [text = std::move(text)](const FillRow&) { return std::optional(workbook::CellValue(text)); };
+    return c;
+}
+
+FillColumn lookedUp(int column, const char* lookup, int value, RowCondition onlyIf) {
+    FillColumn c{column, CellRule::Lookup, {lookup}};
+    c.lookupValue = value;
+    c.onlyIf = std::move(onlyIf);
+    return c;
+}
+
+std::string routeOf(const FillRow& row) {
+    const std::vector<db::Value>* route = row.lookup("Route");
+    return route ? route->front().toString() : std::string();
+}
+
+FillColumn wholeRoute(RowCondition onlyIf = {}) {
+    FillColumn c{26, CellRule::Custom};
+    c.custom = [](const FillRow& row) { return std::optional(workbook::CellValue(routeOf(row))); };
+    c.onlyIf = std::move(onlyIf);
+    return c;
+}
+
+// The columns every section writes alike (20 to 40 but 24, 25, 30 and 35).
+void addCommonColumns(std::vector<FillColumn>& c) {
+    c.push_back(text(20, "PERSONNAME"));
+    c.push_back(lookedUp(21, "RefundedSale", 0, kRefundRow));
+    c.push_back(lookedUp(22, "RefundedSale", 1, kRefundRow));
+    for (auto [column, field] : std::initializer_list<ColumnField>{{27, "FLIGHT"}, {28, "TARIF_CODE"}, {31, "DEPARTUREDATE"},
+                                 {32, "BRONNUMBER"}, {33, "NOTES"}, {34, "PASSENGERNAME"}, {36, "K95NUMBER"},
+                                 {37, "IDNUMBER"}, {38, "PLACENAME"}, {40, "PAYTYPENAME"}})
+        c.push_back(text(column, field));
+    c.push_back(label(29, kCarriageLabels));
+    c.push_back(amount(39, {"IDPAYTYPE"}, Kind::Integer));
+}
+
+// Blank, number and sale date: text in sections 1 and 2, the field's own
+// value in 3 and 4.
+void addBlankColumns(std::vector<FillColumn>& c, bool asText) {
+    for (auto [column, field] : std::initializer_list<ColumnField>{{1, "BSONAME"}, {2, "SERIA"}, {3, "NUMBER"}, {5, "AIRCOMPANYCODE"},
+                                 {6, "SELLDATE"}})
+        c.push_back(asText ? text(column, field) : asRead(column, field));
+}
+
+const std::vector<std::string> kDetailRefundFee{"BACKPAY", "BACKPAYFINE", "BACKPAYFINE1"};
+
+std::vector<FillColumn> cashColumns() {
+    std::vector<FillColumn> c;
+    addBlankColumns(c, true);
+    c.push_back(text(4, "IDBSOFINE", {{kSaleRow}}));
+    c.push_back(text(4, "NUMB1", {{kNonSaleRow}}));
+    c.push_back(amount(7, {"PRICE"}, Kind::Double, kWithAmounts));
+    c.push_back(amount(8, {"COMMISION"}, Kind::Double, kWithAmounts));
+    c.push_back(amount(9, {"TAXRU", "TAXRUFINE"}, Kind::Double, kWithAmounts));
+    for (auto [column, field] : std::initializer_list<ColumnField>{{10, "CKS"}, {11, "AGS"}, {12, "FUEL"}, {13, "IVU"}, {14, "BRON"}})
+        c.push_back(amount(column, {field}, Kind::Double, kWithAmounts));
+    c.push_back(amount(15, kDetailRefundFee, Kind::Kopecks, kWithAmounts));
+    c.push_back(amount(16, {"SBORVPD"}, Kind::Double, kFirst));
+    // The fine: none on a sale, the coupon's and both joins' on any other row.
+    c.push_back(amount(17, {}, Kind::Kopecks, {{kFirstCoupon, kSaleRow}}));
+    c.push_back(amount(17, {"FINE", "FINE1", "FINE2"}, Kind::Kopecks, {{kFirstCoupon, kNonSaleRow}}));
+    FillColumn fineCommission{18, CellRule::Custom};
+    fineCommission.onlyIf = {{kFirstCoupon, kNonSaleRow}};
+    fineCommission.custom = [](const FillRow& row) -> std::optional<workbook::CellValue> {
+        if (row.row().sum({"FINE", "FINE1", "FINE2"}) == 0.0) return std::nullopt;
+        return workbook::CellValue(row.row().number("COMMISION1"));
+    };
+    c.push_back(fineCommission);
+    std::vector<std::string> total{"PRICE", "TAXRU", "TAXRUFINE", "FUEL", "BRON", "IVU", "AGS", "CKS"};
+    total.insert(total.end(), kDetailRefundFee.begin(), kDetailRefundFee.end());
+    c.push_back(amount(19, total, Kind::Kopecks, {{kFirstCoupon, kSaleRow}}));
+    for (const char* fine : {"FINE", "FINE1", "FINE2"}) total.push_back(fine);
+    c.push_back(amount(19, total, Kind::Kopecks, {{kFirstCoupon, kNonSaleRow}}));
+    addCommonColumns(c);
+    c.push_back(label(24, kOperationLabels));
+    c.push_back(label(25, kPayLabels));
+    // The whole route on the first coupon, the coupon's own leg on the others.
+    c.push_back(wholeRoute(kFirst));
+    FillColumn leg{26, CellRule::Custom};
+    leg.onlyIf = {{fieldIsNot("CUPONNUMBER", 1)}};
+    leg.custom = [](const FillRow& row) {
+        return std::optional(workbook::CellValue(routeLeg(routeOf(row), row.row().value("CUPONNUMBER").isNull()
+                                                                           ? 0
+                                                                           : row.row().value("CUPONNUMBER").toInt64())));
+    };
+    c.push_back(leg);
+    FillColumn afes = amount(30, {"AFES"});
+    afes.when = ifSet("Afes");
+    c.push_back(afes);
+    c.push_back(text(35, "FIRMNAME"));
+    return c;
+}
+
+std::vector<FillColumn> transferColumns() {
+    std::vector<FillColumn> c;
+    addBlankColumns(c, true);
+    c.push_back(text(4, "NUMB1", {{kNonSaleRow}}));
+    c.push_back(amount(7, {"PRICE"}, Kind::Double, kWithAmounts));
+    c.push_back(amount(8, {"COMMISION"}, Kind::Double, kWithAmounts));
+    c.push_back(amount(9, {"TAXRU", "TAXRUFINE"}, Kind::Double, kWithAmounts));
+    c.push_back(amount(9, {"TAXRUFINE"}, Kind::Double,
+                       {{fieldIsNot("CUPONNUMBER", 1), fieldIs("PRICE", 0), kNonSaleRow}}));
+    for (auto [column, field] : std::initializer_list<ColumnField>{{10, "CKS"}, {11, "AGS"}, {12, "FUEL"}, {13, "IVU"}, {14, "BRON"}})
+        c.push_back(amount(column, {field}, Kind::Double, kWithAmounts));
+    c.push_back(amount(15, kDetailRefundFee, Kind::Kopecks, kWithAmounts));
+    c.push_back(amount(17, {"FINE1", "FINE2"}, Kind::Kopecks));
+    c.push_back(amount(18, {"COMMISION1"}));
+    // The total: the amounts on a row with them (else a penalty's tax), the
+    // fine and the booking fee on every row.
+    std::vector<std::string> total{"PRICE", "TAXRU", "TAXRUFINE", "FUEL", "IVU", "AGS", "CKS", "FINE1", "FINE2", "BRON"};
+    total.insert(total.end(), kDetailRefundFee.begin(), kDetailRefundFee.end());
+    c.push_back(amount(19, total, Kind::Kopecks, kWithAmounts));
+    c.push_back(amount(19, {"TAXRUFINE", "FINE1", "FINE2", "BRON"}, Kind::Kopecks, kWithoutAmounts));
+    addCommonColumns(c);
+    c.push_back(label(24, kOperationLabels));
+    c.push_back(fixedText(25, "п/п"));
+    c.push_back(wholeRoute());
+    return c;
+}
+
+std::vector<FillColumn> orderPartColumns() {
+    std::vector<FillColumn> c;
+    addBlankColumns(c, false);
+    for (auto [column, field] : std::initializer_list<ColumnField>{{7, "PRICEP"}, {9, "TAXRUP"}, {10, "CKSP"}, {11, "AGSP"}, {12, "FUELP"},
+                                 {13, "IVUP"}, {14, "BRONP"}, {16, "SBORVPDP"}})
+        c.push_back(amount(column, {field}));
+    c.push_back(amount(15, {"BACKPAYP", "BACKPAYFINE"}, Kind::Kopecks));
+    c.push_back(amount(19, {"TAXRUP", "PRICEP", "CKSP", "AGSP", "BRONP", "IVUP", "FUELP", "BACKPAYP", "BACKPAYFINE"},
+                       Kind::Kopecks));
+    addCommonColumns(c);
+    c.push_back(label(24, kOperationLabels));
+    c.push_back(fixedText(25, "нал + п/п"));
+    c.push_back(wholeRoute());
+    c.push_back(text(35, "FIRMNAME"));
+    return c;
+}
+
+std::vector<FillColumn> voucherColumns() {
+    std::vector<FillColumn> c;
+    addBlankColumns(c, false);
+    for (auto [column, field] : std::initializer_list<ColumnField>{{7, "PRICE"}, {8, "COMMISION"}, {9, "TAXRU"}, {10, "CKS"}, {11, "AGS"},
+                                 {12, "FUEL"}, {13, "IVU"}, {14, "BRON"}})
+        c.push_back(amount(column, {field}));
+    c.push_back(amount(15, {"BACKPAY", "BACKPAYFINE"}, Kind::Kopecks));
+    c.push_back(amount(16, {"SBORVPD"}, Kind::Double, {{fieldNotNull("SBORVPD")}}));
+    c.push_back(amount(17, {"FINE1"}, Kind::Kopecks));
+    c.push_back(amount(18, {"COMMISION1"}));
+    c.push_back(amount(19, {"PRICE", "TAXRU", "TAXRUFINE", "FUEL", "IVU", "BACKPAY", "BRON"}, Kind::Kopecks));
+    addCommonColumns(c);
+    c.push_back(label(25, kVoucherPayLabels));
+    c.push_back(wholeRoute());
+    c.push_back(text(35, "FIRMNAME"));
+    return c;
+}
+
+// The penalties against a blank summed into one row per blank; recorded in
+// the period, or up to its end (section 1 by departure dates).
+std::vector<SqlLine> detailFineJoin(const std::string& alias, const std::string& on, bool byDeparture) {
+    std::vector<SqlLine> lines{"left join (select BSOFINE, sum(FINE) FINE, sum(COMMISION) COMMISION,",
+                               "sum(TAXRUFINE) TAXRUFINE, sum(BACKPAYFINE) BACKPAYFINE from VFine"};
+    if (byDeparture)
+        lines.push_back(SqlLine("where SellDate < ", bound(param::kPeriodDayAfter), " group by BSOFINE) " + alias));
+    else
+        lines.push_back(SqlLine("where SellDate >= ", bound(param::kPeriodBegin), " and SellDate < ",
+                                bound(param::kPeriodDayAfter), " group by BSOFINE) " + alias));
+    lines.push_back("on " + alias + ".BSOFINE = " + on + " and c.IDOperationType <> 1");
+    return lines;
+}
+
+void append(std::vector<SqlLine>& lines, std::vector<SqlLine> more) {
+    for (SqlLine& line : more) lines.push_back(std::move(line));
+}
+
+std::vector<SqlLine> detailLines(int section, bool byDeparture) {
+    std::vector<SqlLine> lines;
+    const char* select = section == 4
+        ? "Select c.*, v.FINE FINE1, v.COMMISION COMMISION1, v.TAXRUFINE, v.BACKPAYFINE From vCupons_new c"
+        : "Select c.*, v.FINE FINE1, v.COMMISION COMMISION1, v.TAXRUFINE, v.BACKPAYFINE, v1.FINE FINE2,";
+    lines.push_back(select);
+    if (section != 4) lines.push_back("v1.BACKPAYFINE BACKPAYFINE1 From vCupons_new c");
+    append(lines, detailFineJoin("v", "c.NUMBER", byDeparture));
+    if (section != 4) append(lines, detailFineJoin("v1", "c.IDBSOFINE", byDeparture));
+    lines.push_back(SqlLine("left join Person p on (p.PersonName = c.PersonName)").onlyIf(ifSet("OnlyCashiers")));
+    if (byDeparture) {
+        lines.push_back(SqlLine("Where c.DepartureDate >= ", bound("DepartureBegin")));
+        lines.push_back(SqlLine("and c.DepartureDate < ", bound("DepartureDayAfter")).onlyIf(ifSet("DepartureEndChosen")));
+    } else {
+        lines.push_back(periodWhere());
+    }
+    // The blank type shown as "К-95" takes the К-95 numbers of any type too.
+    lines.push_back(SqlLine("and  (c.K95Number is not null ").onlyIf(ifSet("BlankIsK95")));
+    lines.push_back(SqlLine("or  c.IDBSO = 7)").onlyIf(ifSet("BlankIsK95")));
+    append(lines, choiceLines("BlankById"));
+    switch (section) {
+    case 1:
+        lines.push_back(SqlLine("and c.IDPayType=", bound("PayType")).onlyIf(ifSet("PayChosen")));
+        lines.push_back(SqlLine("and ((c.PAYCODE=1)or(c.PAYCODE=5)or(c.PAYCODE=7))").onlyIf(unlessSet("PayChosen")));
+        lines.push_back("and c.IDOperationType <> 4");
+        break;
+    case 2:
+        lines.push_back(kPayChosenEmpties);
+        lines.push_back(SqlLine("and c.PAYCODE=2 and c.IDOperationType <> 4").onlyIf(unlessSet("PayChosen")));
+        break;
+    case 3:
+        lines.push_back(kPayChosenEmpties);
+        lines.push_back(SqlLine("and c.PAYCODE=7 and c.IDOperationType <> 4").onlyIf(unlessSet("PayChosen")));
+        break;
+    default:
+        lines.push_back("and  c.IDOperationType <>4 ");
+        lines.push_back(kPayChosenEmpties);
+        lines.push_back(SqlLine("and ((c.PAYCODE=3)or(c.PAYCODE=4))").onlyIf(unlessSet("PayChosen")));
+        break;
+    }
+    lines.push_back(SqlLine("and p.SUBMORVEL is null").onlyIf(ifSet("OnlyCashiers")));
+    // The coupon number last only keeps the rows of one ticket in their order.
+    lines.push_back(section == 1   ? "Order by c.SellDate, c.IDBSO, c.Number, c.CuponNumber asc"
+                    : section == 2 ? "Order by c.SELLDATE asc, c.IDBSO, c.Number asc, c.CuponNumber"
+                                   : "Order by c.IDBSO, c.seria asc, c.Number asc, c.CuponNumber");
+    return lines;
+}
+
+}  // namespace
+
+std::string routeLeg(const std::string& route, std::int64_t coupon) {
+    std::int64_t start = 4 * coupon - 3;
+    if (start < 1) start = 1;
+    if (start > static_cast<std::int64_t>(route.size())) return {};
+    return route.substr(static_cast<size_t>(start - 1), 7);
+}
+
+SectionedLayout cashierDayDetail() {
+    SectionedLayout layout;
+    layout.templateName = "Report9.xlt";
+    layout.header = {{1, 1, {PeriodTextPart{"Данные с "}}},
+                     {2, 1, {std::string("по кассиру "), Bound{"PersonName"}}, ifSet("PersonChosen")},
+                     {3, 16, {std::string("Сбор за сверхнорм.багаж")}}};
+    layout.firstRow = 5;
+    layout.numberColumn = 23;
+    FillSection byDate{detailLines(1, false), {}, cashColumns()};
+    byDate.when = unlessSet("DepartureChosen");
+    FillSection byDeparture{detailLines(1, true), {}, cashColumns()};
+    byDeparture.when = ifSet("DepartureChosen");
+    layout.sections = {byDate, byDeparture, FillSection{detailLines(2, false), {}, transferColumns()},
+                       FillSection{detailLines(3, false), {}, orderPartColumns()},
+                       FillSection{detailLines(4, false), {}, voucherColumns()}};
+    layout.lookups = {kRoutes, kRefundedSale};
+    return layout;
+}
+
+}  // namespace cashier
