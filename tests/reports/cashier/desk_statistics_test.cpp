@@ -1,0 +1,64 @@
+// The cash-desk statistics over 20 to 22 May: three workbooks, days down,
+// cashiers across, a day without sales left empty; an empty period gives
+// the headings alone.
+#include <gtest/gtest.h>
+
+#include "reports/cashier/desk_statistics.h"
+#include "tests/reports/cashier/cashier_test_support.h"
+
+namespace {
+
+using namespace reports;
+using report_test::Cell;
+using workbook::CellValue;
+
+const CellValue kEmpty;
+
+class DeskStatisticsTest : public cashier_test::CashierReportTest {
+protected:
+    std::vector<workbook::Workbook> produce(Period period) {
+        ReportRun run(connection(), period, report_test::officeParams());
+        for (const CrossTabLayout& layout : cashier::deskStatistics())
+            EXPECT_TRUE(reports::produce(crossTabJob(layout), run));
+        std::vector<workbook::Workbook> books;
+        for (const auto& file : savedReports()) books.push_back(workbook::Workbook::open(file));
+        return books;
+    }
+};
+
+TEST_F(DeskStatisticsTest, DaysDownCashiersAcross) {
+    auto books = produce(report_test::days(20, 22, 5));
+    ASSERT_EQ(books.size(), 3u);
+    // Own cashiers, by name, those without sales too.
+    expectCells(books[0], {
+        {"A1", CellValue("Статистика по кассам с 20.05.2024 по 22.05.2024")},
+        {"B4", CellValue("Amadeus")}, {"C4", CellValue("Без кассира")}, {"D4", CellValue("Иванова")},
+        {"E4", CellValue("Склад")}, {"F4", kEmpty},
+        {"A7", CellValue("20.05.2024")}, {"A8", CellValue("21.05.2024")}, {"A9", CellValue("22.05.2024")},
+        {"A10", kEmpty},
+        // 1175 + 440 on the two-coupon sale, 1117 on both parts of pay kind 7
+        {"D7", CellValue(2732.0)},
+        // 3300 voucher, -1050 refund, 11 free ticket tax, 150 railway
+        {"D8", CellValue(2411.0)},
+        {"D9", kEmpty}, {"B7", kEmpty}, {"C8", kEmpty},
+    });
+    expectCells(books[1], {
+        {"A1", CellValue("Статистика по субагентам с 20.05.2024 по 22.05.2024")},
+        {"B4", CellValue("Петрова")}, {"C4", kEmpty}, {"B7", CellValue(2000.0)}, {"B8", kEmpty},
+    });
+    // Each point of sale and cashier that sold (these sales name no point of sale).
+    expectCells(books[2], {
+        {"B4", CellValue("Иванова")}, {"C4", CellValue("Петрова")}, {"D4", kEmpty},
+        {"B7", CellValue(2732.0)}, {"B8", CellValue(2411.0)}, {"C7", CellValue(2000.0)},
+    });
+}
+
+TEST_F(DeskStatisticsTest, AnEmptyPeriodGivesTheHeadingAlone) {
+    auto books = produce(report_test::days(1, 2, 6));
+    ASSERT_EQ(books.size(), 3u);
+    for (const auto& book : books)
+        expectCells(book, {{"A7", kEmpty}, {"B4", kEmpty}, {"A4", CellValue("Кассир")}});
+    expectCells(books[1], {{"A1", CellValue("Статистика по субагентам с 01.06.2024 по 02.06.2024")}});
+}
+
+}  // namespace
