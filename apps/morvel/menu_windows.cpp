@@ -22,6 +22,9 @@
 #include "core/mv_monitor.h"
 #include "exchange/ext_file_window.h"
 #include "exchange/import_window.h"
+#include "reports/cashier/mv_report5.h"
+#include "reports/cashier/mv_report_ia.h"
+#include "reports/cashier/mv_report_stat.h"
 #include "reports/letters/mv_report_428.h"
 #include "reports/letters/mv_report_ku.h"
 #include "reports/registers/mv_report_cupon_277.h"
@@ -90,6 +93,9 @@ core::MenuBindings menuWindows() {
         {"N57", core::openWindow<TfrmReportCuponKU>()},
         {"N58", core::openWindow<TfrmReportCupon428>()},
         {"N81", core::openWindow<TfrmReportCuponAP>()},
+        {"mnuKassirDay", core::openWindow<TfrmReport5>()},
+        {"ReportIA", core::openWindow<TfrmReportIA>()},
+        {"N5", core::openWindow<TfrmReportStat>()},
         // The main window's own tasks and windows.
         {"N36", [](TfrmMain&) { core::runCommissionCheck(dmMain->IBDatabase.connection()); }},
         {"N38", [](TfrmMain&) { core::runFaultyBlankList(dmMain->IBDatabase.connection()); }},

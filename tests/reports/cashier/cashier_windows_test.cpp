@@ -1,0 +1,95 @@
+// The cashier report windows driven as a user drives them: when their dates
+// are set, and that a press builds the report from the boxes' own choices.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDate>
+
+#include "reports/cashier/mv_report5.h"
+#include "reports/cashier/mv_report_ia.h"
+#include "reports/cashier/mv_report_stat.h"
+#include "tests/reports/cashier/cashier_test_support.h"
+#include "tests/reports/common/report_window_support.h"
+
+namespace {
+
+using report_test::Cell;
+using workbook::CellValue;
+
+class CashierWindows : public report_test::ReportWindowTest {
+protected:
+    void SetUp() override {
+        report_test::ReportWindowTest::SetUp();
+        cashier_test::addCashierOffice(connection());
+        startDataModule();
+    }
+};
+
+db::DateTime today() {
+    QDate d = QDate::currentDate();
+    return db::DateTime::date(d.year(), d.month(), d.day());
+}
+
+TEST_F(CashierWindows, TheDailyReportTakesTodayOnEveryActivation) {
+    auto* daily = open<TfrmReportIA>();
+    EXPECT_EQ(daily->dteBegin->value().dateOnly(), today());
+    EXPECT_EQ(daily->dteEnd, nullptr);
+    EXPECT_TRUE(m_dataModule->qryPlace.active());
+    daily->dteBegin->setValue(db::DateTime::date(2024, 5, 14));
+    auto* day = open<TfrmReport5>();
+    activate(daily);
+    EXPECT_EQ(daily->dteBegin->value().dateOnly(), today());
+    (void)day;
+}
+
+TEST_F(CashierWindows, TheCashierDayTakesTheWorkingPeriodOnEveryActivation) {
+    auto* day = open<TfrmReport5>();
+    EXPECT_EQ(day->dteBegin->value().dateOnly(), db::DateTime::date(2024, 3, 1));
+    EXPECT_EQ(day->dteEnd->value().dateOnly(), db::DateTime::date(2024, 3, 31));
+    EXPECT_TRUE(m_dataModule->qryPayType.active());
+    EXPECT_TRUE(m_dataModule->qryOperationType.active());
+    day->dteBegin->setValue(db::DateTime::date(2024, 5, 20));
+    auto* daily = open<TfrmReportIA>();
+    activate(day);
+    EXPECT_EQ(day->dteBegin->value().dateOnly(), db::DateTime::date(2024, 3, 1));
+    (void)daily;
+}
+
+TEST_F(CashierWindows, TheDailyReportNamesTheChosenCashier) {
+    auto* daily = open<TfrmReportIA>();
+    daily->dteBegin->setValue(db::DateTime::date(2024, 5, 14));
+    daily->lcbPerson->setKeyValue(501);
+    pressOk(daily);
+    expectCells(onlyReport(), {{"G1", CellValue("14.05.2024")}, {"J1", CellValue("Иванова")},
+                               {"A5", CellValue(1)}, {"D5", CellValue("5100000001")}});
+}
+
+TEST_F(CashierWindows, TheCashierDayReadsEachBoxsOwnChoice) {
+    auto* day = open<TfrmReport5>();
+    day->dteBegin->setValue(db::DateTime::date(2024, 5, 20));
+    day->dteEnd->setValue(db::DateTime::date(2024, 5, 21));
+    day->DBLookupComboBox1->setKeyValue(501);
+    // Another window moving the persons' current row changes nothing.
+    m_dataModule->qryPerson.first();
+    day->DBLookupComboBox6->setKeyValue(3);
+    pressOk(day);
+    expectCells(onlyReport(), {{"A2", CellValue("по кассиру Иванова")}, {"A3", CellValue("вид оплаты: ВПД")},
+                               {"B4", CellValue(4800.0)}, {"B5", CellValue(3000.0)}});
+}
+
+TEST_F(CashierWindows, TheStatisticsMakeThreeWorkbooksAndLeaveThePersonsAlone) {
+    auto* stat = open<TfrmReportStat>();
+    EXPECT_EQ(stat->dteBegin->value().dateOnly(), db::DateTime::date(2024, 3, 1));
+    stat->dteBegin->setValue(db::DateTime::date(2024, 5, 20));
+    stat->dteEnd->setValue(db::DateTime::date(2024, 5, 21));
+    const std::string persons = m_dataModule->qryPerson.sql().text();
+    pressOk(stat);
+    auto files = savedReports();
+    ASSERT_EQ(files.size(), 3u);
+    expectCells(workbook::Workbook::open(files[1]),
+                {{"A1", CellValue("Статистика по субагентам с 20.05.2024 по 21.05.2024")}, {"B7", CellValue(2000.0)}});
+    EXPECT_TRUE(m_dataModule->qryPerson.active());
+    EXPECT_EQ(m_dataModule->qryPerson.sql().text(), persons);
+}
+
+}  // namespace
