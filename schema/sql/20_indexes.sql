@@ -41,6 +41,8 @@ create index IX_FIRM_DATE_REP on FIRM (DATE_REP);
 /* Commission rules by blank type; people by name (views and the custody
    view's writes resolve the holder by name); open login records. */
 create index IX_PERSENT_IDBSO on PERSENT (IDBSO);
+/* A point of sale's validator per blank type (the coupon views). */
+create index IX_VALIDATOR_IDPLACE_IDBSO on VALIDATOR (IDPLACE, IDBSO);
 create index IX_PERSON_PERSONNAME on PERSON (PERSONNAME);
 create index IX_USERS_LOGIN on USERS (LOGIN);
 create index IX_USERLOG_DATEOUT on USERLOG (DATEOUT);

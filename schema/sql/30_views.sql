@@ -16,8 +16,15 @@
 
 /* One row per flight coupon, with its sale and the names of its directories.
    NUMB1 is the blank number of the penalty (an МСО) recorded against this
-   blank, when there is one. VALIDATOR is the point of sale's validator for
-   the sale's blank type, else the point of sale's own. */
+   blank, when there is one (the first by key). VALIDATOR is the point of
+   sale's validator for the sale's blank type (the first by key), else the
+   point of sale's own.
+
+   The sale's side is a derived table joined to the coupons: its lookups run
+   once per sale, not once per coupon, and the period and blank-type filters
+   of the readers reach the sale's index through it. The "first" penalty and
+   validator are joins that admit no earlier row, so a sale without either
+   costs one index probe. */
 create view VCUPONS (
   IDSELL, SELLDATE, DEPARTUREDATE, IDBSO, BSONAME, SERIA, NUMBER, CUPONNUMBER,
   IDOPERATIONTYPE, IDPAYTYPE, IDCARRYTYPE, IDNUMBER, IDBSOFINE, NUMB1,
@@ -27,34 +34,42 @@ create view VCUPONS (
   PRICE, PRICEP, TAXRU, TAXRUP, AGS, AGSP, CKS, CKSP, FUEL, FUELP,
   IVU, BACKPAY, BRON, FINE, ITOGO, ITOGOP, VSEGOSPASS)
 as
-select s.IDSELL, s.SELLDATE, s.DEPARTUREDATE, s.IDBSO, b.BSONAME,
-       s.BSOSERIA, s.BSONUMBER, c.CUPONNUMBER,
-       s.IDOPERATIONTYPE, s.IDPAYTYPE, s.IDCARRYTYPE, s.IDNUMBER, s.IDBSOFINE,
-       (select first 1 f.BSONUMBER from SELL f
-         where f.IDBSOFINE = s.BSONUMBER and f.IDOPERATIONTYPE = 4
-           and f.IDSELL <> s.IDSELL
-         order by f.IDSELL),
-       a.AIRCOMPANYCODE, a.AIRCOMPANY_PREFICS, p.PERSONNAME,
-       coalesce((select first 1 v.VALIDATORNUMBER from VALIDATOR v
-                  where v.IDPLACE = s.IDPLACE and v.IDBSO = s.IDBSO
-                  order by v.IDVALIDATOR), pl.VALIDATOR),
-       pl.PLACE_NAME,
-       ps.PASSENGERNAME, ps.DOCUMENTSERIA, ps.DOCUMENTNUMBER, ps.VPDSERIA, ps.VPDNUMBER,
-       c.FLIGHT, c.TARIF_CODE, s.BRONCLASS, cu.NAMECURRENCY, s.CURS,
+select x.IDSELL, x.SELLDATE, x.DEPARTUREDATE, x.IDBSO, x.BSONAME,
+       x.BSOSERIA, x.BSONUMBER, c.CUPONNUMBER,
+       x.IDOPERATIONTYPE, x.IDPAYTYPE, x.IDCARRYTYPE, x.IDNUMBER, x.IDBSOFINE, x.NUMB1,
+       a.AIRCOMPANYCODE, a.AIRCOMPANY_PREFICS, x.PERSONNAME, x.VALIDATOR, x.PLACE_NAME,
+       x.PASSENGERNAME, x.DOCUMENTSERIA, x.DOCUMENTNUMBER, x.VPDSERIA, x.VPDNUMBER,
+       c.FLIGHT, c.TARIF_CODE, x.BRONCLASS, x.NAMECURRENCY, x.CURS,
        c.PERSENT, c.COMMISION,
        c.PRICE, c.PRICEP, c.TAXRU, c.TAXRUP, c.AGS, c.AGSP, c.CKS, c.CKSP,
        c.FUEL, c.FUELP, c.IVU, c.BACKPAY, c.BRON, c.FINE, c.ITOGO, c.ITOGP,
        c.VSEGOSPASS
-  from CUPON c
-  join SELL s on s.IDSELL = c.SELLID
-  left join BSO b on b.IDBSO = s.IDBSO
-  left join AIRCOMPANY a on a.IDAIRCOMPANY = c.AIRID
-  left join PERSON p on p.IDPERSON = s.IDPERSON
-  left join PLACE pl on pl.PLACE_ID = s.IDPLACE
-  left join PASSENGER ps on ps.IDPASSENGER = s.PASSENGER
-  left join CURRENCY cu on cu.IDCURRENCY = s.IDCURRENCY;
+  from (select s.IDSELL, s.SELLDATE, s.DEPARTUREDATE, s.IDBSO, b.BSONAME,
+               s.BSOSERIA, s.BSONUMBER, s.IDOPERATIONTYPE, s.IDPAYTYPE, s.IDCARRYTYPE,
+               s.IDNUMBER, s.IDBSOFINE, f.BSONUMBER as NUMB1, p.PERSONNAME,
+               coalesce(v.VALIDATORNUMBER, pl.VALIDATOR) as VALIDATOR, pl.PLACE_NAME,
+               ps.PASSENGERNAME, ps.DOCUMENTSERIA, ps.DOCUMENTNUMBER, ps.VPDSERIA,
+               ps.VPDNUMBER, s.BRONCLASS, cu.NAMECURRENCY, s.CURS
+          from SELL s
+          left join SELL f on f.IDBSOFINE = s.BSONUMBER and f.IDOPERATIONTYPE = 4
+               and f.IDSELL <> s.IDSELL
+               and not exists (select 1 from SELL e
+                                where e.IDBSOFINE = s.BSONUMBER and e.IDOPERATIONTYPE = 4
+                                  and e.IDSELL <> s.IDSELL and e.IDSELL < f.IDSELL)
+          left join VALIDATOR v on v.IDPLACE = s.IDPLACE and v.IDBSO = s.IDBSO
+               and not exists (select 1 from VALIDATOR w
+                                where w.IDPLACE = s.IDPLACE and w.IDBSO = s.IDBSO
+                                  and w.IDVALIDATOR < v.IDVALIDATOR)
+          left join BSO b on b.IDBSO = s.IDBSO
+          left join PERSON p on p.IDPERSON = s.IDPERSON
+          left join PLACE pl on pl.PLACE_ID = s.IDPLACE
+          left join PASSENGER ps on ps.IDPASSENGER = s.PASSENGER
+          left join CURRENCY cu on cu.IDCURRENCY = s.IDCURRENCY) x
+  join CUPON c on c.SELLID = x.IDSELL
+  left join AIRCOMPANY a on a.IDAIRCOMPANY = c.AIRID;
 
-/* Every column of VCUPONS, then the further sale and coupon columns. */
+/* Every column of VCUPONS, then the further sale and coupon columns; built
+   the same way. */
 create view VCUPONS_NEW (
   IDSELL, SELLDATE, DEPARTUREDATE, IDBSO, BSONAME, SERIA, NUMBER, CUPONNUMBER,
   IDOPERATIONTYPE, IDPAYTYPE, IDCARRYTYPE, IDNUMBER, IDBSOFINE, NUMB1,
@@ -66,38 +81,47 @@ create view VCUPONS_NEW (
   K95NUMBER, NOTES, PAYCODE, FIRMNAME, BRONNUMBER, AFES,
   BACKPAYP, BRONP, IVUP, SBORVPD, SBORVPDP, PAYTYPENAME, PERSONCODE)
 as
-select s.IDSELL, s.SELLDATE, s.DEPARTUREDATE, s.IDBSO, b.BSONAME,
-       s.BSOSERIA, s.BSONUMBER, c.CUPONNUMBER,
-       s.IDOPERATIONTYPE, s.IDPAYTYPE, s.IDCARRYTYPE, s.IDNUMBER, s.IDBSOFINE,
-       (select first 1 f.BSONUMBER from SELL f
-         where f.IDBSOFINE = s.BSONUMBER and f.IDOPERATIONTYPE = 4
-           and f.IDSELL <> s.IDSELL
-         order by f.IDSELL),
-       a.AIRCOMPANYCODE, a.AIRCOMPANY_PREFICS, p.PERSONNAME,
-       coalesce((select first 1 v.VALIDATORNUMBER from VALIDATOR v
-                  where v.IDPLACE = s.IDPLACE and v.IDBSO = s.IDBSO
-                  order by v.IDVALIDATOR), pl.VALIDATOR),
-       pl.PLACE_NAME,
-       ps.PASSENGERNAME, ps.DOCUMENTSERIA, ps.DOCUMENTNUMBER, ps.VPDSERIA, ps.VPDNUMBER,
-       c.FLIGHT, c.TARIF_CODE, s.BRONCLASS, cu.NAMECURRENCY, s.CURS,
+select x.IDSELL, x.SELLDATE, x.DEPARTUREDATE, x.IDBSO, x.BSONAME,
+       x.BSOSERIA, x.BSONUMBER, c.CUPONNUMBER,
+       x.IDOPERATIONTYPE, x.IDPAYTYPE, x.IDCARRYTYPE, x.IDNUMBER, x.IDBSOFINE, x.NUMB1,
+       a.AIRCOMPANYCODE, a.AIRCOMPANY_PREFICS, x.PERSONNAME, x.VALIDATOR, x.PLACE_NAME,
+       x.PASSENGERNAME, x.DOCUMENTSERIA, x.DOCUMENTNUMBER, x.VPDSERIA, x.VPDNUMBER,
+       c.FLIGHT, c.TARIF_CODE, x.BRONCLASS, x.NAMECURRENCY, x.CURS,
        c.PERSENT, c.COMMISION,
        c.PRICE, c.PRICEP, c.TAXRU, c.TAXRUP, c.AGS, c.AGSP, c.CKS, c.CKSP,
        c.FUEL, c.FUELP, c.IVU, c.BACKPAY, c.BRON, c.FINE, c.ITOGO, c.ITOGP,
        c.VSEGOSPASS,
-       coalesce(nullif(trim(c.K95NUMBER), ''), nullif(trim(s.K95NUMBER), '')),
-       s.NOTES, s.PAYCODE, fm.FIRMNAME, s.BRONNUMBER, c.AFES,
+       coalesce(nullif(trim(c.K95NUMBER), ''), nullif(trim(x.K95NUMBER), '')),
+       x.NOTES, x.PAYCODE, x.FIRMNAME, x.BRONNUMBER, c.AFES,
        c.BACKPAYP, c.BRONP, c.IVUP, c.SBORVPD, c.SBORVPDP,
-       pt.PAYTYPENAME, p.PERSONCODE
-  from CUPON c
-  join SELL s on s.IDSELL = c.SELLID
-  left join BSO b on b.IDBSO = s.IDBSO
-  left join AIRCOMPANY a on a.IDAIRCOMPANY = c.AIRID
-  left join PERSON p on p.IDPERSON = s.IDPERSON
-  left join PLACE pl on pl.PLACE_ID = s.IDPLACE
-  left join PASSENGER ps on ps.IDPASSENGER = s.PASSENGER
-  left join FIRM fm on fm.IDFIRM = ps.IDFIRM
-  left join CURRENCY cu on cu.IDCURRENCY = s.IDCURRENCY
-  left join PAYTYPE pt on pt.IDPAYTYPE = coalesce(s.PAYCODE, s.IDPAYTYPE);
+       x.PAYTYPENAME, x.PERSONCODE
+  from (select s.IDSELL, s.SELLDATE, s.DEPARTUREDATE, s.IDBSO, b.BSONAME,
+               s.BSOSERIA, s.BSONUMBER, s.IDOPERATIONTYPE, s.IDPAYTYPE, s.IDCARRYTYPE,
+               s.IDNUMBER, s.IDBSOFINE, f.BSONUMBER as NUMB1, p.PERSONNAME,
+               coalesce(v.VALIDATORNUMBER, pl.VALIDATOR) as VALIDATOR, pl.PLACE_NAME,
+               ps.PASSENGERNAME, ps.DOCUMENTSERIA, ps.DOCUMENTNUMBER, ps.VPDSERIA,
+               ps.VPDNUMBER, s.BRONCLASS, cu.NAMECURRENCY, s.CURS,
+               s.K95NUMBER, s.NOTES, s.PAYCODE, fm.FIRMNAME, s.BRONNUMBER,
+               pt.PAYTYPENAME, p.PERSONCODE
+          from SELL s
+          left join SELL f on f.IDBSOFINE = s.BSONUMBER and f.IDOPERATIONTYPE = 4
+               and f.IDSELL <> s.IDSELL
+               and not exists (select 1 from SELL e
+                                where e.IDBSOFINE = s.BSONUMBER and e.IDOPERATIONTYPE = 4
+                                  and e.IDSELL <> s.IDSELL and e.IDSELL < f.IDSELL)
+          left join VALIDATOR v on v.IDPLACE = s.IDPLACE and v.IDBSO = s.IDBSO
+               and not exists (select 1 from VALIDATOR w
+                                where w.IDPLACE = s.IDPLACE and w.IDBSO = s.IDBSO
+                                  and w.IDVALIDATOR < v.IDVALIDATOR)
+          left join BSO b on b.IDBSO = s.IDBSO
+          left join PERSON p on p.IDPERSON = s.IDPERSON
+          left join PLACE pl on pl.PLACE_ID = s.IDPLACE
+          left join PASSENGER ps on ps.IDPASSENGER = s.PASSENGER
+          left join FIRM fm on fm.IDFIRM = ps.IDFIRM
+          left join CURRENCY cu on cu.IDCURRENCY = s.IDCURRENCY
+          left join PAYTYPE pt on pt.IDPAYTYPE = coalesce(s.PAYCODE, s.IDPAYTYPE)) x
+  join CUPON c on c.SELLID = x.IDSELL
+  left join AIRCOMPANY a on a.IDAIRCOMPANY = c.AIRID;
 
 /* One row per penalty operation, keyed by the number of the blank it refers
    to. A penalty is entered with its amount in the fare fields, so FINE is

@@ -1,0 +1,112 @@
+// The server's plan of every statement the registers and letters run: none
+// reads the sales or the coupons in full (NATURAL); each finds them through
+// an index, whatever the period, blank type and switches.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/db/plan.h"
+#include "platform/db/sql_builder.h"
+#include "reports/common/register_engine.h"
+#include "reports/letters/ku_428_letter.h"
+#include "reports/registers/airline_registers.h"
+#include "reports/registers/angara_registers.h"
+#include "tests/reports/common/report_test_support.h"
+
+namespace {
+
+using namespace reports;
+
+// The names that stand for SELL and CUPON in the reports' statements and in
+// the views they read: the tables, and the aliases the views and statements
+// give them (S, C; F and E for the penalty sale of the coupon views).
+const std::set<std::string> kSaleAndCouponNames{"SELL", "CUPON", "S", "C", "F", "E"};
+
+// The streams of a plan read in full: "VCUPONS X S NATURAL" gives "S", the
+// last name being the table's own or its alias.
+std::vector<std::string> naturalStreams(const std::string& plan) {
+    static const std::regex natural(R"(([A-Z0-9_$]+) NATURAL)");
+    std::vector<std::string> names;
+    for (auto it = std::sregex_iterator(plan.begin(), plan.end(), natural); it != std::sregex_iterator(); ++it)
+        names.push_back((*it)[1].str());
+    return names;
+}
+
+std::string fullScanOfSalesOrCoupons(const std::string& plan) {
+    for (const std::string& name : naturalStreams(plan))
+        if (kSaleAndCouponNames.count(name)) return name;
+    return {};
+}
+
+struct Statement {
+    std::string report;
+    std::vector<SqlLine> lines;
+};
+
+void addRegister(std::vector<Statement>& all, const std::string& name, const RegisterLayout& layout) {
+    for (const RegisterSection& section : layout.sections) all.push_back({name, section.lines});
+    for (const LetterBlock& block : layout.blocks) all.push_back({name + " (count)", block.lines});
+    for (const RowLookup& lookup : layout.lookups) all.push_back({name + " (" + lookup.name + ")", lookup.lines});
+}
+
+std::vector<Statement> reportStatements() {
+    std::vector<Statement> all;
+    addRegister(all, "standard sale register", registers::standardSaleRegister("x.xlt"));
+    addRegister(all, "standard refund register", registers::standardRefundRegister("x.xlt"));
+    addRegister(all, "layout 1 sale register", registers::layoutOneSaleRegister("x.xlt"));
+    addRegister(all, "layout 1 refund register", registers::layoutOneRefundRegister("x.xlt"));
+    addRegister(all, "Angara sale register", registers::angaraSaleRegister());
+    addRegister(all, "Angara refund register", registers::angaraRefundRegister());
+    addRegister(all, "Angara exchange register", registers::angaraExchangeRegister());
+    for (const LetterBlock& block : letters::ku428Letter(letters::kKatekAviaTemplate).blocks)
+        all.push_back({"settlement letter", block.lines});
+    return all;
+}
+
+class ReportPlans : public report_test::ReportTest {
+protected:
+    std::string plan(const std::vector<SqlLine>& lines, const Params& params) {
+        db::SqlText sql;
+        addLines(sql, lines, params, {db::Value(1), db::Value(2)});
+        db::Transaction read(connection());
+        read.start();
+        std::string text = db::statementPlan(read, sql.text());
+        read.rollback();
+        return text;
+    }
+};
+
+TEST_F(ReportPlans, NoReportStatementReadsEverySaleOrCoupon) {
+    for (int carriage : {0, 1, 2}) {
+        for (bool off : {false, true}) {
+            Params params = report_test::officeParams();
+            params.set(param::kBlank, 13);
+            params.set(param::kCarriage, carriage);
+            params.setFlag(param::kCarryTypeOff, off);
+            params.set(param::kPeriodBegin, db::DateTime::date(2024, 3, 1));
+            params.set(param::kPeriodDayAfter, db::DateTime::date(2024, 4, 1));
+            params.set("CarriageSuffix", "");
+            for (const Statement& s : reportStatements()) {
+                std::string text = plan(s.lines, params);
+                EXPECT_EQ(fullScanOfSalesOrCoupons(text), "")
+                    << s.report << ", carriage " << carriage << (off ? ", carriage off" : "") << ":\n" << text;
+            }
+        }
+    }
+}
+
+// The check itself: a statement that can only read every coupon is caught,
+// and directories read in full are not counted.
+TEST_F(ReportPlans, AFullReadOfCouponsIsCaught) {
+    Params params = report_test::officeParams();
+    std::string coupons = plan({"Select * From vCupons Where FLIGHT = 'SU100'"}, params);
+    EXPECT_NE(fullScanOfSalesOrCoupons(coupons), "") << coupons;
+    std::string sales = plan({"Select count(*) From Sell Where NOTES = 'x'"}, params);
+    EXPECT_EQ(fullScanOfSalesOrCoupons(sales), "SELL") << sales;
+    EXPECT_EQ(fullScanOfSalesOrCoupons("PLAN JOIN (CITY NATURAL, T INDEX (IX_TRACE_IDSELL))"), "");
+}
+
+}  // namespace
