@@ -5,16 +5,27 @@
 // February to December) and 10,000 more (refunds, penalties, another blank
 // type) that the letters also read. Run the Release build:
 //   reports_bench --benchmark_filter=Letter
+// The register is also measured against its floor in the same run: the
+// same statements read through the bare client (a prepared statement and its
+// typed reads, no dataset) and the same cells written by libxlsxwriter in
+// its constant-memory mode. peak_MB is the process's peak resident size so
+// far: run one case per process (--benchmark_filter=.../year:1) to read it.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
+#include <xlsxwriter.h>
 
+#include <chrono>
+#include <cmath>
 #include <filesystem>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
 #include "platform/db/database.h"
 #include "platform/log/error_log.h"
+#include "platform/db/sql_builder.h"
 #include "platform/ui/recording_services.h"
 #include "reports/common/register_engine.h"
 #include "reports/common/report_run.h"
@@ -210,6 +221,12 @@ BENCHMARK(BM_Letter)
     ->Args({12, 1})
     ->Unit(benchmark::kMillisecond);
 
+double peakMegabytes() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
 // The alternative sale register: route, tariff code, two counts, amounts.
 void BM_SaleRegisterWithRoutes(benchmark::State& state) {
     const bool year = state.range(0) != 0;
@@ -218,12 +235,102 @@ void BM_SaleRegisterWithRoutes(benchmark::State& state) {
     world();
     for (auto _ : state) produceAndDiscard(job, p, 13);
     state.counters["rows"] = year ? kRegisterCoupons : kJanuaryCoupons;
+    state.counters["peak_MB"] = peakMegabytes();
 }
 BENCHMARK(BM_SaleRegisterWithRoutes)
     ->ArgName("year")
     ->Arg(0)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// The floor of that register: its two statements (rows, routes) through the
+// bare client, the same twelve cells per row through libxlsxwriter's
+// constant-memory mode. Returns the rows written.
+std::size_t registerFloor(const reports::Period& p, const std::filesystem::path& file) {
+    reports::ReportRun run(*world().connection, p, params(13));
+    const reports::RegisterLayout layout = registers::layoutOneSaleRegister("x.xlt");
+    auto statement = [&](const std::vector<reports::SqlLine>& lines) {
+        db::SqlText sql;
+        reports::addLines(sql, lines, run.params());
+        auto s = std::make_unique<db::Statement>(run.transaction(), sql.text());
+        for (const auto& [name, value] : sql.boundValues()) s->setParam(name, value);
+        s->execute();
+        return s;
+    };
+    std::unordered_map<std::int64_t, std::string> routes;
+    auto route = statement(layout.lookups.front().lines);
+    while (route->fetch()) {
+        std::string& r = routes[route->getInt64(0)];
+        if (!r.empty()) r += '-';
+        r += route->getString(1);
+    }
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* wb = workbook_new_opt(file.c_str(), &options);
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "Реестр");
+    auto rows = statement(layout.sections.front().lines);
+    auto column = [&](const char* name) { return static_cast<std::size_t>(rows->columnIndex(name)); };
+    const std::size_t idsell = column("IDSELL"), number = column("NUMBER"), sold = column("SELLDATE"),
+                      tariff = column("TARIF_CODE"), price = column("PRICE"), priceP = column("PRICEP"),
+                      ags = column("AGS"), cks = column("CKS"), percent = column("PERSENT"), fuel = column("FUEL"),
+                      commission = column("COMMISION");
+    std::size_t n = 0;
+    while (rows->fetch()) {
+        auto r = static_cast<lxw_row_t>(8 + n);
+        ++n;
+        db::DateTime d = rows->getDateTime(sold);
+        lxw_datetime when{d.year, d.month, d.day, d.hour, d.minute, static_cast<double>(d.second)};
+        double fare = rows->getDouble(price) + rows->getDouble(priceP);
+        double fees = rows->getDouble(ags) + rows->getDouble(cks);
+        worksheet_write_number(ws, r, 0, static_cast<double>(n), nullptr);
+        worksheet_write_string(ws, r, 1, rows->getString(number).c_str(), nullptr);
+        worksheet_write_datetime(ws, r, 2, &when, nullptr);
+        auto found = routes.find(rows->getInt64(idsell));
+        worksheet_write_string(ws, r, 3, found == routes.end() ? "" : found->second.c_str(), nullptr);
+        worksheet_write_string(ws, r, 4, rows->getString(tariff).c_str(), nullptr);
+        worksheet_write_number(ws, r, 5, fare, nullptr);
+        worksheet_write_number(ws, r, 6, fees, nullptr);
+        worksheet_write_number(ws, r, 7, std::round((fare + fees) * 100) / 100, nullptr);
+        worksheet_write_number(ws, r, 8, rows->getDouble(percent), nullptr);
+        worksheet_write_number(ws, r, 10, rows->getDouble(fuel), nullptr);
+        worksheet_write_number(ws, r, 11, std::round((fare + fees + rows->getDouble(fuel) - rows->getDouble(commission)) * 100) / 100, nullptr);
+    }
+    if (workbook_close(wb) != LXW_NO_ERROR) throw std::runtime_error("libxlsxwriter failed");
+    return n;
+}
+
+// The register and its floor in turn, each iteration: the time is the
+// register's, the counters give the floor's and the ratio.
+void BM_SaleRegisterAgainstFloor(benchmark::State& state) {
+    const bool year = state.range(0) != 0;
+    auto job = reports::registerJob(registers::layoutOneSaleRegister("Реестр купонов продажа(ДД)1.xlt"));
+    reports::Period p = year ? period(1, 12, 31) : period(1, 1, 31);
+    const std::filesystem::path floorFile = world().folder / "floor.xlsx";
+    double floorSeconds = 0, reportSeconds = 0;
+    std::size_t rows = 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        rows = registerFloor(p, floorFile);
+        auto middle = Clock::now();
+        produceAndDiscard(job, p, 13);
+        auto end = Clock::now();
+        double report = std::chrono::duration<double>(end - middle).count();
+        floorSeconds += std::chrono::duration<double>(middle - start).count();
+        reportSeconds += report;
+        state.SetIterationTime(report);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["floor_ms"] = 1000.0 * floorSeconds / static_cast<double>(state.iterations());
+    state.counters["ratio"] = reportSeconds / floorSeconds;
+}
+BENCHMARK(BM_SaleRegisterAgainstFloor)
+    ->ArgName("year")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->Iterations(3);
 
 }  // namespace

@@ -1,12 +1,17 @@
 // A register of N rows x 15 cells filled the way the reports fill it
-// (a row inserted at the template's data row, its cells written there),
-// then saved; against libxlsxwriter writing the same cells into a new
-// workbook. Run the Release build: workbook_bench --benchmark_filter=...
+// (each record's row inserted under the last one at the template's data
+// row, its cells written there), then saved; against libxlsxwriter writing
+// the same cells into a new workbook, measured in the same iterations
+// (ratio). peak_MB is the process's peak resident size so far: run one case
+// per process to read it. Run the Release build:
+//   workbook_bench --benchmark_filter=BM_RegisterFillAndSave/100000
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <xlsxwriter.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -66,8 +71,7 @@ Record record(std::int64_t i) {
     return r;
 }
 
-void writeRecord(workbook::Workbook& book, const Record& r) {
-    const std::int32_t row = kDataRow;
+void writeRecord(workbook::Workbook& book, std::int32_t row, const Record& r) {
     book.setCell(row, 1, r.number);
     book.setCell(row, 2, r.passenger);
     book.setCell(row, 3, r.blank);
@@ -85,27 +89,58 @@ void writeRecord(workbook::Workbook& book, const Record& r) {
     book.setCell(row, 15, r.notes.empty() ? CellValue() : CellValue(r.notes));
 }
 
+double peakMegabytes() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void fillAndSave(std::int64_t rows, const std::filesystem::path& file) {
+    workbook::Workbook book = workbook::Workbook::open(MV_BENCH_TEMPLATE);
+    book.setCell(2, 2, "01.05.2024 - 31.05.2024");
+    for (std::int64_t i = 0; i < rows; ++i) {
+        book.insertRows(static_cast<std::int32_t>(kDataRow + i));
+        writeRecord(book, static_cast<std::int32_t>(kDataRow + i), record(i));
+    }
+    book.save(file);
+}
+
+void libxlsxwriterSameCells(std::int64_t rows, bool constantMemory, const std::filesystem::path& file);
+
 void BM_RegisterFillAndSave(benchmark::State& state) {
     const std::int64_t rows = state.range(0);
     std::filesystem::path file = outputFile("register.xlsx");
+    std::filesystem::path floorFile = outputFile("floor.xlsx");
+    double ours = 0, floor = 0;
+    using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
-        workbook::Workbook book = workbook::Workbook::open(MV_BENCH_TEMPLATE);
-        book.setCell(2, 2, "01.05.2024 - 31.05.2024");
-        for (std::int64_t n = rows; n > 0; --n) {  // from the last record up, as the reports do
-            book.insertRowsAtSelection();
-            writeRecord(book, record(n - 1));
-        }
-        book.save(file);
+        auto start = Clock::now();
+        fillAndSave(rows, file);
+        auto middle = Clock::now();
+        libxlsxwriterSameCells(rows, true, floorFile);
+        auto end = Clock::now();
+        double seconds = std::chrono::duration<double>(middle - start).count();
+        ours += seconds;
+        floor += std::chrono::duration<double>(end - middle).count();
+        state.SetIterationTime(seconds);
     }
     state.counters["rows"] = static_cast<double>(rows);
     state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
+    state.counters["lxw_file_MB"] = static_cast<double>(std::filesystem::file_size(floorFile)) / 1e6;
+    state.counters["ratio"] = ours / floor;
+    state.counters["peak_MB"] = peakMegabytes();
 }
 
-void BM_LibxlsxwriterSameCells(benchmark::State& state) {
+// The engine alone, for its peak memory (run it in a process of its own).
+void BM_RegisterFillAndSaveAlone(benchmark::State& state) {
     const std::int64_t rows = state.range(0);
-    const bool constantMemory = state.range(1) != 0;
-    std::filesystem::path file = outputFile("libxlsxwriter.xlsx");
-    for (auto _ : state) {
+    std::filesystem::path file = outputFile("register.xlsx");
+    for (auto _ : state) fillAndSave(rows, file);
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["peak_MB"] = peakMegabytes();
+}
+
+void libxlsxwriterSameCells(std::int64_t rows, bool constantMemory, const std::filesystem::path& file) {
         lxw_workbook_options options{};
         options.constant_memory = constantMemory ? LXW_TRUE : LXW_FALSE;
         lxw_workbook* wb = workbook_new_opt(file.c_str(), &options);
@@ -140,15 +175,23 @@ void BM_LibxlsxwriterSameCells(benchmark::State& state) {
             if (!r.notes.empty()) worksheet_write_string(ws, row, 14, r.notes.c_str(), cell);
             else worksheet_write_blank(ws, row, 14, cell);
         }
-        if (workbook_close(wb) != LXW_NO_ERROR) state.SkipWithError("libxlsxwriter failed");
-    }
+        if (workbook_close(wb) != LXW_NO_ERROR) throw std::runtime_error("libxlsxwriter failed");
+}
+
+void BM_LibxlsxwriterSameCells(benchmark::State& state) {
+    const std::int64_t rows = state.range(0);
+    const bool constantMemory = state.range(1) != 0;
+    std::filesystem::path file = outputFile("libxlsxwriter.xlsx");
+    for (auto _ : state) libxlsxwriterSameCells(rows, constantMemory, file);
     state.counters["rows"] = static_cast<double>(rows);
     state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(file)) / 1e6;
+    state.counters["peak_MB"] = peakMegabytes();
 }
 
 }  // namespace
 
-BENCHMARK(BM_RegisterFillAndSave)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RegisterFillAndSave)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_RegisterFillAndSaveAlone)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LibxlsxwriterSameCells)
     ->Args({10000, 0})->Args({100000, 0})->Args({10000, 1})->Args({100000, 1})
     ->ArgNames({"rows", "constant_memory"})

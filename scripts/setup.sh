@@ -12,7 +12,7 @@ packages=(
   # windows, charts
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev xvfb xauth
   # workbooks and input formats
-  libzip-dev libpugixml-dev libxlsxwriter-dev libfreexl-dev
+  libzip-dev zlib1g-dev libpugixml-dev libxlsxwriter-dev libfreexl-dev
   # password hashes
   libsodium-dev
   # independent readers of produced workbooks, used by the tests

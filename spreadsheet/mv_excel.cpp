@@ -1,8 +1,5 @@
 #include "spreadsheet/mv_excel.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -51,23 +48,31 @@ std::string timeStamp() {
     return text;
 }
 
-// Creates an empty file with a name no earlier report has, and returns it:
-// two reports in the same second still get two files.
-std::filesystem::path reserveReportFile(const std::string& templateName) {
+// The folder the reports are saved in, made when missing.
+std::filesystem::path reportFolder() {
     std::filesystem::path folder = std::filesystem::current_path() / "Reports";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) throw workbook::WorkbookError("Не удалось создать папку " + folder.string() + ": " + ec.message());
+    return folder;
+}
+
+// Saves the workbook under a name no earlier report has: two reports in the
+// same second still get two files. The file appears under its name only
+// when it is whole.
+std::filesystem::path saveAsNewReport(const workbook::Workbook& book, const std::string& templateName) {
+    std::filesystem::path folder = reportFolder();
     std::string base = templateName + " " + timeStamp();
     for (int n = 1; n < 10000; ++n) {
         std::filesystem::path file = folder / (n == 1 ? base + ".xlsx" : base + " (" + std::to_string(n) + ").xlsx");
-        int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd >= 0) {
-            ::close(fd);
+        std::error_code ec;
+        if (std::filesystem::exists(file, ec) || ec) continue;
+        try {
+            book.save(file, workbook::Workbook::SaveMode::NewFile);
             return file;
+        } catch (const workbook::FileExistsError&) {
+            // Another report took the name meanwhile: the next one.
         }
-        if (errno != EEXIST)
-            throw workbook::WorkbookError("Не удалось создать файл " + file.string() + ": " + std::strerror(errno));
     }
     throw workbook::WorkbookError("Не удалось подобрать имя файла отчёта в " + folder.string());
 }
@@ -77,12 +82,18 @@ NoWorkbookError::NoWorkbookError() : std::runtime_error("Книга отчёта
 
 void OpenWorkBookE(const std::string& path) {
     ExcelSoftDisconnect();
+    // What saves cut off by a crash or a kill left behind goes as the next report starts.
+    std::error_code ec;
+    std::filesystem::path reports = std::filesystem::current_path(ec) / "Reports";
+    if (!ec) workbook::removeAbandonedSaves(reports);
     std::filesystem::path file = newFormatPath(path);
     workbook::Workbook opened = workbook::Workbook::open(file);
     g_held.emplace(Held{std::move(opened), file.stem().string()});
 }
 
 void InsertRowE() { book().insertRowsAtSelection(); }
+
+void InsertRowAtE(std::int32_t row) { book().insertRows(row, 1); }
 
 void ChangeSheet(std::int32_t index) { book().selectSheet(index); }
 
@@ -99,14 +110,7 @@ void ExcelSoftDisconnect() {
     if (!g_held) return;
     Held held = std::move(*g_held);
     g_held.reset();
-    std::filesystem::path file = reserveReportFile(held.templateName);
-    try {
-        held.book.save(file);
-    } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(file, ignored);  // the empty reservation
-        throw;
-    }
+    std::filesystem::path file = saveAsNewReport(held.book, held.templateName);
     g_lastSaved = file;
     if (g_openOnDesktop) ui::services().desktop->openFile(file.string());
 }

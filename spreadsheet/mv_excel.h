@@ -10,6 +10,8 @@
 // "<template name> <yyyy-mm-dd hh-mm-ss>.xlsx" (" (2)", " (3)"... when that
 // name is taken, so every run gives its own file) and handed to the
 // desktop's opener, unless setOpenReportsOnDesktop(false) turned that off.
+// The file appears under that name only once it is whole; the temporary
+// files of saves a crash or a kill cut off go when the next workbook opens.
 //
 // State: nothing is open at start; OpenWorkBookE opens; ExcelSoftDisconnect
 // lets go (save and show); Disconnect closes without saving. Every
@@ -49,6 +51,11 @@ void OpenWorkBookE(const std::string& path);
 // one-cell selection); the selection stays. Throws NoWorkbookError,
 // workbook::WorkbookError.
 void InsertRowE();
+
+// Inserts one entire row at `row` of the active sheet; the new row takes the
+// format of the row that was there, and the selection stays. Throws
+// NoWorkbookError, workbook::WorkbookError.
+void InsertRowAtE(std::int32_t row);
 
 // Makes the sheet with this 1-based index active. Throws NoWorkbookError,
 // workbook::WorkbookError (no such sheet, hidden, a chart).

@@ -49,15 +49,24 @@ void writeCells(const std::vector<CellWrite>& cells) {
     for (const CellWrite& c : cells) Uopenoffice::SetCellStrValue(c.row, c.column, c.value);
 }
 
+void fillRegisterAsRead(std::int32_t row, const std::function<bool()>& next,
+                        const std::function<void(std::size_t index, std::int32_t row)>& writeRecord) {
+    for (std::size_t i = 0; next(); ++i) {
+        if (i >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - row))
+            throw std::out_of_range("В реестре больше строк, чем помещается на листе");
+        auto at = static_cast<std::int32_t>(row + static_cast<std::int64_t>(i));
+        mvExcel::InsertRowAtE(at);
+        Uopenoffice::SetCellStrValue(at, 1, static_cast<std::int32_t>(i + 1));
+        writeRecord(i, at);
+    }
+}
+
 void fillRegister(std::int32_t row, std::size_t count,
                   const std::function<void(std::size_t index, std::int32_t row)>& writeRecord) {
-    if (count > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+    if (count > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max() - row))
         throw std::out_of_range("В реестре больше строк, чем помещается на листе");
-    for (std::size_t n = count; n > 0; --n) {
-        Uopenoffice::InsertRow();
-        Uopenoffice::SetCellStrValue(row, 1, static_cast<std::int32_t>(n));
-        writeRecord(n - 1, row);
-    }
+    std::size_t given = 0;
+    fillRegisterAsRead(row, [&] { return given++ < count; }, writeRecord);
 }
 
 bool writeAggregateBlock(const workbook::CellValue& count, const std::vector<CellWrite>& cells) {

@@ -43,27 +43,33 @@ struct CellWrite {
 // period). Throws what Uopenoffice::SetCellStrValue throws.
 void writeCells(const std::vector<CellWrite>& cells);
 
-// Fills a register at the template's row `row` (where its selection
-// stands): for n = count down to 1, a row is inserted at the selection, n
-// is written as a 32-bit integer into column 1 of `row`, and
-// writeRecord(n - 1, row) writes record n-1's other cells into `row`.
-// Each new row pushes the earlier ones down, so the records come out in
-// their order, numbered 1..count in rows row..row+count-1, with the
-// template's own row and everything below it after them. Nothing happens
-// for count 0. Throws std::out_of_range for a count beyond 32 bits, and
-// what the facade and writeRecord throw.
+// Fills a register at the template's row `row`: for each record i from 0
+// to count-1 in order, an entire row is inserted at row+i (taking the
+// format of the template's row, pushed down below it), i+1 is written as a
+// 32-bit integer into its column 1, and writeRecord(i, row+i) writes the
+// record's other cells there. The records come out in their order,
+// numbered 1..count in rows row..row+count-1, with the template's own row
+// and everything below it after them; the selection stays. Rows go in one
+// below the other, so the workbook streams each finished row out of memory.
+// Nothing happens for count 0. Throws std::out_of_range for a count beyond
+// 32 bits or the sheet, and what the facade and writeRecord throw.
 void fillRegister(std::int32_t row, std::size_t count,
                   const std::function<void(std::size_t index, std::int32_t row)>& writeRecord);
 
-// The same over any bidirectional range of records, walked from its last
-// record back to its first; writeRecord(record, row).
-template <std::ranges::bidirectional_range Records, typename WriteRecord>
+// The same over records that come one at a time (rows of a cursor, the
+// count unknown): while next() gives true, a row is inserted as above and
+// writeRecord(index, row) writes the record next() moved to.
+void fillRegisterAsRead(std::int32_t row, const std::function<bool()>& next,
+                        const std::function<void(std::size_t index, std::int32_t row)>& writeRecord);
+
+// The same over any input range of records, walked in order; writeRecord(record, row).
+template <std::ranges::input_range Records, typename WriteRecord>
 void fillRegister(std::int32_t row, Records&& records, WriteRecord writeRecord) {
     auto count = static_cast<std::size_t>(std::ranges::distance(records));
-    auto it = std::ranges::next(std::ranges::begin(records), std::ranges::end(records));
+    auto it = std::ranges::begin(records);
     fillRegister(row, count, [&](std::size_t, std::int32_t at) {
-        --it;
         writeRecord(*it, at);
+        ++it;
     });
 }
 

@@ -415,6 +415,7 @@ std::uint32_t Sheet::styleAt(const Row& row, std::int32_t column) const {
 }
 
 const Cell* Sheet::cell(std::int32_t row, std::int32_t column) {
+    if (isStreamed(row)) readStreamBack();
     Row* r = m_rows.find(row);
     if (!r) return nullptr;
     auto pos = std::lower_bound(r->cells.begin(), r->cells.end(), column,
@@ -423,6 +424,7 @@ const Cell* Sheet::cell(std::int32_t row, std::int32_t column) {
 }
 
 Cell& Sheet::cellForWrite(std::int32_t row, std::int32_t column) {
+    if (isStreamed(row)) readStreamBack();
     m_dataChanged = true;
     Row& r = m_rows.findOrCreate(row);
     auto& cells = r.cells;
@@ -439,6 +441,7 @@ Cell& Sheet::cellForWrite(std::int32_t row, std::int32_t column) {
 }
 
 void Sheet::clearValue(Cell& cell) {
+    if (cell.type == CellType::Text) releaseText(cell.index);
     if (cell.formula != kNone) {
         m_formulas[cell.formula].live = false;
         cell.formula = kNone;
@@ -454,8 +457,19 @@ void Sheet::setText(Cell& cell, std::string text) {
     }
     clearValue(cell);
     cell.type = CellType::Text;
+    if (!m_freeTexts.empty()) {
+        cell.index = m_freeTexts.back();
+        m_freeTexts.pop_back();
+        m_texts[cell.index] = std::move(text);
+        return;
+    }
     cell.index = static_cast<std::uint32_t>(m_texts.size());
     m_texts.push_back(std::move(text));
+}
+
+void Sheet::releaseText(std::uint32_t index) {
+    std::string().swap(m_texts[index]);
+    m_freeTexts.push_back(index);
 }
 
 void Sheet::setNumber(Cell& cell, double number) {
@@ -476,9 +490,15 @@ void Sheet::insertRows(std::int32_t row, std::int32_t count) {
     for (const FormulaEntry& f : m_formulas)
         if (f.live && f.array && f.arrayRange.first.row < row && f.arrayRange.last.row >= row)
             throw WorkbookError("Вставка строк невозможна: нельзя изменить часть массива " + rangeName(f.arrayRange));
+    if (m_stream && row < m_stream->next) readStreamBack();
+    if (count == 1 && m_lastInsertedRow != 0 && row == m_lastInsertedRow + 1) streamFinishedRow(m_lastInsertedRow);
+    m_lastInsertedRow = count == 1 ? row : 0;
     m_rows.insert(row, count);
     for (CellRange& m : m_tallMerges) shiftRowSpan(m.first.row, m.last.row, row, count, GrowRule::Reference);
-    if (!m_shifts.empty() && m_shifts.back().row == row) m_shifts.back().count += count;
+    // Rows inserted one below the other move everything below as one
+    // insertion of them all does.
+    if (!m_shifts.empty() && (m_shifts.back().row == row || m_shifts.back().row + m_shifts.back().count == row))
+        m_shifts.back().count += count;
     else m_shifts.push_back({row, count});
     m_dataChanged = true;
     m_mergesChanged = m_mergesChanged || m_hasMerges;
@@ -494,6 +514,45 @@ void Sheet::insertRowsInFormulas(std::string_view sheet, bool ownSheet, std::int
             m_dataChanged = true;
         }
     }
+}
+
+// ---- streaming ----
+
+void Sheet::streamFinishedRow(std::int32_t number) {
+    if (m_stream && (m_stream->next != number || m_stream->piece.finished())) return;
+    Row* row = m_rows.find(number);
+    if (row) {
+        for (const Cell& c : row->cells)
+            if (c.formula != kNone || c.type == CellType::Raw) return;
+    }
+    if (!m_stream) {
+        m_stream = std::make_unique<Stream>();
+        m_stream->first = m_stream->next = number;
+    }
+    Stream& s = *m_stream;
+    s.next = number + 1;
+    if (!row) return;
+    s.rowText.clear();  // its room is kept from row to row
+    writeRow(s.rowText, number, *row);
+    s.piece.add(s.rowText);
+    if (!row->cells.empty()) {
+        if (s.firstColumn == 0 || row->cells.front().column < s.firstColumn) s.firstColumn = row->cells.front().column;
+        s.lastColumn = std::max<std::int32_t>(s.lastColumn, row->cells.back().column);
+    }
+    for (const MergeSpan& span : row->merges) s.merges.emplace_back(number, span);
+    for (const Cell& c : row->cells)
+        if (c.type == CellType::Text) releaseText(c.index);
+    m_rows.dropLastBeforeGap();  // find() left the row last before the gap
+}
+
+void Sheet::readStreamBack() {
+    if (!m_stream) return;
+    std::unique_ptr<Stream> s = std::move(m_stream);
+    s->piece.finish();
+    std::string data = "<" + m_prefix + "sheetData>" + inflateAll(s->piece) + "</" + m_prefix + "sheetData>";
+    m_rows.placeGapAt(s->first);
+    loadSheetData(data);  // the rows come in order, right before the gap
+    for (const auto& [number, span] : s->merges) m_rows.findOrCreate(number).merges.push_back(span);
 }
 
 // ---- views ----
@@ -576,7 +635,7 @@ void Sheet::setTabSelected(bool selected) {
 
 bool Sheet::modified() const { return m_dataChanged || m_mergesChanged || m_viewsChanged; }
 
-std::string Sheet::xml() const {
+std::string Sheet::xml(const DeflatePiece** streamed, std::size_t* spliceAt) const {
     if (!modified()) return m_part.original();
     xml::PartEditor part = m_part;
     if (m_viewsChanged) part.setChild("sheetViews", toXml(childNamed(m_views, "sheetViews")));
@@ -599,18 +658,28 @@ std::string Sheet::xml() const {
         cells += row.cells.size();
         ++rows;
     });
-    return part.text("sheetData", [this](std::string& out) { writeSheetData(out); }, rows * 48 + cells * 56);
+    if (m_stream) {
+        m_stream->piece.finish();
+        if (streamed && spliceAt) *streamed = &m_stream->piece;
+        else spliceAt = nullptr;
+    }
+    return part.text("sheetData", [this, spliceAt](std::string& out) { writeSheetData(out, spliceAt); },
+                     rows * 48 + cells * 56);
 }
 
 std::string Sheet::dimensionXml() const {
     std::int32_t firstRow = 0, lastRow = 0, firstColumn = kMaxColumns + 1, lastColumn = 0;
+    auto add = [&](std::int32_t first, std::int32_t last, std::int32_t left, std::int32_t right) {
+        if (firstRow == 0 || first < firstRow) firstRow = first;
+        lastRow = std::max(lastRow, last);
+        firstColumn = std::min(firstColumn, left);
+        lastColumn = std::max(lastColumn, right);
+    };
     m_rows.forEach([&](std::int32_t number, const Row& row) {
-        if (row.cells.empty()) return;
-        if (firstRow == 0) firstRow = number;
-        lastRow = number;
-        firstColumn = std::min<std::int32_t>(firstColumn, row.cells.front().column);
-        lastColumn = std::max<std::int32_t>(lastColumn, row.cells.back().column);
+        if (!row.cells.empty()) add(number, number, row.cells.front().column, row.cells.back().column);
     });
+    if (m_stream && m_stream->firstColumn != 0)
+        add(m_stream->first, m_stream->next - 1, m_stream->firstColumn, m_stream->lastColumn);
     CellRange used = firstRow == 0 ? CellRange{{1, 1}, {1, 1}}
                                    : CellRange{{firstRow, firstColumn}, {lastRow, lastColumn}};
     return "<" + m_prefix + "dimension ref=\"" + rangeName(used) + "\"/>";
@@ -624,9 +693,16 @@ std::string Sheet::mergeCellsXml() const {
         ++count;
     };
     for (const CellRange& m : m_tallMerges) add(m);
+    bool streamedDone = !m_stream;
+    auto addStreamed = [&] {
+        streamedDone = true;
+        for (const auto& [number, span] : m_stream->merges) add({{number, span.first}, {number, span.last}});
+    };
     m_rows.forEach([&](std::int32_t number, const Row& row) {
+        if (!streamedDone && number >= m_stream->first) addStreamed();
         for (const MergeSpan& span : row.merges) add({{number, span.first}, {number, span.last}});
     });
+    if (!streamedDone) addStreamed();
     if (count == 0) return {};
     return "<" + m_prefix + "mergeCells count=\"" + std::to_string(count) + "\">" + items + "</" +
            m_prefix + "mergeCells>";
@@ -686,9 +762,19 @@ std::string Sheet::shiftedChild(std::string_view child) const {
     return toXml(root);
 }
 
-void Sheet::writeSheetData(std::string& out) const {
+void Sheet::writeSheetData(std::string& out, std::size_t* spliceAt) const {
     out += "<" + m_prefix + "sheetData>";
-    m_rows.forEach([&](std::int32_t number, const Row& row) { writeRow(out, number, row); });
+    bool streamedDone = !m_stream;
+    auto addStreamed = [&] {
+        streamedDone = true;
+        if (spliceAt) *spliceAt = out.size();
+        else out += inflateAll(m_stream->piece);
+    };
+    m_rows.forEach([&](std::int32_t number, const Row& row) {
+        if (!streamedDone && number >= m_stream->first) addStreamed();
+        writeRow(out, number, row);
+    });
+    if (!streamedDone) addStreamed();
     out += "</" + m_prefix + "sheetData>";
 }
 

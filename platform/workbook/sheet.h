@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@
 #include <pugixml.hpp>
 
 #include "platform/workbook/cell_ref.h"
+#include "platform/workbook/deflate.h"
 #include "platform/workbook/formula.h"
 #include "platform/workbook/xml_text.h"
 
@@ -86,6 +88,12 @@ public:
     void insert(std::int32_t number, std::int32_t count);
     // The highest row number held, or 0.
     std::int32_t lastNumber() const;
+    // The gap placed so that rows below `number` come before it: rows
+    // appended with load() then go in before the rows from `number` on.
+    void placeGapAt(std::int32_t number) { moveGapTo(number); }
+    // The highest-numbered row before the gap (nullptr when none), and its removal.
+    Row* lastBeforeGap() { return m_before.empty() ? nullptr : &m_before.back(); }
+    void dropLastBeforeGap() { m_before.pop_back(); }
     // Appends a row while loading (any order); call finishLoading() after.
     void load(Row row) { m_before.push_back(std::move(row)); }
     void finishLoading();
@@ -139,8 +147,10 @@ public:
     void setTabSelected(bool selected);
 
     bool modified() const;
-    // The sheet's XML with the changes made.
-    std::string xml() const;
+    // The sheet's XML with the changes made. When rows were streamed, the
+    // text leaves them out: `streamed` gets their compressed piece and
+    // `spliceAt` the place in the text where they stand.
+    std::string xml(const DeflatePiece** streamed = nullptr, std::size_t* spliceAt = nullptr) const;
     bool hasFormulas() const { return !m_formulas.empty(); }
 
 private:
@@ -154,7 +164,21 @@ private:
     std::uint32_t styleAt(const Row& row, std::int32_t column) const;
     pugi::xml_node activeSelection(bool create);
 
-    void writeSheetData(std::string& out) const;
+    // Streaming: rows inserted one below the other (a register filled in
+    // its order) are finished once the next row goes in below them; such a
+    // row is written to the sheet's XML at once and compressed, and leaves
+    // the row store, so memory does not grow with the rows. A row with a
+    // formula or a cell kept as written ends the run (its XML could change).
+    // Touching a streamed row again (a cell read or written, rows inserted
+    // above it) reads the run back first.
+    void streamFinishedRow(std::int32_t number);
+    void readStreamBack();
+    bool isStreamed(std::int32_t row) const {
+        return m_stream && row >= m_stream->first && row < m_stream->next;
+    }
+    void releaseText(std::uint32_t index);
+
+    void writeSheetData(std::string& out, std::size_t* spliceAt) const;
     void writeRow(std::string& out, std::int32_t number, const Row& row) const;
     void writeCell(std::string& out, std::int32_t number, const Cell& cell) const;
     std::string mergeCellsXml() const;
@@ -191,6 +215,17 @@ private:
         std::int32_t row, count;
     };
     std::vector<RowShift> m_shifts;  // applied at save to conditional formats and the like
+
+    struct Stream {
+        std::int32_t first = 0, next = 0;  // rows first..next-1 are in `piece`
+        std::int32_t firstColumn = 0, lastColumn = 0;  // of their cells; 0: none
+        std::vector<std::pair<std::int32_t, MergeSpan>> merges;
+        mutable DeflatePiece piece;  // finished when the sheet is saved
+        std::string rowText;
+    };
+    std::unique_ptr<Stream> m_stream;
+    std::int32_t m_lastInsertedRow = 0;  // a one-row insertion's row, 0 after any other
+    std::vector<std::uint32_t> m_freeTexts;  // entries of m_texts no cell uses
     bool m_hasTables = false;
     bool m_dataChanged = false;
     bool m_mergesChanged = false;

@@ -502,15 +502,22 @@ void Workbook::insertRowsAtSelection() {
     insertRows(areas[0].first.row, areas[0].last.row - areas[0].first.row + 1);
 }
 
-void Workbook::save(const std::filesystem::path& path) const {
+void Workbook::save(const std::filesystem::path& path, SaveMode mode) const {
     const Impl& d = *m_impl;
     bool dataChanged = false, anyFormulas = false;
     std::map<std::string, std::string> replaced;
+    struct Splice {
+        const detail::DeflatePiece* rows = nullptr;
+        std::size_t at = 0;
+    };
+    std::map<std::string, Splice> streamed;  // rows a sheet streamed while it was filled
     for (const Impl::SheetEntry& e : d.sheets) {
         if (!e.sheet) continue;
         anyFormulas = anyFormulas || e.sheet->hasFormulas();
         if (e.sheet->modified()) {
-            replaced[e.part] = e.sheet->xml();
+            Splice splice;
+            replaced[e.part] = e.sheet->xml(&splice.rows, &splice.at);
+            if (splice.rows) streamed[e.part] = splice;
             dataChanged = true;
         }
     }
@@ -529,9 +536,14 @@ void Workbook::save(const std::filesystem::path& path) const {
     for (const PackageEntry& e : d.entries) {
         if (dropCalcChain && e.name == d.calcChainPart) continue;
         auto it = replaced.find(e.name);
-        out.push_back({e.name, it == replaced.end() ? std::string_view(e.data) : std::string_view(it->second)});
+        OutputEntry entry{e.name, it == replaced.end() ? std::string_view(e.data) : std::string_view(it->second)};
+        if (auto rows = streamed.find(e.name); rows != streamed.end()) {
+            entry.splice = rows->second.rows;
+            entry.spliceAt = rows->second.at;
+        }
+        out.push_back(entry);
     }
-    writePackage(path, out);
+    writePackage(path, out, mode == SaveMode::Replace);
 }
 
 }  // namespace workbook

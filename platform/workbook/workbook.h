@@ -84,15 +84,25 @@ public:
 
     // Writes the workbook as an .xlsx (workbook content type, also when it
     // was opened from a template) to `path`, replacing any file there; the
-    // file is written beside it first and then renamed. Formulas of changed
+    // file is written beside it under a temporary name (".~<name>.<process
+    // id>.part") and renamed once whole, so a killed save leaves no file
+    // under the final name. Formulas of changed
     // sheets lose their stored results and the workbook asks for a full
     // calculation when opened. Throws WorkbookError on failure.
-    void save(const std::filesystem::path& path) const;
+    //
+    // With `mode` NewFile an existing file is never replaced: the save throws
+    // FileExistsError when a file has the name by the time it is complete.
+    enum class SaveMode { Replace, NewFile };
+    void save(const std::filesystem::path& path, SaveMode mode = SaveMode::Replace) const;
 
 private:
     struct Impl;
     explicit Workbook(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> m_impl;
 };
+
+// Removes the temporary files that cut-off saves left in `folder` (their
+// process no longer runs); returns how many. Throws nothing.
+int removeAbandonedSaves(const std::filesystem::path& folder);
 
 }  // namespace workbook

@@ -12,4 +12,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A save that was to make a new file found one under its name.
+class FileExistsError : public WorkbookError {
+public:
+    using WorkbookError::WorkbookError;
+};
+
 }  // namespace workbook

@@ -15,12 +15,17 @@ namespace reports {
 
 namespace lookup {
 
-// The routes of every sale of the period in one query: the register's rows
-// are coupons of those sales. The view delivers each sale's points in route order.
+// The routes of every sale of the period in one statement: the sales by
+// their date index, each sale's points by its key, ordered by sale and point
+// so the points of one sale come together and the codes are joined in one pass.
+// The register's rows are coupons of those sales.
 const RowLookup kRoute{"Route", "IDSELL",
-                       {"Select * From vTrace",
-                        SqlLine("Where IDSell in (select IDSELL from SELL where SellDate >= ",
-                                bound(param::kPeriodBegin), " and SellDate < ", bound(param::kPeriodDayAfter), ")")},
+                       {"Select t.IDSELL, ct.CITYCODE From SELL s",
+                        "join TRACE t on t.IDSELL = s.IDSELL",
+                        "left join CITY ct on ct.IDCITY = t.CITYFROM",
+                        SqlLine("Where s.SellDate >= ", bound(param::kPeriodBegin), " and s.SellDate < ",
+                                bound(param::kPeriodDayAfter)),
+                        "Order by t.IDSELL, t.IDTRACE"},
                        "IDSELL", "CITYCODE", "-"};
 
 // The first sale of the number: the lowest key, so the choice never depends
@@ -46,19 +51,40 @@ bool hasKeyList(const std::vector<SqlLine>& lines) {
     return false;
 }
 
+// Rows of one key that come together are joined before the key is stored,
+// so a query ordered by its key costs one map entry per key.
 void collect(LookupValues& values, const RowLookup& lookup, db::Query& query) {
     CurrentRow row(query);
+    std::string key;
+    std::string joined;
+    bool pending = false;
+    auto store = [&] {
+        auto [it, added] = values.try_emplace(key, db::Value(joined));
+        if (!added) it->second = db::Value(it->second.text() + lookup.joint + joined);
+    };
     for (query.first(); !query.eof(); query.next()) {
-        std::string key = row.text(lookup.resultKey);
+        std::string rowKey = row.text(lookup.resultKey);
         db::Value value = row.value(lookup.resultValue);
-        auto [it, added] = values.try_emplace(key, lookup.joint.empty() ? value : db::Value(value.toString()));
-        if (!added && !lookup.joint.empty())
-            it->second = db::Value(it->second.text() + lookup.joint + value.toString());
+        if (lookup.joint.empty()) {
+            values.try_emplace(std::move(rowKey), std::move(value));
+            continue;
+        }
+        if (pending && rowKey == key) {
+            joined += lookup.joint;
+            joined += value.toString();
+            continue;
+        }
+        if (pending) store();
+        key = std::move(rowKey);
+        joined = value.toString();
+        pending = true;
     }
+    if (pending) store();
 }
 
-// Runs the lookup for the distinct keys of the rows, in batches.
-LookupValues readLookup(const RowLookup& lookup, const db::Dataset& rows, ReportRun& run) {
+// Runs the lookup for the distinct keys of the rows, in batches (`rows` is
+// read only for a lookup with a key list).
+LookupValues readLookup(const RowLookup& lookup, const db::Dataset* rows, ReportRun& run) {
     LookupValues values;
     auto runQuery = [&](const std::vector<db::Value>& keys) {
         db::Query query(&run.transaction());
@@ -70,11 +96,12 @@ LookupValues readLookup(const RowLookup& lookup, const db::Dataset& rows, Report
         runQuery({});
         return values;
     }
-    const db::Field& keyField = rows.fieldByName(lookup.keyField);
+    if (!rows) throw std::logic_error("Поиск по ключам строк реестра без строк");
+    const db::Field& keyField = rows->fieldByName(lookup.keyField);
     std::unordered_set<std::string> seen;
     std::vector<db::Value> batch;
-    for (size_t i = 0; i < rows.rowCount(); ++i) {
-        db::Value key = rows.valueAt(i, keyField);
+    for (size_t i = 0; i < rows->rowCount(); ++i) {
+        db::Value key = rows->valueAt(i, keyField);
         if (key.isNull() || !seen.insert(key.toString()).second) continue;
         batch.push_back(std::move(key));
         if (batch.size() == kKeysPerQuery) {
@@ -221,14 +248,63 @@ void writeForward(const RegisterLayout& layout, const db::Dataset& rows, const R
                     rows.rowCount(), sums, run);
 }
 
+// The current row of a statement's cursor, its columns looked up once.
+class CursorRow final : public ResultRow {
+public:
+    explicit CursorRow(const db::Statement& statement) : m_statement(statement) {}
+    db::Value value(const std::string& field) const override {
+        auto it = m_columns.find(field);
+        if (it == m_columns.end()) {
+            int index = m_statement.columnIndex(field);
+            if (index < 0) throw db::Error(db::Error::Category::Usage, "поле '" + field + "' не найдено");
+            it = m_columns.emplace(field, static_cast<size_t>(index)).first;
+        }
+        return m_statement.value(it->second);
+    }
+
+private:
+    const db::Statement& m_statement;
+    mutable std::unordered_map<std::string, size_t> m_columns;
+};
+
+// A numbered register whose lookups take no keys from its rows needs no row
+// twice: it reads them as they come, holding none, and the workbook streams
+// each finished row out of memory.
+bool readsAsItGoes(const RegisterLayout& layout) {
+    if (layout.fill != Fill::InsertAtDataRow || !layout.numbered) return false;
+    for (const RowLookup& lookup : layout.lookups)
+        if (hasKeyList(lookup.lines)) return false;
+    return true;
+}
+
+void streamSection(const RegisterLayout& layout, const RegisterSection& section, ReportRun& run) {
+    std::map<std::string, std::pair<const RowLookup*, LookupValues>> lookups;
+    for (const RowLookup& lookup : layout.lookups) lookups[lookup.name] = {&lookup, readLookup(lookup, nullptr, run)};
+    RowWriter writer(layout, run.params(), lookups);
+    db::SqlText sql;
+    addLines(sql, section.lines, run.params());
+    db::Statement statement(run.transaction(), sql.text());
+    for (const auto& [name, value] : sql.boundValues()) statement.setParam(name, value);
+    statement.execute();
+    CursorRow row(statement);
+    mvExcel::ChangeCell(layout.dataRow, 1);  // as the held rows go in
+    report::fillRegisterAsRead(layout.dataRow, [&] { return statement.fetch(); },
+                               [&](std::size_t, std::int32_t at) { writer.write(row, at, nullptr); });
+    if (!section.label.empty()) writeLabelRow(layout, section);
+}
+
 void fillSection(const RegisterLayout& layout, const RegisterSection& section, ReportRun& run) {
+    if (readsAsItGoes(layout)) {
+        streamSection(layout, section, run);
+        return;
+    }
     db::Query query(&run.transaction());
     addLines(query.sql(), section.lines, run.params());
     query.open();
     query.last();  // every row held, as the row loop needs them
     std::map<std::string, std::pair<const RowLookup*, LookupValues>> lookups;
     for (const RowLookup& lookup : layout.lookups)
-        lookups[lookup.name] = {&lookup, readLookup(lookup, query, run)};
+        lookups[lookup.name] = {&lookup, readLookup(lookup, &query, run)};
     RowWriter writer(layout, run.params(), lookups);
     if (layout.fill == Fill::Forward) {
         writeForward(layout, query, writer, run);

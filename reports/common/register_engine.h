@@ -13,11 +13,13 @@
 //          {11, RowRule::Sum, {"FUEL"}, Kind::Double, "", ifSet(param::kFuel)}}}
 //
 // Fill modes:
-// - InsertAtDataRow: for each record from the last to the first a row is
-//   inserted at R and the record written there (column 1 its number n), so
-//   the register shows the records in query order, numbered 1..N, in rows
-//   R..R+N-1, and everything at R and below (the template's data row, its
-//   totals, header cells written there) moves down by N. A section with a
+// - InsertAtDataRow: for each record in query order a row is inserted
+//   under the last one (at R, R+1, ...) and the record written there
+//   (column 1 its number n), so the register shows the records numbered
+//   1..N in rows R..R+N-1, and everything at R and below (the template's
+//   data row, its totals, header cells written there) moves down by N. A
+//   numbered register whose lookups take no keys from its rows reads them
+//   from the cursor as they come and holds none. A section with a
 //   label is followed by one more inserted row carrying the label, so the
 //   sections stand in reverse order, each under its label.
 // - Forward: records written at R, R+1, ... without inserting, then the

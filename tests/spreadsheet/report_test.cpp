@@ -1,6 +1,11 @@
 // The report conventions: a run, the register fill at row R, the aggregate
 // block's gate, the template path.
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <optional>
 
 #include "platform/workbook/workbook.h"
@@ -123,6 +128,34 @@ TEST_F(ReportTest, AFailingReportStillShowsWhatItWroteAndPassesTheErrorOn) {
     ASSERT_EQ(savedReports().size(), 1u);
     EXPECT_EQ(services.openedFiles, std::vector<std::string>{savedReports()[0].string()});
     EXPECT_EQ(workbook::Workbook::open(savedReports()[0]).cell(2, 2), CellValue("начало"));
+}
+
+// The save is cut off by the file size limit: a kill at a moment that does
+// not depend on timing.
+TEST_F(ReportTest, AReportKilledWhileSavingLeavesNoReportAndItsRemainsGoAtTheNextStart) {
+    pid_t child = ::fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        rlimit limit{16 * 1024, 16 * 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        (void)report::runReport("register.xlt", [] {
+            report::fillRegister(kRegisterRow, 3000, [](std::size_t i, std::int32_t row) {
+                report::writeCells({{row, 2, "Пассажир " + std::to_string(i)}, {row, 5, 10.5 * static_cast<double>(i)}});
+            });
+        });
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the save was not cut off";
+    std::vector<std::filesystem::path> left = savedReports();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].filename().string().rfind(".~register ", 0), 0u) << left[0];
+    EXPECT_EQ(left[0].extension(), ".part");
+
+    std::filesystem::path file = runRegister(2);
+    EXPECT_EQ(savedReports(), std::vector<std::filesystem::path>{file});
+    EXPECT_EQ(workbook::Workbook::open(file).cell(kRegisterRow + 1, 2), CellValue(kSales[1].passenger));
 }
 
 TEST_F(ReportTest, TemplatesAreLookedUpUnderTheCurrentFolderInTheNewFormat) {
