@@ -20,11 +20,9 @@ extern char** environ;
 namespace importer_test {
 namespace {
 
-// The .xls reader's fixture script, shared with its tests (this file is
-// compiled from its place in the source tree, so the path is known).
+// The .xls reader's fixture script, shared with its tests.
 std::filesystem::path fixtureScript() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "platform" / "xls" /
-           "fixtures" / "make_fixture.sh";
+    return std::filesystem::path(MV_XLS_FIXTURE_SCRIPTS) / "make_fixture.sh";
 }
 
 const char* const kHeadings[] = {
