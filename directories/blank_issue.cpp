@@ -9,6 +9,7 @@
 #include "core/mv_dm.h"
 #include "directories/blank_number.h"
 #include "directories/stock_rules.h"
+#include "platform/db/savepoint.h"
 #include "platform/log/error_log.h"
 #include "platform/ui/field_link.h"
 #include "platform/ui/services.h"
@@ -167,7 +168,7 @@ void TfrmBSOOrderMove::issue() {
     const std::string number = stock.fieldByName("NUMBER").asString();
     const int count = dxSpinEdit1->value();
 
-    directories::RunSavepoint savepoint(*dm.IBTransactionSell);
+    db::Savepoint savepoint(*dm.IBTransactionSell);
     if (stock.editing()) stock.post();  // the chosen blank: its cashier and date
     directories::openCustodyRow(dm, chosen, cashier, date);
     for (std::int64_t blank : restOfRun(blankType, series, number, count)) {

@@ -12,6 +12,7 @@
 #include "core/mv_main.h"
 #include "directories/blank_number.h"
 #include "directories/stock_rules.h"
+#include "platform/db/savepoint.h"
 #include "platform/log/error_log.h"
 #include "platform/ui/field_link.h"
 #include "platform/ui/services.h"
@@ -196,7 +197,7 @@ bool TfrmBSOOrder::receive() {
         // A new row only carried the run's values: the run writes the blanks.
         if (state == db::DatasetState::Insert) stock.cancel();
     }
-    directories::RunSavepoint savepoint(*dm.IBTransactionSell);
+    db::Savepoint savepoint(*dm.IBTransactionSell);
     if (run) writeRun(*run);
     cleanStoredNumbers();
     savepoint.release();

@@ -7,6 +7,7 @@
 
 #include "core/mv_dm.h"
 #include "directories/stock_rules.h"
+#include "platform/db/savepoint.h"
 #include "platform/log/error_log.h"
 #include "platform/ui/services.h"
 #include "schema/fixed_ids.h"
@@ -138,7 +139,7 @@ bool TfrmBSOOrderMoveTo::transfer() {
     const std::vector<std::int64_t> blanks = runBlanks(dxSpinEdit1->value());
     if (blanks.empty()) return true;
 
-    directories::RunSavepoint savepoint(*dm.IBTransactionSell);
+    db::Savepoint savepoint(*dm.IBTransactionSell);
     for (std::int64_t blank : blanks) {
         directories::setBlankHolder(dm, blank, receiver.toInt64(), std::nullopt);
         closeOpenCustody(blank, date);

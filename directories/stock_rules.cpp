@@ -13,8 +13,6 @@ db::Value cashierPerson(const TdmMain& dm) {
     return db::Value(static_cast<long long>(dm.LoginUser->personId));
 }
 
-const char* const kSavepoint = "BLANK_RUN";
-
 }  // namespace
 
 void setStockListText(TdmMain& dm) {
@@ -87,37 +85,6 @@ void openCustodyRow(TdmMain& dm, std::int64_t blankId, std::int64_t person,
     log.fieldByName("IDPERSON").setAsInteger(person);
     log.fieldByName("DATEIN").setAsDateTime(taken);
     log.post();
-}
-
-RunSavepoint::RunSavepoint(db::Transaction& transaction) : m_transaction(transaction) {
-    m_transaction.ensureActive();
-    run(std::string("savepoint ") + kSavepoint);
-}
-
-RunSavepoint::~RunSavepoint() {
-    if (m_done) return;
-    try {
-        rollback();
-    } catch (...) {
-        // A destructor must not throw; the caller's own error is on its way.
-    }
-}
-
-void RunSavepoint::release() {
-    m_done = true;
-    run(std::string("release savepoint ") + kSavepoint + " only");
-}
-
-void RunSavepoint::rollback() {
-    m_done = true;
-    if (!m_transaction.active()) return;
-    run(std::string("rollback to savepoint ") + kSavepoint);
-    run(std::string("release savepoint ") + kSavepoint + " only");
-}
-
-void RunSavepoint::run(const std::string& sql) {
-    db::Statement statement(m_transaction, sql);
-    statement.execute();
 }
 
 }  // namespace directories

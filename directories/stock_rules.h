@@ -1,8 +1,8 @@
 #pragma once
 // What the blank-stock windows (receipt, issue, transfer) share: the texts
 // they give the shared stock and custody datasets, the period-lock rule for
-// cashiers, writing a blank's holder, and the savepoint that makes one run
-// all or nothing inside the shared transaction.
+// cashiers, and writing a blank's holder. A run of writes is made all or
+// nothing inside the shared transaction by a db::Savepoint.
 
 #include <QPushButton>
 #include <QWidget>
@@ -48,28 +48,5 @@ void setBlankHolder(TdmMain& dm, std::int64_t blankId, std::int64_t person,
 // Throws db::Error.
 void openCustodyRow(TdmMain& dm, std::int64_t blankId, std::int64_t person,
                     const db::DateTime& taken);
-
-// A savepoint in the shared transaction around one run of writes: either
-// release() keeps what the run wrote, or rollback() (also run by the
-// destructor when neither was called) undoes exactly that, leaving the rest
-// of the transaction as it was.
-class RunSavepoint {
-public:
-    // Starts the transaction when needed and sets the savepoint. Throws db::Error.
-    explicit RunSavepoint(db::Transaction& transaction);
-    ~RunSavepoint();
-    RunSavepoint(const RunSavepoint&) = delete;
-    RunSavepoint& operator=(const RunSavepoint&) = delete;
-
-    // Throws db::Error.
-    void release();
-    // Throws db::Error.
-    void rollback();
-
-private:
-    void run(const std::string& sql);
-    db::Transaction& m_transaction;
-    bool m_done = false;
-};
 
 }  // namespace directories

@@ -7,12 +7,10 @@
 #include <vector>
 
 #include "exchange/layouts.h"
+#include "platform/db/savepoint.h"
 
 namespace exchange {
 namespace {
-
-// The savepoint the export sets in the shared transaction.
-constexpr const char* kSavepoint = "MV_EXPORT_STAMPS";
 
 bool exportedByAPlan(std::string_view table) {
     const std::vector<const TableLayout*> layouts = allLayouts();
@@ -47,11 +45,6 @@ private:
     std::unordered_map<std::string, size_t> m_index;
 };
 
-void execute(db::Transaction& transaction, const std::string& sql) {
-    db::Statement statement(transaction, sql, false);
-    statement.execute();
-}
-
 }  // namespace
 
 DatabaseExportSource::DatabaseExportSource(db::Transaction& transaction) : m_transaction(transaction) {}
@@ -80,12 +73,14 @@ void DatabaseExportSource::stamp(const StampStep& step, const db::DateTime& expo
 
 ExportResult runDatabaseExport(const ExportPlan& plan, db::Transaction& transaction, ExportReporter& reporter,
                                const std::filesystem::path& folder, const db::DateTime& today) {
-    transaction.ensureActive();
-    execute(transaction, std::string("savepoint ") + kSavepoint);
+    db::Savepoint stamps(transaction);
     DatabaseExportSource source(transaction);
     ExportResult result = runExport(plan, source, reporter, folder, today);
-    if (!result.succeeded) execute(transaction, std::string("rollback to savepoint ") + kSavepoint);
-    execute(transaction, std::string("release savepoint ") + kSavepoint + " only");
+    if (result.succeeded) {
+        stamps.release();
+    } else {
+        stamps.rollback();
+    }
     return result;
 }
 

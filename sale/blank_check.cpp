@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "platform/db/database.h"
-#include "sale/save_step.h"
+#include "platform/db/savepoint.h"
 
 namespace sale {
 namespace {
@@ -68,8 +68,7 @@ bool markBlank(db::Transaction& transaction, const db::Value& stockId, const Sal
 
 db::Value addBlank(db::Transaction& transaction, const db::Value& blankType,
                    const std::string& number, const SaleRef& sale, const db::Value& sellDate) {
-    SavePoint step(transaction, "MV_BLANK_ADD");
-    step.begin();
+    db::Savepoint step(transaction);
     const db::Value stockId = nextKey(transaction, "GEN_BSOORDER_ID");
     run(transaction,
         "insert into BSOORDER (IDBSOORDER, IDBSO, IDSELL, NUMBER, BSODATAIN, BSODATAOUT, IDPERSON) "

@@ -14,11 +14,11 @@
 
 #include "core/mv_dm.h"
 #include "platform/db/database.h"
+#include "platform/db/savepoint.h"
 #include "platform/log/error_log.h"
 #include "platform/ui/services.h"
 #include "sale/blank_stock.h"
 #include "sale/sale_journal.h"
-#include "sale/save_step.h"
 
 namespace {
 
@@ -161,9 +161,8 @@ void copyParts(TdmMain& dm, const Source& source) {
 }
 
 // Back to the database and the lists as they were before the failed copy.
-void undoCopy(TdmMain& dm, sale::SavePoint& step) {
+void undoCopy(TdmMain& dm) {
     try {
-        if (step.open()) step.rollback();
         for (db::Query* d : {&dm.qryCupon, &dm.qryTrace, &dm.qryTaxes, &dm.qrySell}) d->cancel();
         if (dm.qrySell.active()) dm.qrySell.refresh();
     } catch (const std::exception& e) {
@@ -173,18 +172,17 @@ void undoCopy(TdmMain& dm, sale::SavePoint& step) {
 
 // One copy, whole or not at all; then its journal line.
 void makeCopy(TdmMain& dm, const Source& source, int ordinal) {
-    sale::SavePoint step(*dm.IBTransactionSell, "MV_SALE_COPY");
     std::string line;
     std::string dateText;
     try {
-        step.begin();
+        db::Savepoint step(*dm.IBTransactionSell);
         copySale(dm, source, ordinal);
         copyParts(dm, source);
         line = sale::journalLine(dm.qrySell);
         dateText = dm.qrySell.fieldByName("SELLDATE").asString();
         step.release();
     } catch (...) {
-        undoCopy(dm, step);
+        undoCopy(dm);
         throw;
     }
     const std::filesystem::path file = sale::journalFile(std::filesystem::current_path(), dateText);

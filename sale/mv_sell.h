@@ -38,7 +38,6 @@ class Field;
 namespace sale {
 struct CouponMoney;
 class PendingRow;
-class SavePoint;
 struct SaleRef;
 struct StockBlank;
 struct TicketSale;
@@ -303,7 +302,7 @@ private:
     void setTotalsFromCoupons(const db::Value& saleId);
     void postSale();
     EntrySnapshot captureEntry() const;
-    void undoSave(sale::SavePoint& step, const EntrySnapshot& before);
+    void undoSave(const EntrySnapshot& before);
     void writeJournal(const std::string& line, const std::string& sellDateText);
     void reloadSales(const SavedKeys& keys);
 

@@ -26,6 +26,7 @@
 #include "platform/ui/services.h"
 #include "sale/mv_sell.h"
 #include "sale/sale_window_state.h"
+#include "platform/db/savepoint.h"
 #include "sale/save_step.h"
 #include "sale/ticket_text/ticket_sale.h"
 #include "schema/fixed_ids.h"
@@ -249,9 +250,8 @@ bool TfrmSell::makeSaleFromTicket(const sale::TicketSale& plan, std::vector<std:
     if (sale.editing()) sale.cancel();
     if (!sale.active()) loadDaySales();
 
-    sale::SavePoint step(*dm.IBTransactionSell, "MV_TICKET_SALE");
     try {
-        step.begin();
+        db::Savepoint step(*dm.IBTransactionSell);
         writeTicketSale(plan, warnings);
         step.release();
         return true;
@@ -262,7 +262,6 @@ bool TfrmSell::makeSaleFromTicket(const sale::TicketSale& plan, std::vector<std:
                         kAttention, ui::Buttons::Ok, ui::Icon::Error);
     }
     try {
-        if (step.open()) step.rollback();
         for (db::Query* d : {&dm.qryCupon, &dm.qryPassenger, &dm.qryTrace, &dm.qryTaxes,
                              &dm.qryFirm, &sale})
             d->cancel();

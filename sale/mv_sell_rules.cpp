@@ -28,6 +28,7 @@
 #include "sale/money.h"
 #include "sale/mv_sell.h"
 #include "sale/sale_window_state.h"
+#include "platform/db/savepoint.h"
 #include "sale/save_step.h"
 #include "schema/fixed_ids.h"
 
@@ -370,8 +371,7 @@ void TfrmSell::copySoldTicketIntoRefund() {
 
 void TfrmSell::copyTicketRows(const db::Value& sourceId, const db::Value& refundId) {
     db::Transaction& t = *dmMain->IBTransactionSell;
-    sale::SavePoint step(t, "MV_REFUND_COPY");
-    step.begin();
+    db::Savepoint step(t);
     // Leaving the number again copies afresh, never twice.
     for (const SalePart* part : {&kCoupons, &kRoute, &kTaxes}) deletePart(t, *part, refundId);
     copyPart(t, kCoupons, kRefundCouponColumns, sourceId, refundId);

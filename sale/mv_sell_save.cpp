@@ -17,12 +17,11 @@
 #include "sale/mv_sell.h"
 #include "sale/sale_journal.h"
 #include "sale/sale_window_state.h"
+#include "platform/db/savepoint.h"
 #include "sale/save_step.h"
 #include "schema/fixed_ids.h"
 
 namespace {
-
-const char* const kSavePoint = "MV_SALE_SAVE";
 
 // A progress line: its text carries its own ending.
 void progress(const std::string& line) { mvlog::errorLog().writeRaw(line); }
@@ -124,10 +123,9 @@ bool TfrmSell::ownBlankAccepted() {
 bool TfrmSell::saveAsOneStep(bool routeBranch, std::string& journal, std::string& sellDateText,
                              SavedKeys& keys) {
     const EntrySnapshot before = captureEntry();
-    sale::SavePoint step(*dmMain->IBTransactionSell, kSavePoint);
     m_salePostFailed = false;
     try {
-        step.begin();
+        db::Savepoint step(*dmMain->IBTransactionSell);
         if (routeBranch) {
             saveRouteBranch();
         } else {
@@ -138,7 +136,7 @@ bool TfrmSell::saveAsOneStep(bool routeBranch, std::string& journal, std::string
         step.release();
         return true;
     } catch (const std::exception& e) {
-        undoSave(step, before);
+        undoSave(before);
         mvlog::errorLog().writeFailure("сбой сохранения Sell ", e.what());
         // A failed post of the sale row has been reported by the data module.
         if (!m_salePostFailed)
@@ -345,11 +343,10 @@ TfrmSell::EntrySnapshot TfrmSell::captureEntry() const {
 
 // The database goes back to where it was before "OK", and the datasets show
 // the rows as they were being entered, ready for another "OK".
-void TfrmSell::undoSave(sale::SavePoint& step, const EntrySnapshot& before) {
+void TfrmSell::undoSave(const EntrySnapshot& before) {
     TdmMain& dm = *dmMain;
     sale::saleWindowState().LastSaleDefaults = before.defaults;
     try {
-        if (step.open()) step.rollback();
         for (db::Query* d : {&dm.qryCupon, &dm.qryPassenger,
                                &dm.qryTrace, &dm.qryTaxes, &dm.qrySell})
             d->cancel();

@@ -1,58 +1,6 @@
 #include "sale/save_step.h"
 
-#include <cctype>
-
-#include "platform/db/database.h"
-
 namespace sale {
-namespace {
-
-bool isPlainName(const std::string& name) {
-    if (name.empty() || !std::isalpha(static_cast<unsigned char>(name[0]))) return false;
-    for (char c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
-    return true;
-}
-
-}  // namespace
-
-SavePoint::SavePoint(db::Transaction& transaction, std::string name)
-    : m_transaction(transaction), m_name(std::move(name)) {
-    if (!isPlainName(m_name))
-        throw db::Error(db::Error::Category::Usage, "Недопустимое имя точки сохранения: " + m_name);
-}
-
-SavePoint::~SavePoint() {
-    if (!m_open) return;
-    try {
-        rollback();
-    } catch (...) {
-        // Nothing can be told from a destructor; the transaction's owner
-        // still decides what becomes permanent.
-    }
-}
-
-void SavePoint::run(const std::string& sql) {
-    db::Statement statement(m_transaction, sql, false);
-    statement.execute();
-}
-
-void SavePoint::begin() {
-    m_transaction.ensureActive();
-    run("SAVEPOINT " + m_name);
-    m_open = true;
-}
-
-void SavePoint::release() {
-    run("RELEASE SAVEPOINT " + m_name + " ONLY");
-    m_open = false;
-}
-
-void SavePoint::rollback() {
-    m_open = false;
-    run("ROLLBACK TO SAVEPOINT " + m_name);
-    run("RELEASE SAVEPOINT " + m_name + " ONLY");
-}
 
 PendingRow PendingRow::capture(const db::Dataset& dataset, const std::string& keyField) {
     PendingRow row;

@@ -1,8 +1,7 @@
 #pragma once
-// One step of work inside the shared transaction that either happens whole
-// or leaves nothing behind: a savepoint, and the rows the program was
-// entering, so that after an undo the user sees them as typed and can mend
-// them and try again.
+// The rows the program was entering when a step of work (a db::Savepoint)
+// was undone, so that the user sees them again as typed and can mend them
+// and try again.
 
 #include <memory>
 #include <string>
@@ -12,41 +11,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/value.h"
 
-namespace db {
-class Statement;
-class Transaction;
-}  // namespace db
-
 namespace sale {
-
-// A savepoint in `transaction`. Everything the transaction writes after
-// begin() is kept by release() or undone by rollback(); committing or
-// rolling back the transaction itself is left to its owner. A step neither
-// released nor rolled back is rolled back by the destructor.
-class SavePoint {
-public:
-    // `name` must be a plain identifier: it comes from the program's own code.
-    SavePoint(db::Transaction& transaction, std::string name);
-    ~SavePoint();
-    SavePoint(const SavePoint&) = delete;
-    SavePoint& operator=(const SavePoint&) = delete;
-
-    // Starts the step (the transaction is started when it is not active).
-    // Throws db::Error.
-    void begin();
-    // Keeps what the step wrote. Throws db::Error.
-    void release();
-    // Undoes what the step wrote. Throws db::Error.
-    void rollback();
-    bool open() const { return m_open; }
-
-private:
-    void run(const std::string& sql);
-
-    db::Transaction& m_transaction;
-    std::string m_name;
-    bool m_open = false;
-};
 
 // The row a dataset is entering or showing, to be put back after an undo:
 // its state, its key and the values of every field that can be written.

@@ -14,12 +14,12 @@
 #include "core/mv_date.h"
 #include "core/mv_dm.h"
 #include "platform/db/database.h"
+#include "platform/db/savepoint.h"
 #include "platform/log/error_log.h"
 #include "platform/ui/bound_controls.h"
 #include "platform/ui/services.h"
 #include "sale/coupon_amounts.h"
 #include "sale/grid_search.h"
-#include "sale/save_step.h"
 #include "sale/ticket_recount.h"
 #include "schema/fixed_ids.h"
 
@@ -398,9 +398,8 @@ void TfrmSellBuh::BitBtn1Click() {
     const db::Field& shown = qryCupon.fieldByName("COMMISION");
     const sale::CouponTotals t = sale::recountCoupon(
         sale::couponMoneyOf(qryCupon), shown.isNull() ? std::nullopt : std::optional(shown.asFloat()));
-    sale::SavePoint step(*dm.IBTransactionSell, "MV_BUH_RECOUNT");
     try {
-        step.begin();
+        db::Savepoint step(*dm.IBTransactionSell);
         {
             db::Statement coupon(*dm.IBTransactionSell,
                                  "update CUPON set ITOGO = :ITOGO, ITOGP = :ITOGP, VSEGO = :VSEGO, "
@@ -426,11 +425,6 @@ void TfrmSellBuh::BitBtn1Click() {
         sale.execute();
         step.release();
     } catch (const std::exception& e) {
-        try {
-            if (step.open()) step.rollback();
-        } catch (const std::exception& undo) {
-            mvlog::errorLog().writeFailure("сбой отката пересчета билета ", undo.what());
-        }
         ui::showStatus("");
         mvlog::errorLog().writeFailure("сбой пересчета билета ", e.what());
         ui::showMessage("Билет не пересчитан:\n" + std::string(e.what()), "", ui::Buttons::Ok,

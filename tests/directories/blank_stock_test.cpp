@@ -14,6 +14,7 @@
 #include "directories/blank_receipt.h"
 #include "directories/blank_transfer.h"
 #include "directories/stock_rules.h"
+#include "platform/db/savepoint.h"
 #include "tests/directories/directory_test_fixture.h"
 
 namespace directories_test {
@@ -359,7 +360,7 @@ TEST_F(BlankStockTest, PaymentsAreRecordedPerBlankTypeAndCarriage) {
     EXPECT_EQ(valueInProgram("select SUMMA from BSOPAY where IDBSOPAY = " + key), "0");
 }
 
-TEST_F(BlankStockTest, ARunSavepointUndoesOnlyItsOwnWrites) {
+TEST_F(BlankStockTest, ASavepointInTheSharedTransactionUndoesOnlyItsOwnWrites) {
     startShown(core_test::kAdminLogin, core_test::kAdminPassword);
     db::Query& command = dmMain->qryCom1;
     auto insertFirm = [&](int id) {
@@ -369,16 +370,16 @@ TEST_F(BlankStockTest, ARunSavepointUndoesOnlyItsOwnWrites) {
     };
     insertFirm(1);
     {
-        directories::RunSavepoint savepoint(*dmMain->IBTransactionSell);
+        db::Savepoint savepoint(*dmMain->IBTransactionSell);
         insertFirm(2);
         savepoint.rollback();
     }
     {
-        directories::RunSavepoint savepoint(*dmMain->IBTransactionSell);
+        db::Savepoint savepoint(*dmMain->IBTransactionSell);
         insertFirm(3);
     }  // neither kept nor undone by hand: undone
     {
-        directories::RunSavepoint savepoint(*dmMain->IBTransactionSell);
+        db::Savepoint savepoint(*dmMain->IBTransactionSell);
         insertFirm(4);
         savepoint.release();
     }

@@ -1,0 +1,48 @@
+#pragma once
+// One step of work inside a longer transaction that happens whole or not at
+// all, the transaction itself going on either way: a savepoint.
+
+#include <string>
+
+namespace db {
+
+class Transaction;
+
+// A savepoint in `transaction`, set when it is made. release() keeps what the
+// transaction wrote since; rollback() undoes exactly that, and so does the
+// destructor of a savepoint neither released nor rolled back (an exception
+// leaving the step). Committing or rolling back the transaction stays with
+// its owner.
+//
+//     db::Savepoint step(transaction);
+//     ... writes that belong together ...
+//     step.release();
+class Savepoint {
+public:
+    // Starts the transaction when it is not active and sets the savepoint.
+    // Throws Error.
+    explicit Savepoint(Transaction& transaction);
+    // Rolls back to the savepoint when it is still open. Should even that
+    // fail, the whole transaction is rolled back, so that half a step can
+    // never be committed.
+    ~Savepoint();
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+
+    // Keeps what the step wrote. Throws Error.
+    void release();
+    // Undoes what the step wrote; nothing when the step is closed or the
+    // transaction has ended since. Throws Error.
+    void rollback();
+    // Neither released nor rolled back yet.
+    bool open() const { return m_open; }
+
+private:
+    void run(const std::string& sql);
+
+    Transaction& m_transaction;
+    std::string m_name;  // unique in the process, so steps may nest
+    bool m_open = false;
+};
+
+}  // namespace db

@@ -1,0 +1,107 @@
+// A savepoint keeps or undoes one step of a transaction that goes on.
+
+#include "platform/db/savepoint.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "platform/db/database.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+class SavepointTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        conn = db::Connection::create({dir.file("test.fdb")});
+        db::Transaction t(*conn);
+        db::Statement(t, "create table T (ID integer)").execute();
+        t.commit();
+        transaction = std::make_unique<db::Transaction>(*conn);
+    }
+
+    void insert(int id) {
+        db::Statement s(work(), "insert into T values (:ID)");
+        s.setParam("ID", id);
+        s.execute();
+    }
+
+    // The rows the work transaction sees, in order, as "1,2,".
+    std::string rows() {
+        db::Statement s(work(), "select ID from T order by ID");
+        s.execute();
+        std::string seen;
+        while (s.fetch()) seen += std::to_string(s.getInt64(0)) + ",";
+        return seen;
+    }
+
+    testing_support::TempDir dir;
+    std::unique_ptr<db::Connection> conn;
+    std::unique_ptr<db::Transaction> transaction;
+    db::Transaction& work() { return *transaction; }
+};
+
+TEST_F(SavepointTest, ReleaseKeepsRollbackUndoesOnlyTheStep) {
+    insert(1);
+    {
+        db::Savepoint step(work());
+        insert(2);
+        step.release();
+        EXPECT_FALSE(step.open());
+    }
+    {
+        db::Savepoint step(work());
+        insert(3);
+        step.rollback();
+        step.rollback();  // a second end changes nothing
+    }
+    EXPECT_TRUE(work().active()) << "the transaction goes on";
+    EXPECT_EQ(rows(), "1,2,");
+}
+
+TEST_F(SavepointTest, AnExceptionLeavingTheStepUndoesIt) {
+    insert(1);
+    try {
+        db::Savepoint step(work());
+        insert(2);
+        throw std::runtime_error("a post refused");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(rows(), "1,");
+    work().commit();
+    EXPECT_EQ(rows(), "1,");
+}
+
+TEST_F(SavepointTest, StepsNestAndStartTheTransaction) {
+    ASSERT_FALSE(work().active());
+    db::Savepoint outer(work());
+    EXPECT_TRUE(work().active());
+    insert(1);
+    {
+        db::Savepoint inner(work());
+        insert(2);
+        inner.rollback();
+    }
+    {
+        db::Savepoint inner(work());
+        insert(3);
+        inner.release();
+    }
+    outer.release();
+    EXPECT_EQ(rows(), "1,3,");
+}
+
+TEST_F(SavepointTest, AStepCutShortByTheTransactionsEndIsClosedQuietly) {
+    db::Savepoint step(work());
+    insert(1);
+    work().commit();
+    EXPECT_NO_THROW(step.release());
+    db::Savepoint other(work());
+    insert(2);
+    work().rollback();
+    EXPECT_NO_THROW(other.rollback());
+    EXPECT_EQ(rows(), "1,");
+}
+
+}  // namespace
