@@ -19,10 +19,13 @@
 #include "platform/ui/services.h"
 #include "sale/blank_stock.h"
 #include "sale/sale_journal.h"
+#include "sale/sale_totals.h"
+#include "sale/stored_sale.h"
 
 namespace {
 
-using Row = std::vector<std::pair<std::string, db::Value>>;
+using sale::columnOf;
+using Row = sale::StoredRow;
 
 // Columns a copy never takes from its source.
 const std::set<std::string> kSaleKept = {"IDSELL",    "PASSENGER", "FIRM",        "BSONUMBER",
@@ -30,29 +33,6 @@ const std::set<std::string> kSaleKept = {"IDSELL",    "PASSENGER", "FIRM",      
                                          "DATE_CHANGE", "DATE_REP", "COMMISION_NAL"};
 const std::set<std::string> kCouponKept = {"CUPONID", "SELLID",      "K95NUMBER", "COMMISIONP",
                                            "CLOSED",  "DATE_CHANGE", "DATE_REP",  "REP_ID"};
-
-// The rows a select of the source returns, each column by name.
-std::vector<Row> readRows(db::Transaction& transaction, const std::string& sql,
-                          const db::Value& sourceId) {
-    db::Statement select(transaction, sql);
-    select.setParam("ID", sourceId);
-    select.execute();
-    std::vector<Row> rows;
-    while (select.fetch()) {
-        Row row;
-        for (size_t i = 0; i < select.columnCount(); ++i)
-            row.emplace_back(select.column(i).name, select.value(i));
-        rows.push_back(std::move(row));
-    }
-    return rows;
-}
-
-const db::Value& columnOf(const Row& row, const std::string& name) {
-    static const db::Value none;
-    for (const auto& [column, value] : row)
-        if (column == name) return value;
-    return none;
-}
 
 // The source's columns into the row `dataset` is entering, by name: a column
 // the dataset has no writable field for, or one kept, is left alone.
@@ -77,25 +57,13 @@ public:
 };
 
 // Everything a copy repeats, read once before the first copy.
-struct Source {
-    db::Value id;
-    Row sale;
+struct Source : sale::StoredSale {
     std::string number;  // BSONUMBER
-    std::vector<Row> coupons, route, taxes;
 };
 
 Source readSource(TdmMain& dm, const db::Value& id) {
-    db::Transaction& tx = *dm.IBTransactionSell;
-    tx.ensureActive();
-    Source s;
-    s.id = id;
-    const std::vector<Row> sales = readRows(tx, "select * from SELL where IDSELL = :ID", id);
-    if (sales.empty()) throw std::runtime_error("Продажа " + id.toString() + " не найдена в базе.");
-    s.sale = sales.front();
+    Source s{sale::readStoredSale(*dm.IBTransactionSell, id), {}};
     s.number = columnOf(s.sale, "BSONUMBER").toString();
-    s.coupons = readRows(tx, "select * from CUPON where SELLID = :ID order by CUPONID", id);
-    s.route = readRows(tx, "select * from TRACE where IDSELL = :ID order by IDTRACE", id);
-    s.taxes = readRows(tx, "select * from TAXES where IDSELL = :ID order by IDTAXES", id);
     return s;
 }
 
@@ -157,7 +125,9 @@ void copyParts(TdmMain& dm, const Source& source) {
         taxes.fieldByName("TAXSUMMA").setValue(columnOf(tax, "TAXSUMMA"));
         taxes.post();
     }
-    if (dm.qrySell.editing()) dm.qrySell.post();
+    // The copy's totals are its coupons' sums, as every sale's are.
+    sale::setSaleTotals(dm.qrySell);
+    dm.qrySell.post();
 }
 
 // Back to the database and the lists as they were before the failed copy.

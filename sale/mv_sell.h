@@ -299,7 +299,6 @@ private:
     void savePassenger();
     void postRoutePoint(const char* progressLine);
     SavedKeys saveCouponAndTotals();
-    void setTotalsFromCoupons(const db::Value& saleId);
     void postSale();
     EntrySnapshot captureEntry() const;
     void undoSave(const EntrySnapshot& before);
@@ -370,7 +369,6 @@ private:
     void reportSoldBlank(const std::string& number);
     void forgetMarkedBlankIfOther(const db::Value& stockId);
     void copySoldTicketIntoRefund();
-    void copyTicketRows(const db::Value& sourceId, const db::Value& refundId);
     void reportRuleFailure(const char* logPrefix, const std::exception& e);
     void lookUpCommission();
     void commissionFromPercent();

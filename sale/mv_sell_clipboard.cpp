@@ -22,11 +22,11 @@
 
 #include "core/mv_dm.h"
 #include "platform/db/database.h"
+#include "platform/db/savepoint.h"
 #include "platform/log/error_log.h"
 #include "platform/ui/services.h"
 #include "sale/mv_sell.h"
 #include "sale/sale_window_state.h"
-#include "platform/db/savepoint.h"
 #include "sale/save_step.h"
 #include "sale/ticket_text/ticket_sale.h"
 #include "schema/fixed_ids.h"

@@ -23,13 +23,13 @@
 #include "platform/log/error_log.h"
 #include "platform/ui/services.h"
 #include "sale/blank_check.h"
+#include "sale/carry_type.h"
 #include "sale/commission_rule.h"
 #include "sale/coupon_amounts.h"
 #include "sale/money.h"
 #include "sale/mv_sell.h"
+#include "sale/refund_copy.h"
 #include "sale/sale_window_state.h"
-#include "platform/db/savepoint.h"
-#include "sale/save_step.h"
 #include "schema/fixed_ids.h"
 
 namespace {
@@ -42,107 +42,6 @@ void warn(const std::string& text) { ui::showMessage(text, kAttention); }
 
 int characters(const QString& text) { return static_cast<int>(text.size()); }
 
-// A sale column copied into the refund: as it is, or with its sign turned
-// (an amount; a missing amount becomes 0).
-enum class Copy { Same, Negated };
-struct CopiedColumn {
-    const char* name;
-    Copy how;
-};
-
-// The sale columns a refund takes over from the ticket sold on its blank. The
-// refund keeps its own key, cashier, operation, date, blank number, К-95,
-// place, CPUI, lock flag, and the amounts the save totals from its coupons.
-const CopiedColumn kRefundSaleColumns[] = {
-    {"IDBSO", Copy::Same},         {"IDTARIFF", Copy::Same},     {"IDCARRYTYPE", Copy::Same},
-    {"IDPAYTYPE", Copy::Same},     {"IDBSOEXCHANGE", Copy::Same}, {"IDAIR", Copy::Same},
-    {"PASSENGER", Copy::Same},     {"DEPARTUREDATE", Copy::Same}, {"FIRM", Copy::Same},
-    {"DOCTYPE", Copy::Same},       {"BSOSERIA", Copy::Same},     {"IDBSOFINE", Copy::Same},
-    {"PERSENT", Copy::Same},       {"DOVERENNOST", Copy::Same},  {"COMMISION", Copy::Negated},
-    {"TAXRU", Copy::Negated},      {"CKS", Copy::Negated},       {"PRICE", Copy::Negated},
-    {"AGS", Copy::Negated},        {"ITOGO", Copy::Negated},     {"VSEGO", Copy::Negated},
-    {"PRICEP", Copy::Negated},     {"TAXRUP", Copy::Negated},    {"CKSP", Copy::Negated},
-    {"AGSP", Copy::Negated},       {"ITOGP", Copy::Negated},     {"COMMISIONP", Copy::Negated},
-    {"FUEL", Copy::Negated},       {"AFES", Copy::Negated},      {"CURS", Copy::Negated},
-    {"NOTES", Copy::Same},         {"FLIGHT", Copy::Same},       {"TARIF_CODE", Copy::Same},
-    {"BRONCLASS", Copy::Same},     {"IDCURRENCY", Copy::Same},   {"NDS", Copy::Same},
-    {"IDNUMBER", Copy::Same},      {"BRONNUMBER", Copy::Same},   {"PAYCODE", Copy::Same},
-    {"TRACE_RZD", Copy::Same},     {"IDPKP", Copy::Same},        {"IDCOUNTRY", Copy::Same},
-};
-
-// The coupon columns copied; the key comes from the generator, the sale is
-// the refund. Not copied: К-95 number, the computed COMMISIONP, the stamps.
-const CopiedColumn kRefundCouponColumns[] = {
-    {"AIRID", Copy::Same},        {"CUPONNUMBER", Copy::Same},  {"IDBSOFINE", Copy::Same},
-    {"PERSENT", Copy::Same},      {"COMMISION", Copy::Negated}, {"TAXRU", Copy::Negated},
-    {"CKS", Copy::Negated},       {"AGS", Copy::Negated},       {"IVU", Copy::Negated},
-    {"BACKPAY", Copy::Negated},   {"TAXNDS", Copy::Negated},    {"PRICE", Copy::Negated},
-    {"BRON", Copy::Negated},      {"FINE", Copy::Negated},      {"ITOGO", Copy::Negated},
-    {"VSEGO", Copy::Negated},     {"SBORVPD", Copy::Negated},   {"PRICEP", Copy::Negated},
-    {"TAXRUP", Copy::Negated},    {"CKSP", Copy::Negated},      {"AGSP", Copy::Negated},
-    {"ITOGP", Copy::Negated},     {"VSEGOSPASS", Copy::Negated}, {"FUEL", Copy::Negated},
-    {"AFES", Copy::Negated},      {"FUELP", Copy::Negated},     {"BACKPAYP", Copy::Negated},
-    {"SBORVPDP", Copy::Negated},  {"BRONP", Copy::Negated},     {"IVUP", Copy::Negated},
-    {"FLIGHT", Copy::Same},       {"TARIF_CODE", Copy::Same},   {"DATEDEPART", Copy::Same},
-    {"STO", Copy::Same},
-};
-
-// Route points keep their city; tax lines keep code and amount (a tax line
-// is not turned negative).
-const CopiedColumn kRefundTraceColumns[] = {{"CITYFROM", Copy::Same}};
-const CopiedColumn kRefundTaxColumns[] = {{"TAXCODE", Copy::Same}, {"TAXSUMMA", Copy::Same}};
-
-db::Value negated(const db::Value& value) {
-    const double amount = value.isNull() ? 0.0 : value.toDouble();
-    return db::Value(amount == 0 ? 0.0 : -amount);
-}
-
-db::Value copied(const db::Value& value, Copy how) {
-    return how == Copy::Negated ? negated(value) : value;
-}
-
-// A part of a sale (its coupons, route points or tax lines).
-struct SalePart {
-    const char* table;
-    const char* key;
-    const char* generator;
-    const char* saleColumn;
-};
-const SalePart kCoupons{"CUPON", "CUPONID", "GEN_CUPON_ID", "SELLID"};
-const SalePart kRoute{"TRACE", "IDTRACE", "GEN_TRACE_ID", "IDSELL"};
-const SalePart kTaxes{"TAXES", "IDTAXES", "GEN_TAXES_ID", "IDSELL"};
-
-template <size_t N>
-void copyPart(db::Transaction& t, const SalePart& part, const CopiedColumn (&columns)[N],
-              const db::Value& sourceId, const db::Value& refundId) {
-    std::string list, places;
-    for (const CopiedColumn& c : columns) {
-        list += std::string(", ") + c.name;
-        places += std::string(", :") + c.name;
-    }
-    // In the order of the source rows: the refund's route runs as the ticket's did.
-    db::Statement source(t, std::string("select ") + (list.c_str() + 2) + " from " + part.table +
-                                " where " + part.saleColumn + " = :SALE order by " + part.key);
-    source.setParam("SALE", sourceId);
-    db::Statement insert(t, std::string("insert into ") + part.table + " (" + part.key + ", " +
-                                part.saleColumn + list + ") values (gen_id(" + part.generator +
-                                ", 1), :REFUND" + places + ")");
-    source.execute();
-    while (source.fetch()) {
-        insert.setParam("REFUND", refundId);
-        for (size_t i = 0; i < N; ++i)
-            insert.setParam(columns[i].name, copied(source.value(i), columns[i].how));
-        insert.execute();
-    }
-}
-
-void deletePart(db::Transaction& t, const SalePart& part, const db::Value& saleId) {
-    db::Statement remove(t, std::string("delete from ") + part.table + " where " + part.saleColumn +
-                                " = :SALE");
-    remove.setParam("SALE", saleId);
-    remove.execute();
-}
-
 db::Value orNull(const std::string& text) { return text.empty() ? db::Value() : db::Value(text); }
 
 // The first character of a text (a whole UTF-8 sequence), "" for none.
@@ -154,20 +53,6 @@ std::string firstCharacter(const std::string& text) {
     else if (lead >= 0xE0) length = 3;
     else if (lead >= 0xC0) length = 2;
     return text.substr(0, std::min(length, text.size()));
-}
-
-// One row of the shared transaction's answer to `sql`.
-std::vector<db::Value> firstRow(const std::string& sql,
-                                std::initializer_list<std::pair<const char*, db::Value>> params) {
-    db::Statement s(*dmMain->IBTransactionSell, sql);
-    for (const auto& [name, value] : params) s.setParam(name, value);
-    s.execute();
-    std::vector<db::Value> row;
-    if (s.fetch()) {
-        for (size_t i = 0; i < s.columnCount(); ++i) row.push_back(s.value(i));
-        s.closeCursor();
-    }
-    return row;
 }
 
 }  // namespace
@@ -332,52 +217,18 @@ void TfrmSell::forgetMarkedBlankIfOther(const db::Value& stockId) {
 // tax lines, in place of what the refund had. All of it or nothing.
 void TfrmSell::copySoldTicketIntoRefund() {
     TdmMain& dm = *dmMain;
-    db::Query& sale = dm.qrySell;
+    db::Transaction& t = *dm.IBTransactionSell;
     ui::showStatus("поиск ранее проданного билета");
-    const db::Value refundId = sale.fieldByName("IDSELL").value();
-    const std::vector<db::Value> sold = firstRow(
-        "select first 1 IDSELL from SELL where IDBSO = :IDBSO and BSONUMBER = :NUMBER "
-        "and IDOPERATIONTYPE = :SALE and IDSELL <> :REFUND order by IDSELL",
-        {{"IDBSO", sale.fieldByName("IDBSO").value()},
-         {"NUMBER", sale.fieldByName("BSONUMBER").value()},
-         {"SALE", db::Value(static_cast<int>(otSale))},
-         {"REFUND", refundId}});
-    if (sold.empty()) return;
-    const db::Value sourceId = sold[0];
-
-    db::Statement source(*dm.IBTransactionSell, "select * from SELL where IDSELL = :ID");
-    source.setParam("ID", sourceId);
-    source.execute();
-    source.fetch();
-    auto column = [&](const char* name) { return source.value(source.columnIndex(name)); };
-    if (!sale.editing()) sale.edit();
-    for (const CopiedColumn& c : kRefundSaleColumns) {
-        db::Field& field = sale.fieldByName(c.name);
-        if (field.readOnly()) continue;
-        field.setValue(copied(column(c.name), c.how));
-    }
-    sale.fieldByName("FIRSTDATE").setValue(column("SELLDATE"));
-    source.closeCursor();
-
+    const db::Value soldId = sale::findSoldTicket(t, dm.qrySell);
+    if (soldId.isNull()) return;
     for (db::Query* part : {&dm.qryCupon, &dm.qryTrace, &dm.qryTaxes}) part->cancel();
-    copyTicketRows(sourceId, refundId);
+    sale::copySoldTicket(t, soldId, dm.qrySell);
     for (db::Query* part : {&dm.qryCupon, &dm.qryTrace, &dm.qryTaxes}) {
         if (!part->active()) continue;
         part->close();
         part->open();
     }
     noteLastCouponNumber();
-}
-
-void TfrmSell::copyTicketRows(const db::Value& sourceId, const db::Value& refundId) {
-    db::Transaction& t = *dmMain->IBTransactionSell;
-    db::Savepoint step(t);
-    // Leaving the number again copies afresh, never twice.
-    for (const SalePart* part : {&kCoupons, &kRoute, &kTaxes}) deletePart(t, *part, refundId);
-    copyPart(t, kCoupons, kRefundCouponColumns, sourceId, refundId);
-    copyPart(t, kRoute, kRefundTraceColumns, sourceId, refundId);
-    copyPart(t, kTaxes, kRefundTaxColumns, sourceId, refundId);
-    step.release();
 }
 
 // A sale dropped before it was ever stored leaves nothing behind: its blanks
@@ -391,13 +242,7 @@ void TfrmSell::dropUnsavedSale() {
                          &dmMain->qryTaxes, &sale})
         d->cancel();
     m_markedBlank.reset();
-    if (saleId.isNull()) return;
-    db::Transaction& t = *dmMain->IBTransactionSell;
-    sale::releaseBlanksOfUnsavedSale(t, saleId);
-    const std::vector<db::Value> stored =
-        firstRow("select IDSELL from SELL where IDSELL = :ID", {{"ID", saleId}});
-    if (!stored.empty()) return;
-    for (const SalePart* part : {&kCoupons, &kRoute, &kTaxes}) deletePart(t, *part, saleId);
+    if (!saleId.isNull()) sale::dropRowsOfUnsavedSale(*dmMain->IBTransactionSell, saleId);
 }
 
 // ---------------------------------------------------------------- other numbers
@@ -658,25 +503,9 @@ void TfrmSell::edtPasNameExit() {
 // airline that owns the sale's blank type: interline when they differ,
 // except on the clearing-house, Ангара and railway blanks.
 db::Value TfrmSell::carryTypeForAirline() const {
-    const db::Query& sale = dmMain->qrySell;
-    const db::Value blankType = sale.fieldByName("IDBSO").value();
-    const db::Field* airlineField = dmMain->qryCupon.findField("AIRID");
-    const db::Value airline = airlineField ? airlineField->value() : db::Value();
-    if (blankType.isNull() || airline.isNull()) return db::Value(static_cast<int>(ctVVL));
-    const auto blank = firstRow(
-        "select a.AIRCOMPANYCODE, b.BSONAME from BSO b "
-        "left join AIRCOMPANY a on a.IDAIRCOMPANY = b.IDAIR where b.IDBSO = :ID",
-        {{"ID", blankType}});
-    const auto coupon =
-        firstRow("select AIRCOMPANYCODE from AIRCOMPANY where IDAIRCOMPANY = :ID", {{"ID", airline}});
-    const long long type = blankType.toInt64();
-    const QString blankName =
-        blank.empty() ? QString() : QString::fromStdString(blank[1].toString()).trimmed();
-    const bool interline = !coupon.empty() && !coupon[0].isNull() &&
-                           (blank.empty() || !(blank[0] == coupon[0])) && type != btTKP &&
-                           type != btAP && blankName != QStringLiteral("РЖД") &&
-                           blankName != QStringLiteral("СПЖД");
-    return db::Value(static_cast<int>(interline ? ctINT : ctVVL));
+    const db::Field* airline = dmMain->qryCupon.findField("AIRID");
+    return sale::carryTypeForAirline(*dmMain->IBTransactionSell, dmMain->qrySell.fieldByName("IDBSO").value(),
+                                     airline ? airline->value() : db::Value());
 }
 
 // The first coupon's airline decides the carriage type of a sale being

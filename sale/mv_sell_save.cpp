@@ -10,14 +10,14 @@
 #include <QApplication>
 
 #include "core/mv_dm.h"
+#include "platform/db/savepoint.h"
 #include "platform/log/error_log.h"
 #include "platform/ui/field_link.h"
 #include "platform/ui/services.h"
-#include "sale/money.h"
 #include "sale/mv_sell.h"
 #include "sale/sale_journal.h"
+#include "sale/sale_totals.h"
 #include "sale/sale_window_state.h"
-#include "platform/db/savepoint.h"
 #include "sale/save_step.h"
 #include "schema/fixed_ids.h"
 
@@ -29,27 +29,6 @@ void progress(const std::string& line) { mvlog::errorLog().writeRaw(line); }
 void stopMessage(const std::string& text) {
     ui::showMessage(text, "", ui::Buttons::Ok, ui::Icon::Error);
 }
-
-// The sale's money columns are the sums over its coupons; where the sale
-// keeps one column for both parts, both coupon sums go into it.
-struct SaleTotal {
-    const char* column;      // the sale's column
-    const char* sum;         // the query's column of the coupon sum
-    const char* secondSum;   // the payment-order part added to it, or nullptr
-};
-const SaleTotal kSaleTotals[] = {
-    {"PRICE", "PRICE", nullptr},       {"TAXRU", "TAXRU", nullptr},
-    {"COMMISION", "COMMISION", nullptr}, {"COMMISIONP", "COMMISIONP", nullptr},
-    {"CKS", "CKS", nullptr},           {"AGS", "AGS", nullptr},
-    {"IVU", "IVU", "IVUP"},            {"BACKPAY", "BACKPAY", "BACKPAYP"},
-    {"TAXNDS", "TAXNDS", nullptr},     {"BRON", "BRON", "BRONP"},
-    {"FINE", "FINE", nullptr},         {"ITOGO", "ITOGO", nullptr},
-    {"VSEGO", "VSEGO", nullptr},       {"SBORVPD", "SBORVPD", nullptr},
-    {"PRICEP", "PRICEP", nullptr},     {"TAXRUP", "TAXRUP", nullptr},
-    {"CKSP", "CKSP", nullptr},         {"AGSP", "AGSP", nullptr},
-    {"ITOGP", "ITOGP", nullptr},       {"VSEGOSPASS", "VSEGOSPASS", nullptr},
-    {"FUEL", "FUEL", "FUELP"},
-};
 
 }  // namespace
 
@@ -297,36 +276,9 @@ TfrmSell::SavedKeys TfrmSell::saveCouponAndTotals() {
     }
     // A tax line being entered would be dropped by the reload.
     dm.qryTaxes.checkBrowseMode();
-    sale.edit();
-    setTotalsFromCoupons(keys.saleId);
+    sale::setSaleTotals(sale);
     if (sale.editing()) postSale();
     return keys;
-}
-
-void TfrmSell::setTotalsFromCoupons(const db::Value& saleId) {
-    TdmMain& dm = *dmMain;
-    db::Query& sums = dm.qryCommand;
-    sums.sql().clear();
-    sums.sql().add("select sum(Price) Price, sum(TaxRU) TaxRU, sum(COMMISION)  COMMISION, sum(CKS)   CKS, ");
-    sums.sql().add("sum(AGS)   AGS, sum(IVU) ivu, sum(IVUp) IVUp, sum(BACKPAY) BACKPAY, sum(BACKPAYp) BACKPAYp, sum(TAXNDS) TAXNDS, sum(BRON) BRON, sum(BRONp) BRONp,");
-    // Either part may be missing on every coupon: it then counts nothing.
-    sums.sql().add("sum(FINE)  FINE, sum(ITOGO) ITOGO, sum(VSEGO) VSEGO, coalesce(sum(SBORVPD), 0) + coalesce(sum(SBORVPDp), 0) SBORVPD, sum(PRICEP) PRICEP,");
-    sums.sql().add("sum(TAXRUP) TAXRUP, sum(CKSP)  CKSP, sum(AGSP)  AGSP, sum(ITOGP) ITOGP, sum(COMMISIONP)  COMMISIONP,");
-    sums.sql().add("sum(VSEGOSPASS) VSEGOSPASS, sum(Fuel) Fuel, sum(Fuelp) Fuelp from Cupon s");
-    sums.sql().add("Where SellID = ", saleId);
-    sums.open();
-    db::Query& sale = dm.qrySell;
-    for (const SaleTotal& total : kSaleTotals) {
-        double value = sums.fieldByName(total.sum).asFloat();
-        if (total.secondSum) value += sums.fieldByName(total.secondSum).asFloat();
-        db::Field& column = sale.fieldByName(total.column);
-        if (column.type() == db::FieldType::Integer) {
-            column.setAsInteger(static_cast<std::int64_t>(sale::roundHalfUp(value)));
-        } else {
-            column.setAsFloat(sale::roundKopecks(value));
-        }
-    }
-    sums.close();
 }
 
 // ---------------------------------------------------------------- undo

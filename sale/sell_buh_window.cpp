@@ -14,11 +14,9 @@
 #include "core/mv_date.h"
 #include "core/mv_dm.h"
 #include "platform/db/database.h"
-#include "platform/db/savepoint.h"
 #include "platform/log/error_log.h"
 #include "platform/ui/bound_controls.h"
 #include "platform/ui/services.h"
-#include "sale/coupon_amounts.h"
 #include "sale/grid_search.h"
 #include "sale/ticket_recount.h"
 #include "schema/fixed_ids.h"
@@ -393,37 +391,8 @@ void TfrmSellBuh::BitBtn1Click() {
     const db::Value saleId = qrySell.fieldByName("IDSELL").value();
     const db::Value couponId = qryCupon.fieldByName("CUPONID").value();
     ui::showStatus("Пересчёт сумм");
-    // The sale window's recount of the coupon: VSEGO leaves out the
-    // commission shown before the recount.
-    const db::Field& shown = qryCupon.fieldByName("COMMISION");
-    const sale::CouponTotals t = sale::recountCoupon(
-        sale::couponMoneyOf(qryCupon), shown.isNull() ? std::nullopt : std::optional(shown.asFloat()));
     try {
-        db::Savepoint step(*dm.IBTransactionSell);
-        {
-            db::Statement coupon(*dm.IBTransactionSell,
-                                 "update CUPON set ITOGO = :ITOGO, ITOGP = :ITOGP, VSEGO = :VSEGO, "
-                                 "VSEGOSPASS = :VSEGOSPASS, COMMISION = :COMMISION "
-                                 "where CUPONID = :CUPONID");
-            coupon.setParam("ITOGO", t.itogo);
-            coupon.setParam("ITOGP", t.itogP);
-            coupon.setParam("VSEGO", t.vsego);
-            coupon.setParam("VSEGOSPASS", t.vsegoPass);
-            coupon.setParam("COMMISION", t.commission);
-            coupon.setParam("CUPONID", couponId);
-            coupon.execute();
-        }
-        const std::vector<sale::SaleColumnValue> totals =
-            sale::saleTotalsFromCoupons(*dm.IBTransactionSell, saleId);
-        std::string update = "update SELL set ";
-        for (size_t i = 0; i < totals.size(); ++i)
-            update += (i ? ", " : "") + totals[i].column + " = :" + totals[i].column;
-        update += " where IDSELL = :IDSELL_KEY";
-        db::Statement sale(*dm.IBTransactionSell, update);
-        for (const sale::SaleColumnValue& v : totals) sale.setParam(v.column, v.value);
-        sale.setParam("IDSELL_KEY", saleId);
-        sale.execute();
-        step.release();
+        sale::recountStoredTicket(*dm.IBTransactionSell, qryCupon);
     } catch (const std::exception& e) {
         ui::showStatus("");
         mvlog::errorLog().writeFailure("сбой пересчета билета ", e.what());

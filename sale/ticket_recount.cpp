@@ -1,10 +1,11 @@
 #include "sale/ticket_recount.h"
 
-#include <cstdint>
+#include <optional>
 
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
-#include "sale/money.h"
+#include "platform/db/savepoint.h"
+#include "sale/sale_totals.h"
 
 namespace sale {
 namespace {
@@ -14,27 +15,6 @@ std::optional<double> amountOf(const db::Dataset& coupon, const char* column) {
     if (field.isNull()) return std::nullopt;
     return field.asFloat();
 }
-
-// A sale column, the coupon sum it takes, and the payment-order part added
-// to it where the sale keeps one column for both parts.
-struct SaleTotal {
-    const char* column;
-    const char* sum;
-    const char* secondSum;
-};
-const SaleTotal kSaleTotals[] = {
-    {"PRICE", "PRICE", nullptr},         {"TAXRU", "TAXRU", nullptr},
-    {"COMMISION", "COMMISION", nullptr}, {"COMMISIONP", "COMMISIONP", nullptr},
-    {"CKS", "CKS", nullptr},             {"AGS", "AGS", nullptr},
-    {"IVU", "IVU", "IVUP"},              {"BACKPAY", "BACKPAY", "BACKPAYP"},
-    {"TAXNDS", "TAXNDS", nullptr},       {"BRON", "BRON", "BRONP"},
-    {"FINE", "FINE", nullptr},           {"ITOGO", "ITOGO", nullptr},
-    {"VSEGO", "VSEGO", nullptr},         {"SBORVPD", "SBORVPD", "SBORVPDP"},
-    {"PRICEP", "PRICEP", nullptr},       {"TAXRUP", "TAXRUP", nullptr},
-    {"CKSP", "CKSP", nullptr},           {"AGSP", "AGSP", nullptr},
-    {"ITOGP", "ITOGP", nullptr},         {"VSEGOSPASS", "VSEGOSPASS", nullptr},
-    {"FUEL", "FUEL", "FUELP"},
-};
 
 }  // namespace
 
@@ -64,38 +44,23 @@ CouponMoney couponMoneyOf(const db::Dataset& coupon) {
     return m;
 }
 
-std::vector<SaleColumnValue> saleTotalsFromCoupons(db::Transaction& transaction,
-                                                   const db::Value& saleId) {
-    std::string select = "select ";
-    bool first = true;
-    for (const SaleTotal& t : kSaleTotals) {
-        for (const char* column : {t.sum, t.secondSum}) {
-            if (!column) continue;
-            if (!first) select += ", ";
-            first = false;
-            select += std::string("sum(") + column + ") " + column;
-        }
-    }
-    select += " from CUPON where SELLID = :SELLID";
-    db::Statement sums(transaction, select);
-    sums.setParam("SELLID", saleId);
-    sums.execute();
-    const bool found = sums.fetch();
-    auto sumOf = [&](const char* column) {
-        return found ? sums.getDouble(static_cast<size_t>(sums.columnIndex(column))) : 0.0;
-    };
-    std::vector<SaleColumnValue> totals;
-    for (const SaleTotal& t : kSaleTotals) {
-        double value = sumOf(t.sum);
-        if (t.secondSum) value += sumOf(t.secondSum);
-        if (std::string(t.column) == "TAXNDS") {
-            totals.push_back({t.column, db::Value(static_cast<long long>(roundHalfUp(value)))});
-        } else {
-            totals.push_back({t.column, db::Value(roundKopecks(value))});
-        }
-    }
-    if (found) sums.closeCursor();
-    return totals;
+void recountStoredTicket(db::Transaction& transaction, const db::Dataset& coupon) {
+    const db::Field& shown = coupon.fieldByName("COMMISION");
+    const CouponTotals t =
+        recountCoupon(couponMoneyOf(coupon), shown.isNull() ? std::nullopt : std::optional(shown.asFloat()));
+    db::Savepoint step(transaction);
+    db::Statement update(transaction,
+                         "update CUPON set ITOGO = :ITOGO, ITOGP = :ITOGP, VSEGO = :VSEGO, "
+                         "VSEGOSPASS = :VSEGOSPASS, COMMISION = :COMMISION where CUPONID = :CUPONID");
+    update.setParam("ITOGO", t.itogo);
+    update.setParam("ITOGP", t.itogP);
+    update.setParam("VSEGO", t.vsego);
+    update.setParam("VSEGOSPASS", t.vsegoPass);
+    update.setParam("COMMISION", t.commission);
+    update.setParam("CUPONID", coupon.fieldByName("CUPONID").value());
+    update.execute();
+    storeSaleTotals(transaction, coupon.fieldByName("SELLID").value());
+    step.release();
 }
 
 }  // namespace sale

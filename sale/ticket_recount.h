@@ -1,14 +1,9 @@
 #pragma once
 // A stored ticket recounted outside the sale window: the current coupon's
 // totals by the rule of the sale window's recount (coupon_amounts.h) and the
-// sale's money columns as the sums over its coupons, the rule of the sale
-// window's save. Used by the accounting view's "Сохранить".
+// sale's money columns from its coupons (sale_totals.h). Used by the
+// accounting view's "Сохранить".
 
-#include <optional>
-#include <string>
-#include <vector>
-
-#include "platform/db/value.h"
 #include "sale/coupon_amounts.h"
 
 namespace db {
@@ -23,19 +18,11 @@ namespace sale {
 // dataset lacks.
 CouponMoney couponMoneyOf(const db::Dataset& coupon);
 
-// One money column of a sale and the value the sums over its coupons give it.
-struct SaleColumnValue {
-    std::string column;  // a column of SELL
-    db::Value value;     // a double in kopecks; TAXNDS a whole number
-};
-
-// The sale's money columns from the coupons of sale `saleId` as the save
-// sets them: each column the sum of the same coupon column, IVU, BACKPAY,
-// BRON and FUEL with their payment-order parts added, SBORVPD both parts (a
-// part no coupon has counts nothing), a column no coupon fills 0. Rounded to
-// kopecks, TAXNDS to whole roubles half up. Reads in `transaction`. Throws
-// db::Error.
-std::vector<SaleColumnValue> saleTotalsFromCoupons(db::Transaction& transaction,
-                                                   const db::Value& saleId);
+// Recounts the stored coupon current in `coupon` (a dataset over CUPON) and
+// stores its ITOGO, ITOGP, VSEGO, VSEGOSPASS and COMMISION, VSEGO leaving out
+// the commission the dataset shows before the recount; then stores the
+// totals of its sale from its coupons. Both or neither, in a savepoint of
+// `transaction`; nothing is committed. Throws db::Error.
+void recountStoredTicket(db::Transaction& transaction, const db::Dataset& coupon);
 
 }  // namespace sale

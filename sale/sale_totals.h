@@ -1,0 +1,41 @@
+#pragma once
+// A sale's money columns are the sums over its coupons. One rule for every
+// writer of a sale: the sale window's save, the copier and the accounting
+// view's recount.
+
+#include <string>
+#include <vector>
+
+#include "platform/db/value.h"
+
+namespace db {
+class Dataset;
+class Transaction;
+}  // namespace db
+
+namespace sale {
+
+// One money column of a sale and the value its coupons give it.
+struct SaleColumnValue {
+    std::string column;  // a column of SELL
+    db::Value value;     // a double in kopecks; a whole number for TAXNDS
+};
+
+// The money columns of sale `saleId` from its coupons as `transaction` sees
+// them: each column the sum of the same coupon column; IVU, BACKPAY, BRON,
+// FUEL and SBORVPD with their payment-order parts added. A NULL part counts
+// nothing; a column no coupon fills (or a sale without coupons) is 0.
+// Rounded to kopecks; TAXNDS, whole roubles in SELL, half up. Throws db::Error.
+std::vector<SaleColumnValue> saleTotalsFromCoupons(db::Transaction& transaction,
+                                                   const db::Value& saleId);
+
+// Gives the current row of `sale` (a dataset over SELL, put in edit when it
+// is browsing) the totals of its coupons, read in the dataset's own
+// transaction; the caller posts. Throws db::Error.
+void setSaleTotals(db::Dataset& sale);
+
+// Writes the totals of its coupons into the stored row of sale `saleId`.
+// Throws db::Error.
+void storeSaleTotals(db::Transaction& transaction, const db::Value& saleId);
+
+}  // namespace sale

@@ -1,0 +1,44 @@
+#include "sale/stored_sale.h"
+
+#include <stdexcept>
+
+#include "platform/db/database.h"
+
+namespace sale {
+namespace {
+
+std::vector<StoredRow> readRows(db::Transaction& transaction, const std::string& sql, const db::Value& saleId) {
+    db::Statement select(transaction, sql);
+    select.setParam("ID", saleId);
+    select.execute();
+    std::vector<StoredRow> rows;
+    while (select.fetch()) {
+        StoredRow row;
+        for (size_t i = 0; i < select.columnCount(); ++i) row.emplace_back(select.column(i).name, select.value(i));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+}  // namespace
+
+const db::Value& columnOf(const StoredRow& row, const std::string& column) {
+    static const db::Value none;
+    for (const auto& [name, value] : row)
+        if (name == column) return value;
+    return none;
+}
+
+StoredSale readStoredSale(db::Transaction& transaction, const db::Value& saleId) {
+    transaction.ensureActive();
+    const std::vector<StoredRow> sales = readRows(transaction, "select * from SELL where IDSELL = :ID", saleId);
+    if (sales.empty()) throw std::runtime_error("Продажа " + saleId.toString() + " не найдена в базе.");
+    StoredSale s;
+    s.sale = sales.front();
+    s.coupons = readRows(transaction, "select * from CUPON where SELLID = :ID order by CUPONID", saleId);
+    s.route = readRows(transaction, "select * from TRACE where IDSELL = :ID order by IDTRACE", saleId);
+    s.taxes = readRows(transaction, "select * from TAXES where IDSELL = :ID order by IDTAXES", saleId);
+    return s;
+}
+
+}  // namespace sale

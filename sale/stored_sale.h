@@ -1,0 +1,35 @@
+#pragma once
+// A stored sale read whole, every column of its rows by name: what the
+// copier repeats in each copy.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/db/value.h"
+
+namespace db {
+class Transaction;
+}
+
+namespace sale {
+
+// One row, its columns by name in the table's order.
+using StoredRow = std::vector<std::pair<std::string, db::Value>>;
+
+// The value of `column` in `row`; NULL when the row has no such column.
+const db::Value& columnOf(const StoredRow& row, const std::string& column);
+
+struct StoredSale {
+    StoredRow sale;
+    std::vector<StoredRow> coupons;  // by key
+    std::vector<StoredRow> route;    // by key: the order of the points
+    std::vector<StoredRow> taxes;    // by key
+};
+
+// Sale `saleId` with its coupons, route points and tax lines as
+// `transaction` sees them. Throws std::runtime_error when there is no such
+// sale, db::Error.
+StoredSale readStoredSale(db::Transaction& transaction, const db::Value& saleId);
+
+}  // namespace sale

@@ -1,0 +1,255 @@
+// What the sale window's rules read and write in the database, without the
+// window: a sale's totals from its coupons (one rule for the save, the
+// copier and the accounting view), the accounting view's recount of a stored
+// ticket, a refund's copy of the ticket sold on its blank, the clean-up of a
+// sale never stored, and the carriage type of a first coupon.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/db/table.h"
+#include "sale/carry_type.h"
+#include "sale/refund_copy.h"
+#include "sale/sale_totals.h"
+#include "sale/ticket_recount.h"
+#include "schema/fixed_ids.h"
+#include "tests/schema/schema_test_support.h"
+
+namespace {
+
+using schema_test::Rows;
+
+class SaleRowsTest : public ::testing::Test {
+protected:
+    void SetUp() override { conn = schema_test::openCopy(dir); }
+    void exec(const std::string& sql) { schema_test::exec(*conn, sql); }
+    Rows query(const std::string& sql) { return schema_test::query(*conn, sql); }
+
+    testing_support::TempDir dir;
+    std::unique_ptr<db::Connection> conn;
+};
+
+// ---------------------------------------------------------------- totals
+
+const char* const kTotalColumns =
+    "PRICE, TAXRU, COMMISION, COMMISIONP, CKS, AGS, IVU, BACKPAY, TAXNDS, BRON, FINE, ITOGO, VSEGO, "
+    "SBORVPD, PRICEP, TAXRUP, CKSP, AGSP, ITOGP, VSEGOSPASS, FUEL";
+
+struct Coupon {
+    const char* columns;
+    const char* values;
+};
+
+struct TotalsCase {
+    const char* name;
+    std::vector<Coupon> coupons;
+    std::vector<std::string> totals;  // kTotalColumns, worked out by hand
+};
+
+void PrintTo(const TotalsCase& c, std::ostream* out) { *out << c.name; }
+
+class SaleTotalsTest : public SaleRowsTest, public ::testing::WithParamInterface<TotalsCase> {};
+
+// Sale 1 is stored by statement, as the accounting view does; sale 2 through
+// a dataset over SELL, as the sale window's save and the copier do. Both
+// carry the same coupons and must come out as the row worked out by hand.
+TEST_P(SaleTotalsTest, TheStatementAndTheDatasetGiveTheHandWorkedRow) {
+    const TotalsCase& c = GetParam();
+    int key = 100;
+    for (const char* sale : {"1", "2"}) {
+        exec(std::string("insert into SELL (IDSELL, IDPERSON, PRICE, TAXNDS) values (") + sale + ", 100, 9, 9)");
+        for (const Coupon& coupon : c.coupons)
+            exec(std::string("insert into CUPON (CUPONID, SELLID, ") + coupon.columns + ") values (" +
+                 std::to_string(++key) + ", " + sale + ", " + coupon.values + ")");
+    }
+    db::Transaction t(*conn);
+    sale::storeSaleTotals(t, db::Value(1));
+    db::Table sales(&t);
+    sales.setTableName("SELL");
+    sales.open();
+    ASSERT_TRUE(sales.locate("IDSELL", db::Value(2)));
+    sale::setSaleTotals(sales);
+    sales.post();
+    t.commit();
+    const Rows expected{c.totals, c.totals};
+    EXPECT_EQ(query(std::string("select ") + kTotalColumns + " from SELL order by IDSELL"), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sales, SaleTotalsTest,
+    ::testing::Values(
+        // Both parts of IVU, BACKPAY, BRON, FUEL and SBORVPD go into the sale's
+        // one column, a part missing on a coupon counting nothing; COMMISIONP is
+        // the coupons' computed 10 % of PRICEP; TAXNDS 10,4 + 12,3 to whole roubles.
+        TotalsCase{"SeveralCoupons",
+                   {{"PRICE, TAXRU, COMMISION, PERSENT, CKS, AGS, IVU, IVUP, BACKPAY, BACKPAYP, TAXNDS, "
+                     "BRON, BRONP, FINE, ITOGO, VSEGO, SBORVPD, PRICEP, TAXRUP, CKSP, AGSP, ITOGP, "
+                     "VSEGOSPASS, FUEL, FUELP",
+                     "600, 100, 30, 10, 5, 7, 1.5, 0.5, 2, 3, 10.4, 4, 1, 0, 712, 682, 10, 50, 5, 1, 2, 58, "
+                     "770, 20, 2"},
+                    {"PRICE, TAXRU, SBORVPDP, TAXNDS, FUELP", "400.1, 100.2, 5, 12.3, 3"}},
+                   {"1000,1", "200,2", "30", "5", "5", "7", "2", "5", "23", "5", "0", "712", "682", "15",
+                    "50", "5", "1", "2", "58", "770", "25"}},
+        // A coupon with nothing but its fare: every other column is 0, not NULL.
+        TotalsCase{"NullParts",
+                   {{"PRICE", "300"}},
+                   {"300", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0",
+                    "0", "0", "0", "0"}},
+        // Stored negative; the VAT's half goes up, towards zero.
+        TotalsCase{"Refund",
+                   {{"PRICE, TAXRU, TAXNDS, ITOGO, SBORVPDP, FUELP", "-500, -50, -2.5, -550, -3, -1"},
+                    {"PRICE, FINE", "-100.05, 20"}},
+                   {"-600,05", "-50", "0", "0", "0", "0", "0", "0", "-2", "0", "20", "-550", "0", "-3", "0",
+                    "0", "0", "0", "0", "0", "-1"}},
+        // Kopecks stay kopecks: 0,1 + 0,2 is 0,3.
+        TotalsCase{"Kopecks",
+                   {{"PRICE, TAXNDS", "0.1, 0.5"}, {"PRICE", "0.2"}},
+                   {"0,3", "0", "0", "0", "0", "0", "0", "0", "1", "0", "0", "0", "0", "0", "0", "0", "0", "0",
+                    "0", "0", "0"}},
+        TotalsCase{"NoCoupons",
+                   {},
+                   {"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0",
+                    "0", "0", "0"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- the stored recount
+
+TEST_F(SaleRowsTest, AStoredTicketsCouponIsRecountedAndItsSaleFollows) {
+    exec("insert into SELL (IDSELL, IDPERSON) values (1, 100)");
+    exec("insert into CUPON (CUPONID, SELLID, PRICE, TAXRU, PERSENT, COMMISION) values (10, 1, 1000, 200, 5, 40)");
+    exec("insert into CUPON (CUPONID, SELLID, PRICE, ITOGO) values (11, 1, 100, 100)");
+    db::Transaction t(*conn);
+    db::Query coupon(&t);
+    coupon.sql().add("select * from CUPON where CUPONID = 10");
+    coupon.open();
+    sale::recountStoredTicket(t, coupon);
+    t.commit();
+    // VSEGO leaves out the 40 shown before the recount; the commission is 5 % afresh.
+    EXPECT_EQ(query("select ITOGO, ITOGP, VSEGO, VSEGOSPASS, COMMISION from CUPON where CUPONID = 10"),
+              (Rows{{"1200", "0", "1160", "1200", "50"}}));
+    EXPECT_EQ(query("select PRICE, ITOGO, VSEGO, COMMISION from SELL where IDSELL = 1"),
+              (Rows{{"1100", "1300", "1160", "50"}}));
+}
+
+TEST_F(SaleRowsTest, ARecountThatFailsStoresNeitherCouponNorSale) {
+    exec("insert into SELL (IDSELL, IDPERSON, CLOSED, PRICE) values (1, 100, 1, 7)");
+    exec("insert into CUPON (CUPONID, SELLID, PRICE, TAXRU) values (10, 1, 1000, 200)");
+    db::Transaction t(*conn);
+    db::Query coupon(&t);
+    coupon.sql().add("select * from CUPON where CUPONID = 10");
+    coupon.open();
+    // The period lock refuses the sale's update after the coupon's went through.
+    EXPECT_THROW(sale::recountStoredTicket(t, coupon), db::Error);
+    t.commit();
+    EXPECT_EQ(query("select ITOGO from CUPON where CUPONID = 10"), (Rows{{"<null>"}}));
+    EXPECT_EQ(query("select PRICE from SELL where IDSELL = 1"), (Rows{{"7"}}));
+}
+
+// ---------------------------------------------------------------- the refund copy
+
+class RefundCopyTest : public SaleRowsTest {
+protected:
+    void SetUp() override {
+        SaleRowsTest::SetUp();
+        // Sale 1 sold blank SU 0000005; sale 3, a refund on another blank, is stored.
+        exec("insert into SELL (IDSELL, IDPERSON, IDBSO, BSONUMBER, IDOPERATIONTYPE, SELLDATE, PRICE, "
+             "PASSENGER, NOTES) values (1, 100, 1, '0000005', 1, '05.01.2010', 1000, 7, 'группа')");
+        exec("insert into SELL (IDSELL, IDPERSON, IDBSO, BSONUMBER, IDOPERATIONTYPE) values "
+             "(3, 100, 1, '0000009', 2)");
+        exec("insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PRICE, FLIGHT) values (10, 1, 1, 600, '1234')");
+        exec("insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PRICE, FLIGHT) values (11, 1, 2, 400, '1235')");
+        exec("insert into TRACE (IDTRACE, CITYFROM, IDSELL) values (10, 1, 1)");
+        exec("insert into TRACE (IDTRACE, CITYFROM, IDSELL) values (11, 3, 1)");
+        exec("insert into TAXES (IDTAXES, TAXCODE, TAXSUMMA, IDSELL) values (10, 'YQ', 150, 1)");
+        for (const char* g : {"GEN_CUPON_ID", "GEN_TRACE_ID", "GEN_TAXES_ID"})
+            exec(std::string("set generator ") + g + " to 100");
+    }
+
+    // A refund being entered on the blank of sale 1, key 2.
+    void enterRefund(db::Table& sales) {
+        sales.setTableName("SELL");
+        sales.open();
+        sales.append();
+        sales.fieldByName("IDSELL").setAsInteger(2);
+        sales.fieldByName("IDPERSON").setAsInteger(101);
+        sales.fieldByName("IDBSO").setAsInteger(1);
+        sales.fieldByName("BSONUMBER").setAsString("0000005");
+        sales.fieldByName("IDOPERATIONTYPE").setAsInteger(mvschema::otRefund);
+    }
+};
+
+TEST_F(RefundCopyTest, ARefundTakesTheSoldTicketNegatedAndCopiesAfreshOnEveryExit) {
+    db::Transaction t(*conn);
+    db::Table sales(&t);
+    enterRefund(sales);
+    const db::Value sold = sale::findSoldTicket(t, sales);
+    ASSERT_EQ(sold.toInt64(), 1);
+    sale::copySoldTicket(t, sold, sales);
+    sale::copySoldTicket(t, sold, sales);  // the number left again
+    EXPECT_EQ(sales.fieldByName("PRICE").asFloat(), -1000);
+    EXPECT_EQ(sales.fieldByName("IDPERSON").asInteger(), 101) << "the refund's own cashier";
+    EXPECT_EQ(sales.fieldByName("NOTES").asString(), "группа");
+    EXPECT_EQ(sales.fieldByName("FIRSTDATE").asString(), "05.01.2010");
+    sales.post();
+    t.commit();
+    EXPECT_EQ(query("select CUPONNUMBER, PRICE, FLIGHT from CUPON where SELLID = 2 order by CUPONID"),
+              (Rows{{"1", "-600", "1234"}, {"2", "-400", "1235"}}));
+    EXPECT_EQ(query("select CITYFROM from TRACE where IDSELL = 2 order by IDTRACE"), (Rows{{"1"}, {"3"}}));
+    EXPECT_EQ(query("select TAXCODE, TAXSUMMA from TAXES where IDSELL = 2"), (Rows{{"YQ", "150"}}));
+}
+
+TEST_F(RefundCopyTest, NoSoldTicketOnTheBlankFindsNothing) {
+    db::Transaction t(*conn);
+    db::Table sales(&t);
+    enterRefund(sales);
+    sales.fieldByName("BSONUMBER").setAsString("0000009");  // only refund 3 used it
+    EXPECT_TRUE(sale::findSoldTicket(t, sales).isNull());
+}
+
+TEST_F(RefundCopyTest, ASaleNeverStoredTakesItsRowsAndBlankMarksWithIt) {
+    exec("insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDSELL) values (1, 1, '0000005', 2)");
+    db::Transaction t(*conn);
+    db::Table sales(&t);
+    enterRefund(sales);
+    sale::copySoldTicket(t, db::Value(1), sales);
+    sales.cancel();
+    sale::dropRowsOfUnsavedSale(t, db::Value(2));
+    sale::dropRowsOfUnsavedSale(t, db::Value(1));  // stored: keeps everything
+    t.commit();
+    EXPECT_EQ(query("select count(*) from CUPON where SELLID = 2"), (Rows{{"0"}}));
+    EXPECT_EQ(query("select count(*) from TRACE where IDSELL = 2"), (Rows{{"0"}}));
+    EXPECT_EQ(query("select count(*) from TAXES where IDSELL = 2"), (Rows{{"0"}}));
+    EXPECT_EQ(query("select IDSELL from BSOORDER where IDBSOORDER = 1"), (Rows{{"<null>"}}));
+    EXPECT_EQ(query("select count(*) from CUPON where SELLID = 1"), (Rows{{"2"}}));
+}
+
+// ---------------------------------------------------------------- carriage type
+
+TEST_F(SaleRowsTest, TheFirstCouponsAirlineGivesDomesticOrInterline) {
+    using namespace mvschema;
+    exec("insert into BSO (IDBSO, IDAIR, BSONAME) values (30, 2, 'РЖД')");
+    struct Case {
+        int blankType;
+        db::Value airline;
+        int carry;
+    };
+    const Case cases[] = {
+        {1, db::Value(1), ctVVL},      // SU blank, SU coupon
+        {1, db::Value(5), ctINT},      // SU blank, S7 coupon
+        {btTKP, db::Value(5), ctVVL},  // the clearing house's blank
+        {btAP, db::Value(1), ctVVL},   // Ангара
+        {30, db::Value(1), ctVVL},     // a railway blank
+        {1, db::Value(), ctVVL},       // no airline yet
+        {1, db::Value(99), ctVVL},     // an airline the directory lacks
+    };
+    db::Transaction t(*conn);
+    for (const Case& c : cases)
+        EXPECT_EQ(sale::carryTypeForAirline(t, db::Value(c.blankType), c.airline).toInt64(), c.carry)
+            << c.blankType << " " << c.airline.toString();
+}
+
+}  // namespace
