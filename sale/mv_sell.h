@@ -302,6 +302,7 @@ private:
     void postSale();
     EntrySnapshot captureEntry() const;
     void undoSave(const EntrySnapshot& before);
+    bool commitSave();
     void writeJournal(const std::string& line, const std::string& sellDateText);
     void reloadSales(const SavedKeys& keys);
 

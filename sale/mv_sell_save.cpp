@@ -4,8 +4,10 @@
 // its passenger, the route point and the coupon being entered, the tax line
 // being entered and the sale's totals are all stored, or, when any of it
 // fails, none of it is, and the window shows again what the cashier had
-// typed, to be mended and saved again. Nothing is committed here: closing a
-// sale window commits. Every step leaves its progress line in the error log.
+// typed, to be mended and saved again. A save that held is committed at once,
+// retaining the window's datasets, and only then written to the journal: a
+// crash later in the day loses no sale the journal holds, and other desks see
+// it. Every step leaves its progress line in the error log.
 
 #include <QApplication>
 
@@ -59,6 +61,7 @@ void TfrmSell::btnOKClick() {
     std::string sellDateText;
     SavedKeys keys;
     if (!saveAsOneStep(routeBranch, journal, sellDateText, keys)) return;
+    if (!commitSave()) return;
     if (!routeBranch) writeJournal(journal, sellDateText);
     try {
         reloadSales(keys);
@@ -323,6 +326,19 @@ void TfrmSell::undoSave(const EntrySnapshot& before) {
 }
 
 // ---------------------------------------------------------------- after the save
+
+// The saved rows become permanent; the window keeps its rows and state. A
+// failed commit leaves the save in the transaction: "OK" again retries it.
+bool TfrmSell::commitSave() {
+    try {
+        dmMain->IBTransactionSell->commitRetaining();
+        return true;
+    } catch (const std::exception& e) {
+        mvlog::errorLog().writeFailure("сбой сохранения Sell ", e.what());
+        stopMessage("Продажа не записана в базу окончательно:\n" + std::string(e.what()));
+        return false;
+    }
+}
 
 // The journal keeps every save; a line it cannot take is reported, never lost unnoticed.
 void TfrmSell::writeJournal(const std::string& line, const std::string& sellDateText) {

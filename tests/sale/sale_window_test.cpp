@@ -172,7 +172,7 @@ TEST_F(SaleWindowTest, TheBlankStockHoldsEveryBlankButACashierSeesOnlyHisAndTheW
     EXPECT_EQ(blanks(), (std::vector<std::string>{"1", "2", "3"}));
 }
 
-TEST_F(SaleWindowTest, ClosingCommitsAndAnotherDeskThenSeesTheSale) {
+TEST_F(SaleWindowTest, AnotherDeskSeesASaleOnceItsSaveHoldsAndClosingCommits) {
     stockBlanks({"5551234567"});
     ASSERT_TRUE(startDesk());
     const std::vector<bool> before = topMenuVisibility();
@@ -181,8 +181,9 @@ TEST_F(SaleWindowTest, ClosingCommitsAndAnotherDeskThenSeesTheSale) {
     openDay(*w);
     recordSale(*w, "5551234567");
     ASSERT_TRUE(services.messages.empty()) << services.messages.front().text;
-    // Not yet visible to another desk.
-    EXPECT_EQ(query("select count(*) from SELL"), (Rows{{"0"}}));
+    // Committed with the save, the window keeping its rows.
+    EXPECT_EQ(query("select count(*) from SELL"), (Rows{{"1"}}));
+    EXPECT_EQ(dmMain->qrySell.recordCount(), 1u);
 
     w->closeWindow();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
