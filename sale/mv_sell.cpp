@@ -17,8 +17,6 @@
 #include "sale/sale_window_state.h"
 #include "sale/working_period.h"
 
-TfrmSell* frmSell = nullptr;
-
 namespace {
 
 // The top-level items an open sale window hides: all but "Помощь" (5) and "Выход" (6).
@@ -52,7 +50,6 @@ TfrmSell::~TfrmSell() {
         } catch (...) {
         }
     }
-    if (frmSell == this) frmSell = nullptr;
 }
 
 void TfrmSell::bindHandlers() {
@@ -133,7 +130,6 @@ void TfrmSell::forgetWindow() {
 void TfrmSell::FormActivate() {
     ui::BusyCursor busy;
     TdmMain& dm = *dmMain;
-    frmSell = this;
     sbnAdd->setEnabled(dm.NoAddFirm == 0);
     if (frmMain) frmMain->OpenDirectories();
     try {

@@ -407,7 +407,3 @@ private:
     std::optional<DeclinedBlank> m_declinedBlank;
     std::array<ui::Edit*, sale::kTicketFieldCount> m_ticketEdits{};
 };
-
-// The sale window other windows reach (the accounting view recounts a coupon
-// through it): the one activated last, nullptr when no sale window is open.
-extern TfrmSell* frmSell;

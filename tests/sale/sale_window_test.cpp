@@ -194,7 +194,6 @@ TEST_F(SaleWindowTest, AnotherDeskSeesASaleOnceItsSaveHoldsAndClosingCommits) {
     EXPECT_EQ(query("select PASSENGERNAME, IDFIRM from PASSENGER"), (Rows{{"ПЕТРОВ П.П.", "7"}}));
     EXPECT_EQ(topMenuVisibility(), before);
     EXPECT_TRUE(dmMain->IBTransactionSell->active());  // a new one for the work that follows
-    EXPECT_EQ(frmSell, nullptr);
 }
 
 TEST_F(SaleWindowTest, ClosingWhileASaleIsBeingEnteredAsksFirst) {
@@ -226,7 +225,6 @@ TEST_F(SaleWindowTest, TwoSaleWindowsGiveTheMenuBackWhenBothHaveClosed) {
     TfrmSell* second = frmMain->openChild<TfrmSell>();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(sale::saleWindowState().OpenWindows, 2);
-    EXPECT_EQ(frmSell, second);
 
     first->closeWindow();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
