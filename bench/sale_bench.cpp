@@ -6,8 +6,10 @@
 // cashier's day, never the whole history.
 //
 // Each iteration enters a new sale (not timed) and times the click on "OK".
-// The day changes every 20 sales, as a cashier's days do. Reported: the mean
-// (the benchmark's time) and the median of the saves.
+// The day changes every 20 sales, as a cashier's days do. Two cases: the
+// blank sold is in the cashier's stock (BM_SaveSale), or the stock does not
+// know it and the cashier answers "yes" to adding it (BM_SaveSaleAddingBlank).
+// Reported: the mean (the benchmark's time) and the median of the saves.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -32,6 +34,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/recording_services.h"
+#include "sale/blank_check.h"
 #include "sale/mv_sell.h"
 #include "sale/sale_window_state.h"
 #include "schema/builder.h"
@@ -40,6 +43,10 @@ namespace {
 
 constexpr int kCashier = 100;
 constexpr int kSalesPerDay = 20;
+constexpr int kSaves = 300;  // per case
+// The blanks the cashier holds, and the numbers the stock does not know.
+constexpr long long kStockedBlanks = 7770000000LL;
+constexpr long long kUnknownBlanks = 8880000000LL;
 const char* const kAdminPassword = "Bench-Pass1";
 
 std::filesystem::path benchFolder() {
@@ -82,6 +89,14 @@ std::string makeDatabase(int sales) {
                          "TAXRU, PRICE, ITOGO, VSEGO, VSEGOSPASS) values (?, ?, 1, 1, 5, 50, 200, 1000, "
                          "1200, 1150, 1200)");
     db::Statement trace(t, "insert into TRACE (IDTRACE, CITYFROM, IDSELL) values (?, 1, ?)");
+    db::Statement blank(t,
+                        "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, BSODATAIN, BSODATAOUT, IDPERSON) "
+                        "values (?, 1, ?, '01.01.2010', '01.01.2010', 100)");
+    for (int i = 0; i < kSaves; ++i) {
+        blank.setParam(0, i + 1);
+        blank.setParam(1, std::to_string(kStockedBlanks + i));
+        blank.execute();
+    }
     const QDate lastDay(2009, 12, 31);
     for (int i = 1; i <= sales; ++i) {
         const QDate day = lastDay.addDays(-(i - 1) / kSalesPerDay);
@@ -100,7 +115,8 @@ std::string makeDatabase(int sales) {
         trace.setParam(1, i);
         trace.execute();
     }
-    for (const char* generator : {"GEN_SELL_ID", "GEN_PASSENGER_ID", "GEN_CUPON_ID", "GEN_TRACE_ID"})
+    for (const char* generator :
+         {"GEN_SELL_ID", "GEN_PASSENGER_ID", "GEN_CUPON_ID", "GEN_TRACE_ID", "GEN_BSOORDER_ID"})
         run(t, std::string("set generator ") + generator + " to " + std::to_string(sales + 1000));
     t.commit();
     c.close();
@@ -140,6 +156,7 @@ public:
         dm.qryPerson.locate("IDPERSON", kCashier);
         window = frmMain->openChild<TfrmSell>();
         window->dxDBGrid1DblClick();
+        m_savedBefore = savedInPeriod();
     }
 
     ~Desk() {
@@ -148,9 +165,9 @@ public:
         sale::resetSaleWindowState();
     }
 
-    // A complete sale of the `index`-th save, entered as the window's
-    // fields would hold it.
-    void enterSale(int index) {
+    // A complete sale of the `index`-th save on blank `number`, entered as
+    // the window's fields would hold it.
+    void enterSale(int index, long long number) {
         TdmMain& dm = *dmMain;
         window->DBNavigator->click(ui::DbNavigator::Button::Insert);
         db::Query& sale = dm.qrySell;
@@ -161,7 +178,7 @@ public:
         sale.fieldByName("SELLDATE").setAsDateTime(db::DateTime::date(day.year(), day.month(), day.day()));
         sale.fieldByName("IDPLACE").setAsInteger(8251);
         sale.fieldByName("IDBSO").setAsInteger(1);
-        sale.fieldByName("BSONUMBER").setAsString(std::to_string(7770000000LL + index));
+        sale.fieldByName("BSONUMBER").setAsString(std::to_string(number));
         sale.fieldByName("BRONNUMBER").setAsString("BENCH1");
         dm.qryPassenger.append();
         dm.qryPassenger.fieldByName("PASSENGERNAME").setAsString("ПАССАЖИР " + std::to_string(index));
@@ -176,32 +193,43 @@ public:
         window->ReCount();
     }
 
-    // Sales stored in the working period (the ones the benchmark saved).
-    std::int64_t savedToday() {
-        db::Statement count(*dmMain->IBTransactionSell,
-                            "select count(*) from SELL where SELLDATE >= '01.01.2010'");
-        count.execute();
-        count.fetch();
-        return count.getInt64(0);
-    }
+    // Sales this desk has saved.
+    std::int64_t saved() { return savedInPeriod() - m_savedBefore; }
 
     TfrmSell* window = nullptr;
 
 private:
+    std::int64_t savedInPeriod() {
+        db::Statement count(*dmMain->IBTransactionSell,
+                            "select count(*) from SELL where SELLDATE >= '01.01.2010'");
+        count.execute();
+        count.fetch();
+        const std::int64_t sales = count.getInt64(0);
+        count.closeCursor();
+        return sales;
+    }
+
+    std::int64_t m_savedBefore = 0;
     std::unique_ptr<ui::ModalDriver> m_driver;
     std::unique_ptr<core::Program> m_program;
 };
 
-void BM_SaveSale(benchmark::State& state) {
+const std::string& databaseWith(int stored) {
     static std::map<int, std::string> databases;
-    const int stored = static_cast<int>(state.range(0));
     if (!databases.count(stored)) databases[stored] = makeDatabase(stored);
-    ui::RecordingServices services;
-    Desk desk(databases[stored]);
+    return databases[stored];
+}
+
+// `kSaves` saves on the blanks from `firstBlank` on; every message box the
+// saves show must be `expectedQuestion` (none when it is null).
+void saveSales(benchmark::State& state, long long firstBlank, const char* expectedQuestion) {
+    ui::RecordingServices services;  // a question is answered "yes"
+    Desk desk(databaseWith(static_cast<int>(state.range(0))));
     std::vector<double> saves;
     int index = 0;
     for (auto _ : state) {
-        desk.enterSale(index++);
+        desk.enterSale(index, firstBlank + index);
+        ++index;
         const auto start = std::chrono::steady_clock::now();
         desk.window->btnOK->click();
         const auto end = std::chrono::steady_clock::now();
@@ -209,9 +237,15 @@ void BM_SaveSale(benchmark::State& state) {
         state.SetIterationTime(seconds);
         saves.push_back(seconds * 1000.0);
     }
-    if (!services.messages.empty()) state.SkipWithError(services.messages.front().text.c_str());
-    if (desk.savedToday() != static_cast<std::int64_t>(saves.size()))
-        state.SkipWithError("not every sale was saved");
+    const size_t questions = expectedQuestion ? saves.size() : 0;
+    for (const ui::RecordingServices::Message& message : services.messages) {
+        if (!expectedQuestion || message.text != expectedQuestion) {
+            state.SkipWithError(message.text.c_str());
+            return;
+        }
+    }
+    if (services.messages.size() != questions) state.SkipWithError("a save did not ask about its blank");
+    if (desk.saved() != static_cast<std::int64_t>(saves.size())) state.SkipWithError("not every sale was saved");
     const auto savedRows = static_cast<double>(saves.size());
     std::sort(saves.begin(), saves.end());
     state.counters["median_ms"] = saves.empty() ? 0 : saves[saves.size() / 2];
@@ -219,7 +253,19 @@ void BM_SaveSale(benchmark::State& state) {
     state.counters["saves"] = savedRows;
 }
 
-BENCHMARK(BM_SaveSale)->Arg(10000)->Arg(100000)->Iterations(300)->UseManualTime()->Unit(benchmark::kMillisecond);
+void BM_SaveSale(benchmark::State& state) { saveSales(state, kStockedBlanks, nullptr); }
+
+void BM_SaveSaleAddingBlank(benchmark::State& state) {
+    saveSales(state, kUnknownBlanks, sale::kUnknownBlankQuestion);
+}
+
+BENCHMARK(BM_SaveSale)->Arg(10000)->Arg(100000)->Iterations(kSaves)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveSaleAddingBlank)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(kSaves)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
