@@ -20,16 +20,22 @@ SqlLine periodWhere() {
                    bound(param::kPeriodDayAfter));
 }
 
-// The penalties recorded in the period against one blank, summed into one
-// row per blank (so two penalty rows never double a coupon), split by the
-// penalty's pay kind: cash (pay kind 1) and other.
-std::vector<SqlLine> fineJoin(const std::string& alias, const std::string& on) {
-    return {"left join (select BSOFINE, sum(FINE) FINE, sum(iif(PAYTYPEFINE = 1, FINE, 0)) CASHFINE,",
-            "sum(iif(PAYTYPEFINE = 1, 0, FINE)) OTHERFINE, sum(TAXRUFINE) TAXRUFINE, sum(BACKPAYFINE) BACKPAYFINE",
-            SqlLine("from VFine where SellDate >= ", bound(param::kPeriodBegin), " and SellDate < ",
-                    bound(param::kPeriodDayAfter), " group by BSOFINE) " + alias),
-            "on " + alias + ".BSOFINE = " + on + " and c.IDOperationType <> 1"};
+// A penalty column: the penalties recorded against the blank that `on`
+// names, summed, so a blank with several penalty rows still gives one row
+// per coupon; NULL on a sale row and for a blank without one. Read per row
+// through the penalties' blank-number index. `byDeparture`: every penalty up
+// to the period's end. The last column of a select list has no comma.
+SqlLine fineColumn(const std::string& sum, const std::string& on, const std::string& alias,
+                   bool byDeparture = false, bool last = false) {
+    std::string head = "(select sum(" + sum + ") from VFine f where f.BSOFINE = " + on +
+                       " and c.IDOperationType <> 1 and f.SellDate < ";
+    std::string tail = ") " + alias + (last ? "" : ",");
+    if (byDeparture) return SqlLine(head, bound(param::kPeriodDayAfter), tail);
+    return SqlLine(head, bound(param::kPeriodDayAfter), " and f.SellDate >= ", bound(param::kPeriodBegin), tail);
 }
+
+const char* const kCashFine = "iif(f.PAYTYPEFINE = 1, f.FINE, 0)";
+const char* const kOtherFine = "iif(f.PAYTYPEFINE = 1, 0, f.FINE)";
 
 // The choices of the window shared by every section query; the blank type
 // by its id while `blankFlag` is set.
@@ -54,16 +60,20 @@ std::vector<SqlLine> summarySection(int section) {
     if (section == 3) {
         lines.push_back("Select c.* From vCupons_new c");
     } else if (section == 4) {
-        lines.push_back("Select c.*, v.FINE FINE1, v.TAXRUFINE, v.BACKPAYFINE From vCupons_new c");
+        lines = {"Select c.*,", fineColumn("f.FINE", "c.NUMBER", "FINE1"),
+                 fineColumn("f.TAXRUFINE", "c.NUMBER", "TAXRUFINE"),
+                 fineColumn("f.BACKPAYFINE", "c.NUMBER", "BACKPAYFINE", false, true), "From vCupons_new c"};
     } else {
-        lines.push_back("Select c.*, v.FINE FINE1, v.CASHFINE CASHFINE1, v.OTHERFINE OTHERFINE1, v.TAXRUFINE,");
-        lines.push_back("v.BACKPAYFINE, v1.FINE FINE2, v1.CASHFINE CASHFINE2, v1.OTHERFINE OTHERFINE2,");
-        lines.push_back("v1.BACKPAYFINE BACKPAYFINE1 From vCupons_new c");
+        lines = {"Select c.*,",
+                 fineColumn(kCashFine, "c.NUMBER", "CASHFINE1"),
+                 fineColumn(kOtherFine, "c.NUMBER", "OTHERFINE1"),
+                 fineColumn("f.TAXRUFINE", "c.NUMBER", "TAXRUFINE"),
+                 fineColumn("f.BACKPAYFINE", "c.NUMBER", "BACKPAYFINE"),
+                 fineColumn(kCashFine, "c.IDBSOFINE", "CASHFINE2"),
+                 fineColumn(kOtherFine, "c.IDBSOFINE", "OTHERFINE2"),
+                 fineColumn("f.BACKPAYFINE", "c.IDBSOFINE", "BACKPAYFINE1", false, true),
+                 "From vCupons_new c"};
     }
-    if (section != 3)
-        for (SqlLine& line : fineJoin("v", "c.NUMBER")) lines.push_back(std::move(line));
-    if (section == 1 || section == 2)
-        for (SqlLine& line : fineJoin("v1", "c.IDBSOFINE")) lines.push_back(std::move(line));
     lines.push_back(SqlLine("left join Person p on (p.PersonName = c.PersonName)").onlyIf(ifSet("OnlyCashiers")));
     lines.push_back(periodWhere());
     for (SqlLine& line : choiceLines()) lines.push_back(std::move(line));
@@ -408,33 +418,22 @@ std::vector<FillColumn> voucherColumns() {
     return c;
 }
 
-// The penalties against a blank summed into one row per blank; recorded in
-// the period, or up to its end (section 1 by departure dates).
-std::vector<SqlLine> detailFineJoin(const std::string& alias, const std::string& on, bool byDeparture) {
-    std::vector<SqlLine> lines{"left join (select BSOFINE, sum(FINE) FINE, sum(COMMISION) COMMISION,",
-                               "sum(TAXRUFINE) TAXRUFINE, sum(BACKPAYFINE) BACKPAYFINE from VFine"};
-    if (byDeparture)
-        lines.push_back(SqlLine("where SellDate < ", bound(param::kPeriodDayAfter), " group by BSOFINE) " + alias));
-    else
-        lines.push_back(SqlLine("where SellDate >= ", bound(param::kPeriodBegin), " and SellDate < ",
-                                bound(param::kPeriodDayAfter), " group by BSOFINE) " + alias));
-    lines.push_back("on " + alias + ".BSOFINE = " + on + " and c.IDOperationType <> 1");
-    return lines;
-}
-
 void append(std::vector<SqlLine>& lines, std::vector<SqlLine> more) {
     for (SqlLine& line : more) lines.push_back(std::move(line));
 }
 
 std::vector<SqlLine> detailLines(int section, bool byDeparture) {
-    std::vector<SqlLine> lines;
-    const char* select = section == 4
-        ? "Select c.*, v.FINE FINE1, v.COMMISION COMMISION1, v.TAXRUFINE, v.BACKPAYFINE From vCupons_new c"
-        : "Select c.*, v.FINE FINE1, v.COMMISION COMMISION1, v.TAXRUFINE, v.BACKPAYFINE, v1.FINE FINE2,";
-    lines.push_back(select);
-    if (section != 4) lines.push_back("v1.BACKPAYFINE BACKPAYFINE1 From vCupons_new c");
-    append(lines, detailFineJoin("v", "c.NUMBER", byDeparture));
-    if (section != 4) append(lines, detailFineJoin("v1", "c.IDBSOFINE", byDeparture));
+    std::vector<SqlLine> lines{"Select c.*,", fineColumn("f.FINE", "c.NUMBER", "FINE1", byDeparture),
+                               fineColumn("f.COMMISION", "c.NUMBER", "COMMISION1", byDeparture),
+                               fineColumn("f.TAXRUFINE", "c.NUMBER", "TAXRUFINE", byDeparture)};
+    if (section == 4) {
+        lines.push_back(fineColumn("f.BACKPAYFINE", "c.NUMBER", "BACKPAYFINE", byDeparture, true));
+    } else {
+        lines.push_back(fineColumn("f.BACKPAYFINE", "c.NUMBER", "BACKPAYFINE", byDeparture));
+        lines.push_back(fineColumn("f.FINE", "c.IDBSOFINE", "FINE2", byDeparture));
+        lines.push_back(fineColumn("f.BACKPAYFINE", "c.IDBSOFINE", "BACKPAYFINE1", byDeparture, true));
+    }
+    lines.push_back("From vCupons_new c");
     lines.push_back(SqlLine("left join Person p on (p.PersonName = c.PersonName)").onlyIf(ifSet("OnlyCashiers")));
     if (byDeparture) {
         lines.push_back(SqlLine("Where c.DepartureDate >= ", bound("DepartureBegin")));

@@ -7,17 +7,16 @@ using namespace reports;
 namespace {
 
 // The penalties recorded on the day against a refunded or exchanged blank,
-// summed into one row per blank and joined to the ticket's first coupon
-// only, so a ticket of several coupons shows its penalty once.
+// summed (one value however many penalty rows) and given to the ticket's
+// first coupon only, so a ticket of several coupons shows its penalty once.
 std::vector<SqlLine> couponLines(bool withFines, const char* operation, const char* pay) {
     std::vector<SqlLine> lines;
     if (withFines) {
-        lines = {"Select c.*, v.FINE FINE1 From vCupons c",
-                 SqlLine("left join (select BSOFINE, sum(FINE) FINE from VFine where SellDate >= ",
-                         bound(param::kPeriodBegin), " and SellDate < ", bound(param::kPeriodDayAfter),
-                         " group by BSOFINE) v"),
-                 "on v.BSOFINE = c.NUMBER",
-                 "and c.CUPONNUMBER = (select min(k.CUPONNUMBER) from CUPON k where k.SELLID = c.IDSELL)"};
+        lines = {"Select c.*,",
+                 SqlLine("(select sum(f.FINE) from VFine f where f.BSOFINE = c.NUMBER and f.SellDate >= ",
+                         bound(param::kPeriodBegin), " and f.SellDate < ", bound(param::kPeriodDayAfter)),
+                 "and c.CUPONNUMBER = (select min(k.CUPONNUMBER) from CUPON k where k.SELLID = c.IDSELL)) FINE1",
+                 "From vCupons c"};
     } else {
         lines = {"Select * From vCupons c"};
     }
