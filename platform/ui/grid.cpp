@@ -168,6 +168,7 @@ DbGridColumn& DbGridColumn::setImageMap(std::map<int, int> valueToImage) {
 }
 
 DbGridColumn& DbGridColumn::setWidth(int pixels) {
+    m_hasWidth = true;
     const int index = m_grid.columnIndex(m_fieldName);
     if (index >= 0) m_grid.view()->setColumnWidth(index, pixels);
     return *this;
@@ -277,9 +278,21 @@ void DbGrid::applyColumnLayout() {
         hidden.push_back(!column(c).visible());
         m_view->setColumnHidden(c, hidden.back());
     }
+    if (!m_fittedRows && isVisible()) fitColumns();
     m_filterRow->follow(*m_view, hidden);
     m_footer->follow(*m_view, hidden);
     updateGroupSpans();
+}
+
+void DbGrid::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_fittedRows) applyColumnLayout();
+}
+
+void DbGrid::fitColumns() {
+    for (int c = 0; c < columnCount(); ++c)
+        if (!column(c).hasWidth() && !m_view->isColumnHidden(c)) m_view->resizeColumnToContents(c);
+    if (m_model->rowCount() > 0) m_fittedRows = true;
 }
 
 void DbGrid::setReadOnly(bool readOnly) {

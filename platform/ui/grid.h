@@ -68,7 +68,10 @@ public:
     DbGridColumn& setKind(ColumnKind kind);
     // For a picture column: the value (an integer) and the image it shows.
     DbGridColumn& setImageMap(std::map<int, int> valueToImage);
+    // A width of the window's choice; other columns fit their caption and
+    // values when the grid is first shown with rows.
     DbGridColumn& setWidth(int pixels);
+    bool hasWidth() const { return m_hasWidth; }
 
 private:
     DbGrid& m_grid;
@@ -77,6 +80,7 @@ private:
     bool m_visible = true;
     bool m_readOnly = false;
     bool m_nullAsZero = false;
+    bool m_hasWidth = false;
     ColumnKind m_kind = ColumnKind::Text;
     std::string m_format;
     std::map<int, int> m_images;
@@ -165,6 +169,9 @@ public:
     Event<> onClick;
     Event<> onDblClick;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     friend class DbGridColumn;
     friend class DatasetModel;
@@ -185,6 +192,9 @@ private:
     int datasetRowOf(const QModelIndex& viewIndex) const;
     void currentRowChosen(const QModelIndex& current);
     void selectDatasetRow();
+    // Fits the columns without a width of their own to their captions and
+    // values: once on the first show, and once more when rows first come.
+    void fitColumns();
 
     std::vector<std::unique_ptr<DbGridColumn>> m_columns;
     std::vector<Summary> m_summaries;
@@ -201,6 +211,7 @@ private:
     bool m_readOnly = false;
     bool m_filterActive = false;
     bool m_groupSpans = false;  // the view holds the group rows' spans
+    bool m_fittedRows = false;  // the columns were fitted to rows already
     int m_syncing = 0;
 };
 

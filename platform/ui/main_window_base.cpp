@@ -39,6 +39,8 @@ bool MainWindowBase::placeChild(std::unique_ptr<ChildWindow> window) {
         delete frame;
         return false;
     }
+    // A window opens at least at the size its content asks for.
+    if (!frame->isMaximized()) frame->resize(frame->size().expandedTo(frame->sizeHint()));
     frame->show();
     m_mdiArea->setActiveSubWindow(frame);
     // The MDI area only reports an activation while the main window is the

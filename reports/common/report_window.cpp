@@ -21,7 +21,12 @@ db::DateTime workingDate(const std::string& text) {
 
 TfrmReportWindow::TfrmReportWindow(const Form& form) : ui::ChildWindow(form.name), m_form(form) {
     setWindowTitle(form.caption);
-    auto* layout = new QVBoxLayout(this);
+    // The controls sit top left at their natural size, also in a maximised window.
+    auto* outer = new QGridLayout(this);
+    auto* layout = new QVBoxLayout;
+    outer->addLayout(layout, 0, 0);
+    outer->setRowStretch(1, 1);
+    outer->setColumnStretch(1, 1);
     auto* grid = new QGridLayout;
     if (form.singleDateCaption.isEmpty()) {
         Label1 = new ui::Label("Label1", "С", this);

@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -87,6 +88,29 @@ TEST_F(ShellTest, ClosingFreesTheWindowAndActivatesTheNext) {
     ASSERT_FALSE(first.isNull());
     EXPECT_EQ(main.childWindows().size(), 1);
     EXPECT_EQ(g_journal, (std::vector<std::string>{"B close", "A activate"}));
+}
+
+// A window whose content asks for more room than the size it was given.
+class CrowdedChild : public ui::ChildWindow {
+public:
+    CrowdedChild() : ui::ChildWindow("frmCrowded") {
+        auto* layout = new QVBoxLayout(this);
+        for (int i = 0; i < 8; ++i)
+            layout->addWidget(new ui::Label(QString("Label%1").arg(i),
+                                            "Дата поступления бланков на склад кассы", this));
+        resize(60, 40);
+    }
+};
+
+TEST_F(ShellTest, AChildOpensNoSmallerThanItsContentAsks) {
+    main.resize(1000, 700);
+    main.show();
+    CrowdedChild* child = main.openChild<CrowdedChild>();
+    ASSERT_NE(child, nullptr);
+    QMdiSubWindow* frame = child->subWindow();
+    EXPECT_GE(frame->width(), frame->sizeHint().width());
+    EXPECT_GE(frame->height(), frame->sizeHint().height());
+    EXPECT_GE(child->width(), child->sizeHint().width());
 }
 
 TEST_F(ShellTest, FailedCloseIsShownAndTheWindowStaysOpen) {
