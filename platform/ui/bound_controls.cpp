@@ -313,9 +313,7 @@ void DbLookupEdit::showKey() {
 db::Field* DbLookupEdit::keyFieldForWriting() {
     db::Field* f = keyField();
     if (!f || f->readOnly()) return nullptr;
-    db::Dataset& set = f->dataset();
-    if (!set.editing() && !m_link.dataSource()->edit()) return nullptr;
-    return f;
+    return editForWriting(*m_link.dataSource(), f->dataset()) ? f : nullptr;
 }
 
 void DbLookupEdit::moveListTo(const db::Value& key) {
@@ -353,8 +351,57 @@ DbDateEdit::DbDateEdit(const QString& name, QWidget* parent)
     setMinimumDate(blankDate());
     setSpecialValueText(" ");  // the minimum date stands for no date
     setDate(blankDate());
+    m_shown = blankDate();
     connect(this, &QDateEdit::dateChanged, this, [this] { userChanged(); });
+    m_typing = new DateTyping(
+        this, [this] { return mayType(); }, [this] { return isBlank(); },
+        [this] { runHandler([this] { takeTyped(); }); });
     new FocusWatcher(this, nullptr, [this] { left(); });
+}
+
+QValidator::State DbDateEdit::validate(QString& input, int& pos) const {
+    if (!m_typing || !m_typing->typed()) return QDateEdit::validate(input, pos);
+    return input.trimmed().isEmpty() ? QValidator::Acceptable : typedDateState(input);
+}
+
+QDateTime DbDateEdit::dateTimeFromText(const QString& text) const {
+    if (!m_typing || !m_typing->typed()) return QDateEdit::dateTimeFromText(text);
+    const std::optional<QDate> d = parseTypedDate(text);
+    return QDateTime(d && *d > blankDate() ? *d : blankDate(), QTime(0, 0));
+}
+
+bool DbDateEdit::mayType() {
+    if (!m_link.dataSource()) return true;
+    db::Field* f = nullptr;
+    runHandler([&] { f = m_link.beginWrite(); });
+    if (!f) m_link.showNow();  // refused: the field's date stays
+    return f != nullptr;
+}
+
+// The typed text becomes the edit's date (an empty text: no date), shown in
+// the edit's own form; text that is no date gives the field's date back.
+void DbDateEdit::takeTyped() {
+    const QString text = m_typing->text();
+    std::optional<QDate> typed;
+    if (!text.trimmed().isEmpty()) {
+        typed = parseTypedDate(text);
+        if (typed && *typed <= blankDate()) typed.reset();
+        if (!typed) {
+            m_typing->clearTyped();
+            if (m_link.dataSource()) {
+                m_link.showNow();
+            } else {
+                showDate(date());
+            }
+            throw db::Error(db::Error::Category::Conversion, notADateMessage(text, m_link.fieldName()));
+        }
+    }
+    m_typing->clearTyped();
+    const QDate before = date();
+    const QDate now = typed ? *typed : blankDate();
+    showDate(now);
+    if (m_link.dataSource()) m_pending = true;
+    if (now != before) onChange();
 }
 
 void DbDateEdit::bind(db::DataSource* source, const std::string& fieldName) {
@@ -366,16 +413,27 @@ bool DbDateEdit::isBlank() const { return date() == blankDate(); }
 void DbDateEdit::showField() {
     const db::Field* f = m_link.field();
     if (!f || f->isNull()) {
-        setDate(blankDate());
+        showDate(blankDate());
     } else {
         const db::DateTime d = f->asDateTime();
-        setDate(QDate(d.year, d.month, d.day));
+        showDate(QDate(d.year, d.month, d.day));
     }
     m_pending = false;
 }
 
+// Shows a date without a change event, and draws the text again even when
+// the date is the one shown (over typed text).
+void DbDateEdit::showDate(const QDate& shown) {
+    if (m_typing) m_typing->clearTyped();
+    const QSignalBlocker quiet(this);
+    if (date() == shown) setDate(shown == blankDate() ? blankDate().addDays(1) : blankDate());
+    setDate(shown);
+    m_shown = shown;
+}
+
 void DbDateEdit::userChanged() {
-    if (m_link.loading()) return;
+    if (m_link.loading() || date() == m_shown) return;
+    m_shown = date();
     if (m_link.dataSource()) {
         db::Field* f = nullptr;
         runHandler([&] { f = m_link.beginWrite(); });
@@ -406,6 +464,7 @@ void DbDateEdit::setValue(const std::optional<db::DateTime>& value) {
 }
 
 void DbDateEdit::commit() {
+    if (m_typing->typed()) takeTyped();
     if (!m_pending) return;
     db::Field* f = m_link.beginWrite();
     if (!f) {
@@ -423,7 +482,9 @@ void DbDateEdit::commit() {
 
 void DbDateEdit::left() {
     if (!runHandler([this] { commit(); })) {
-        setFocus(Qt::OtherFocusReason);
+        // Text that was no date has given the field's date back; a write
+        // the field refused keeps the user here.
+        if (m_pending) setFocus(Qt::OtherFocusReason);
         return;
     }
     onExit();

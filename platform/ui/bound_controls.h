@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/db/data_source.h"
+#include "platform/ui/date_typing.h"
 #include "platform/ui/events.h"
 #include "platform/ui/field_link.h"
 
@@ -174,6 +175,10 @@ private:
 
 // A date edit bound to a date field (dxDBDateEdit): shows dd.mm.yyyy and is
 // blank for NULL; writes the date without a time of day, or NULL when blank.
+// A date is chosen in the calendar, stepped with the arrow keys or typed as
+// parseTypedDate reads it (date_typing.h); emptying the text clears the
+// field. Typed text that is no date is refused with the field's conversion
+// message and the field's date comes back.
 class DbDateEdit : public QDateEdit, public BoundControl {
     Q_OBJECT
 public:
@@ -190,11 +195,20 @@ public:
     Event<> onChange;
     Event<> onExit;
 
+protected:
+    QValidator::State validate(QString& input, int& pos) const override;
+    QDateTime dateTimeFromText(const QString& text) const override;
+
 private:
     void showField();
     void userChanged();
+    bool mayType();
+    void takeTyped();
     void left();
     FieldLink m_link;
+    void showDate(const QDate& date);
+    DateTyping* m_typing = nullptr;
+    QDate m_shown;  // the date last shown or taken (Enter emits it again)
     bool m_pending = false;
 };
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/db/error.h"
 #include "platform/ui/qt_convert.h"
 #include "platform/ui/services.h"
 
@@ -114,13 +115,30 @@ SpinEdit::SpinEdit(const QString& name, int minimum, int maximum, int value, QWi
     connect(this, &QSpinBox::valueChanged, this, [this] { onChange(); });
 }
 
+namespace {
+
+// "Courier New" where installed (Liberation Mono stands in for it on Linux);
+// else any font the machine holds that is truly fixed pitch: a ticket's
+// columns only line up in one.
+QFont fixedPitchFont() {
+    for (const char* family : {"Courier New", "Liberation Mono", "DejaVu Sans Mono"}) {
+        QFont font(family);
+        font.setStyleHint(QFont::Monospace);
+        font.setFixedPitch(true);
+        if (QFontInfo(font).fixedPitch()) return font;
+    }
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    if (QFontInfo(font).fixedPitch()) return font;
+    for (const QString& family : QFontDatabase::families())
+        if (QFontDatabase::isFixedPitch(family)) return QFont(family);
+    return font;
+}
+
+}  // namespace
+
 Memo::Memo(const QString& name, QWidget* parent) : QPlainTextEdit(parent) {
     setObjectName(name);
-    QFont font("Courier New");
-    font.setStyleHint(QFont::Monospace);
-    font.setFixedPitch(true);
-    if (!QFontInfo(font).fixedPitch()) font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    setFont(font);
+    setFont(fixedPitchFont());
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setWordWrapMode(QTextOption::NoWrap);
     connect(this, &QPlainTextEdit::textChanged, this, [this] { onChange(); });
@@ -139,13 +157,66 @@ DatePicker::DatePicker(const QString& name, QWidget* parent) : QDateTimeEdit(par
     setCalendarPopup(true);
     // The time of day is kept beside the date, not shown.
     setValue(db::DateTime::date(2000, 1, 1));
-    connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] { onChange(); });
-    new FocusWatcher(this, nullptr, [this] { onExit(); });
+    m_notified = dateTime();
+    connect(this, &QDateTimeEdit::dateTimeChanged, this, [this] {
+        if (dateTime() == m_notified) return;
+        m_notified = dateTime();
+        onChange();
+    });
+    m_typing = new DateTyping(
+        this, nullptr, [] { return false; }, [this] { runHandler([this] { takeTyped(); }); });
+    new FocusWatcher(this, nullptr, [this] {
+        if (runHandler([this] { takeTyped(); })) onExit();
+    });
+}
+
+QValidator::State DatePicker::validate(QString& input, int& pos) const {
+    if (!m_typing || !m_typing->typed()) return QDateTimeEdit::validate(input, pos);
+    return typedDateState(input);
+}
+
+QDateTime DatePicker::dateTimeFromText(const QString& text) const {
+    if (!m_typing || !m_typing->typed()) return QDateTimeEdit::dateTimeFromText(text);
+    const std::optional<QDate> d = parseTypedDate(text);
+    return d ? QDateTime(*d, time(), Qt::UTC) : dateTime();
+}
+
+// The typed text becomes the date (the time of day stays); text that is no
+// date, an empty one included, gives the date back.
+void DatePicker::takeTyped() {
+    if (!m_typing->typed()) return;
+    const QString text = m_typing->text();
+    std::optional<QDate> typed = parseTypedDate(text);
+    if (typed && (*typed < minimumDate() || *typed > maximumDate())) typed.reset();
+    m_typing->clearTyped();
+    if (!typed) {
+        showDateTime(dateTime());
+        if (text.trimmed().isEmpty()) return;
+        throw db::Error(db::Error::Category::Conversion, notADateMessage(text, {}));
+    }
+    const QDateTime before = dateTime();  // the typing never changed it
+    const QDateTime now(*typed, before.time(), Qt::UTC);
+    showDateTime(now);
+    if (now != m_notified) {
+        m_notified = now;
+        onChange();
+    }
+}
+
+// Shows a date without a change event, and draws the text again even when
+// the date is the one shown (over typed text).
+void DatePicker::showDateTime(const QDateTime& shown) {
+    const QSignalBlocker quiet(this);
+    if (dateTime() == shown) setDateTime(shown.addDays(shown.date() > minimumDate() ? -1 : 1));
+    setDateTime(shown);
 }
 
 db::DateTime DatePicker::value() const { return fromQDateTime(dateTime()); }
 
-void DatePicker::setValue(const db::DateTime& value) { setDateTime(toQDateTime(value)); }
+void DatePicker::setValue(const db::DateTime& value) {
+    if (m_typing) m_typing->clearTyped();
+    setDateTime(toQDateTime(value));
+}
 
 HyperLinkEdit::HyperLinkEdit(const QString& name, QWidget* parent) : QLabel(parent) {
     setObjectName(name);

@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "platform/db/value.h"
+#include "platform/ui/date_typing.h"
 #include "platform/ui/events.h"
 
 namespace ui {
@@ -113,8 +114,10 @@ public:
 };
 
 // A date picker (TDateTimePicker): shows dd.mm.yyyy, changed with the
-// calendar, the arrow keys or by typing over a part of the date, so it always
-// holds a valid date; keeps the time of day it was given.
+// calendar, the arrow keys or by typing a date as parseTypedDate reads it
+// (date_typing.h), so it always holds a valid date: typed text that is no
+// date is refused with a message and the date comes back. Keeps the time of
+// day it was given.
 class DatePicker : public QDateTimeEdit {
     Q_OBJECT
 public:
@@ -124,6 +127,16 @@ public:
     void setValue(const db::DateTime& value);
     Event<> onChange;
     Event<> onExit;
+
+protected:
+    QValidator::State validate(QString& input, int& pos) const override;
+    QDateTime dateTimeFromText(const QString& text) const override;
+
+private:
+    void takeTyped();
+    void showDateTime(const QDateTime& shown);
+    DateTyping* m_typing = nullptr;
+    QDateTime m_notified;  // the value onChange last ran for (Enter emits again)
 };
 
 // A read-only link: shows its address, and a single click opens it with the

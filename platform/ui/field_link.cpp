@@ -50,7 +50,7 @@ bool FieldLink::canWrite() const {
     if (!f || f->readOnly()) return false;
     const db::Dataset& set = *dataset();
     if (set.editing()) return true;
-    return m_source->autoEdit() && set.canModify() && !set.isEmpty();
+    return m_source->autoEdit() && set.canModify();  // an empty list starts a row
 }
 
 void FieldLink::datasetDestroyed(db::Dataset& dataset) {
@@ -69,8 +69,15 @@ void FieldLink::dataSourceDestroyed(db::DataSource&) {
 db::Field* FieldLink::beginWrite() {
     db::Field* f = field();
     if (!f || f->readOnly()) return nullptr;
-    if (!m_source->dataset()->editing() && !m_source->edit()) return nullptr;
-    return f;
+    return editForWriting(*m_source, *m_source->dataset()) ? f : nullptr;
+}
+
+bool editForWriting(db::DataSource& source, db::Dataset& set) {
+    if (set.editing()) return true;
+    // A value written on an empty list starts a new row, as the office's
+    // data controls always did.
+    if (set.active() && set.isEmpty() && source.autoEdit() && set.canModify()) set.insert();
+    return set.editing() || source.edit();
 }
 
 void FieldLink::fieldChanged(db::Dataset&, db::Field& changed) {

@@ -40,12 +40,13 @@ public:
 
     // True when the user may write the field now: the dataset is open, the
     // field exists and is not read-only, and the dataset is editing or can
-    // be put into edit (auto-edit on, writable, not empty).
+    // be put into edit (auto-edit on, writable).
     bool canWrite() const;
     // Readies the field for writing: puts the dataset into edit (when the
-    // source allows it) and returns the field, or nullptr when the field
-    // cannot be written now (closed, browse state with auto-edit off, empty,
-    // read-only). Throws what Dataset::edit() throws.
+    // source allows it; on an empty list it starts a new row, as "+" does)
+    // and returns the field, or nullptr when the field cannot be written now
+    // (closed, browse state with auto-edit off, read-only). Throws what
+    // Dataset::edit() and Dataset::insert() throw.
     db::Field* beginWrite();
 
     // Whether the change of `field` concerns this control: its own field, or
@@ -84,6 +85,12 @@ public:
     virtual void commit() = 0;
     virtual db::DataSource* boundSource() const = 0;
 };
+
+// Readies `set` (the dataset of `source`) for a control's write: true when
+// it is editing, was put into edit (auto-edit on, writable), or, being an
+// empty list, got a new row as "+" gives one. Throws what Dataset::edit()
+// and Dataset::insert() throw.
+bool editForWriting(db::DataSource& source, db::Dataset& set);
 
 // Writes what the focused control typed for a field of `source`'s dataset
 // (nothing when the focus is elsewhere): what a navigator or a grid does

@@ -5,6 +5,10 @@
 // moves only his own blanks; blank payments.
 #include <gtest/gtest.h>
 
+#include <QCalendarWidget>
+#include <QDir>
+#include <QPainter>
+#include <QPixmap>
 #include <QTest>
 
 #include "core/app_control.h"
@@ -253,6 +257,51 @@ TEST_F(BlankStockTest, AnIncompleteReceiptIsRefusedAndTheProgramGoesOn) {
         receipt->btnCancel->click();
     }
     EXPECT_EQ(valueInProgram("select count(*) from BSOORDER"), "3");
+}
+
+TEST_F(BlankStockTest, OnAnEmptyStockChoosingABlankTypeStartsTheReceipt) {
+    startShown(core_test::kAdminLogin, core_test::kAdminPassword, {"delete from BSOORDER"});
+    ASSERT_TRUE(clickMenu("N19"));
+    auto* receipt = active<TfrmBSOOrder>();
+    ASSERT_NE(receipt, nullptr);
+    ASSERT_TRUE(dmMain->qryBSOOrder.isEmpty());
+    choose(receipt->ledBSO, "S7");  // before "+", as a first day goes
+    EXPECT_TRUE(services.messages.empty()) << lastMessage();
+    EXPECT_EQ(dmMain->qryBSOOrder.state(), db::DatasetState::Insert);
+    EXPECT_EQ(receipt->ledBSO->text(), "S7");
+    receipt->btnCancel->click();
+}
+
+TEST_F(BlankStockTest, ScreenshotOfTheBlankReceiptWithItsCalendarOpen) {
+    startShown(core_test::kAdminLogin, core_test::kAdminPassword, {"delete from BSOORDER"});
+    ASSERT_TRUE(clickMenu("N19"));
+    auto* receipt = active<TfrmBSOOrder>();
+    ASSERT_NE(receipt, nullptr);
+    ASSERT_TRUE(receipt->DBNavigator->click(B::Insert));
+    choose(receipt->ledBSO, "S7");
+    settle();
+    ui::DbDateEdit& date = *receipt->edtDataIn;
+    QTest::mouseClick(&date, Qt::LeftButton, {}, QPoint(date.width() - 6, date.height() / 2));
+    QCalendarWidget* calendar = date.calendarWidget();
+    ASSERT_TRUE(calendar && calendar->isVisible());
+    EXPECT_EQ(calendar->monthShown(), QDate::currentDate().month());  // no date yet: today's month
+    EXPECT_EQ(calendar->yearShown(), QDate::currentDate().year());
+    settle();
+
+    // The calendar is a popup of its own: drawn over the window where it shows.
+    QWidget& shown = *frmMain;
+    QPixmap picture = shown.grab();
+    {
+        QPainter painter(&picture);
+        QWidget* popup = calendar->window();
+        painter.drawPixmap(shown.mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->grab());
+    }
+    const QString folder = QStringLiteral(MV_ARTIFACTS_DIR);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + "/blank_receipt_calendar.png";
+    ASSERT_TRUE(picture.save(path, "PNG")) << path.toStdString();
+    calendar->window()->hide();
+    receipt->btnCancel->click();
 }
 
 TEST_F(BlankStockTest, ReceivingOnAnExistingBlankIsAnOverlap) {

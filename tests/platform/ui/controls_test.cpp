@@ -1,11 +1,18 @@
 // Plain controls and number display formats.
 #include <gtest/gtest.h>
 
+#include <QCalendarWidget>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFontInfo>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
 
+#include "platform/ui/bound_controls.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/date_typing.h"
 #include "platform/ui/display_format.h"
 #include "platform/ui/recording_services.h"
 
@@ -105,6 +112,125 @@ TEST_F(ControlsTest, DatePickerKeepsTheTimeOfDay) {
     picker.setValue({2010, 1, 31, 15, 8, 32});
     EXPECT_EQ(picker.text(), "31.01.2010");
     EXPECT_EQ(picker.value(), (db::DateTime{2010, 1, 31, 15, 8, 32}));
+}
+
+TEST(TypedDateTest, ReadsDatesAsAnOfficeTypesThem) {
+    const QDate today(2026, 12, 14);
+    struct Case {
+        const char* typed;
+        QDate expected;  // invalid: no date
+    };
+    const Case cases[] = {
+        {"14.12.2026", {2026, 12, 14}},
+        {"14122026", {2026, 12, 14}},
+        {"14.12.26", {2026, 12, 14}},
+        {"141226", {2026, 12, 14}},
+        {"1.2.2026", {2026, 2, 1}},
+        {"01/02/2026", {2026, 2, 1}},
+        {"01-02-2026", {2026, 2, 1}},
+        {"01,02,2026", {2026, 2, 1}},
+        {" 14.12.2026 ", {2026, 12, 14}},
+        {"29.02.2028", {2028, 2, 29}},
+        {"14.12", {2026, 12, 14}},  // this year
+        {"0503", {2026, 3, 5}},
+        {"01.01.49", {2049, 1, 1}},  // two digits: 20yy below 50...
+        {"01.01.50", {1950, 1, 1}},  // ...19yy from 50 on
+        {"01.01.85", {1985, 1, 1}},
+        {"", {}},
+        {"   ", {}},
+        {"31.02.2026", {}},
+        {"29.02.2026", {}},
+        {"14.13.2026", {}},
+        {"00.12.2026", {}},
+        {"1412202", {}},
+        {"14.12.202", {}},
+        {"14122026x", {}},
+        {"завтра", {}},
+        {"2026-12-14", {}},  // the year never comes first
+    };
+    for (const Case& c : cases) {
+        const std::optional<QDate> got = ui::parseTypedDate(QString::fromUtf8(c.typed), today);
+        EXPECT_EQ(got.value_or(QDate()), c.expected) << '"' << c.typed << '"';
+    }
+    EXPECT_EQ(ui::typedDateState("14.12.2"), QValidator::Intermediate);  // still typing
+    EXPECT_EQ(ui::typedDateState("14.12.2026"), QValidator::Acceptable);
+    EXPECT_EQ(ui::typedDateState("14.x"), QValidator::Invalid);  // the key is refused
+    EXPECT_EQ(ui::typedDateState("14.12.2026.1"), QValidator::Invalid);
+}
+
+// Types into a control key by key, as a user's keyboard would.
+void typeKeys(QWidget* control, const QString& text) {
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, control, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+TEST_F(ControlsTest, DatePickerTakesATypedDateAndRefusesWhatIsNone) {
+    ui::DatePicker picker("dteEnd");
+    picker.setValue({2010, 1, 31, 15, 8, 32});
+    int changes = 0;
+    picker.onChange = [&] { ++changes; };
+
+    picker.findChild<QLineEdit*>()->selectAll();
+    typeKeys(&picker, "14122026");
+    EXPECT_EQ(picker.value(), (db::DateTime{2010, 1, 31, 15, 8, 32}));  // not before Enter
+    QTest::keyClick(&picker, Qt::Key_Return);
+    EXPECT_EQ(picker.value(), (db::DateTime{2026, 12, 14, 15, 8, 32}));  // the time of day stays
+    EXPECT_EQ(picker.text(), "14.12.2026");
+    EXPECT_EQ(changes, 1);
+
+    picker.findChild<QLineEdit*>()->selectAll();
+    typeKeys(&picker, "31.02.2026");
+    QTest::keyClick(&picker, Qt::Key_Return);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text, "\"31.02.2026\" не является датой");
+    EXPECT_EQ(picker.value(), (db::DateTime{2026, 12, 14, 15, 8, 32}));  // the date came back
+    EXPECT_EQ(picker.text(), "14.12.2026");
+    EXPECT_EQ(changes, 1);
+
+    typeKeys(&picker, "abc");  // refused key by key
+    EXPECT_EQ(picker.text(), "14.12.2026");
+}
+
+// Opens a date control's drop-down calendar as a click on its arrow does.
+QCalendarWidget* openCalendar(QDateTimeEdit& edit) {
+    edit.resize(140, edit.sizeHint().height());
+    edit.show();
+    QTest::mouseClick(&edit, Qt::LeftButton, {}, QPoint(edit.width() - 6, edit.height() / 2));
+    QCalendarWidget* calendar = edit.calendarWidget();
+    return calendar && calendar->isVisible() ? calendar : nullptr;
+}
+
+TEST_F(ControlsTest, TheCalendarOpensAtTheDateOrTodayAndSpeaksRussian) {
+    ui::DbDateEdit empty("edtDataIn");  // shows no date
+    QCalendarWidget* calendar = openCalendar(empty);
+    ASSERT_NE(calendar, nullptr);
+    const QDate today = QDate::currentDate();
+    EXPECT_EQ(calendar->yearShown(), today.year());
+    EXPECT_EQ(calendar->monthShown(), today.month());
+    EXPECT_EQ(calendar->locale().language(), QLocale::Russian);
+    calendar->window()->hide();
+    EXPECT_TRUE(empty.isBlank());  // looking chose nothing
+
+    ui::DatePicker picker("dteBegin");
+    picker.setValue(db::DateTime::date(2009, 3, 1));
+    calendar = openCalendar(picker);
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(calendar->yearShown(), 2009);
+    EXPECT_EQ(calendar->monthShown(), 3);
+    calendar->window()->hide();
+}
+
+TEST(RussianDesktopTest, MonthsDecimalCommaAndQtsOwnButtons) {
+    // Whatever the machine's locale, as the program's Application sets it.
+    EXPECT_EQ(QLocale().standaloneMonthName(12), "декабрь");
+    EXPECT_EQ(QLocale().dayName(1), "понедельник");
+    QDoubleSpinBox number;
+    number.setDecimals(2);
+    number.setRange(0, 1e6);
+    number.setValue(1234.5);
+    EXPECT_EQ(number.text(), "1234,50");
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text(), "Отмена");
 }
 
 TEST_F(ControlsTest, HyperlinkOpensOnOneClick) {

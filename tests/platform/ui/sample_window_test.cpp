@@ -133,6 +133,53 @@ TEST_F(SampleWindowTest, CheckAndDateEditsWriteTheirFields) {
     EXPECT_EQ(window->dxDBDateEdit1->text(), "05.01.2026");
 }
 
+TEST_F(SampleWindowTest, ADateEditTakesDatesAsTheOfficeTypesThem) {
+    ui::DbDateEdit* edit = window->dxDBDateEdit1;
+    const int thisYear = QDate::currentDate().year();
+    struct Case {
+        const char* typed;
+        const char* stored;  // "" for NULL
+    };
+    const Case cases[] = {
+        {"14.12.2026", "14.12.2026"},
+        {"14122026", "14.12.2026"},
+        {"14.12.26", "14.12.2026"},
+        {"1.2.2026", "01.02.2026"},
+        {"", ""},  // emptied: no date
+        {"050126", "05.01.2026"},
+    };
+    for (const Case& c : cases) {
+        focus(edit);  // a Tab selects the whole date: typing replaces it
+        QCoreApplication::processEvents();
+        if (*c.typed) typeText(edit, QString::fromUtf8(c.typed));
+        else QTest::keyClick(edit, Qt::Key_Delete);
+        focus(window->edtPasName);
+        const db::Field& date = sellField("SELLDATE");
+        EXPECT_EQ(date.isNull() ? std::string() : date.asDateTime().dateText(), c.stored)
+            << c.typed;
+        EXPECT_EQ(edit->text().trimmed(), c.stored) << c.typed;
+    }
+    focus(edit);
+    QCoreApplication::processEvents();
+    typeText(edit, "1503");  // day and month: this year
+    focus(window->edtPasName);
+    EXPECT_EQ(sellField("SELLDATE").asDateTime(), db::DateTime::date(thisYear, 3, 15));
+    EXPECT_TRUE(services.messages.empty());
+
+    // What is no date is refused with the field's message, and its date comes back.
+    for (const char* typed : {"31.02.2026", "14.13.2026", "1412202"}) {
+        focus(edit);
+        QCoreApplication::processEvents();
+        typeText(edit, typed);
+        focus(window->edtPasName);
+        ASSERT_FALSE(services.messages.empty()) << typed;
+        EXPECT_EQ(services.messages.back().text,
+                  "\"" + std::string(typed) + "\" не является датой (поле SELLDATE)");
+        EXPECT_EQ(sellField("SELLDATE").asDateTime(), db::DateTime::date(thisYear, 3, 15)) << typed;
+        EXPECT_EQ(edit->text(), QDate(thisYear, 3, 15).toString("dd.MM.yyyy")) << typed;
+    }
+}
+
 TEST_F(SampleWindowTest, ChoosingInTheLookupMovesTheListAndStoresTheKey) {
     EXPECT_EQ(window->dedPayType->text(), "Наличные");
     EXPECT_EQ(window->dedPayType->count(), 3);
