@@ -112,7 +112,7 @@ void ExcelSoftDisconnect() {
     g_held.reset();
     std::filesystem::path file = saveAsNewReport(held.book, held.templateName);
     g_lastSaved = file;
-    if (g_openOnDesktop) ui::services().desktop->openFile(file.string());
+    if (g_openOnDesktop) ui::openReport(file.string());
 }
 
 void SetCellStrValueE(std::int32_t row, std::int32_t column, const workbook::CellValue& value) {

@@ -43,6 +43,8 @@ int run(int argc, char* argv[]) {
     QCoreApplication::setApplicationName("Morvel");
     ui::QtServices services;
     try {
+        // Also while the first administrator's password box is open.
+        app.quitOnTerminationSignals();
         core::ProgramOptions options;
         options.settingsFile =
             core::settingsFileFor(QCoreApplication::applicationFilePath().toStdString());

@@ -22,6 +22,8 @@ int main(int argc, char* argv[]) {
     ui::QtServices services;
     ui::setProgramTitle("Pelmora");
     try {
+        // Also while the database login box is open.
+        app.quitOnTerminationSignals();
         const std::filesystem::path settings =
             std::filesystem::path(QCoreApplication::applicationDirPath().toStdString()) /
             pelmora::kSettingsFileName;

@@ -3,8 +3,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QDialog>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QSocketNotifier>
+#include <QTranslator>
 #include <csignal>
+#include <iostream>
 #include <stdexcept>
 
 #include "platform/ui/events.h"
@@ -23,7 +28,18 @@ extern "C" void onTerminationSignal(int) {
 
 }  // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    auto* translator = new QTranslator(this);
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (translator->load(QLocale(), "qtbase", "_", folder)) {
+        installTranslator(translator);
+    } else {
+        // The program still works; only Qt's own texts stay in English.
+        std::cerr << "Qt's Russian translation (qtbase_ru.qm) is not in " << folder.toStdString()
+                  << ": install the package qt6-translations-l10n" << std::endl;
+    }
+}
 
 void Application::quitOnTerminationSignals() {
     int fds[2];
@@ -32,18 +48,58 @@ void Application::quitOnTerminationSignals() {
             throw std::runtime_error("cannot create the signal pipe");
         g_signalWrite = fds[0];
         auto* notifier = new QSocketNotifier(fds[1], QSocketNotifier::Read, this);
-        connect(notifier, &QSocketNotifier::activated, this, [fd = fds[1]] {
+        connect(notifier, &QSocketNotifier::activated, this, [this, fd = fds[1]] {
             char byte;
             [[maybe_unused]] ssize_t n = ::read(fd, &byte, 1);
-            closeAllWindows();
-            quit();
+            stop();
         });
     }
+    reassertTerminationSignals();
+}
+
+void Application::reassertTerminationSignals() {
+    if (g_signalWrite < 0) return;
     struct sigaction action {};
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(sig, &action, nullptr);
+}
+
+// A modal box runs an event loop of its own inside the code that opened it:
+// closing the main window from in there would pull the window from under
+// that code. So the boxes are ended first, as their Cancel would end them,
+// and the windows are closed once their loops have returned. A stop that
+// comes before the main event loop runs (the first administrator's password
+// box at start-up) is finished by that loop as soon as it starts.
+void Application::stop() {
+    m_stopping = true;
+    if (QWidget* modal = activeModalWidget()) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            dialog->reject();
+        } else {
+            modal->close();
+        }
+        if (activeModalWidget() != modal) {  // ended: the rest once its loop has returned
+            QMetaObject::invokeMethod(this, &Application::stop, Qt::QueuedConnection);
+            return;
+        }
+        // It would not end: quit() below ends its loop with every other.
+    }
+    closeAllWindows();
+    quit();
+    // Before the main loop runs, quit() is forgotten when it starts: the
+    // loop then closes the windows made since, and ends, as its first event.
+    if (!m_finishQueued) {
+        m_finishQueued = true;
+        QMetaObject::invokeMethod(
+            this,
+            [] {
+                closeAllWindows();
+                quit();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

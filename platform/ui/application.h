@@ -12,18 +12,33 @@ namespace ui {
 
 class Application : public QApplication {
 public:
+    // Sets up the office's Russian desktop whatever the machine's locale:
+    // month and day names, the decimal comma, and Qt's own texts (standard
+    // buttons, the calendar) from Qt's Russian translation.
     Application(int& argc, char** argv);
 
     bool notify(QObject* receiver, QEvent* event) override;
 
     // Ends the program the ordinary way when the system asks it to stop
-    // (SIGTERM, SIGINT, SIGHUP: a desktop logging out, a shutdown): every
-    // window is closed, so the main window runs its exit routine, then the
-    // event loop ends. Call it after the database is first used: the client
-    // library installs handlers of its own for these signals that would
-    // otherwise swallow them. Throws std::runtime_error when the signal pipe
-    // cannot be made.
+    // (SIGTERM, SIGINT, SIGHUP: a desktop logging out, a shutdown, Ctrl-C):
+    // an open modal box or dialog is ended first as its Cancel would end it,
+    // then every window is closed, so the main window runs its exit routine,
+    // and the event loop ends (also when the stop came before it started).
+    // The database client library installs handlers of its own for these
+    // signals that would swallow them: call this again after the database is
+    // first used; every modal box asks for the handlers again as it opens.
+    // Throws std::runtime_error when the signal pipe cannot be made.
     void quitOnTerminationSignals();
+    // Installs the handlers again where quitOnTerminationSignals was called
+    // (a modal box calls it before it runs).
+    static void reassertTerminationSignals();
+    // Whether the system asked the program to stop.
+    bool stopping() const { return m_stopping; }
+
+private:
+    void stop();
+    bool m_stopping = false;
+    bool m_finishQueued = false;
 };
 
 }  // namespace ui

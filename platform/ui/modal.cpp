@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/ui/application.h"
+
 namespace ui {
 namespace {
 ModalDriver* g_driver = nullptr;
@@ -22,6 +24,7 @@ int showModal(QDialog& dialog) {
     }
     if (QGuiApplication::platformName() == QLatin1String("offscreen"))
         throw std::logic_error("a modal dialog on the headless platform needs a ModalDriver");
+    Application::reassertTerminationSignals();  // the database client may have taken them
     return dialog.exec();
 }
 

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/ui/application.h"
 #include "platform/ui/events.h"
 
 namespace ui {
@@ -89,6 +90,7 @@ Answer QtServices::show(const std::string& text, const std::string& caption, But
     for (const ButtonSpec& spec : buttonsOf(buttons))
         answers.emplace_back(box.addButton(QString::fromUtf8(spec.text), spec.role), spec.answer);
     box.setDefaultButton(answers.front().first);
+    Application::reassertTerminationSignals();  // the database client may have taken them
     box.exec();
     for (const auto& [button, answer] : answers)
         if (box.clickedButton() == button) return answer;
@@ -109,7 +111,7 @@ void QtServices::openFile(const std::string& path) {
     const QFileInfo file(toQt(path));
     if (!file.exists()) throw std::runtime_error("Файл не найден: " + path);
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath())))
-        throw std::runtime_error("Не удалось открыть файл: " + path);
+        throw NoOpenerError("Не удалось открыть файл: " + path);
 }
 
 void QtServices::openUrl(const std::string& url) {

@@ -29,7 +29,10 @@ Answer RecordingServices::show(const std::string& text, const std::string& capti
 
 void RecordingServices::setBusy(bool busy) { busyDepth += busy ? 1 : -1; }
 
-void RecordingServices::openFile(const std::string& path) { openedFiles.push_back(path); }
+void RecordingServices::openFile(const std::string& path) {
+    openedFiles.push_back(path);
+    if (noOpener) throw NoOpenerError("Не удалось открыть файл: " + path);
+}
 
 void RecordingServices::scriptHttp(const std::string& url, HttpReply reply) {
     m_httpScript[url] = std::move(reply);

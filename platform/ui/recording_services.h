@@ -54,6 +54,7 @@ public:
 
     std::vector<Message> messages;
     std::vector<std::string> openedFiles;
+    bool noOpener = false;  // openFile records the file, then fails as a desktop without a program would
     std::vector<std::string> openedUrls;
     std::vector<std::string> statusLines;
     std::vector<std::string> httpRequests;  // every URL asked for, in order

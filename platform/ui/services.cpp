@@ -33,6 +33,14 @@ Answer showMessage(const std::string& text, const std::string& caption, Buttons 
 
 void showStatus(const std::string& text) { services().status->showStatus(text); }
 
+void openReport(const std::string& path) {
+    try {
+        services().desktop->openFile(path);
+    } catch (const NoOpenerError&) {
+        showMessage("Отчет сохранен: " + path, "", Buttons::Ok, Icon::Information);
+    }
+}
+
 void httpGet(const std::string& url, HttpService::Callback done) {
     services().http->get(url, std::move(done));
 }

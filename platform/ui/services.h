@@ -7,6 +7,7 @@
 // ui::RecordingServices (recording_services.h).
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 namespace ui {
@@ -31,13 +32,20 @@ public:
     virtual void setBusy(bool busy) = 0;
 };
 
+// The desktop has no program to open a file with.
+class NoOpenerError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Opens a file with the program the user's desktop associates with it
 // (a finished report with the spreadsheet program, the help file), or a
 // web address with the browser.
 class DesktopService {
 public:
     virtual ~DesktopService() = default;
-    // Throws std::runtime_error when the desktop cannot open the file.
+    // Throws NoOpenerError when the desktop has no program for the file, and
+    // std::runtime_error when the file is missing.
     virtual void openFile(const std::string& path) = 0;
     // Opens an address (a web page) with the desktop's browser. Throws
     // std::runtime_error when the desktop cannot open it.
@@ -103,6 +111,10 @@ const std::string& programTitle();
 Answer showMessage(const std::string& text, const std::string& caption,
                    Buttons buttons = Buttons::Ok, Icon icon = Icon::None);
 void showStatus(const std::string& text);
+// Hands a saved report to the desktop. When the desktop has no program for
+// it, a box says where the report was saved ("Отчет сохранен: <path>"):
+// the report itself is done. Throws what openFile throws otherwise.
+void openReport(const std::string& path);
 void httpGet(const std::string& url, HttpService::Callback done);
 
 // The hourglass for the lifetime of the guard; restored even when the work throws.

@@ -58,6 +58,18 @@ TEST_F(MvExcelTest, LettingGoSavesTheWorkbookUnderReportsAndHandsItToTheDesktop)
     EXPECT_TRUE(std::filesystem::exists(templateFile("register.xltx")));  // the template is never written
 }
 
+TEST_F(MvExcelTest, WithNoProgramOnTheDesktopTheBoxNamesTheSavedReport) {
+    mvExcel::setOpenReportsOnDesktop(true);
+    services.noOpener = true;
+    mvExcel::OpenWorkBookE(templateFile("register.xltx"));
+    EXPECT_NO_THROW(mvExcel::ExcelSoftDisconnect());  // the report is done all the same
+
+    auto files = savedReports();
+    ASSERT_EQ(files.size(), 1u);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text, "Отчет сохранен: " + files[0].string());
+}
+
 TEST_F(MvExcelTest, TwoReportsInARowGiveTwoFilesEachWithItsOwnCells) {
     mvExcel::OpenWorkBookE(templateFile("register.xltx"));
     mvExcel::SetCellStrValueE(2, 2, "первый");
