@@ -1,5 +1,8 @@
 # Warnings on and clean; sanitizers for the test build.
 add_compile_options(-Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+if(MV_WERROR)
+  add_compile_options(-Werror)
+endif()
 
 if(MV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer

@@ -11,7 +11,7 @@ cmake --build build-release -j "$(nproc)"
 # The program works in its own folder: Error.log, Reports/ and Export/ are made there.
 cd build-release/bin
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  echo "No display found: starting Morvel on a virtual display (xvfb-run)." >&2
+  echo "No display: Morvel runs on a virtual display (xvfb-run) where no window shows; a new database's first administrator password is printed in this terminal; stop Morvel with Ctrl-C." >&2
   exec xvfb-run -a ./Morvel "$@"
 fi
 exec ./Morvel "$@"

@@ -11,6 +11,9 @@ packages=(
   firebird-dev libfbclient2 firebird3.0-server-core firebird3.0-server firebird3.0-utils
   # windows, charts
   qt6-base-dev qt6-charts-dev libqt6opengl6-dev libgl-dev xvfb xauth
+  # Qt's own texts in Russian (standard buttons, calendars); the memo's
+  # fixed-pitch font (Liberation Mono, metric-compatible with Courier New)
+  qt6-translations-l10n fonts-liberation2
   # workbooks and input formats
   libzip-dev zlib1g-dev libpugixml-dev libxlsxwriter-dev libfreexl-dev
   # password hashes
