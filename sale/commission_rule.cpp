@@ -70,7 +70,9 @@ void commonClauses(RuleQuery& q, const CommissionKeys& k) {
     const std::string flightText = k.flight.isNull() ? std::string() : trimmed(k.flight.toString());
     if (!flightText.empty()) {
         const std::optional<long long> number = flightNumber(flightText);
-        q.emptyOrEqual("r.FLIGHT", "FLIGHT", number ? db::Value(*number) : db::Value());
+        db::Value flight;  // NULL when the text is no number
+        if (number) flight = db::Value(*number);
+        q.emptyOrEqual("r.FLIGHT", "FLIGHT", flight);
     }
     if (k.sellDate.isNull()) {
         q.where("r.ENDDATE is null");

@@ -116,7 +116,7 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
     const DbGridColumn& col = m_grid.column(index.column());
     std::string text;
     if (role == Qt::CheckStateRole && col.kind() == ColumnKind::Check) {
-        text = value.toInt() == Qt::Checked ? "1" : "0";
+        text.assign(1, value.toInt() == Qt::Checked ? '1' : '0');
     } else if (role == Qt::EditRole) {
         text = toStdString(value.toString());
     } else {
