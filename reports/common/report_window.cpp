@@ -17,6 +17,11 @@ db::DateTime workingDate(const std::string& text) {
     return *date;
 }
 
+// The column of controls, which the window's layout holds top left.
+QVBoxLayout* controlColumn(QWidget& window) {
+    return static_cast<QVBoxLayout*>(window.layout()->itemAt(0)->layout());
+}
+
 }  // namespace
 
 TfrmReportWindow::TfrmReportWindow(const Form& form) : ui::ChildWindow(form.name), m_form(form) {
@@ -85,7 +90,7 @@ void TfrmReportWindow::setDates() {
 }
 
 void TfrmReportWindow::addControl(QWidget* control) {
-    auto* box = static_cast<QVBoxLayout*>(layout());
+    QVBoxLayout* box = controlColumn(*this);
     box->insertWidget(box->indexOf(btnOK), control);
 }
 
@@ -93,7 +98,7 @@ void TfrmReportWindow::addControlRow(QWidget* caption, QWidget* control) {
     auto* row = new QHBoxLayout;
     row->addWidget(caption);
     row->addWidget(control, 1);
-    auto* box = static_cast<QVBoxLayout*>(layout());
+    QVBoxLayout* box = controlColumn(*this);
     box->insertLayout(box->indexOf(btnOK), row);
 }
 
