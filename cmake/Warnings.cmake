@@ -2,6 +2,11 @@
 add_compile_options(-Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 if(MV_WERROR)
   add_compile_options(-Werror)
+  # g++ 12 under the sanitizers at -O1 reports uninitialised members inside
+  # std::regex and std::variant that are not; shown, but not fatal there.
+  if(MV_SANITIZE)
+    add_compile_options(-Wno-error=maybe-uninitialized)
+  endif()
 endif()
 
 if(MV_SANITIZE)
