@@ -81,7 +81,11 @@ std::string headerText(const std::vector<TextPart>& text, const Params& params, 
         else if (const auto* value = std::get_if<Bound>(&part)) result += params.text(value->name);
         else {
             const auto& p = std::get<PeriodTextPart>(part);
-            result += PeriodText(period, p.prefix, p.joint);
+            switch (p.days) {
+            case PeriodTextPart::Both: result += PeriodText(period, p.prefix, p.joint); break;
+            case PeriodTextPart::FirstDay: result += p.prefix + dateText(period.begin); break;
+            case PeriodTextPart::LastDay: result += p.prefix + dateText(period.end); break;
+            }
         }
     }
     return result;

@@ -12,6 +12,8 @@
 // spliced a value into it, the definition names the value and the engine
 // binds it as a parameter.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -32,15 +34,23 @@ struct Bound {
 inline Bound bound(std::string name) { return Bound{std::move(name)}; }
 
 // A condition on the run's params: always true when `flag` is empty,
-// otherwise true when the flag is set (or clear, with `set` false).
+// otherwise true when the flag is set (or clear, with `set` false); with
+// `equals`, true when the param of that name holds that whole number (the
+// chosen item of a carriage group).
 struct Condition {
     std::string flag;
     bool set = true;
+    std::optional<std::int64_t> equals;
 
-    bool holds(const Params& params) const { return flag.empty() || params.flag(flag) == set; }
+    bool holds(const Params& params) const {
+        if (flag.empty()) return true;
+        if (equals) return params.integer(flag) == *equals;
+        return params.flag(flag) == set;
+    }
 };
 inline Condition ifSet(std::string flag) { return {std::move(flag), true}; }
 inline Condition unlessSet(std::string flag) { return {std::move(flag), false}; }
+inline Condition ifEquals(std::string name, std::int64_t value) { return {std::move(name), true, value}; }
 
 // The lines of one item of a carriage group, by item index; the line is
 // left out while the run's flag `offFlag` is set (empty: never left out).
@@ -102,10 +112,13 @@ private:
 void addLines(db::SqlText& sql, const std::vector<SqlLine>& lines, const Params& params,
               const std::vector<db::Value>& keys = {});
 
-// A header text: parts joined.
+// A header text: parts joined. The period part is prefix + first day +
+// joint + last day, or prefix and one of the days alone.
 struct PeriodTextPart {
+    enum Days { Both, FirstDay, LastDay };
     std::string prefix;
     std::string joint = " по ";
+    Days days = Both;
 };
 using TextPart = std::variant<std::string, Bound, PeriodTextPart>;
 

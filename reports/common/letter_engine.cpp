@@ -1,9 +1,12 @@
 #include "reports/common/letter_engine.h"
 
+#include <map>
+#include <memory>
 #include <stdexcept>
 
 #include "platform/db/query.h"
 #include "reports/common/money.h"
+#include "spreadsheet/mv_excel.h"
 #include "spreadsheet/uopenoffice.h"
 
 namespace reports {
@@ -21,8 +24,19 @@ double ruledNumber(Rule rule, double sum) {
     case Rule::RoundedAbsolute: return static_cast<double>(money::roundedAbsolute(sum));
     case Rule::TruncatedAbsolute: return static_cast<double>(money::truncatedAbsolute(sum));
     case Rule::Integer: return static_cast<double>(money::roundHalfEven(sum));
+    case Rule::Negated: return -sum;
     default: return sum;
     }
+}
+
+// The fields added as the rule reads them: as numbers, or each cut to its
+// absolute whole part first.
+double fieldSum(const LetterCell& cell, const ResultRow& row) {
+    if (cell.rule != Rule::TruncatedAbsolutes) return row.sum(cell.fields);
+    double total = 0.0;
+    for (const std::string& field : cell.fields)
+        total += static_cast<double>(money::truncatedAbsolute(row.number(field)));
+    return total;
 }
 
 // The cell's value; `row` is null for an after-cell (accumulators only).
@@ -35,7 +49,7 @@ workbook::CellValue cellValue(const LetterCell& cell, const ResultRow* row, Accu
         if (!row || cell.fields.empty()) throw std::logic_error("Текстовая ячейка письма без поля");
         return workbook::CellValue(row->text(cell.fields.front()));
     }
-    double sum = row ? row->sum(cell.fields) : 0.0;
+    double sum = row ? fieldSum(cell, *row) : 0.0;
     if (cell.store == Store::Cell && cell.accumulator >= 0) sum += accumulatorAt(accumulators, cell.accumulator);
     return numberCell(ruledNumber(cell.rule, sum), cell.kind);
 }
@@ -50,11 +64,14 @@ double asNumber(const workbook::CellValue& value) {
     }
 }
 
-void applyCell(const LetterCell& cell, const ResultRow* row, Accumulators& accumulators) {
+// `firstRow` is added to the cell's row (a group's first row; 0 elsewhere).
+void applyCell(const LetterCell& cell, const ResultRow* row, Accumulators& accumulators, const Params& params,
+               int firstRow = 0) {
+    if (!cell.when.holds(params)) return;
     if (row && !cell.nullGate.empty() && row->isNull(cell.nullGate)) return;
     workbook::CellValue value = cellValue(cell, row, accumulators);
     switch (cell.store) {
-    case Store::Cell: Uopenoffice::SetCellStrValue(cell.row, cell.column, value); break;
+    case Store::Cell: Uopenoffice::SetCellStrValue(firstRow + cell.row, cell.column, value); break;
     case Store::SetAccumulator: accumulatorAt(accumulators, cell.accumulator) = asNumber(value); break;
     case Store::AddToAccumulator: accumulatorAt(accumulators, cell.accumulator) += asNumber(value); break;
     }
@@ -67,7 +84,26 @@ void runBlock(const LetterBlock& block, ReportRun& run, Accumulators& accumulato
     CurrentRow row(query);
     bool passed = !block.countGate || row.text("Count") != "0";
     for (const LetterCell& cell : block.cells)
-        if (passed || cell.ungated) applyCell(cell, &row, accumulators);
+        if (passed || cell.ungated) applyCell(cell, &row, accumulators, run.params());
+}
+
+// A grouped query's rows by the text of their key.
+struct GroupIndex {
+    std::unique_ptr<db::Query> query;
+    std::map<std::string, size_t> rows;
+};
+
+GroupIndex openGrouped(const std::vector<SqlLine>& lines, const std::string& key, ReportRun& run) {
+    GroupIndex index{std::make_unique<db::Query>(&run.transaction()), {}};
+    addLines(index.query->sql(), lines, run.params());
+    index.query->open();
+    index.query->last();
+    HeldRow row(*index.query);
+    for (size_t i = 0; i < index.query->rowCount(); ++i) {
+        row.moveTo(i);
+        index.rows.emplace(row.text(key), i);
+    }
+    return index;
 }
 
 }  // namespace
@@ -94,11 +130,51 @@ void runBlocks(const std::vector<LetterBlock>& blocks, ReportRun& run, Accumulat
         if (block.when.holds(run.params())) runBlock(block, run, accumulators);
 }
 
+void runGroups(const GroupedRows& groups, ReportRun& run, Accumulators& accumulators) {
+    db::Query outer(&run.transaction());
+    addLines(outer.sql(), groups.lines, run.params());
+    outer.open();
+    outer.last();
+    const size_t count = outer.rowCount();
+    std::vector<GroupIndex> indexes;
+    for (const GroupedQuery& query : groups.queries) indexes.push_back(openGrouped(query.lines, groups.key, run));
+
+    // Groups beyond the template's room get rows of their own above what
+    // stands below, instead of writing over it.
+    if (groups.capacity > 0 && count > static_cast<size_t>(groups.capacity)) {
+        mvExcel::ChangeCell(groups.firstRow + groups.step * groups.capacity, 1);
+        const size_t extra = (count - static_cast<size_t>(groups.capacity)) * static_cast<size_t>(groups.step);
+        for (size_t i = 0; i < extra; ++i) Uopenoffice::InsertRow();
+    }
+
+    HeldRow row(outer);
+    for (size_t i = 0; i < count; ++i) {
+        row.moveTo(i);
+        const int firstRow = groups.firstRow + groups.step * static_cast<int>(i);
+        for (const LetterCell& cell : groups.cells) applyCell(cell, &row, accumulators, run.params(), firstRow);
+        const std::string key = row.text(groups.key);
+        for (size_t q = 0; q < indexes.size(); ++q) {
+            const GroupIndex& index = indexes[q];
+            auto found = index.rows.find(key);
+            HeldRow held(*index.query);
+            NoRow none(*index.query);
+            const ResultRow* groupRow = &none;
+            if (found != index.rows.end()) {
+                held.moveTo(found->second);
+                groupRow = &held;
+            }
+            for (const LetterCell& cell : groups.queries[q].cells)
+                applyCell(cell, groupRow, accumulators, run.params(), firstRow);
+        }
+    }
+}
+
 void fillLetter(const LetterLayout& layout, ReportRun& run) {
     Accumulators accumulators(static_cast<size_t>(layout.accumulators), 0.0);
     writeHeader(layout.header, run);
     runBlocks(layout.blocks, run, accumulators);
-    for (const LetterCell& cell : layout.after) applyCell(cell, nullptr, accumulators);
+    for (const GroupedRows& groups : layout.groups) runGroups(groups, run, accumulators);
+    for (const LetterCell& cell : layout.after) applyCell(cell, nullptr, accumulators, run.params());
 }
 
 bool produceLetter(const LetterLayout& layout, ReportRun& run) {

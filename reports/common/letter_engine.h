@@ -17,6 +17,14 @@
 // ungated is written all the same); each cell with a null gate only when
 // that column is not NULL (else the template's cell stays); the cell's rule
 // computes the value from its fields (NULL reads as 0), its kind writes it.
+// A query that returns no row at all (a grouped one) reads every field as
+// NULL. A cell or block with a condition is left out while it does not hold.
+//
+// Grouped rows: an outer query returns one row per group (an airline); its
+// i-th row writes at firstRow + step * i. Each sub-query runs once for the
+// whole report, grouped by the same key, and the group's own row is read
+// (none: every field NULL), so a report over n groups sends one query per
+// sub-query, not n.
 
 #include <functional>
 #include <string>
@@ -36,6 +44,8 @@ enum class Rule {
     RoundedAbsolute,    // |the sum rounded half to even|
     TruncatedAbsolute,  // |the sum cut toward zero|
     Integer,            // the sum rounded half to even (a count)
+    Negated,            // -the sum
+    TruncatedAbsolutes, // |each field cut toward zero|, added
     Text,               // the first field as text
     Custom,             // LetterCell::custom
 };
@@ -60,6 +70,7 @@ struct LetterCell {
     int accumulator = -1;
     bool ungated = false;  // written whatever the block's count gate says
     std::function<workbook::CellValue(const ResultRow&)> custom;
+    Condition when;  // the cell is left out while this does not hold
 };
 
 struct LetterBlock {
@@ -69,12 +80,33 @@ struct LetterBlock {
     Condition when;  // the block runs only while this holds
 };
 
+// A query of grouped rows run once for the report: its rows are matched to
+// the outer rows by the key; its cells' rows count from the group's first row.
+struct GroupedQuery {
+    std::vector<SqlLine> lines;
+    std::vector<LetterCell> cells;
+};
+
+// Rows per group of an outer query (see above). `capacity` groups fit the
+// template; for more, step rows per further group are inserted at the row
+// after the last that fits, so what stands below moves down (0: no limit).
+struct GroupedRows {
+    std::vector<SqlLine> lines;
+    std::string key;
+    int firstRow = 0;
+    int step = 1;
+    int capacity = 0;
+    std::vector<LetterCell> cells;  // from the outer row; rows count from the group's first row
+    std::vector<GroupedQuery> queries;
+};
+
 struct LetterLayout {
     std::string templateName;
     std::vector<HeaderCell> header;
     std::vector<LetterBlock> blocks;
     std::vector<LetterCell> after;  // written after the blocks, from the accumulators
     int accumulators = 0;
+    std::vector<GroupedRows> groups;  // after the blocks, before the after-cells
 };
 
 // The letter's running sums, all starting at 0.
@@ -89,7 +121,11 @@ void writeHeader(const std::vector<HeaderCell>& header, const ReportRun& run);
 // throws, std::out_of_range for a missing param or accumulator.
 void runBlocks(const std::vector<LetterBlock>& blocks, ReportRun& run, Accumulators& accumulators);
 
-// Header, blocks, then the after-cells, into the open workbook. Throws as runBlocks.
+// Runs grouped rows into the open workbook. Throws as runBlocks.
+void runGroups(const GroupedRows& groups, ReportRun& run, Accumulators& accumulators);
+
+// Header, blocks, grouped rows, then the after-cells, into the open
+// workbook. Throws as runBlocks.
 void fillLetter(const LetterLayout& layout, ReportRun& run);
 
 // The whole letter: its template opened, filled, saved and shown. Returns

@@ -23,6 +23,12 @@ inline constexpr const char* kFuel = "Fuel";
 inline constexpr const char* kShortName = "ShortName";
 inline constexpr const char* kDirector = "Director";
 inline constexpr const char* kBuhgalter = "Buhgalter";
+inline constexpr const char* kPhone = "Phone";
+inline constexpr const char* kEmail = "Email";
+inline constexpr const char* kCode = "Code";
+inline constexpr const char* kIntApart = "FlagINT";          // "ИНТ отдельно" ticked
+inline constexpr const char* kBlankChosen = "BlankChosen";   // a blank type chosen in the window's list
+inline constexpr const char* kBlankName = "BlankName";       // its shown name ("" when none)
 }  // namespace param
 
 class Params {

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/mv_dm.h"
@@ -48,6 +49,15 @@ TfrmReportWindow::TfrmReportWindow(const Form& form) : ui::ChildWindow(form.name
         grid->addWidget(Label2, 0, 0);
         grid->addWidget(dteBegin, 0, 1);
     }
+    if (form.blankList) {
+        Label3 = new ui::Label("Label3", "БСО", this);
+        DBLookupComboBox3 = new ui::DbLookupEdit("DBLookupComboBox3", this);
+        DBLookupComboBox3->setList(&dmMain->dsBSO, "IDBSO", "BSONAME");
+        grid->addWidget(Label3, 1, 0, 1, 2);
+        grid->addWidget(DBLookupComboBox3, 1, 2, 1, 2);
+        if (std::find(m_form.lookups.begin(), m_form.lookups.end(), &dmMain->qryBSO) == m_form.lookups.end())
+            m_form.lookups.push_back(&dmMain->qryBSO);
+    }
     if (!form.variants.isEmpty()) {
         Label3 = new ui::Label("Label3", "Тип операции", this);
         cmbCuponType = new reports::VariantList("cmbCuponType", form.variants, this);
@@ -56,11 +66,15 @@ TfrmReportWindow::TfrmReportWindow(const Form& form) : ui::ChildWindow(form.name
     }
     layout->addLayout(grid);
     if (!form.carriageItems.isEmpty()) {
-        rgpCarry = new reports::RadioGroup("rgpCarry", "Вид перевозки", form.carriageItems, this);
+        rgpCarry = new reports::RadioGroup("rgpCarry", form.carriageCaption, form.carriageItems, this);
         rgpCarry->setItemIndex(0);
         rgpCarry->setVisible(form.carriageVisible);
         rgpCarry->setEnabled(form.carriageEnabled);
         layout->addWidget(rgpCarry);
+    }
+    if (form.intApart) {
+        chbFlag_INT = new ui::CheckBox("chbFlag_INT", "ИНТ отдельно", this);
+        layout->addWidget(chbFlag_INT);
     }
     btnOK = new ui::Button(form.okName, "OK", this);
     btnOK->setDefault(true);
@@ -118,15 +132,22 @@ int TfrmReportWindow::carriage() const { return rgpCarry ? rgpCarry->itemIndex()
 void TfrmReportWindow::AddParams(reports::Params& params) const {
     using namespace reports::param;
     params.set(kShortName, dmMain->ShortName);
-    params.set("Code", dmMain->Code);
-    params.set("Phone", dmMain->Phone);
-    params.set("Email", dmMain->Email);
+    params.set(kCode, dmMain->Code);
+    params.set(kPhone, dmMain->Phone);
+    params.set(kEmail, dmMain->Email);
     params.set(kDirector, dmMain->Director);
     params.set(kBuhgalter, dmMain->Buhgalter);
     params.setFlag(kFuel, dmMain->Fuel);
     params.setFlag("Afes", dmMain->Afes);
     params.setFlag(kCarryTypeOff, dmMain->ReportCarryType);
     params.set(kCarriage, carriage());
+    if (chbFlag_INT) params.setFlag(kIntApart, chbFlag_INT->isChecked());
+    if (DBLookupComboBox3) {
+        db::Value key = DBLookupComboBox3->keyValue();
+        params.setFlag(kBlankChosen, !key.isNull());
+        params.set(kBlankName, DBLookupComboBox3->text().toStdString());
+        if (!key.isNull()) params.set(kBlank, key);
+    }
 }
 
 std::vector<reports::ReportJob> TfrmReportWindow::ChooseReports() {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/db/dataset.h"
+#include "platform/ui/bound_controls.h"
 #include "platform/ui/child_window.h"
 #include "platform/ui/controls.h"
 #include "reports/common/definition.h"
@@ -54,6 +55,7 @@ public:
         QString okName = "btnOK";  // the OK button's name ("BitBtn1" on some windows)
         QStringList variants;       // items of cmbCuponType; none: no list
         QStringList carriageItems;  // items of rgpCarry; none: no group
+        QString carriageCaption = "Вид перевозки";
         bool carriageVisible = true;
         bool carriageEnabled = true;  // as the form has it
         CarriagePolicy carriagePolicy = CarriagePolicy::LeaveAsForm;
@@ -62,6 +64,8 @@ public:
         // One date: dteBegin alone, under `Label2` with this caption (Label1
         // and dteEnd are not made); the period is that one day.
         QString singleDateCaption;
+        bool intApart = false;   // the check box chbFlag_INT "ИНТ отдельно", unticked at first
+        bool blankList = false;  // Label3 "БСО" and DBLookupComboBox3 over TdmMain.dsBSO
     };
 
     explicit TfrmReportWindow(const Form& form);
@@ -88,6 +92,8 @@ public:
     ui::Label* Label3 = nullptr;
     reports::VariantList* cmbCuponType = nullptr;
     reports::RadioGroup* rgpCarry = nullptr;
+    ui::CheckBox* chbFlag_INT = nullptr;
+    ui::DbLookupEdit* DBLookupComboBox3 = nullptr;
     ui::Button* btnOK;  // named as the form says ("btnOK" or "BitBtn1")
 
 protected:
@@ -105,7 +111,11 @@ protected:
     // one ChooseReport gives.
     virtual std::vector<reports::ReportJob> ChooseReports();
     // The run's named values: the office's texts and switches of TdmMain,
-    // the carriage item. A window adds its own (the blank type) and calls this.
+    // the carriage item; with the check box its state (param::kIntApart);
+    // with the blank-type list the list's own choice (param::kBlankChosen,
+    // and when chosen param::kBlank and param::kBlankName), never the shared
+    // qryBSO's current row, which another window may move. A window adds its
+    // own (the blank type) and calls this.
     virtual void AddParams(reports::Params& params) const;
 
     // The chosen item of cmbCuponType, -1 when none (or no list).

@@ -18,7 +18,15 @@ double ResultRow::sum(const std::vector<std::string>& fields) const {
     return total;
 }
 
-db::Value CurrentRow::value(const std::string& field) const { return m_dataset.fieldByName(field).value(); }
+db::Value CurrentRow::value(const std::string& field) const {
+    const db::Field& found = m_dataset.fieldByName(field);
+    return m_dataset.isEmpty() ? db::Value() : found.value();
+}
+
+db::Value NoRow::value(const std::string& field) const {
+    m_dataset.fieldByName(field);  // a field the result lacks is still an error
+    return db::Value();
+}
 
 db::Value HeldRow::value(const std::string& field) const {
     auto it = m_fields.find(field);

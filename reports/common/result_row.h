@@ -28,10 +28,22 @@ public:
     std::string text(const std::string& field) const { return value(field).toString(); }
 };
 
-// The current row of an open dataset (a letter's block).
+// The current row of an open dataset (a letter's block). A dataset without
+// rows reads every field it has as NULL.
 class CurrentRow final : public ResultRow {
 public:
     explicit CurrentRow(const db::Dataset& dataset) : m_dataset(dataset) {}
+    db::Value value(const std::string& field) const override;
+
+private:
+    const db::Dataset& m_dataset;
+};
+
+// No row of a dataset: every field it has reads as NULL (a group that a
+// grouped query did not return).
+class NoRow final : public ResultRow {
+public:
+    explicit NoRow(const db::Dataset& dataset) : m_dataset(dataset) {}
     db::Value value(const std::string& field) const override;
 
 private:
