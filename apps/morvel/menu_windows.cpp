@@ -27,6 +27,7 @@
 #include "reports/cashier/mv_report_stat.h"
 #include "reports/letters/mv_report_428.h"
 #include "reports/letters/mv_report_ku.h"
+#include "reports/letters/settlement_windows.h"
 #include "reports/registers/mv_report_cupon_277.h"
 #include "reports/registers/mv_report_cupon_428.h"
 #include "reports/registers/mv_report_cupon_816.h"
@@ -88,6 +89,17 @@ core::MenuBindings menuWindows() {
         {"N7", core::openWindow<TfrmDate>()},
         {"N55", core::openWindow<TfrmReportKU>()},
         {"N56", core::openWindow<TfrmReport428>()},
+        {"N51", core::openWindow<TfrmReport816>()},
+        {"N53", core::openWindow<TfrmReport277>()},
+        {"N94", core::openWindow<TfrmReportAll>()},
+        {"N34", core::openWindow<TfrmReportS7>()},
+        {"N62", core::openWindow<TfrmReportPL>()},
+        {"N65", core::openWindow<TfrmReport823>()},
+        {"N44", core::openWindow<TfrmReportTKPcupon>()},
+        {"N59", core::openWindow<TfrmReportSU>()},
+        {"N61", core::openWindow<TfrmReportUN>()},
+        {"N100", core::openWindow<TfrmReportRZD>()},
+        {"N116", core::openWindow<TfrmReportAero>()},
         {"N52", core::openWindow<TfrmReportCupon816>()},
         {"N54", core::openWindow<TfrmReportCupon277>()},
         {"N57", core::openWindow<TfrmReportCuponKU>()},

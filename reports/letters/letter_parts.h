@@ -1,0 +1,69 @@
+#pragma once
+// Short forms of the cells and lines the settlement letters share, so a
+// letter's definition reads as its table of blocks.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "reports/common/letter_engine.h"
+
+namespace letters::parts {
+
+using reports::Kind;
+using reports::LetterCell;
+using reports::Rule;
+using reports::Store;
+
+// (row, column) := the fields by the rule, written in the kind; with a null
+// gate on `gate` when it is not empty.
+inline LetterCell put(int row, int column, Rule rule, std::vector<std::string> fields, Kind kind,
+                      std::string gate = {}) {
+    return LetterCell{row, column, rule, std::move(fields), kind, std::move(gate)};
+}
+
+// The fields added as numbers, a double cell.
+inline LetterCell number(int row, int column, std::vector<std::string> fields, std::string gate = {}) {
+    return put(row, column, Rule::Sum, std::move(fields), Kind::Double, std::move(gate));
+}
+
+// The block's "Count" as a whole number.
+inline LetterCell count(int row, int column) { return put(row, column, Rule::Integer, {"Count"}, Kind::Integer); }
+
+// The fields by the rule added into (or, with `set`, replacing) an accumulator.
+inline LetterCell addTo(int accumulator, Rule rule, std::vector<std::string> fields, std::string gate = {}) {
+    return LetterCell{0, 0, rule, std::move(fields), Kind::Double, std::move(gate), Store::AddToAccumulator,
+                      accumulator};
+}
+inline LetterCell setTo(int accumulator, Rule rule, std::vector<std::string> fields) {
+    return LetterCell{0, 0, rule, std::move(fields), Kind::Double, {}, Store::SetAccumulator, accumulator};
+}
+
+// An accumulator written in kopecks: the totals the letters once kept in
+// single precision. `ungated`: written whatever the block's count says.
+inline LetterCell total(int row, int column, int accumulator, bool ungated = true) {
+    LetterCell cell{row, column, Rule::Sum, {}, Kind::Kopecks, {}, Store::Cell, accumulator};
+    cell.ungated = ungated;
+    return cell;
+}
+
+// A fixed text.
+inline LetterCell text(int row, int column, std::string value) {
+    LetterCell cell{row, column, Rule::Custom};
+    cell.custom = [value = std::move(value)](const reports::ResultRow&) { return workbook::CellValue(value); };
+    return cell;
+}
+
+// The cell only while the condition holds.
+inline LetterCell when(LetterCell cell, reports::Condition condition) {
+    cell.when = std::move(condition);
+    return cell;
+}
+
+// The penalties of vFine joined to the coupons c as one row per blank, their
+// fines and commissions summed, so a refunded blank with several penalty rows
+// counts once; with `inPeriod` only the penalties dated in the period.
+// `join` is "left join" or "inner join".
+reports::SqlLine fineJoin(const std::string& join, bool inPeriod);
+
+}  // namespace letters::parts

@@ -1,0 +1,194 @@
+// The general letter and the Сибирь letter: one template, columns 5 ВВЛ,
+// 4 МВЛ (with ИНТ unless it goes apart), 6 ИНТ, 3 ticket counts; taxes,
+// commissions and penalties gathered per column and written after the
+// column's penalty block whatever its count.
+#include "reports/letters/letter_parts.h"
+#include "reports/letters/settlement_letters.h"
+
+namespace letters {
+
+using namespace reports;
+using namespace parts;
+
+namespace {
+
+// Column 5 spells its sale line with blanks the others lack.
+const char* const kSaleLineFive =
+    "Where ((IDOPERATIONTYPE = 1)or(IDOPERATIONTYPE = 5)or (IDOPERATIONTYPE = 6)or (IDOPERATIONTYPE = 7))";
+const char* const kSaleLine =
+    "Where ((IDOPERATIONTYPE = 1)or(IDOPERATIONTYPE = 5)or(IDOPERATIONTYPE = 6)or (IDOPERATIONTYPE = 7))";
+const char* const kRefundLine = "Where IDOPERATIONTYPE = 2";
+const char* const kPenaltyLine = "Where IDOPERATIONTYPE = 4";
+const char* const kVoidLine = "Where IDOPERATIONTYPE = 3";
+
+const int kColumns[] = {5, 4, 6};
+
+// The carriage lines of a column; column 4 takes ИНТ unless it goes apart.
+std::vector<SqlLine> carriageLines(int column) {
+    switch (column) {
+    case 5: return {"and IDCarryType=2"};
+    case 6: return {"and IDCarryType=3"};
+    default:
+        return {SqlLine("and IDCarryType=1").onlyIf(ifSet(param::kIntApart)),
+                SqlLine("and (IDCarryType=1 or IDCarryType=3)").onlyIf(unlessSet(param::kIntApart))};
+    }
+}
+
+// Column 6 runs only with ИНТ apart.
+Condition columnRuns(int column) { return column == 6 ? ifSet(param::kIntApart) : Condition{}; }
+
+// Which letter: the blank line and the details that differ.
+struct Letter {
+    bool general;
+    SqlLine blank;
+};
+
+LetterBlock sumBlock(const Letter& letter, const char* select, const char* operation, std::vector<SqlLine> pay,
+                     int column, std::vector<LetterCell> cells) {
+    std::vector<SqlLine> lines{select, operation};
+    for (SqlLine& line : pay) lines.push_back(std::move(line));
+    for (SqlLine& line : carriageLines(column)) lines.push_back(std::move(line));
+    lines.push_back(letter.blank);
+    lines.push_back(SqlLine::period());
+    return LetterBlock{std::move(lines), true, std::move(cells), columnRuns(column)};
+}
+
+LetterBlock countBlock(const Letter& letter, const char* operation, int row, int column, bool noPassengerTotal = false) {
+    std::vector<SqlLine> lines{"Select  Count(*) From vCupons", operation, letter.blank};
+    if (column != 3)
+        for (SqlLine& line : carriageLines(column)) lines.push_back(std::move(line));
+    lines.push_back("and CUPONNUMBER = 1");
+    if (noPassengerTotal) lines.push_back("and VsegosPass = 0");
+    lines.push_back(SqlLine::period());
+    return LetterBlock{std::move(lines), false, {count(row, column)}, columnRuns(column)};
+}
+
+std::vector<HeaderCell> header(bool general) {
+    std::vector<HeaderCell> cells{{3, 6, {PeriodTextPart{"", " - "}}},
+                                  {51, 3, {bound(param::kDirector)}},
+                                  {53, 3, {bound(param::kBuhgalter)}},
+                                  {3, 2, {bound(param::kShortName)}},
+                                  {5, 2, {bound(param::kPhone)}},
+                                  {5, 6, {bound(param::kEmail)}},
+                                  {3, 4, {bound(param::kCode)}}};
+    if (general) {
+        cells.push_back({2, 2, {std::string()}});
+        cells.push_back({2, 3, {bound(param::kBlankName)}});
+    }
+    return cells;
+}
+
+std::vector<LetterBlock> countBlocks(const Letter& letter) {
+    std::vector<LetterBlock> blocks{countBlock(letter, kVoidLine, 48, 3), countBlock(letter, kSaleLine, 43, 3)};
+    if (!letter.general) blocks.push_back(countBlock(letter, kSaleLine, 45, 3, true));
+    blocks.push_back(countBlock(letter, kRefundLine, 46, 3));
+    for (int column : {4, 5, 6}) {
+        blocks.push_back(countBlock(letter, kSaleLine, 43, column));
+        blocks.push_back(countBlock(letter, kRefundLine, 46, column));
+    }
+    return blocks;
+}
+
+const char* const kGeneralSaleList =
+    "Select Count(*), SUM(Price) Price, SUM(TaxRU) TaxRU, SUM(Commision) Commision, SUM(AGS) AGS, "
+    "SUM(PriceP) PriceP, SUM(TaxRUP) TaxRUP, SUM(AGSP) AGSP, Sum(Fuel) Fuel, Sum(CKS) CKS, Sum(FuelP) FuelP, "
+    "Sum(CKSP) CKSP From vCupons";
+const char* const kSiberiaSaleList =
+    "Select Count(*), SUM(Price) Price, SUM(TaxRU) TaxRU, SUM(Commision) Commision, SUM(AGS) AGS, "
+    "SUM(PriceP) PriceP, SUM(TaxRUP) TaxRUP, SUM(AGSP) AGSP, Sum(Fuel) Fuel, Sum(FuelP) FuelP, Sum(CKS) CKS, "
+    "Sum(CKSP) CKSP, Sum(Fine) Fine From vCupons";
+const char* const kRefundList =
+    "Select Count(*), SUM(Price) Price, SUM(TaxRU) TaxRU, SUM(Commision) Commision, SUM(AGS) AGS, "
+    "SUM(PriceP) PriceP, SUM(TaxRUP) TaxRUP, SUM(AGSP) AGSP, Sum(Fuel) Fuel, Sum(CKS) CKS, Sum(Fine) Fine "
+    "From vCupons";
+
+// The refund cells of column c; the refunds' fine goes into the penalty total.
+std::vector<LetterCell> refundCells(int c, LetterCell fineToPenalties) {
+    return {put(17, c, Rule::TruncatedAbsolute, {"Price"}, Kind::Integer),
+            put(19, c, Rule::TruncatedAbsolute, {"TaxRU"}, Kind::Integer),
+            put(21, c, Rule::TruncatedAbsolutes, {"CKS", "AGS"}, Kind::Integer),
+            put(23, c, Rule::Negated, {"Commision"}, Kind::Double),
+            put(20, c, Rule::TruncatedAbsolute, {"Fuel"}, Kind::Integer),
+            std::move(fineToPenalties)};
+}
+
+}  // namespace
+
+LetterLayout generalLetter() {
+    const Letter letter{true, SqlLine("and  IDBSO = ", bound(param::kBlank)).onlyIf(ifSet(param::kBlankChosen))};
+    // Per column (index i of 5, 4, 6): the tax, commission and penalty totals.
+    auto tax = [](int i) { return 3 * i; };
+    auto commission = [](int i) { return 3 * i + 1; };
+    auto penalty = [](int i) { return 3 * i + 2; };
+    LetterLayout layout{kSiberia2Template, header(true), {}};
+    layout.accumulators = 9;
+    auto& blocks = layout.blocks;
+    for (int i = 0; i < 3; ++i) {
+        const int c = kColumns[i];
+        blocks.push_back(sumBlock(letter, kGeneralSaleList, c == 5 ? kSaleLineFive : kSaleLine, {"and IDPayType !=3"},
+                                  c,
+                                  {number(10, c, {"Price", "PriceP"}, "Price"),
+                                   addTo(tax(i), Rule::Sum, {"TaxRU", "TaxRUP"}),
+                                   number(14, c, {"CKS", "CKSP", "AGS", "AGSP"}),
+                                   addTo(commission(i), Rule::Sum, {"Commision"}),
+                                   number(13, c, {"Fuel", "FuelP"})}));
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int c = kColumns[i];
+        std::vector<LetterCell> cells;
+        if (c == 5) cells.push_back(text(38, 2, "Тариф по ВПД"));
+        cells.push_back(number(38, c, {"Price", "PriceP"}, "Price"));
+        cells.push_back(addTo(commission(i), Rule::Sum, {"Commision"}));
+        blocks.push_back(sumBlock(letter, kGeneralSaleList, c == 5 ? kSaleLineFive : kSaleLine, {"and IDPayType =3"},
+                                  c, std::move(cells)));
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int c = kColumns[i];
+        blocks.push_back(sumBlock(letter, kRefundList, kRefundLine, {}, c,
+                                  refundCells(c, addTo(penalty(i), Rule::TruncatedAbsolute, {"Fine"}))));
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int c = kColumns[i];
+        blocks.push_back(sumBlock(letter, "Select Count(*), SUM(Price), SUM(TaxRU), SUM(Commision) Commision From vCupons",
+                                  kPenaltyLine, {}, c,
+                                  {addTo(penalty(i), Rule::Sum, {"Sum"}), addTo(tax(i), Rule::Sum, {"Sum1"}),
+                                   addTo(commission(i), Rule::Sum, {"Commision"}), total(22, c, penalty(i)),
+                                   total(12, c, tax(i)), total(15, c, commission(i))}));
+    }
+    for (LetterBlock& block : countBlocks(letter)) blocks.push_back(std::move(block));
+    return layout;
+}
+
+LetterLayout siberiaLetter() {
+    const Letter letter{false, SqlLine("and IDBSO = 5")};
+    // Per column (index i of 5, 4, 6): the tax and penalty totals.
+    auto tax = [](int i) { return 2 * i; };
+    auto penalty = [](int i) { return 2 * i + 1; };
+    LetterLayout layout{kSiberia2Template, header(false), {}};
+    layout.accumulators = 6;
+    auto& blocks = layout.blocks;
+    for (int i = 0; i < 3; ++i) {
+        const int c = kColumns[i];
+        blocks.push_back(sumBlock(letter, kSiberiaSaleList, c == 5 ? kSaleLineFive : kSaleLine, {}, c,
+                                  {number(10, c, {"Price", "PriceP"}, "Price"),
+                                   setTo(tax(i), Rule::Sum, {"TaxRU", "TaxRUP"}),
+                                   number(14, c, {"CKSP", "CKS", "AGS", "AGSP"}),
+                                   put(15, c, Rule::Sum, {"Commision"}, c == 5 ? Kind::Currency : Kind::Double),
+                                   number(13, c, {"Fuel", "FuelP"}), number(11, c, {"Fine"})}));
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int c = kColumns[i];
+        blocks.push_back(sumBlock(letter, kRefundList, kRefundLine, {}, c,
+                                  refundCells(c, setTo(penalty(i), Rule::TruncatedAbsolute, {"Fine"}))));
+    }
+    for (int i = 0; i < 3; ++i) {
+        const int c = kColumns[i];
+        blocks.push_back(sumBlock(letter, "Select Count(*), SUM(Price), SUM(TaxRU) From vCupons", kPenaltyLine, {}, c,
+                                  {addTo(penalty(i), Rule::Sum, {"Sum"}, "Sum"), addTo(tax(i), Rule::Sum, {"Sum1"}),
+                                   total(22, c, penalty(i)), total(12, c, tax(i))}));
+    }
+    for (LetterBlock& block : countBlocks(letter)) blocks.push_back(std::move(block));
+    return layout;
+}
+
+}  // namespace letters

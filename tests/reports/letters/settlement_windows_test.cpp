@@ -1,0 +1,73 @@
+// The settlement letter windows driven as a user drives them: the layout a
+// setting chooses, the carriage group, "ИНТ отдельно" and the blank-type
+// list read from the window itself.
+#include <gtest/gtest.h>
+
+#include "reports/letters/settlement_windows.h"
+#include "tests/reports/common/report_window_support.h"
+
+namespace {
+
+using workbook::CellValue;
+
+class SettlementWindows : public report_test::ReportWindowTest {};
+
+TEST_F(SettlementWindows, Report277ChoosesTheLayoutAtEveryPress) {
+    startDataModule();
+    m_dataModule->ReportVA = "5";
+    auto* letter = open<TfrmReport277>();
+    ASSERT_NE(letter->rgpCarry, nullptr);
+    EXPECT_EQ(letter->rgpCarry->title(), "Тип перевозки");
+    EXPECT_EQ(letter->rgpCarry->itemIndex(), 0);
+    m_dataModule->Report277 = 1;
+    letter->rgpCarry->setItemIndex(1);
+    pressOk(letter);
+    m_dataModule->Report277 = 2;
+    pressOk(letter);
+    auto files = savedReports();
+    ASSERT_EQ(files.size(), 2u);
+    expectCells(workbook::Workbook::open(files[0]), {{"C7", CellValue(2222.0)}, {"C25", CellValue(300)}});
+    expectCells(workbook::Workbook::open(files[1]),
+                {{"E3", CellValue("01.03.2024 - 31.03.2024")}, {"D10", CellValue(2222.0)}, {"D27", CellValue(3)}});
+    EXPECT_TRUE(services.messages.empty());
+}
+
+TEST_F(SettlementWindows, EnkorReportsBlankType13) {
+    startDataModule();
+    pressOk(open<TfrmReport816>());
+    expectCells(onlyReport(), {{"D10", CellValue(2100.0)}, {"C10", CellValue(2000.0)}});
+}
+
+TEST_F(SettlementWindows, TheGeneralLetterReadsTheBlankTypeItsListShows) {
+    startDataModule();
+    auto* letter = open<TfrmReportAll>();
+    ASSERT_NE(letter->DBLookupComboBox3, nullptr);
+    EXPECT_EQ(letter->findChild<ui::Label*>("Label3")->text(), "БСО");
+    EXPECT_EQ(letter->chbFlag_INT->text(), "ИНТ отдельно");
+    EXPECT_FALSE(letter->chbFlag_INT->isChecked());
+    EXPECT_TRUE(m_dataModule->qryBSO.active());
+    letter->DBLookupComboBox3->setKeyValue(db::Value(5));
+    // Another window moves the shared blank-type list meanwhile.
+    ASSERT_TRUE(m_dataModule->qryBSO.locate("IDBSO", db::Value(13)));
+    pressOk(letter);
+    expectCells(onlyReport(), {{"C2", CellValue("S7")}, {"E10", CellValue(1500.0)}, {"C48", CellValue(1)}});
+}
+
+TEST_F(SettlementWindows, SiberiaPutsInternationalApartWhenTicked) {
+    startDataModule();
+    auto* letter = open<TfrmReportS7>();
+    letter->chbFlag_INT->setChecked(true);
+    pressOk(letter);
+    expectCells(onlyReport(), {{"D10", CellValue(1000.0)}, {"F10", CellValue(2000.0)}, {"F43", CellValue(1)}});
+}
+
+TEST_F(SettlementWindows, ABlankTypeSettingThatIsNoNumberStopsBeforeAnyWorkbook) {
+    startDataModule();
+    m_dataModule->ReportVA = "5; drop table SELL";
+    pressOk(open<TfrmReport277>());
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_NE(services.messages[0].text.find("VA"), std::string::npos);
+    EXPECT_TRUE(savedReports().empty());
+}
+
+}  // namespace
