@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace exchange {
 
@@ -38,5 +39,19 @@ private:
     std::string m_file;
     std::size_t m_record;
 };
+
+// How many characters of a text from a file a message quotes.
+inline constexpr std::size_t kQuotedCharacters = 40;
+
+// A text from a file as a message quotes it, so a message stays one short
+// readable line whatever the file holds: the first kQuotedCharacters
+// characters, and when there are more, "…" and how many there were; control
+// characters shown as \t, \r, \n or \xNN, as are bytes that are no UTF-8.
+// `text` is UTF-8.
+std::string quotedText(std::string_view text);
+
+// The same for bytes of an exchange file (Windows-1251); the byte that code
+// page leaves undefined shows as \x98.
+std::string quotedBytes(std::string_view bytes);
 
 }  // namespace exchange

@@ -9,7 +9,6 @@
 #include "exchange/errors.h"
 #include "exchange/file_names.h"
 #include "exchange/value_text.h"
-#include "platform/text/cp1251.h"
 #include "schema/fixed_ids.h"
 #include "schema/password_hash.h"
 
@@ -94,12 +93,8 @@ std::string keyOfLine(std::string_view bytes, std::size_t lineNumber) {
         start = end + 1;
     }
     const std::size_t stop = bytes.find_first_of("\t\r\n", start);
-    const std::string_view field = bytes.substr(start, stop == std::string_view::npos ? bytes.size() - start : stop - start);
-    try {
-        return text::toUtf8(field);
-    } catch (const text::EncodingError&) {
-        return "?";
-    }
+    return quotedBytes(
+        bytes.substr(start, stop == std::string_view::npos ? bytes.size() - start : stop - start));
 }
 
 // Whether the bytes hold anything but line ends.
@@ -362,7 +357,8 @@ public:
 private:
     bool findFiles(std::string_view suffix, ImportResult& result) {
         if (!parseDaySuffix(suffix)) {
-            result.message = "День файлов обмена \"" + std::string(suffix) + "\" должен быть числом от 1 до 31";
+            result.message =
+                "День файлов обмена \"" + quotedText(suffix) + "\" должен быть числом от 1 до 31";
             return false;
         }
         try {

@@ -58,19 +58,6 @@ std::vector<std::string_view> splitFields(std::string_view line) {
 
 bool isBlankLine(std::string_view line) { return line.empty() || line == "\r"; }
 
-// The first field of a line as text, for a message; a byte that is no
-// Windows-1251 character is shown as '?' here (the message is about the record).
-std::string keyText(std::string_view field) {
-    try {
-        return text::toUtf8(field);
-    } catch (const text::EncodingError&) {
-        std::string shown(field);
-        for (char& c : shown)
-            if (static_cast<unsigned char>(c) >= 0x80) c = '?';
-        return shown;
-    }
-}
-
 const FieldSpec& fieldAt(const TableLayout& layout, std::size_t index) {
     return index < layout.fields.size() ? layout.fields[index]
                                         : layout.optionalTail[index - layout.fields.size()];
@@ -80,8 +67,9 @@ Record decodeRecord(std::string_view line, std::size_t lineNumber, const TableLa
                     const std::string& fileName) {
     const std::vector<std::string_view> texts = splitFields(line);
     if (texts.size() < layout.fields.size()) {
-        // A short record is never half applied; its key says which row it was.
-        const std::string key = texts.empty() ? std::string() : keyText(texts.front());
+        // A short record is never half applied; its key says which row it was
+        // (the start of the line, when not even the key ends with its TAB).
+        const std::string key = quotedBytes(texts.empty() ? line : texts.front());
         throw FormatError(fileName, lineNumber,
                           (key.empty() ? std::string() : "ключ " + key + ": ") + "в записи " +
                               std::to_string(texts.size()) + " полей, а в таблице " +

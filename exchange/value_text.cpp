@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "exchange/errors.h"
+
 namespace exchange {
 namespace {
 
@@ -65,7 +67,7 @@ std::string fixedPointText(const db::Value::Numeric& n) {
 }
 
 std::string invalidText(std::string_view text, const char* what) {
-    return "\"" + std::string(text) + "\" не является " + what;
+    return "\"" + quotedText(text) + "\" не является " + what;
 }
 
 std::int64_t parseInteger(std::string_view text) {

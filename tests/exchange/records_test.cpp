@@ -149,6 +149,40 @@ TEST(ExchangeReader, BadRecordsNameFileLineAndColumn) {
     }
 }
 
+// What a message quotes of a file stays one short line: cut with a mark
+// and its length, control characters and stray bytes shown escaped.
+TEST(ExchangeMessages, QuotedTextsAreShortAndPrintable) {
+    const std::string cut41 = "… (обрезано, всего знаков: 41)";
+    std::string thirtyNineYa;
+    for (int i = 0; i < 39; ++i) thirtyNineYa += "Я";
+    const struct {
+        std::string text;
+        std::string shown;
+    } texts[] = {
+        {"1017", "1017"},
+        {"12\x01\x1b", "12\\x01\\x1B"},
+        {"a\tb\r\n", "a\\tb\\r\\n"},
+        {"\xff"
+         "1",
+         "\\xFF1"},  // no UTF-8
+        {std::string(40, '7'), std::string(40, '7')},
+        {std::string(41, '7'), std::string(40, '7') + cut41},
+        {thirtyNineYa + "ЯЯ", thirtyNineYa + "Я" + cut41},  // cut between characters
+        {std::string(39, '7') + "\n\n", std::string(39, '7') + "\\n" + cut41},
+    };
+    for (const auto& c : texts) EXPECT_EQ(exchange::quotedText(c.text), c.shown) << c.text;
+
+    const struct {
+        std::string bytes;
+        std::string shown;
+    } bytes[] = {
+        {"\xC0\xC1 7", "АБ 7"},
+        {"\x98\t", "\\x98\\t"},  // no Windows-1251 character
+        {std::string(41, '\xDF'), thirtyNineYa + "Я" + cut41},
+    };
+    for (const auto& c : bytes) EXPECT_EQ(exchange::quotedBytes(c.bytes), c.shown) << c.bytes;
+}
+
 // A peer on Windows may write the name in any case; the reader still finds it.
 TEST(ExchangeReader, ReadsAFileNamedInAnotherCase) {
     testing_support::TempDir dir;
