@@ -69,6 +69,20 @@ bool isOperationalTable(std::string_view table) {
     return false;
 }
 
+// Marks `transaction` as the exchange import's: the period lock of the
+// database lets it overwrite closed sales and blanks (a peer's rows arrive
+// over rows this office exported, and the export closes what it sends).
+// The mark is a variable of this transaction alone, gone at its commit or
+// rollback; nothing else in the program sets it.
+void markAsExchangeImport(db::Transaction& transaction) {
+    db::Statement mark(
+        transaction,
+        "select rdb$set_context('USER_TRANSACTION', 'MV_EXCHANGE_IMPORT', '1') from rdb$database");
+    mark.execute();
+    mark.fetch();  // the function runs when its row is fetched
+    mark.closeCursor();
+}
+
 // How often the progress is told at most.
 constexpr std::chrono::milliseconds kProgressInterval{250};
 
@@ -337,6 +351,7 @@ public:
         if (m_transaction.active()) m_transaction.commit();
         m_transaction.start();
         try {
+            markAsExchangeImport(m_transaction);
             applyFiles(result);
             m_transaction.commit();
         } catch (const RecordFailure& e) {

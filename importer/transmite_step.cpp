@@ -23,7 +23,8 @@ constexpr const char* kSelectionSql =
     " VALIDCAR, COMMISION, TAXES, FAREEQ, SERVICEFEEMAIN, TOTAL, REFUNDDATE, FORMATPAYMENT,"
     " FLIGHTCLASS, NUMBER, IDPAYTYPE, IDAIR, IDOPER,"
     " CITY1, CITY2, CITY3, CITY4, CITY5, CITY6, CITY7,"
-    " IDCITY1, IDCITY2, IDCITY3, IDCITY4, IDCITY5, IDCITY6, IDCITY7"
+    " IDCITY1, IDCITY2, IDCITY3, IDCITY4, IDCITY5, IDCITY6, IDCITY7,"
+    " (select p.PAYCODE from PAYTYPE p where p.IDPAYTYPE = AMADEUS.IDPAYTYPE)"
     " from AMADEUS"
     " where IMPORT_FLAG is null"
     " and (IDBSOORDER is null or IDBSOORDER = 0)"
@@ -38,6 +39,7 @@ struct AmadeusRow {
         payment, flightClass, number;
     RowAmounts amounts;
     std::optional<std::int64_t> payTypeId, airlineId, operationId;
+    std::optional<std::int64_t> payKind;  // the PAYCODE of the pay row payTypeId names
     std::array<std::string, kRouteCities> cities;
     std::array<std::optional<std::int64_t>, kRouteCities> cityIds;
 
@@ -76,6 +78,7 @@ AmadeusRow readRow(const db::Statement& s) {
         a.cities[n] = textOf(s, 22 + n);
         a.cityIds[n] = idOf(s, 29 + n);
     }
+    a.payKind = idOf(s, 36);
     return a;
 }
 
@@ -175,16 +178,17 @@ void SaleWriter::writeSale(const AmadeusRow& a) {
     const SaleAmounts amounts = saleAmounts(a.amounts, refund);
     db::Value commission;  // NULL unless the row gives one
     if (amounts.commission) commission = db::Value(*amounts.commission);
-    const std::int64_t payType = a.payTypeId.value_or(0);
-    // Check takes PAYTYPE's key, which the directory keeps equal to its code.
-    const mvschema::SalePayKind payKind = mvschema::salePayKind(static_cast<int>(payType), static_cast<int>(payType));
+    // Check found the pay kind's row: the sale keeps its key in PAYCODE and
+    // its code in IDPAYTYPE, which need not be equal.
+    const db::Value payRow(a.payTypeId.value_or(0));
+    const db::Value payKind = a.payKind ? db::Value(*a.payKind) : db::Value();
     const std::optional<std::int64_t> passenger = writePassenger(a);
 
     const std::int64_t sale = m_saleKeys.next();
     const std::vector<db::Value> saleValues = {
         sale, kImportBlankType, a.number, a.hasRefundDate() ? a.refundDate : a.ticketDate,
         a.hasRefundDate() ? a.ticketDate : db::Value(), amounts.price, amounts.total, amounts.percent,
-        amounts.taxes, amounts.serviceFee, kImportPerson, payKind.idPayType, payKind.payCode,
+        amounts.taxes, amounts.serviceFee, kImportPerson, payKind, payRow,
         mvschema::ctMVL, tariffType(a.flightClass), a.operationId.value_or(0), kImportPlace,
         textOrNull(a.flightClass), textOrNull(a.bookingReference), commission, amounts.net,
         passenger ? db::Value(*passenger) : db::Value()};

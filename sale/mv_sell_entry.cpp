@@ -37,6 +37,20 @@ int keyOf(const ui::DbLookupEdit* lookup, int none) {
     return key.isNull() ? none : static_cast<int>(key.toInt64());
 }
 
+// The key of the first pay-type row of kind `code` (its PAYCODE); NULL when
+// the directory holds none. The list's current row stays where it is.
+db::Value payRowOf(db::Query& payTypes, int code) {
+    if (!payTypes.active()) payTypes.open();
+    payTypes.fetchAll();
+    const db::Field& kind = payTypes.fieldByName("PAYCODE");
+    for (size_t row = 0; row < payTypes.recordCount(); ++row) {
+        const db::Value value = payTypes.valueAt(row, kind);
+        if (!value.isNull() && value.toInt64() == code)
+            return payTypes.valueAt(row, payTypes.fieldByName("IDPAYTYPE"));
+    }
+    return {};
+}
+
 }  // namespace
 
 void TfrmSell::bindEntryHandlers() {
@@ -281,9 +295,11 @@ void TfrmSell::dedOperTypeChange() {
     db::Query& sale = dmMain->qrySell;
     if (operation != mvschema::otVoid || !sale.editing()) return;
     sale.fieldByName("IDCARRYTYPE").setAsInteger(mvschema::ctVVL);
-    const mvschema::SalePayKind cash = mvschema::salePayKind(mvschema::ptCash, mvschema::ptCash);
-    sale.fieldByName("PAYCODE").setAsInteger(cash.payCode);
-    sale.fieldByName("IDPAYTYPE").setAsInteger(cash.idPayType);
+    // The cash kind's row need not stand under its code's key.
+    const db::Value cashRow = payRowOf(dmMain->qryPayType, mvschema::ptCash);
+    sale.fieldByName("PAYCODE").setValue(
+        cashRow.isNull() ? db::Value(static_cast<int>(mvschema::ptCash)) : cashRow);
+    sale.fieldByName("IDPAYTYPE").setAsInteger(mvschema::ptCash);
 }
 
 // The data-aware edits start a new passenger when typed into while the sale
@@ -485,10 +501,9 @@ void TfrmSell::SpeedButton1Click() {
     const sale::SaleDefaults& last = sale::saleWindowState().LastSaleDefaults;
     if (last.person != 0) sale.fieldByName("IDPERSON").setAsInteger(last.person);
     if (last.payType != 0) {
-        const mvschema::SalePayKind kind =
-            mvschema::salePayKind(static_cast<int>(last.payType), static_cast<int>(last.payType));
-        sale.fieldByName("PAYCODE").setAsInteger(kind.payCode);
-        sale.fieldByName("IDPAYTYPE").setAsInteger(kind.idPayType);
+        // The pay lookup shows the same kind: the row and its code together.
+        if (last.payRow != 0) sale.fieldByName("PAYCODE").setAsInteger(last.payRow);
+        sale.fieldByName("IDPAYTYPE").setAsInteger(last.payType);
     }
     if (last.operation != 0) sale.fieldByName("IDOPERATIONTYPE").setAsInteger(last.operation);
     if (last.sellDate) sale.fieldByName("SELLDATE").setAsDateTime(*last.sellDate);

@@ -181,7 +181,8 @@ std::string TfrmSell::saveSaleBranch() {
         sale.fieldByName("SELLDATE").isNull()
             ? std::nullopt
             : std::optional<db::DateTime>(sale.fieldByName("SELLDATE").asDateTime()),
-        sale.fieldByName("IDPLACE").asInteger()};
+        sale.fieldByName("IDPLACE").asInteger(),
+        sale.fieldByName("PAYCODE").asInteger()};
     savePassenger();
     progress("Добавление пассажира \n\r");
     sale.edit();

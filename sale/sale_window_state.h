@@ -21,6 +21,7 @@ struct SaleDefaults {
     std::int64_t operation = 0;  // IDOPERATIONTYPE
     std::optional<db::DateTime> sellDate;  // SELLDATE
     std::int64_t place = 0;      // IDPLACE
+    std::int64_t payRow = 0;     // PAYCODE: the key of the pay kind's row
 };
 
 struct SaleWindowState {

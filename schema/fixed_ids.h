@@ -40,9 +40,9 @@ struct SalePayKind {
 
 // The one rule every writer of a sale follows: both columns are set together
 // from the same PAYTYPE row, PAYCODE := the row's IDPAYTYPE, IDPAYTYPE := the
-// row's PAYCODE. The directory keeps each kind under the key equal to its code
-// (a check constraint on PAYTYPE), so both columns end up equal; readers that
-// take PAYCODE for a code rely on that.
+// row's PAYCODE. The fixed rows keep each kind under the key equal to its
+// code, but a directory that came from a peer office may not: a writer that
+// starts from a code or a key reads the other from the row.
 constexpr SalePayKind salePayKind(int payTypeRowKey, int payTypeRowCode) {
     return SalePayKind{payTypeRowKey, payTypeRowCode};
 }

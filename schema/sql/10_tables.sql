@@ -449,8 +449,10 @@ create table CITY (
   constraint PK_CITY primary key (IDCITY)
 );
 
-/* Each pay kind is stored under the key equal to its code, so a sale's
-   PAYCODE (the row's key) and IDPAYTYPE (the row's code) agree. */
+/* A pay kind's code (PAYCODE, a TPayType value) is what the program
+   compares; its key only names the row. The fixed rows keep both equal, but
+   a peer office's old directory may hold a kind under another key, and the
+   exchange stores it as sent. */
 create table PAYTYPE (
   IDPAYTYPE         integer not null,
   PAYTYPENAME       varchar(30),
@@ -459,8 +461,7 @@ create table PAYTYPE (
   DATE_CHANGE       timestamp,
   DATE_REP          timestamp,
   ENGNAME           varchar(30),
-  constraint PK_PAYTYPE primary key (IDPAYTYPE),
-  constraint CK_PAYTYPE_CODE_IS_KEY check (PAYCODE = IDPAYTYPE)
+  constraint PK_PAYTYPE primary key (IDPAYTYPE)
 );
 
 create table OPERATIONTYPE (

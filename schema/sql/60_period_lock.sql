@@ -2,16 +2,24 @@
 
    Closing a period sets CLOSED to 1 on its sales (by SELLDATE) and on the
    blanks issued in it (by BSODATAOUT); opening sets it back to 0. While a
-   row is closed, no window, import or script can change what it records:
-   an update that would is refused with the message below, so a closed sale
-   cannot be rewritten through any window that saves it.
+   row is closed, no window or script can change what it records: an update
+   that would is refused with the message below, so a closed sale cannot be
+   rewritten through any window that saves it.
 
    What stays possible on a closed row:
    - CLOSED itself (opening the period; closing it again);
    - the replication stamps REP_ID, DATE_CHANGE, DATE_REP (the data export
      stamps closed rows it sends);
    - on a blank not yet used by a sale: its holder and its sale, so a blank
-     issued in a closed period can still be handed on and sold afterwards.
+     issued in a closed period can still be handed on and sold afterwards;
+   - everything, in the transaction of an exchange import. Every row an
+     office exports is closed by the export, so a peer's correction, or the
+     echo of a row sent earlier, always arrives over a closed row; the
+     import overwrites it as the peer sent it. The importer marks its own
+     transaction with the context variable MV_EXCHANGE_IMPORT = '1'
+     (namespace USER_TRANSACTION): it lives only as long as that
+     transaction, no other connection or transaction sees it, and nothing
+     but the import code sets it.
    Deleting is not refused: archiving removes old, closed rows. */
 
 create exception E_PERIOD_CLOSED 'The row lies in a closed period and cannot be changed';
@@ -20,7 +28,8 @@ set term ^ ;
 
 create trigger SELL_PERIOD_LOCK for SELL active before update position 0 as
 begin
-  if (old.CLOSED = 1 and (
+  if (old.CLOSED = 1 and
+      rdb$get_context('USER_TRANSACTION', 'MV_EXCHANGE_IMPORT') is distinct from '1' and (
       new.IDSELL is distinct from old.IDSELL or
       new.IDBSO is distinct from old.IDBSO or
       new.IDTARIFF is distinct from old.IDTARIFF or
@@ -87,7 +96,8 @@ end^
 
 create trigger BSOORDER_PERIOD_LOCK for BSOORDER active before update position 0 as
 begin
-  if (old.CLOSED = 1 and (
+  if (old.CLOSED = 1 and
+      rdb$get_context('USER_TRANSACTION', 'MV_EXCHANGE_IMPORT') is distinct from '1' and (
       new.IDBSOORDER is distinct from old.IDBSOORDER or
       new.IDBSO is distinct from old.IDBSO or
       new.SERIA is distinct from old.SERIA or

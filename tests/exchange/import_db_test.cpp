@@ -2,6 +2,7 @@
 // a Windows peer writes, a broken day, the rules of overwriting and the
 // special fields, and the right to change users and rights.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -23,6 +24,7 @@ using exchange_test::date;
 using exchange_test::Row;
 using exchange_test::TestDatabase;
 using Outcome = exchange::ImportResult::Outcome;
+using ::testing::HasSubstr;
 
 class SilentExport : public exchange::ExportReporter {
 public:
@@ -161,6 +163,157 @@ TEST(ImportRoundTrip, EveryTableArrivesRowByRow) {
     EXPECT_EQ(operational.archived.size(), 8u);
 }
 
+// ------------------------------------------------------ offices trading days
+
+// Two offices trading one day back and forth with overwriting on. Each
+// export closes the sales it sends, so whatever a peer sends back arrives
+// over closed rows, and the import must overwrite them as sent.
+class TradingOffices : public ::testing::Test {
+protected:
+    using Sent = std::map<std::string, std::vector<Row>>;
+
+    TradingOffices() : a(dir.path() / "a.fdb"), b(dir.path() / "b.fdb") {
+        a.makeFixtureOffice();
+        // 0.1 + 0.2 travels as "0,3": the echo of this sale differs from it.
+        a.insert("SELL", {{"IDSELL", 1019}, {"IDBSO", 2}, {"IDOPERATIONTYPE", 1}, {"IDPERSON", 12},
+                          {"SELLDATE", date(2026, 3, 5, 16, 20, 0)}, {"PRICE", 0.1 + 0.2}, {"CLOSED", 0}});
+        a.insert("BSOORDER", {{"IDBSOORDER", 302}, {"IDBSO", 2}, {"NUMBER", "0012346"}, {"IDPERSON", 12},
+                              {"IDSELL", 1019}, {"BSODATAOUT", date(2026, 3, 5)}, {"CLOSED", 0}});
+        a.commit();
+        for (const exchange::TableLayout* layout : exchange::allLayouts())
+            b.exec("delete from " + std::string(layout->table));
+        b.commit();
+    }
+
+    fs::path inboxOf(const TestDatabase& office) const {
+        return dir.path() / (&office == &a ? "a" : "b");
+    }
+
+    // Both exports of day 5 from `office` into the inbox of `to`; gives each
+    // table as it stood when its file was written.
+    Sent exportDay(TestDatabase& office, const TestDatabase& to) {
+        Sent sent;
+        SilentExport silent;
+        for (const exchange::ExportPlan* plan :
+             {&exchange::directoryExportPlan(), &exchange::operationalExportPlan()}) {
+            for (const exchange::TableLayout* layout : plan == &exchange::directoryExportPlan()
+                                                           ? exchange::directoryLayouts()
+                                                           : exchange::operationalLayouts())
+                sent[std::string(layout->table)] = tableRows(office, *layout, true);
+            const exchange::ExportResult result = exchange::runDatabaseExport(
+                *plan, office.work(), silent, inboxOf(to), {2026, 3, 5, 18, 0, 0});
+            EXPECT_TRUE(result.succeeded) << result.failure;
+        }
+        return sent;
+    }
+
+    // Both imports of day 5 from the inbox of `office`, overwriting; gives
+    // the operational import's result.
+    ImportResult importDay(TestDatabase& office) {
+        RecordingProgress progress;
+        const ImportResult directories =
+            exchange::runImport(exchange::directoryImportPlan(), office.work(), inboxOf(office),
+                                "5", administrator(true), progress);
+        EXPECT_EQ(directories.outcome, Outcome::Applied) << directories.message;
+        return exchange::runImport(exchange::operationalImportPlan(), office.work(),
+                                   inboxOf(office), "5", administrator(true), progress);
+    }
+
+    // What the server says to a change made outside the import, "" when done.
+    static std::string refusal(TestDatabase& office, const std::string& sql) {
+        try {
+            office.exec(sql);
+            return "";
+        } catch (const db::Error& e) {
+            return e.what();
+        }
+    }
+
+    testing_support::TempDir dir;
+    TestDatabase a;
+    TestDatabase b;
+};
+
+TEST_F(TradingOffices, TheEchoOfADayArrivesWholeOverClosedRows) {
+    exportDay(a, b);
+    const ImportResult atB = importDay(b);
+    ASSERT_EQ(atB.outcome, Outcome::Applied) << atB.message;
+    Sent sentByB = exportDay(b, a);
+
+    // A's export closed its sales; the echo's amount is the 15-digit one.
+    ASSERT_EQ(a.rows("select IDSELL, CLOSED from SELL order by IDSELL"),
+              (std::vector<Row>{{db::Value(1017), db::Value(1)}, {db::Value(1019), db::Value(1)}}));
+    ASSERT_NE(a.value("select PRICE from SELL where IDSELL = 1019"), db::Value(0.3));
+
+    const ImportResult atA = importDay(a);
+    ASSERT_EQ(atA.outcome, Outcome::Applied) << atA.message;
+    EXPECT_EQ(atA.summary, "+ Импорт данных. добавлено: 0, перезаписано: 2");
+    // Every row is A's again exactly as B sent it: the sales open, the
+    // amount as the file wrote it.
+    for (const exchange::TableLayout* layout : travellingTables()) {
+        const std::string table(layout->table);
+        ASSERT_FALSE(sentByB[table].empty()) << table;
+        EXPECT_EQ(tableRows(a, *layout, false), sentByB[table]) << table;
+    }
+    EXPECT_EQ(a.rows("select IDSELL, CLOSED, PRICE from SELL order by IDSELL"),
+              (std::vector<Row>{{db::Value(1017), db::Value(0), db::Value(1500.0)},
+                                {db::Value(1019), db::Value(0), db::Value(0.3)}}));
+}
+
+TEST_F(TradingOffices, APeersCorrectionOverwritesAClosedSaleAndBlank) {
+    exportDay(a, b);
+    ASSERT_EQ(importDay(b).outcome, Outcome::Applied);
+    // B closes the period over what it received.
+    b.exec("update SELL set CLOSED = 1");
+    b.exec("update BSOORDER set CLOSED = 1");
+    b.commit();
+    ASSERT_THAT(refusal(b, "update SELL set NOTES = 'local' where IDSELL = 1017"),
+                HasSubstr("откройте период"));
+    ASSERT_THAT(refusal(b, "update BSOORDER set IDPERSON = 13 where IDBSOORDER = 302"),
+                HasSubstr("откройте период"));
+    b.work().rollback();
+
+    // A opens the sale its export closed, corrects it and hands the blank
+    // on; both travel again that day.
+    a.exec("update SELL set CLOSED = 0 where IDSELL = 1017");
+    a.exec("update SELL set NOTES = 'исправлено', PRICE = 1600 where IDSELL = 1017");
+    a.exec("update BSOORDER set IDPERSON = 13 where IDBSOORDER = 302");
+    a.commit();
+    exportDay(a, b);
+    const ImportResult atB = importDay(b);
+    ASSERT_EQ(atB.outcome, Outcome::Applied) << atB.message;
+    EXPECT_EQ(atB.overwritten, 2);
+    EXPECT_EQ(b.rows("select NOTES, PRICE, CLOSED from SELL where IDSELL = 1017"),
+              (std::vector<Row>{{db::Value("исправлено"), db::Value(1600.0), db::Value(0)}}));
+    EXPECT_EQ(b.rows("select IDPERSON, CLOSED from BSOORDER where IDBSOORDER = 302"),
+              (std::vector<Row>{{db::Value(13), db::Value(0)}}));
+
+    // The import's leave ended with its transaction: closed again, the rows
+    // refuse every other change.
+    b.exec("update SELL set CLOSED = 1 where IDSELL = 1017");
+    b.exec("update BSOORDER set CLOSED = 1 where IDBSOORDER = 302");
+    EXPECT_THAT(refusal(b, "update SELL set NOTES = 'local' where IDSELL = 1017"),
+                HasSubstr("откройте период"));
+    EXPECT_THAT(refusal(b, "update BSOORDER set IDPERSON = 12 where IDBSOORDER = 302"),
+                HasSubstr("откройте период"));
+}
+
+// A peer's old directory may keep a pay kind under a key other than its
+// code; it is stored as sent.
+TEST(ImportDirectories, APayKindWhoseCodeIsNotItsKeyIsStoredAsSent) {
+    Receiver receiver;
+    writeFile(receiver.folder() / "export_PAYTYPE5.txt",
+              record(6, {{1, "20"}, {2, "Чек"}, {3, "2"}}) +
+                  record(7, {{1, "21"}, {2, "Карта"}, {3, "1"}, {7, "CARD"}}));
+    const ImportResult result = receiver.run(exchange::directoryImportPlan(), "5");
+    ASSERT_EQ(result.outcome, Outcome::Applied) << result.message;
+    EXPECT_EQ(
+        receiver.database.rows(
+            "select IDPAYTYPE, PAYTYPENAME, PAYCODE, ENGNAME from PAYTYPE order by 1"),
+        (std::vector<Row>{{db::Value(20), db::Value("Чек"), db::Value(2), db::Value()},
+                          {db::Value(21), db::Value("Карта"), db::Value(1), db::Value("CARD")}}));
+}
+
 // ------------------------------------------------------- files of a peer
 
 // An office on Windows names its files in any case and may end its lines
@@ -237,13 +390,49 @@ TEST(ImportBrokenDay, NothingOfTheDayIsApplied) {
 
 TEST(ImportBrokenDay, ARowTheDatabaseRefusesNamesItsFileAndKey) {
     Receiver receiver;
+    writeFile(receiver.folder() / "export_Sell3.txt", record(63, {{1, "3001"}}));
     // A route point must belong to a sale.
-    writeFile(receiver.folder() / "export_trace3.txt", record(6, {{1, "5001"}, {2, "44"}}));
+    writeFile(
+        receiver.folder() / "export_trace3.txt",
+        record(6, {{1, "5000"}, {2, "44"}, {3, "3001"}}) + record(6, {{1, "5001"}, {2, "44"}}));
+    const std::vector<std::string> files = namesIn(receiver.folder());
     const ImportResult operational = receiver.run(exchange::operationalImportPlan(), "3");
     ASSERT_EQ(operational.outcome, Outcome::Failed);
-    EXPECT_NE(operational.message.find("файл export_trace3.txt, строка 1, ключ 5001"), std::string::npos)
+    EXPECT_NE(operational.message.find("файл export_trace3.txt, строка 2, ключ 5001"),
+              std::string::npos)
         << operational.message;
     EXPECT_NE(operational.message.find(", trace, ID = 5001"), std::string::npos) << operational.message;
+    // The day is rolled back whole and its files wait where they were.
+    EXPECT_EQ(receiver.database.value("select count(*) from SELL"), db::Value(0));
+    EXPECT_EQ(receiver.database.value("select count(*) from TRACE"), db::Value(0));
+    EXPECT_EQ(namesIn(receiver.folder()), files);
+}
+
+// A line of 50 MB (a damaged or crafted file) gives a short failure line
+// naming the file, the line and the start of the key.
+TEST(ImportBrokenDay, AHugeLineGivesAShortMessage) {
+    constexpr std::size_t kHuge = 50'000'000;
+    const struct {
+        const char* name;
+        std::string line;
+        std::string keyStart;
+    } cases[] = {
+        {"a key of 50 MB", std::string(kHuge, '7') + std::string(63, '\t') + "\n",
+         std::string(40, '7')},
+        {"a line of 50 MB without a TAB", "3001" + std::string(kHuge, '\x01') + "\n",
+         "3001\\x01\\x01"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Receiver receiver;
+        writeFile(receiver.folder() / "export_Sell9.txt", c.line);
+        const ImportResult result = receiver.run(exchange::operationalImportPlan(), "9");
+        ASSERT_EQ(result.outcome, Outcome::Failed);
+        EXPECT_LT(result.message.size(), 600u) << result.message.substr(0, 600);
+        EXPECT_THAT(result.message, HasSubstr("export_Sell9.txt, строка 1"));
+        EXPECT_THAT(result.message, HasSubstr(", sell, ID = " + c.keyStart));
+        EXPECT_THAT(result.message, HasSubstr("… (обрезано, всего знаков: "));
+    }
 }
 
 TEST(ImportBrokenDay, ADayThatIsNoDayIsRefused) {

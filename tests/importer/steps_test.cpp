@@ -215,15 +215,17 @@ TEST_F(StepsTest, TransmiteTwiceAddsNothingAndAnUnknownCodeWaitsForItsDirectoryR
 
     // Once the directories know its codes, the waiting row goes over.
     exec(*conn, "insert into AIRCOMPANY (IDAIRCOMPANY, AIRCOMPANYNAME, AIRCOMPANYCODE) values (50, 'Зет', 'ZZ')");
-    exec(*conn, "insert into PAYTYPE (IDPAYTYPE, PAYTYPENAME, PAYCODE, ENGNAME) values (19, 'Чек', 19, 'CHEQUE')");
+    // A pay kind kept under a key other than its code (a peer's directory).
+    exec(*conn, "insert into PAYTYPE (IDPAYTYPE, PAYTYPENAME, PAYCODE, ENGNAME) values (19, 'Чек', 2, 'CHEQUE')");
     exec(*conn, "insert into CITY (IDCITY, CITYNAME, CITYCODE) values (204, 'Икс', 'XXX')");
     pelmora::check(*conn, ignore);
     const pelmora::TransferResult late = pelmora::transmite(*conn, ignore);
     EXPECT_EQ(late.sales, 2);  // the row and its copy from the second load
     EXPECT_TRUE(late.skipped.empty());
-    EXPECT_EQ(rows("select s.IDPAYTYPE, c.AIRID, count(*) from SELL s join CUPON c on c.SELLID = s.IDSELL"
-                   " where s.BSONUMBER = '6666666666' group by 1, 2"),
-              (Rows{{"19", "50", "2"}}));
+    EXPECT_EQ(rows("select s.IDPAYTYPE, s.PAYCODE, c.AIRID, count(*)"
+                   " from SELL s join CUPON c on c.SELLID = s.IDSELL"
+                   " where s.BSONUMBER = '6666666666' group by 1, 2, 3"),
+              (Rows{{"2", "19", "50", "2"}}));
     // Both blank rows of the one ticket name its first sale.
     EXPECT_EQ(rows("select count(*), count(distinct IDSELL) from BSOORDER where NUMBER = '6666666666'"),
               (Rows{{"2", "1"}}));

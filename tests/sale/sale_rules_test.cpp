@@ -509,6 +509,40 @@ TEST_F(SaleRulesTest, TheCopyButtonTakesTheLastSavedSalesDefaults) {
     EXPECT_EQ(dmMain->qryPassenger.state(), db::DatasetState::Insert);  // not a cash kind
 }
 
+// A directory from a peer office may keep a pay kind under another key than
+// its code: the sale keeps the row's key in PAYCODE and its code in IDPAYTYPE.
+class PeerPayKindsTest : public SaleRulesTest {
+protected:
+    void seed() override {
+        SaleRulesTest::seed();
+        exec("insert into PAYTYPE (IDPAYTYPE, PAYTYPENAME, PAYCODE) values (30, 'Зачет филиала', 4)");
+        exec("delete from PAYTYPE where IDPAYTYPE = 1");
+        exec("insert into PAYTYPE (IDPAYTYPE, PAYTYPENAME, PAYCODE) values (31, 'Наличными', 1)");
+    }
+    std::vector<std::string> payKind() const {
+        const db::Query& sale = dmMain->qrySell;
+        return {sale.fieldByName("PAYCODE").asString(), sale.fieldByName("IDPAYTYPE").asString(),
+                window->dedPayType->text().toStdString()};
+    }
+};
+
+TEST_F(PeerPayKindsTest, TheRowAndItsCodeTravelTogether) {
+    TfrmSell& w = *window;
+    startSale(w, "Обмен", "Зачет филиала", QDate(2010, 1, 14), "Аэропорт");
+    EXPECT_EQ(payKind(), (std::vector<std::string>{"30", "4", "Зачет филиала"}));
+    click(w.btnOK);
+    ASSERT_TRUE(services.messages.empty()) << services.messages.front().text;
+
+    // The copy of the last sale takes its row, not a row keyed by its code.
+    ASSERT_TRUE(w.DBNavigator->click(Nav::Insert));
+    choose(w.dedOperType, "Продажа");
+    click(w.SpeedButton1);
+    EXPECT_EQ(payKind(), (std::vector<std::string>{"30", "4", "Зачет филиала"}));
+    // A void is paid in cash, whatever key the cash kind stands under.
+    choose(w.dedOperType, "Аннулирование");
+    EXPECT_EQ(payKind(), (std::vector<std::string>{"31", "1", "Наличными"}));
+}
+
 // ---------------------------------------------------------------- navigation, the sale grid
 
 class StoredSalesTest : public SaleRulesTest {

@@ -123,14 +123,11 @@ TEST_F(SeedTest, GeneratorsStandAboveTheFixedKeys) {
     EXPECT_EQ(conn->nextGeneratorValue("GEN_SELL_ID"), 1);
 }
 
-TEST_F(SeedTest, PayKindKeyMustEqualItsCode) {
-    exec(*conn, "insert into PAYTYPE (IDPAYTYPE, PAYTYPENAME, PAYCODE) values (19, 'Карта', 19)");
-    try {
-        exec(*conn, "insert into PAYTYPE (IDPAYTYPE, PAYTYPENAME, PAYCODE) values (20, 'Чек', 2)");
-        FAIL() << "a pay kind under a key other than its code was stored";
-    } catch (const db::Error& error) {
-        EXPECT_EQ(error.category(), db::Error::Category::Constraint) << error.what();
-    }
+// A pay kind's key only names its row: an office's old directory may keep a
+// kind under another key than its code.
+TEST_F(SeedTest, APayKindMayStandUnderAKeyOtherThanItsCode) {
+    exec(*conn, "insert into PAYTYPE (IDPAYTYPE, PAYTYPENAME, PAYCODE) values (20, 'Чек', 2)");
+    EXPECT_EQ(query(*conn, "select PAYCODE from PAYTYPE where IDPAYTYPE = 20"), (Rows{{"2"}}));
 }
 
 TEST_F(SeedTest, BlankNumbersKeepTheirLeadingZeros) {
