@@ -78,6 +78,8 @@ ExportResult runDatabaseExport(const ExportPlan& plan, db::Transaction& transact
     ExportResult result = runExport(plan, source, reporter, folder, today);
     if (result.succeeded) {
         stamps.release();
+        // The files are out: their stamps hold from now on, whatever becomes of the program.
+        transaction.commitRetaining();
     } else {
         stamps.rollback();
     }

@@ -36,9 +36,12 @@ private:
 // runExport over `transaction` inside a savepoint: when the run fails at any
 // step, every stamp it made is rolled back to the savepoint, so the export
 // either stamps all the rows it wrote or none; what the transaction held
-// before is kept either way, and nothing is committed. Throws db::Error when
-// the savepoint cannot be set or undone (the transaction is then as the
-// server left it); every other failure is in the result.
+// before is kept either way. When the run succeeds, its files are out, so
+// its stamps are committed at once, retaining the transaction (with them
+// whatever it held before): a crash afterwards cannot send the same rows
+// again as new. A failed run commits nothing. Throws db::Error when the
+// savepoint cannot be set or undone, or the commit fails (the transaction
+// is then as the server left it); every other failure is in the result.
 ExportResult runDatabaseExport(const ExportPlan& plan, db::Transaction& transaction, ExportReporter& reporter,
                                const std::filesystem::path& folder, const db::DateTime& today);
 

@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <sstream>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "exchange/export_source_db.h"
 #include "exchange/layouts.h"
@@ -113,13 +118,55 @@ TEST(DatabaseExport, StampsOnlyWhatItWroteAndClosesTheSales) {
     EXPECT_EQ(office.stampOf("COUNTRY", "ID_AURA", 643), kExportDate);
     EXPECT_EQ(office.stampOf("PERSON", "IDPERSON", 12), db::Value());
     EXPECT_EQ(office.stampOf("USERS", "IDUSERS", 1), kExportDate);
-    // Nothing is committed by an export: another connection sees no stamp.
+    // The files are out, so the stamps are committed: another transaction sees them.
     db::Transaction other(db.connection());
     other.start();
     db::Statement read(other, "select DATE_REP from SELL where IDSELL = 1017");
     read.execute();
     ASSERT_TRUE(read.fetch());
-    EXPECT_TRUE(read.isNull(0));
+    EXPECT_EQ(read.value(0), kExportDate);
+}
+
+// The program killed right after an export: its files are out, and its
+// stamps hold, so the next export does not send the same rows again as new.
+TEST(DatabaseExport, ItsStampsSurviveTheProgramKilledAfterIt) {
+    Office office;
+    const fs::path database = office.dir.path() / "office.fdb";
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        // A fresh program image, so the engine starts clean in the child.
+        ::setenv("MORVEL_EXPORT_CHILD_DB", database.c_str(), 1);
+        ::setenv("MORVEL_EXPORT_CHILD_FOLDER", office.folder().c_str(), 1);
+        ::execl("/proc/self/exe", "child", "--gtest_filter=ExportChild.ExportsAndIsKilled",
+                nullptr);
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+
+    EXPECT_TRUE(fs::exists(office.folder() / "export_Sell5.txt"));
+    office.database.work().rollback();  // a snapshot taken after the child's work
+    EXPECT_EQ(office.database.rows("select DATE_REP, CLOSED from SELL where IDSELL = 1017"),
+              (std::vector<Row>{{kExportDate, db::Value(1)}}));
+    EXPECT_EQ(office.stampOf("PASSENGER", "IDPASSENGER", 501), kExportDate);
+}
+
+TEST(ExportChild, ExportsAndIsKilled) {
+    const char* database = std::getenv("MORVEL_EXPORT_CHILD_DB");
+    const char* folder = std::getenv("MORVEL_EXPORT_CHILD_FOLDER");
+    if (!database || !folder)
+        GTEST_SKIP() << "runs only as the child of ItsStampsSurviveTheProgramKilledAfterIt";
+    db::Connection connection({database});
+    db::Transaction transaction(connection);
+    RecordingReporter reporter;
+    if (!exchange::runDatabaseExport(exchange::operationalExportPlan(), transaction, reporter,
+                                     folder, kToday)
+             .succeeded)
+        ::_exit(3);
+    ::raise(SIGKILL);  // no destructor, no commit at exit
 }
 
 // A failure while writing (nothing stamped yet) or while stamping (some
