@@ -1,0 +1,258 @@
+#include "reports/common/blank_runs.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/db/query.h"
+#include "reports/common/result_row.h"
+#include "spreadsheet/uopenoffice.h"
+
+namespace reports::blanks {
+
+bool isDigits(std::string_view number) {
+    return !number.empty() && std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::optional<std::string> nextNumber(std::string_view number) {
+    if (!isDigits(number)) return std::nullopt;
+    std::string next(number);
+    for (size_t i = next.size(); i-- > 0;) {
+        if (next[i] != '9') {
+            ++next[i];
+            return next;
+        }
+        next[i] = '0';
+    }
+    return "1" + next;
+}
+
+bool continues(std::string_view previous, std::string_view current) {
+    std::optional<std::string> next = nextNumber(previous);
+    return next && isDigits(current) && *next == current;
+}
+
+int compareDigits(std::string_view a, std::string_view b) {
+    auto strip = [](std::string_view s) {
+        size_t zeros = s.find_first_not_of('0');
+        return zeros == std::string_view::npos ? std::string_view() : s.substr(zeros);
+    };
+    a = strip(a);
+    b = strip(b);
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    return a.compare(b) < 0 ? -1 : (a == b ? 0 : 1);
+}
+
+bool NumberWindow::contains(std::string_view number) const {
+    if (!isDigits(number)) return false;
+    if (!from.empty() && compareDigits(number, from) < 0) return false;
+    if (!below.empty() && compareDigits(number, below) >= 0) return false;
+    return true;
+}
+
+std::vector<ListLine> listRuns(const std::vector<BlankRecord>& records, const ScanOptions& options) {
+    std::vector<ListLine> lines;
+    if (records.empty()) return lines;
+    const bool groups = options.formKeyLength > 0;
+    auto keyOf = [&](const std::string& number) { return number.substr(0, static_cast<size_t>(options.formKeyLength)); };
+
+    size_t runStart = 0;
+    std::string formKey = groups ? keyOf(records.front().number) : std::string();
+    double subtotal = 0.0;
+    auto endRun = [&](size_t lastIndex, const std::string& next) {
+        ListLine run;
+        run.first = records[runStart].number;
+        run.last = records[lastIndex].number;
+        run.count = static_cast<std::int32_t>(lastIndex - runStart + 1);
+        run.next = next;
+        run.holder = records[lastIndex].holder;
+        run.series = records[lastIndex].series;
+        subtotal += run.count;
+        lines.push_back(std::move(run));
+    };
+    for (size_t i = 1; i < records.size(); ++i) {
+        const BlankRecord& previous = records[i - 1];
+        const BlankRecord& current = records[i];
+        bool sameHolder = !options.breakOnHolder || previous.holder == current.holder;
+        if (!continues(previous.number, current.number) || !sameHolder) {
+            endRun(i - 1, current.number);
+            runStart = i;
+        }
+        // The group test follows the run test: a run that ends at a boundary
+        // stands above the group's subtotal row; one that goes on across it
+        // counts in the group where it ends.
+        if (groups && keyOf(current.number) != formKey) {
+            ListLine end;
+            end.kind = ListLine::GroupEnd;
+            end.key = formKey;
+            end.subtotal = subtotal;
+            lines.push_back(std::move(end));
+            formKey = keyOf(current.number);
+            subtotal = 0.0;
+        }
+    }
+    endRun(records.size() - 1, records.back().number);
+    if (groups) {
+        ListLine last;
+        last.kind = ListLine::LastGroup;
+        last.key = formKey;
+        last.subtotal = subtotal;
+        lines.push_back(std::move(last));
+    }
+    return lines;
+}
+
+std::vector<BlankRecord> readRecords(ReportRun& run, const std::vector<SqlLine>& lines, const std::string& holderField,
+                                     const std::string& seriesField) {
+    db::Query query(&run.transaction());
+    addLines(query.sql(), lines, run.params());
+    query.open();
+    query.fetchAll();
+    std::vector<BlankRecord> records;
+    records.reserve(query.rowCount());
+    HeldRow row(query);
+    for (size_t i = 0; i < query.rowCount(); ++i) {
+        row.moveTo(i);
+        BlankRecord record{row.text("NUMBER"), {}, {}};
+        if (!holderField.empty()) record.holder = row.text(holderField);
+        if (!seriesField.empty()) record.series = row.text(seriesField);
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+void WorkbookSink::write(int row, int column, const workbook::CellValue& value) {
+    Uopenoffice::SetCellStrValue(row, column, value);
+}
+
+Placed placeLines(const std::vector<ListLine>& lines, int row, const SectionColumns& columns, CellSink& sink,
+                  const GroupLabels* labels, const RunCells& runCells) {
+    Placed placed{row, 0, 0};
+    for (const ListLine& line : lines) {
+        switch (line.kind) {
+        case ListLine::Run:
+            sink.text(placed.nextRow, columns.first, line.first);
+            sink.text(placed.nextRow, columns.last, line.last);
+            sink.integer(placed.nextRow, columns.count, line.count);
+            if (runCells) runCells(line, placed.nextRow, sink);
+            placed.total += line.count;
+            ++placed.runs;
+            ++placed.nextRow;
+            break;
+        case ListLine::GroupEnd:
+            if (labels && labels->onEndedGroups && labels->text)
+                sink.text(placed.nextRow, labels->column, labels->text(line.key));
+            if (line.subtotal > 0) sink.write(placed.nextRow, columns.count, workbook::CellValue(line.subtotal));
+            ++placed.nextRow;
+            break;
+        case ListLine::LastGroup:
+            if (line.subtotal > 0) {
+                if (labels && labels->onLastGroup && labels->text)
+                    sink.text(placed.nextRow, labels->column, labels->text(line.key));
+                sink.write(placed.nextRow, columns.count, workbook::CellValue(line.subtotal));
+            }
+            break;
+        }
+    }
+    return placed;
+}
+
+namespace {
+
+// A kind's pass over one section by the window rule: a run is written and
+// counted when its first number lies in the window; the row moves down
+// when the next run's first number lies in it, so a block that skips its
+// first run leaves that row empty. Returns the row the rule left.
+int windowPass(const std::vector<ListLine>& lines, const std::function<bool(const std::string&)>& inWindow, int row,
+               const SectionColumns& columns, std::int32_t& total, CellSink& sink) {
+    for (const ListLine& line : lines) {
+        if (line.kind != ListLine::Run) continue;
+        if (inWindow(line.first)) {
+            sink.text(row, columns.first, line.first);
+            sink.text(row, columns.last, line.last);
+            sink.integer(row, columns.count, line.count);
+            total += line.count;
+        }
+        if (inWindow(line.next)) ++row;
+    }
+    return row;
+}
+
+}  // namespace
+
+KindsPlaced placeKinds(const KindLayout& layout, const std::vector<std::vector<ListLine>>& sections, CellSink& sink) {
+    if (sections.size() != layout.sections.size())
+        throw std::logic_error("Разделы отчета о движении бланков не совпадают с раскладкой");
+    auto inKnownKind = [&](const std::string& number) {
+        return std::any_of(layout.kinds.begin(), layout.kinds.end(),
+                           [&](const BlankKind& kind) { return kind.window.contains(number); });
+    };
+    bool others = false;
+    for (const auto& lines : sections)
+        for (const ListLine& line : lines)
+            if (line.kind == ListLine::Run && !inKnownKind(line.first)) others = true;
+
+    KindsPlaced placed;
+    placed.grand.assign(sections.size(), 0);
+    const int r0 = layout.startRow;
+    int offset = 0;
+    int lowest = 0;
+    const size_t kindCount = layout.kinds.size() + (others ? 1 : 0);
+    for (size_t k = 0; k < kindCount; ++k) {
+        const bool isOthers = k == layout.kinds.size();
+        std::function<bool(const std::string&)> inWindow;
+        if (isOthers)
+            inWindow = [&](const std::string& number) { return !inKnownKind(number); };
+        else
+            inWindow = [&, k](const std::string& number) { return layout.kinds[k].window.contains(number); };
+        const std::string& label = isOthers ? layout.othersLabel : layout.kinds[k].label;
+        const std::string& totalLabel = isOthers ? layout.othersTotalLabel : layout.kinds[k].totalLabel;
+
+        std::vector<std::int32_t> totals(sections.size(), 0);
+        for (size_t s = 0; s < sections.size(); ++s) {
+            int r = r0;
+            if (s == 0) sink.text(r0 + offset, layout.labelColumn, label);
+            if (!sections[s].empty()) {
+                r = windowPass(sections[s], inWindow, r + offset, layout.sections[s].columns, totals[s], sink) - offset;
+                r += 2;
+                placed.grand[s] += totals[s];
+            } else if (layout.sections[s].emptyStillAdvances) {
+                ++r;
+            }
+            lowest = std::max(lowest, r + offset);
+        }
+        offset = lowest - (r0 - 1);
+        if (!isOthers && layout.lowerTotalKind && *layout.lowerTotalKind == k) {
+            ++lowest;
+            ++offset;
+        }
+        for (size_t s = 0; s < sections.size(); ++s) {
+            const SectionColumns& columns = layout.sections[s].columns;
+            sink.text(lowest, columns.count - 1, "Итого " + totalLabel);
+            sink.integer(lowest, columns.count, totals[s]);
+        }
+        if (!isOthers && layout.afterTotal) offset += layout.afterTotal(k, lowest, placed.grand, sink);
+    }
+    placed.grandRow = r0 + offset;
+    return placed;
+}
+
+int placeStacked(const std::vector<StackedSection>& sections, const std::vector<std::vector<ListLine>>& lines, int row,
+                 CellSink& sink) {
+    if (sections.size() != lines.size())
+        throw std::logic_error("Разделы отчета о движении бланков не совпадают с раскладкой");
+    for (size_t s = 0; s < sections.size(); ++s) {
+        const StackedSection& section = sections[s];
+        for (const auto& [column, text] : section.title) sink.text(row, column, text);
+        if (section.titleOwnRow) ++row;
+        Placed placed = placeLines(lines[s], row, section.columns, sink, nullptr, section.runCells);
+        row = placed.nextRow;
+        if (placed.runs > 0 && section.blankAfterRuns) ++row;
+        if (section.totalOnlyWithRuns && placed.runs == 0) continue;
+        sink.text(row, section.totalLabelColumn, section.totalLabel);
+        sink.integer(row, section.totalColumn, placed.total);
+        ++row;
+    }
+    return row;
+}
+
+}  // namespace reports::blanks

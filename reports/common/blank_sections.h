@@ -1,0 +1,50 @@
+#pragma once
+// The four sections of the blank movement reports over the blank stock
+// BSOORDER, as statements with every value bound:
+//
+//   opening balance: received before the first day, not sold or sold on or after it;
+//   received:        received in the period;
+//   used:            sold in the period;
+//   closing balance: received by the last day, not sold or sold after it.
+//
+// The period is whole days: the last day counts to its end. The options a
+// layout switches on per section: one series (only when the window's
+// series text is not empty), penalty sales left out (optionally except the
+// numbers beginning with "40"), blanks of person 0 left out, the table's
+// own name or the alias "o" in the closing balance, and the layout's lines.
+
+#include <string>
+#include <vector>
+
+#include "reports/common/definition.h"
+
+namespace reports::blanks {
+
+enum class Section { Opening, Received, Used, Closing };
+inline constexpr Section kSections[] = {Section::Opening, Section::Received, Section::Used, Section::Closing};
+
+// Names of the values the statements bind (besides the period and
+// param::kBlank, the blank type).
+namespace param {
+inline constexpr const char* kSeries = "Series";             // the series text as typed
+inline constexpr const char* kSeriesGiven = "SeriesGiven";   // the series text is not empty
+}  // namespace param
+
+enum class Penalty {
+    Kept,             // no line
+    Excluded,         // blanks sold as a penalty left out
+    ExcludedExcept40  // ... unless their number begins with "40"
+};
+
+struct SectionOptions {
+    bool series = false;        // one series, when the series text is not empty
+    Penalty penalty = Penalty::Kept;  // not on the received section, which reads no sales
+    bool personFilter = false;  // blanks of person 0 left out (blanks without a holder kept)
+    bool unaliased = false;     // BSOOrder by its own name instead of "o" (the results are the same)
+    std::vector<SqlLine> layoutLines;
+};
+
+// The section's statement, ordered by NUMBER.
+std::vector<SqlLine> sectionStatement(Section section, const SectionOptions& options);
+
+}  // namespace reports::blanks
