@@ -160,6 +160,10 @@ private:
             return numberCell(money::truncatedCommission(row.number(first(column))), column.kind);
         case RowRule::Label: return label(column, row);
         case RowRule::Lookup: return lookedUp(column, row);
+        case RowRule::LookupNumber: {
+            std::optional<workbook::CellValue> value = lookedUp(column, row);
+            return numberCell(value ? numberOf(*value) : 0.0, column.kind);
+        }
         case RowRule::Custom:
             if (!column.custom) throw std::logic_error("Столбец реестра без правила");
             return column.custom(row);

@@ -54,6 +54,7 @@ enum class RowRule {
     TruncatedCommission,  // the first field cut toward zero to kopecks, made positive
     Label,                // RegisterColumn::labels by IDOPERATIONTYPE and IDPAYTYPE
     Lookup,               // the value of the lookup named by the first field
+    LookupNumber,         // the same as a number of `kind`, 0 when the key has none or NULL
     Custom,               // RegisterColumn::custom
 };
 
