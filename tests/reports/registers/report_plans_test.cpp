@@ -14,6 +14,7 @@
 #include "reports/letters/ku_428_letter.h"
 #include "reports/registers/airline_registers.h"
 #include "reports/registers/angara_registers.h"
+#include "reports/turnover/airline_turnover.h"
 #include "tests/reports/common/report_test_support.h"
 
 namespace {
@@ -61,6 +62,7 @@ std::vector<Statement> reportStatements() {
     addRegister(all, "Angara sale register", registers::angaraSaleRegister());
     addRegister(all, "Angara refund register", registers::angaraRefundRegister());
     addRegister(all, "Angara exchange register", registers::angaraExchangeRegister());
+    addRegister(all, "turnover per airline", turnover::airlineTurnover());
     for (const LetterBlock& block : letters::ku428Letter(letters::kKatekAviaTemplate).blocks)
         all.push_back({"settlement letter", block.lines});
     return all;

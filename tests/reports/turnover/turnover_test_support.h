@@ -1,0 +1,20 @@
+#pragma once
+// The turnover reports' tests: the report harness with the office of
+// turnover_fixture.sql added to each test's copy of the fixture database.
+
+#include "tests/reports/common/report_test_support.h"
+
+namespace turnover_test {
+
+// The turnover office's rows, run on the test's own copy.
+void addTurnoverOffice(db::Connection& connection);
+
+class TurnoverReportTest : public report_test::ReportTest {
+protected:
+    void SetUp() override {
+        report_test::ReportTest::SetUp();
+        addTurnoverOffice(connection());
+    }
+};
+
+}  // namespace turnover_test
