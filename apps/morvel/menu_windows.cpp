@@ -34,6 +34,7 @@
 #include "reports/registers/mv_report_cupon_ap.h"
 #include "reports/registers/mv_report_cupon_ku.h"
 #include "reports/turnover/mv_report_company.h"
+#include "reports/turnover/mv_sverka.h"
 #include "sale/find_window.h"
 #include "sale/mv_person_tree.h"
 #include "sale/sell_buh_window.h"
@@ -110,6 +111,7 @@ core::MenuBindings menuWindows() {
         {"ReportIA", core::openWindow<TfrmReportIA>()},
         {"N5", core::openWindow<TfrmReportStat>()},
         {"N49", core::openWindow<TfrmReportCompany>()},
+        {"N45", core::openWindow<TfrmSverka>()},
         // The main window's own tasks and windows.
         {"N36", [](TfrmMain&) { core::runCommissionCheck(dmMain->IBDatabase.connection()); }},
         {"N38", [](TfrmMain&) { core::runFaultyBlankList(dmMain->IBDatabase.connection()); }},

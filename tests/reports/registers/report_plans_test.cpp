@@ -15,6 +15,7 @@
 #include "reports/registers/airline_registers.h"
 #include "reports/registers/angara_registers.h"
 #include "reports/turnover/airline_turnover.h"
+#include "reports/turnover/clearing_reconciliation.h"
 #include "tests/reports/common/report_test_support.h"
 
 namespace {
@@ -63,6 +64,9 @@ std::vector<Statement> reportStatements() {
     addRegister(all, "Angara refund register", registers::angaraRefundRegister());
     addRegister(all, "Angara exchange register", registers::angaraExchangeRegister());
     addRegister(all, "turnover per airline", turnover::airlineTurnover());
+    for (auto section : {turnover::ClearingSection::Sales, turnover::ClearingSection::Refunds,
+                         turnover::ClearingSection::Penalties})
+        all.push_back({"clearing-house reconciliation", turnover::clearingSaleLines(section)});
     for (const LetterBlock& block : letters::ku428Letter(letters::kKatekAviaTemplate).blocks)
         all.push_back({"settlement letter", block.lines});
     return all;
