@@ -75,12 +75,30 @@ void writeRow(const FillSection& section, const FillRow& row, std::int32_t at, c
     }
 }
 
-void writeTotals(const SectionTotals& totals, std::int32_t at, const std::map<int, double>& sums) {
+// A totals column is left out while the section writes it only under param
+// conditions that are all off (a column the settings turn off).
+bool totalsColumnOn(const FillSection& section, int column, const Params& params) {
+    bool written = false;
+    for (const FillColumn& c : section.columns) {
+        if (c.column != column) continue;
+        if (c.when.holds(params)) return true;
+        written = true;
+    }
+    return !written;
+}
+
+void writeTotals(const SectionTotals& totals, std::int32_t at, const std::map<int, double>& sums,
+                 const FillSection& section, const Params& params) {
     Uopenoffice::SetCellStrValue(at, totals.labelColumn, workbook::CellValue(totals.label));
     for (int column : totals.columns) {
+        if (!totalsColumnOn(section, column, params)) continue;
         auto it = sums.find(column);
         Uopenoffice::SetCellStrValue(at, column, numberCell(it == sums.end() ? 0.0 : it->second, totals.kind));
     }
+}
+
+void addInto(std::map<int, double>& sums, const std::map<int, double>& row) {
+    for (const auto& [column, value] : row) sums[column] += value;
 }
 
 }  // namespace
@@ -127,6 +145,7 @@ void fillSectioned(const SectionedLayout& layout, ReportRun& run) {
         if (row > INT32_MAX) throw std::out_of_range("Отчет не помещается на лист");
         return static_cast<std::int32_t>(row);
     };
+    std::map<int, double> grandSums;
     for (size_t s = 0; s < sections.size(); ++s) {
         const FillSection& section = *sections[s];
         const db::Dataset& rows = *results[s];
@@ -137,14 +156,39 @@ void fillSectioned(const SectionedLayout& layout, ReportRun& run) {
         if (!section.heading.empty()) ++at;
         if (layout.numberRestarts) number = 1;
         std::map<int, double> sums;
+        std::map<int, double> groupSums;
+        std::map<int, double> written;
         HeldRow row(rows);
+        HeldRow next(rows);
         for (size_t i = 0; i < rows.rowCount(); ++i, ++at, ++number) {
             row.moveTo(i);
             if (layout.numberColumn > 0)
-                Uopenoffice::SetCellStrValue(sheetRow(at), layout.numberColumn, money::wholeCell(number));
-            writeRow(section, FillRow(row, section.sign, lookups), sheetRow(at), run.params(), sums);
+                Uopenoffice::SetCellStrValue(
+                    sheetRow(at), layout.numberColumn,
+                    money::wholeCell(layout.numberIsRowMinus ? at - *layout.numberIsRowMinus : number));
+            written.clear();
+            writeRow(section, FillRow(row, section.sign, lookups), sheetRow(at), run.params(), written);
+            addInto(sums, written);
+            addInto(groupSums, written);
+            addInto(grandSums, written);
+            if (!section.groups) continue;
+            const bool last = i + 1 == rows.rowCount();
+            if (!last) {
+                next.moveTo(i + 1);
+                if (next.text(section.groups->keyField) == row.text(section.groups->keyField)) continue;
+            }
+            writeTotals(section.groups->totals, sheetRow(++at), groupSums, section, run.params());
+            groupSums.clear();
+            if (!last) at += section.groups->gap;
         }
-        if (section.totals) writeTotals(*section.totals, sheetRow(at++), sums);
+        if (section.groups && rows.rowCount() == 0)
+            writeTotals(section.groups->totals, sheetRow(at++), groupSums, section, run.params());
+        if (section.totals) writeTotals(*section.totals, sheetRow(at++), sums, section, run.params());
+        if (layout.grandTotals) {
+            at += layout.grandTotals->offset - 1;
+            writeTotals(layout.grandTotals->totals, sheetRow(at), grandSums, section, run.params());
+            at += layout.grandTotals->nextSectionGap;
+        }
     }
 }
 

@@ -10,6 +10,10 @@
 //     R+N+2      the next section's heading
 //
 // A section without rows still gets its heading and a totals row of zeros.
+// A section may also close each run of rows with one key value with a
+// subtotal row, and the layout may add grand totals under every section.
+// A totals column is left out while every column the section writes there
+// is off by its param condition.
 // A section's sign factor multiplies the amounts its columns mark as
 // signed, so refunds stored negative can be shown positive.
 //
@@ -101,6 +105,17 @@ struct SectionTotals {
     Kind kind = Kind::Kopecks;
 };
 
+// Subtotals inside a section: a totals row right under each run of rows
+// that share the value of `keyField` (in the query's order), then `gap`
+// empty rows before the next run. The last run's subtotal stands right
+// under the section's last row; a section without rows gets one subtotal
+// of zeros. Each subtotal sums what its run's rows wrote.
+struct GroupSubtotals {
+    std::string keyField;
+    SectionTotals totals;
+    int gap = 1;
+};
+
 struct FillSection {
     std::vector<SqlLine> lines;
     std::vector<HeaderCell> heading;  // cells of the heading row (their `row` is ignored); none: no heading row
@@ -108,6 +123,17 @@ struct FillSection {
     std::optional<SectionTotals> totals;
     double sign = 1.0;
     Condition when;  // the section is left out (no rows, no heading) unless this holds
+    std::optional<GroupSubtotals> groups;
+};
+
+// Grand totals across sections: after each section, `offset` rows under
+// its last row, the sums of what every row of this and the sections before
+// it wrote (never reset); the next section starts `nextSectionGap` rows
+// under the grand totals.
+struct GrandTotals {
+    SectionTotals totals;
+    int offset = 2;
+    int nextSectionGap = 2;
 };
 
 struct SectionedLayout {
@@ -118,6 +144,10 @@ struct SectionedLayout {
     int numberColumn = 0;         // the running number's column (0: none)
     bool numberRestarts = false;  // each section numbers from 1
     std::vector<KeyLookup> lookups;
+    // The number column holds the sheet row minus this instead of a running
+    // number (the number then counts the subtotal and empty rows too).
+    std::optional<int> numberIsRowMinus;
+    std::optional<GrandTotals> grandTotals;
 };
 
 // Header, then every section's query (all run before anything is written,

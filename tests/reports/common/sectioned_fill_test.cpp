@@ -50,4 +50,53 @@ TEST_F(SectionedFillTest, SectionsFollowEachOtherDownTheSheet) {
     });
 }
 
+// Subtotals at each change of the operation type, then an empty row; grand
+// totals two rows under each section, never reset; the next section's
+// heading two rows lower; the number is the sheet row less 3; a column off
+// by its setting is left out of every totals row.
+TEST_F(SectionedFillTest, GroupSubtotalsAndGrandTotalsAcrossSections) {
+    auto section = [](const char* operation, const char* title) {
+        FillSection s;
+        s.lines = {"Select * From vCupons", "Where IDBSO = 6 and CUPONNUMBER = 1", operation, SqlLine::period(),
+                   "Order by IDOPERATIONTYPE, NUMBER"};
+        if (title) s.heading = {{0, 2, {std::string(title)}}};
+        FillColumn taxes{5, CellRule::Sum, {"TAXRU"}, Kind::Double};
+        taxes.when = ifSet("Taxes");
+        s.columns = {{2, CellRule::Text, {"NUMBER"}}, {4, CellRule::Sum, {"PRICE"}, Kind::Double}, taxes};
+        s.groups = GroupSubtotals{"IDOPERATIONTYPE", SectionTotals{3, "итого:", {4, 5}}};
+        return s;
+    };
+    SectionedLayout layout;
+    layout.templateName = "engine_test.xltx";
+    layout.firstRow = 4;
+    layout.numberColumn = 1;
+    layout.numberIsRowMinus = 3;
+    layout.grandTotals = GrandTotals{SectionTotals{1, "ИТОГО:", {4, 5}}};
+    layout.sections = {section("and IDOPERATIONTYPE in (1, 5)", nullptr),
+                       section("and IDOPERATIONTYPE = 2", "Возвраты"), section("and IDOPERATIONTYPE = 99", "Пусто")};
+    Params params = report_test::officeParams();
+    params.setFlag("Taxes", false);
+    {
+        ReportRun run(connection(), report_test::march(), params);
+        ASSERT_TRUE(reports::produce(sectionedJob(layout), run));
+    }
+    expectCells(onlyReport(), {
+        {"A4", CellValue(1)}, {"B4", CellValue("0600000001")}, {"D4", CellValue(800.0)}, {"E4", kEmpty},
+        {"A5", CellValue(2)}, {"A6", CellValue(3)}, {"B6", CellValue("0600000014")},
+        {"C7", CellValue("итого:")}, {"D7", CellValue(1133.0)}, {"E7", kEmpty},
+        {"A8", kEmpty}, {"C8", kEmpty},
+        // a one-row group gets its subtotal too
+        {"A9", CellValue(6)}, {"B9", CellValue("0600000007")}, {"C10", CellValue("итого:")}, {"D10", CellValue(0.0)},
+        {"A11", kEmpty}, {"A12", CellValue("ИТОГО:")}, {"D12", CellValue(1133.0)}, {"E12", kEmpty},
+        {"A13", kEmpty},
+        {"B14", CellValue("Возвраты")},
+        {"A15", CellValue(12)}, {"D15", CellValue(-1234.56)}, {"B17", CellValue("0600000011")},
+        {"C18", CellValue("итого:")}, {"D18", CellValue(-1835.55)},
+        {"A20", CellValue("ИТОГО:")}, {"D20", CellValue(-702.55)},
+        // a section without rows: its heading, a subtotal of zeros, the grand totals
+        {"B22", CellValue("Пусто")}, {"C23", CellValue("итого:")}, {"D23", CellValue(0.0)},
+        {"A25", CellValue("ИТОГО:")}, {"D25", CellValue(-702.55)}, {"A26", kEmpty},
+    });
+}
+
 }  // namespace
