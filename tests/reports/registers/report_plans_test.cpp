@@ -16,6 +16,7 @@
 #include "reports/registers/angara_registers.h"
 #include "reports/turnover/airline_turnover.h"
 #include "reports/turnover/clearing_reconciliation.h"
+#include "reports/turnover/firm_register.h"
 #include "tests/reports/common/report_test_support.h"
 
 namespace {
@@ -67,6 +68,8 @@ std::vector<Statement> reportStatements() {
     for (auto section : {turnover::ClearingSection::Sales, turnover::ClearingSection::Refunds,
                          turnover::ClearingSection::Penalties})
         all.push_back({"clearing-house reconciliation", turnover::clearingSaleLines(section)});
+    for (const FillSection& section : turnover::firmRegister().sections)
+        all.push_back({"firm register", section.lines});
     for (const LetterBlock& block : letters::ku428Letter(letters::kKatekAviaTemplate).blocks)
         all.push_back({"settlement letter", block.lines});
     return all;
@@ -95,6 +98,14 @@ TEST_F(ReportPlans, NoReportStatementReadsEverySaleOrCoupon) {
             params.set(param::kPeriodBegin, db::DateTime::date(2024, 3, 1));
             params.set(param::kPeriodDayAfter, db::DateTime::date(2024, 4, 1));
             params.set("CarriageSuffix", "");
+            // The firm register's choices, its period bounded on both sides.
+            for (const char* flag : {"SurnameChosen", "FirmChosen", "BeginChosen", "EndChosen", "TotalChosen"})
+                params.setFlag(flag, true);
+            params.setFlag("AllPayTypes", false);
+            params.set("SurnamePattern", "%а%");
+            params.set("FirmPattern", "%а%");
+            params.set("FirmId", 1);
+            params.set("Total", 100.0);
             for (const Statement& s : reportStatements()) {
                 std::string text = plan(s.lines, params);
                 EXPECT_EQ(fullScanOfSalesOrCoupons(text), "")
