@@ -33,6 +33,7 @@
 #include "reports/registers/mv_report_cupon_816.h"
 #include "reports/registers/mv_report_cupon_ap.h"
 #include "reports/registers/mv_report_cupon_ku.h"
+#include "reports/turnover/mv_firm.h"
 #include "reports/turnover/mv_report_company.h"
 #include "reports/turnover/mv_sverka.h"
 #include "sale/find_window.h"
@@ -112,6 +113,7 @@ core::MenuBindings menuWindows() {
         {"N5", core::openWindow<TfrmReportStat>()},
         {"N49", core::openWindow<TfrmReportCompany>()},
         {"N45", core::openWindow<TfrmSverka>()},
+        {"N39", core::openWindow<TfrmFirm>()},
         // The main window's own tasks and windows.
         {"N36", [](TfrmMain&) { core::runCommissionCheck(dmMain->IBDatabase.connection()); }},
         {"N38", [](TfrmMain&) { core::runFaultyBlankList(dmMain->IBDatabase.connection()); }},

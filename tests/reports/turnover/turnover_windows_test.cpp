@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <fstream>
 
+#include "reports/turnover/mv_firm.h"
 #include "reports/turnover/mv_report_company.h"
 #include "reports/turnover/mv_sverka.h"
 #include "tests/platform/dbf/dbf_builder.h"
@@ -68,6 +69,39 @@ TEST_F(TurnoverWindows, TheReconciliationListsTheFoldersDbfFilesAndBrowsingKeeps
     sverka->btnRun->click();
     EXPECT_EQ(services.messages.size(), 1u);
     expectCells(onlyReport(), {{"A10", CellValue("7770000002")}, {"D10", CellValue("несовпадение тарифа")}});
+}
+
+TEST_F(TurnoverWindows, TheFirmRegisterSetsItsDatesOnActivationAndReadsItsOwnChoices) {
+    const std::string sharedFirms = m_dataModule->qryFirm.sql().text();
+    auto* firm = open<TfrmFirm>();
+    EXPECT_EQ(firm->windowTitle(), "Выборка по организациям");
+    EXPECT_EQ(firm->dteBegin->date(), QDate(2024, 3, 1));
+    EXPECT_EQ(firm->dteEnd->date(), QDate(2024, 3, 31));
+    // its own list of firms not deleted; the shared list untouched
+    EXPECT_EQ(firm->lcbFirm->count(), 2);
+    EXPECT_EQ(m_dataModule->qryFirm.sql().text(), sharedFirms);
+
+    // a total that is no number: named, nothing opened
+    firm->Edit3->setText("12a");
+    firm->BitBtn1->click();
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_NE(services.messages[0].text.find("«По сумме»"), std::string::npos);
+    EXPECT_TRUE(savedReports().empty());
+
+    // the firm with an apostrophe, the period's start left empty, IVU together
+    firm->Edit3->setText("");
+    firm->dteBegin->setValue(std::nullopt);
+    firm->dteEnd->setValue(db::DateTime::date(2024, 7, 31));
+    firm->lcbFirm->setKeyValue(72);
+    firm->chkBoxIVU->setChecked(true);
+    firm->BitBtn1->click();
+    expectCells(onlyReport(), {{"A1", CellValue("Реестр авиабилетов ,оформленных  по ПП и ВЗ c  по 31.07.2024")},
+                               {"E5", CellValue("4219000008")}, {"K5", CellValue(0.0)},
+                               {"E6", CellValue("4219000002")}, {"H7", CellValue("итого:")}});
+    auto* other = open<TfrmReportCompany>();
+    activate(firm);
+    EXPECT_EQ(firm->dteBegin->date(), QDate(2024, 3, 1));
+    (void)other;
 }
 
 }  // namespace
