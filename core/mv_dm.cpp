@@ -3,6 +3,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <system_error>
 
 #include "platform/ui/db_login_dialog.h"
 #include "platform/ini/ini_file.h"
@@ -13,6 +14,9 @@
 TdmMain* dmMain = nullptr;
 
 namespace {
+
+// The embedded database of a first start, beside the program.
+constexpr const char* kDefaultDatabaseName = "Morvel.fdb";
 
 // The start-up runs under the hourglass; a box or dialog in the middle of
 // it shows the ordinary cursor while it waits for the user.
@@ -64,7 +68,7 @@ TdmMain::~TdmMain() {
 const std::string& TdmMain::LogLine() const { return mvlog::errorLog().lastLine(); }
 
 std::filesystem::path TdmMain::defaultDatabaseFile() const {
-    return m_options.settingsFile.parent_path() / "Morvel.fdb";
+    return m_options.settingsFile.parent_path() / kDefaultDatabaseName;
 }
 
 void TdmMain::tell(const std::string& text, const std::string& caption, ui::Icon icon) {
@@ -80,6 +84,16 @@ bool TdmMain::DataModuleCreate() {
         ~Done() { flag = false; }
     } done{m_starting};
     openErrorLog();
+    std::error_code statusError;
+    if (!std::filesystem::exists(m_options.settingsFile, statusError) && !statusError) {
+        // A first start: the settings name the embedded database, which is
+        // then made beside the program.
+        try {
+            ini::IniFile(m_options.settingsFile).writeString("Database", "Name", kDefaultDatabaseName);
+        } catch (const std::exception& e) {
+            return fail("сбой записи файла настроек ", e.what());
+        }
+    }
     std::optional<ini::IniFile> settings;
     try {
         settings.emplace(m_options.settingsFile);
@@ -118,16 +132,16 @@ bool TdmMain::openErrorLog() {
 }
 
 void TdmMain::connect() {
-    if (m_usesDefaultDatabase) makeDefaultDatabase();
+    if (m_makesMissingDatabase) makeMissingDatabase();
     IBDatabase.open();
     IBTransactionSell = std::make_unique<db::Transaction>(IBDatabase.connection());
     for (auto& entry : m_datasets) entry.second->setTransaction(IBTransactionSell.get());
     IBTransactionSell->ensureActive();
 }
 
-// The embedded database beside the settings file is made on first run, with
+// The embedded database the settings name is made on its first start, with
 // its first administrator; a password made here is shown once.
-void TdmMain::makeDefaultDatabase() {
+void TdmMain::makeMissingDatabase() {
     if (std::filesystem::exists(IBDatabase.DatabaseName)) return;
     mvschema::BuildOptions options;
     options.adminPassword = m_options.newDatabaseAdminPassword;

@@ -60,19 +60,22 @@ public:
     TdmMain& operator=(const TdmMain&) = delete;
 
     // The creation handler, in this order: hourglass; error log and its start
-    // stamp; settings [Date] and the connection keys; connect (the default
-    // embedded database beside the settings file is made when missing);
-    // start IBTransactionSell; the other settings; the blank stock ordered
-    // by series and number. Returns false when the program must end: the
-    // settings file cannot be read or the connection fails; the failure has
-    // then been logged and shown in a box captioned "Ошибка". A number
-    // setting that is not a whole number is shown, takes its default and the
-    // reading goes on. Throws only what the user services throw.
+    // stamp; settings [Date] and the connection keys (with no settings file
+    // at all, one naming the embedded database "Morvel.fdb" is written
+    // first); connect (an embedded database file that [Database] Name names
+    // is made when missing; without a Name the file beside the settings file
+    // is opened, never made); start IBTransactionSell; the other settings;
+    // the blank stock ordered by series and number. Returns false when the
+    // program must end: the settings file cannot be read or written or the
+    // connection fails; the failure has then been logged and shown in a box
+    // captioned "Ошибка". A number setting that is not a whole number is
+    // shown, takes its default and the reading goes on. Throws only what the
+    // user services throw.
     bool DataModuleCreate();
 
     const Options& options() const { return m_options; }
     // The database file used when the settings name none: "Morvel.fdb"
-    // beside the settings file.
+    // beside the settings file. It is opened when there, never made.
     std::filesystem::path defaultDatabaseFile() const;
 
     // ---- components ---------------------------------------------------------
@@ -341,15 +344,15 @@ private:
     void readNumberSetting(const ini::IniFile& settings, const char* section, const char* key,
                            int defaultValue, int& field, bool onlyWhenPresent);
     void connect();
-    void makeDefaultDatabase();
+    void makeMissingDatabase();
     bool fail(const std::string& description, const std::string& message);
     // A box during the start-up, shown without the start-up's hourglass.
     void tell(const std::string& text, const std::string& caption, ui::Icon icon);
 
     Options m_options;
     std::string m_designPassword;  // [Database] Password, the design-time parameters' password
-    bool m_usesDefaultDatabase = true;
-    bool m_starting = false;  // inside DataModuleCreate, under the hourglass  // no [Database] Name: the embedded file beside the settings
+    bool m_makesMissingDatabase = false;  // [Database] Name names an embedded file
+    bool m_starting = false;              // inside DataModuleCreate, under the hourglass
     std::vector<std::pair<std::string, db::Dataset*>> m_datasets;
     std::vector<std::pair<std::string, db::UpdateSql*>> m_updates;
 };

@@ -3,6 +3,7 @@
 // come before the connection, the rest after it.
 
 #include "core/mv_dm.h"
+#include "platform/db/connection_params.h"
 #include "platform/ini/ini_file.h"
 #include "platform/ini/setting_rules.h"
 #include "platform/ui/events.h"
@@ -21,11 +22,14 @@ void TdmMain::readPeriodAndConnectionSettings(const ini::IniFile& s) {
     m_designPassword = ini::readTextOr(s, "Database", "Password", kDesignPassword);
     IBDatabase.DatabaseName = defaultDatabaseFile().string();
     IBDatabase.Params = {"user_name=SYSDBA", "password=" + m_designPassword};
-    m_usesDefaultDatabase = true;
+    // Only a database the settings name is made when missing: a file that
+    // lost its key must not open a fresh database beside the program while
+    // the office's own one is elsewhere.
+    m_makesMissingDatabase = false;
     const std::string name = ini::readText(s, "Database", "Name");
     if (name != ini::kAbsent) {
-        IBDatabase.DatabaseName = name;
-        m_usesDefaultDatabase = false;
+        IBDatabase.DatabaseName = db::databaseBeside(name, m_options.settingsFile.parent_path());
+        m_makesMissingDatabase = !name.empty() && !db::isServerName(name);
     }
     const std::string params = ini::readText(s, "Database", "Params");
     if (params != ini::kAbsent) IBDatabase.Params = {params};

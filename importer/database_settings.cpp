@@ -21,7 +21,7 @@ DatabaseSettings readDatabaseSettings(const std::filesystem::path& settingsFile)
     settings.params = {"user_name=SYSDBA", "password=" + password};
     const std::string name = ini::readText(file, kSection, "Name");
     if (name == ini::kAbsent) return settings;
-    settings.name = name;
+    settings.name = db::databaseBeside(name, std::filesystem::absolute(settingsFile).parent_path());
     settings.defaultDatabase = false;
     const std::string params = ini::readText(file, kSection, "Params");
     if (params != ini::kAbsent) settings.params = {params};
@@ -34,7 +34,7 @@ db::ConnectionParams connectionParams(const DatabaseSettings& settings) {
 }
 
 std::unique_ptr<db::Connection> connect(const DatabaseSettings& settings, const LoginPrompt& prompt) {
-    if (settings.defaultDatabase && !std::filesystem::exists(settings.name))
+    if (!db::isServerName(settings.name) && !std::filesystem::exists(settings.name))
         throw std::runtime_error("Не найдена база данных " + settings.name +
                                  ". Pelmora работает с базой программы Morvel: запустите сначала "
                                  "Morvel, чтобы создать её, или укажите базу в разделе [Database] "

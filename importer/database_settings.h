@@ -12,7 +12,8 @@
 //                "gravelpit"
 //
 // Without Name the embedded database Morvel.fdb beside the settings file is
-// used, as Morvel uses it. Pelmora never creates a database.
+// used, as Morvel uses it; a relative Name lies beside the settings file too.
+// Pelmora never creates a database.
 
 #include <filesystem>
 #include <functional>
@@ -49,7 +50,7 @@ using DatabaseLogin = db::DatabaseLogin;
 using LoginPrompt = db::DatabaseLoginPrompt;
 
 // Connects as the settings say. Throws std::runtime_error naming the file
-// when the default database does not exist (Pelmora does not make one),
+// when an embedded database file does not exist (Pelmora does not make one),
 // db::Error (Connection) when the prompt is cancelled or the database cannot
 // be opened, std::logic_error when the prompt is on and none is given.
 std::unique_ptr<db::Connection> connect(const DatabaseSettings& settings, const LoginPrompt& prompt);

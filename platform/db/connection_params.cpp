@@ -45,4 +45,11 @@ ConnectionParams parseConnectionParams(const std::string& database,
     return params;
 }
 
+std::string databaseBeside(const std::string& name, const std::filesystem::path& folder) {
+    if (name.empty() || isServerName(name)) return name;
+    const std::filesystem::path path(name);
+    if (path.is_absolute()) return name;
+    return (folder / path).string();
+}
+
 }  // namespace db

@@ -2,6 +2,7 @@
 // The connection as a settings file describes it: the database name and
 // parameter lines "name=value", and the login prompt's answer.
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -29,5 +30,11 @@ using DatabaseLoginPrompt =
 // a line that is not "name=value" with a known name.
 ConnectionParams parseConnectionParams(const std::string& database,
                                        const std::vector<std::string>& lines);
+
+// The database a settings file names, as both programs open it: a server
+// name ("host:path") as written, an absolute file path as written, a relative
+// one (a plain "Morvel.fdb") taken from `folder`, the settings file's own
+// folder beside the programs, whatever the current folder is.
+std::string databaseBeside(const std::string& name, const std::filesystem::path& folder);
 
 }  // namespace db

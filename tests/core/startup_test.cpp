@@ -5,6 +5,9 @@
 
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 
 #include "core/app_control.h"
 #include "core/program.h"
@@ -85,6 +88,9 @@ TEST_F(StartupTest, WithoutASettingsFileTheEmbeddedDatabaseBesideItIsMadeAndUsed
     ASSERT_TRUE(start());
     EXPECT_TRUE(std::filesystem::exists(databaseFile()));
     EXPECT_EQ(dmMain->IBDatabase.DatabaseName, databaseFile());
+    std::ifstream written(settingsFile(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "[Database]\nName=Morvel.fdb\n")
+        << "the settings of a first start name the database they made";
     EXPECT_EQ(dmMain->DateBegin, "*Null*");
     EXPECT_EQ(dmMain->ReportVA, "13");
     EXPECT_TRUE(dmMain->ReportFine);
@@ -141,7 +147,7 @@ TEST_F(StartupTest, AFailedConnectionLogsOneLineShowsItAndEndsWithoutLogin) {
     EXPECT_EQ(dialogsShown(), 0);
     EXPECT_TRUE(core::terminationRequested());
     EXPECT_FALSE(std::filesystem::exists(m_dir.file("missing/nothing.fdb")))
-        << "only the default database is made";
+        << "a named file is made, but not in a folder that is not there";
 
     const std::string log = errorLog();
     const std::string line = log.substr(26);
@@ -157,6 +163,63 @@ TEST_F(StartupTest, AFailedConnectionLogsOneLineShowsItAndEndsWithoutLogin) {
     EXPECT_EQ(services.messages[0].icon, ui::Icon::None);
     EXPECT_EQ(services.busyDepth, 0);
 }
+
+// Only a database the settings name is ever made: a settings file that lost
+// its key, or cannot be read, must not open a fresh database beside the
+// program while the office's own one is elsewhere.
+struct SettingsCase {
+    const char* what;
+    std::optional<std::string> settings;  // nothing: no settings file at all
+    bool databaseThere = false;           // Morvel.fdb is beside the settings file
+    bool elsewhere = false;               // the current folder is another one
+    bool starts = true;
+    std::string failure;                  // the start of the line logged and shown
+};
+
+class FirstStartTest : public StartupTest, public ::testing::WithParamInterface<SettingsCase> {};
+
+TEST_P(FirstStartTest, TheEmbeddedDatabaseIsMadeOnlyWhereTheSettingsNameIt) {
+    const SettingsCase& c = GetParam();
+    if (c.settings) writeSettings(*c.settings);
+    if (c.databaseThere) copyDatabase();
+    newDatabasePassword = "First-Run1";
+    std::filesystem::create_directory(m_dir.path() / "elsewhere");
+    std::optional<testing_support::ScopedCurrentDir> cwd;
+    if (c.elsewhere) cwd.emplace(m_dir.path() / "elsewhere");
+    if (c.starts) script({typeLogin(kAdminLogin, c.databaseThere ? kAdminPassword : "First-Run1")});
+    else script({});
+
+    EXPECT_EQ(start(), c.starts);
+    EXPECT_EQ(std::filesystem::exists(databaseFile()), c.starts);
+    EXPECT_FALSE(std::filesystem::exists(m_dir.file("elsewhere/Morvel.fdb")));
+    if (c.starts) {
+        EXPECT_EQ(dmMain->IBDatabase.DatabaseName, databaseFile());
+        EXPECT_TRUE(services.messages.empty());
+        return;
+    }
+    EXPECT_EQ(dialogsShown(), 0);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].caption, "Ошибка");
+    EXPECT_EQ(services.messages[0].text.rfind(c.failure, 0), 0u) << services.messages[0].text;
+    EXPECT_NE(errorLog().find(services.messages[0].text), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, FirstStartTest,
+    ::testing::Values(
+        SettingsCase{"no settings file: a new one names the new database", std::nullopt},
+        SettingsCase{"a plain name lies beside the settings, not in the current folder",
+                     "[Database]\nName=Morvel.fdb\n", false, true},
+        SettingsCase{"without the key the file beside the settings is opened", "[Date]\nDateBegin=01.01.2010\n",
+                     true},
+        SettingsCase{"a file that lost the key makes no database", "[Date]\nDateBegin=01.01.2010\n", false,
+                     false, false, "- сбой открытия базы данных "},
+        SettingsCase{"an emptied file makes no database", "", false, false, false, "- сбой открытия базы данных "},
+        SettingsCase{"an empty name makes no database", "[Database]\nName=\n", false, false, false,
+                     "- сбой открытия базы данных "},
+        SettingsCase{"an unreadable file makes no database", "[Database]\nName=Morvel.fdb\x98\n", false, false,
+                     false, "- сбой чтения файла настроек "}),
+    [](const ::testing::TestParamInfo<SettingsCase>& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(StartupTest, ASecondCopyInTheSameFolderIsToldThatItCannotLog) {
     copyDatabase();

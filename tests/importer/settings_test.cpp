@@ -54,6 +54,10 @@ TEST(DatabaseSettings, TheDatabaseSectionOfMorvelsFile) {
     }
     testing_support::TempDir none;
     EXPECT_EQ(pelmora::readDatabaseSettings(none.path() / "Morvel.ini").name, none.file("Morvel.fdb"));
+    testing_support::TempDir plain;
+    const pelmora::DatabaseSettings named = pelmora::readDatabaseSettings(writeSettings(plain, "Name=Office.fdb\n"));
+    EXPECT_EQ(named.name, plain.file("Office.fdb")) << "a plain name lies beside the file, as for Morvel";
+    EXPECT_FALSE(named.defaultDatabase);
 }
 
 TEST(DatabaseSettings, ParameterLines) {
@@ -73,17 +77,22 @@ TEST(DatabaseSettings, ParameterLines) {
     }
 }
 
-TEST(DatabaseSettings, TheDefaultDatabaseIsNeverMade) {
+TEST(DatabaseSettings, NoDatabaseIsEverMade) {
     testing_support::TempDir dir;
-    const pelmora::DatabaseSettings s = pelmora::readDatabaseSettings(writeSettings(dir, ""));
-    try {
-        pelmora::connect(s, {});
-        FAIL() << "connected to a database that does not exist";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find(dir.file("Morvel.fdb")), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("Morvel"), std::string::npos);
+    for (const std::string lines : {"", "Name=Morvel.fdb\n"}) {
+        SCOPED_TRACE(lines);
+        const pelmora::DatabaseSettings s = pelmora::readDatabaseSettings(writeSettings(dir, lines));
+        try {
+            pelmora::connect(s, {});
+            ADD_FAILURE() << "connected to a database that does not exist";
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(dir.file("Morvel.fdb")), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("запустите сначала Morvel"), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir.file("Morvel.fdb")));
     }
-    EXPECT_FALSE(std::filesystem::exists(dir.file("Morvel.fdb")));
+
+    const pelmora::DatabaseSettings s = pelmora::readDatabaseSettings(writeSettings(dir, ""));
 
     importer_test::copyOfficeDatabase(dir);
     EXPECT_TRUE(pelmora::connect(s, {})->connected());
