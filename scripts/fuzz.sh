@@ -4,7 +4,9 @@
 #
 #   bash scripts/fuzz.sh <target> [seconds] [work folder]
 #
-# targets: ticket-text (the clipboard ticket reader), dbf (the dBASE reader).
+# targets: ticket-text (the clipboard ticket reader), dbf (the dBASE reader),
+# xls (the .xls reader, seeded with the crafted workbooks of its tests and the
+# workbooks LibreOffice, when installed, writes from its fixtures).
 # seconds defaults to 600; the work folder (default build-fuzz/<target>) keeps
 # the binary, the corpus the fuzzer grows, and any crashing input. Installs
 # clang and its fuzzer runtime when missing. Exits non-zero when the fuzzer
@@ -28,7 +30,13 @@ case "$target" in
     sources=(tests/platform/dbf/fuzz_dbf.cpp platform/dbf/*.cpp platform/text/*.cpp)
     seeds=tests/platform/dbf/fixtures
     extra=(-max_len=4096) ;;
-  *) echo "usage: $0 ticket-text|dbf [seconds] [work folder]" >&2; exit 2 ;;
+  xls)
+    sources=(tests/platform/xls/fuzz_xls.cpp platform/xls/*.cpp platform/db/value.cpp
+             platform/text/cp1251.cpp platform/text/utf8.cpp)
+    # Written below: the crafted workbooks of the tests, and those LibreOffice makes.
+    seeds="$work/seeds"
+    extra=(-dict=tests/platform/xls/fuzz_xls.dict -max_len=65536) ;;
+  *) echo "usage: $0 ticket-text|dbf|xls [seconds] [work folder]" >&2; exit 2 ;;
 esac
 
 sudo=""
@@ -46,6 +54,15 @@ if ! fuzzer_links; then
 fi
 
 mkdir -p "$work/corpus"
+if [ "$target" = xls ]; then
+  mkdir -p "$seeds"
+  clang++ -std=c++20 -g -O1 -I. tests/platform/xls/write_fuzz_seeds.cpp tests/platform/xls/crafted_workbooks.cpp \
+    tests/platform/xls/biff_builder.cpp -o "$work/write_fuzz_seeds"
+  "$work/write_fuzz_seeds" "$seeds"
+  for source in tests/platform/xls/fixtures/*.fods; do
+    sh tests/platform/xls/fixtures/make_fixture.sh "$source" "$seeds" || [ $? -eq 77 ]
+  done
+fi
 clang++ -std=c++20 -g -O1 -fno-omit-frame-pointer \
   -fsanitize=fuzzer,address,undefined,float-cast-overflow -fno-sanitize-recover=undefined,float-cast-overflow \
   -I. "${sources[@]}" -o "$work/fuzz"

@@ -15,7 +15,7 @@ packages=(
   # fixed-pitch font (Liberation Mono, metric-compatible with Courier New)
   qt6-translations-l10n fonts-liberation2
   # workbooks and input formats
-  libzip-dev zlib1g-dev libpugixml-dev libxlsxwriter-dev libfreexl-dev
+  libzip-dev zlib1g-dev libpugixml-dev libxlsxwriter-dev
   # password hashes
   libsodium-dev
   # independent readers of produced workbooks, used by the tests

@@ -112,12 +112,15 @@ private:
         }
     }
 
-    // The sector ids of a chain; stops a chain that loops or leaves the table.
+    // The sector ids of a chain; stops a chain that leaves the table or
+    // comes back to a sector it passed (so a chain is never longer than the
+    // file).
     static std::vector<std::uint32_t> chain(std::uint32_t start, const std::vector<std::uint32_t>& table) {
         std::vector<std::uint32_t> ids;
+        std::vector<bool> passed(table.size(), false);
         for (std::uint32_t id = start; id != kEndOfChain; id = table[id]) {
-            if (id >= table.size() || ids.size() >= table.size())
-                throw CompoundFileError("разрушена цепочка секторов");
+            if (id >= table.size() || passed[id]) throw CompoundFileError("разрушена цепочка секторов");
+            passed[id] = true;
             ids.push_back(id);
         }
         return ids;

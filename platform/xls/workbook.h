@@ -37,6 +37,9 @@ public:
     // Excel 97-2003 workbook (an .xlsx, a text file), is protected by a
     // password (encrypted), or is damaged.
     static Workbook open(const std::filesystem::path& path);
+    // The same for a file already read into memory: `bytes` are its
+    // content, `path` names it in messages.
+    static Workbook open(const std::filesystem::path& path, std::string_view bytes);
 
     Workbook(Workbook&&) noexcept;
     Workbook& operator=(Workbook&&) noexcept;

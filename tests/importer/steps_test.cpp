@@ -8,6 +8,7 @@
 #include "importer/import_steps.h"
 #include "platform/db/error.h"
 #include "tests/importer/importer_fixture.h"
+#include "tests/platform/xls/biff_builder.h"
 
 namespace {
 
@@ -114,6 +115,28 @@ TEST_F(StepsTest, ABrokenWorkbookLeavesTheDatabaseAsItWas) {
     // Neither the good row before it nor the emptying of IMPORT stayed.
     EXPECT_EQ(rows("select (select count(*) from AMADEUS), (select count(*) from IMPORT) from rdb$database"),
               (Rows{{"0", "1"}}));
+}
+
+// A date cell holding a number no date can be made of (a date-formatted
+// 10^20, built record by record) stops the load at its row and column, and
+// nothing is stored.
+TEST(LoadStep, ADateCellBeyondEveryDateNamesItsRowAndColumn) {
+    testing_support::TempDir dir;
+    const auto conn = importer_test::openOfficeDatabase(dir);
+    const std::filesystem::path path = dir.path() / "sales.xls";
+    std::ofstream(path, std::ios::binary) << xls_test::compoundFile(xls_test::biff8Workbook(
+        xls_test::xf(0) + xls_test::xf(14) + xls_test::sst({"TKDATE"}),
+        xls_test::labelSst(0, 0, 0, 0) + xls_test::number(1, 0, 1, 1e20), 2, 1));
+    try {
+        pelmora::load(*conn, path, [](const std::string&) {});
+        FAIL() << "a date beyond every date was loaded";
+    } catch (const pelmora::LoadError& e) {
+        const std::string message = e.what();
+        EXPECT_EQ(message.rfind("Строка 2 листа, столбец 1 (TKDATE): ", 0), 0u) << message;
+        EXPECT_NE(message.find("число 1E20 в формате даты не является датой"), std::string::npos) << message;
+        EXPECT_NE(message.find(path.string()), std::string::npos) << message;
+    }
+    EXPECT_EQ(query(*conn, "select count(*) from AMADEUS"), (Rows{{"0"}}));
 }
 
 TEST_F(StepsTest, CheckResolvesCodesAndFindsTicketsAlreadyInStockOrSold) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/xls/biff_scan.h"
+#include <cmath>
+
+#include "platform/xls/biff_reader.h"
 
 namespace {
 
@@ -53,11 +55,17 @@ TEST(XlsDateSerials, BothDateSystemsAndTheMissingLeapDay) {
         {45356, false, DateTime::date(2024, 3, 5)},
         {45356.604166666664, false, DateTime{2024, 3, 5, 14, 30, 0}},
         {45356.9999999999, false, DateTime::date(2024, 3, 6)},  // rounds to the next midnight
+        {45356.604166660, false, DateTime{2024, 3, 5, 14, 30, 0}},  // to the nearest second
+        {2958465.5, false, DateTime{9999, 12, 31, 12, 0, 0}},
         {0, true, DateTime::date(1904, 1, 1)},
         {43894, true, DateTime::date(2024, 3, 5)},
     };
     for (const auto& [serial, date1904, expected] : cases)
         EXPECT_EQ(dateTimeFromSerial(serial, date1904), expected) << serial << (date1904 ? " (1904)" : "");
+    // No date: beyond 31.12.9999, before the first day, no number at all.
+    for (const double serial : {1e20, 2958466.0, -1.0, std::nan(""), HUGE_VAL})
+        EXPECT_EQ(dateTimeFromSerial(serial, false), std::nullopt) << serial;
+    EXPECT_EQ(dateTimeFromSerial(2957004, true), std::nullopt) << "1.1.10000 in the 1904 system";
 }
 
 TEST(XlsNumberFormats, DateAndTimeShapes) {

@@ -1,5 +1,6 @@
 // The reader on workbooks written by a spreadsheet program (LibreOffice, from
-// the sources in fixtures/), and on files that are not workbooks.
+// the sources in fixtures/), on crafted and damaged files, and on files that
+// are not workbooks.
 
 #include "platform/xls/workbook.h"
 
@@ -8,8 +9,11 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/platform/xls/crafted_workbooks.h"
 #include "tests/platform/xls/xls_fixture.h"
 #include "tests/support/temp_dir.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace {
 
@@ -218,6 +222,45 @@ TEST(XlsWorkbook, DamagedAndPasswordProtectedWorkbooksGiveAClearError) {
     std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
     expectXlsError([&] { Workbook::open(cut); }, cut, "повреждена");
     expectXlsError([&] { Workbook::open(protectedBook); }, protectedBook, "защищена паролем");
+}
+
+// Each crafted or damaged file gives one clear error naming it, at opening
+// or, for a cell that holds no value a cell can have, when that cell is read.
+TEST(XlsWorkbook, CraftedFilesEachGiveTheirError) {
+    testing_support::TempDir temp;
+    for (const xls_test::CraftedWorkbook& crafted : xls_test::craftedWorkbooks()) {
+        SCOPED_TRACE(crafted.name);
+        const auto path = temp.path() / crafted.name;
+        std::ofstream(path, std::ios::binary) << crafted.bytes;
+        if (!crafted.openError.empty()) {
+            expectXlsError([&] { Workbook::open(path); }, path, crafted.openError);
+            continue;
+        }
+        const Workbook book = Workbook::open(path);
+        EXPECT_EQ(book.usedRange().rows, 2);
+        if (crafted.cellError.empty()) {
+            EXPECT_EQ(book.cellText(2, 1), "05.03.2024");
+            continue;
+        }
+        expectXlsError([&] { book.cellText(2, 1); }, path, crafted.cellError);
+        expectXlsError([&] { book.cell(2, 1); }, path, "ячейка A2");
+        EXPECT_EQ(book.cellText(1, 1), "") << "the rest of the sheet reads";
+    }
+}
+
+// The fuzz target's checks hold on every crafted file and every workbook
+// LibreOffice writes for these tests.
+TEST(XlsWorkbook, FuzzTargetChecksHoldOnTheFixtures) {
+    std::vector<std::string> inputs;
+    for (const xls_test::CraftedWorkbook& crafted : xls_test::craftedWorkbooks()) inputs.push_back(crafted.bytes);
+    for (const char* name : {"amadeus", "dates1904", "protected"}) {
+        const std::filesystem::path path = fixtureOrSkip(name);
+        if (path.empty()) continue;
+        std::ifstream in(path, std::ios::binary);
+        inputs.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    for (const std::string& input : inputs)
+        EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size()), 0);
 }
 
 }  // namespace
