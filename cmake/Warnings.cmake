@@ -9,10 +9,20 @@ if(MV_WERROR)
   endif()
 endif()
 
+# GCC's UBSan set leaves out float-cast-overflow (a double too big for the
+# integer it is cast to), which files from outside can carry; the test script
+# and CI turn it on.
+option(MV_SANITIZE_FLOAT_CAST "UBSan checks float-to-integer casts too" OFF)
 if(MV_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
-                      -fno-sanitize-recover=undefined)
-  add_link_options(-fsanitize=address,undefined)
+  set(mv_sanitizers address,undefined)
+  set(mv_fatal undefined)
+  if(MV_SANITIZE_FLOAT_CAST)
+    string(APPEND mv_sanitizers ,float-cast-overflow)
+    string(APPEND mv_fatal ,float-cast-overflow)
+  endif()
+  add_compile_options(-fsanitize=${mv_sanitizers} -fno-omit-frame-pointer
+                      -fno-sanitize-recover=${mv_fatal})
+  add_link_options(-fsanitize=${mv_sanitizers})
 endif()
 
 # mv_target_defaults(target): the settings every target of ours shares.

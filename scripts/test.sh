@@ -14,7 +14,8 @@ trap '$sudo bash scripts/firebird-server.sh stop' EXIT
 
 jobs=$(nproc)
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
-  -DMV_SANITIZE=ON -DMV_BUILD_TESTS=ON -DMV_BUILD_BENCH=ON -DMV_WERROR=ON
+  -DMV_SANITIZE=ON -DMV_BUILD_TESTS=ON -DMV_BUILD_BENCH=ON -DMV_WERROR=ON \
+  -DMV_SANITIZE_FLOAT_CAST=ON
 cmake --build build-test -j "$jobs"
 
 # Firebird's engine keeps pools for the life of the process; leak reports
