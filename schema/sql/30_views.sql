@@ -7,7 +7,7 @@
        cast('01.01.1900' as timestamp) + floor(T - cast('01.01.1900' as timestamp))
      (in dialect 1 the difference of two timestamps is a number of days).
    - The pay kind's row is found by the sale's PAYCODE (the row's key), or by
-     IDPAYTYPE (its code) where PAYCODE is empty; both are equal by rule.
+     IDPAYTYPE where PAYCODE is empty.
    - Names matter: several readers join these views with tables or with each
      other and name columns without a qualifier, so a view carries only the
      columns listed for it.
