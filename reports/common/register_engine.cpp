@@ -329,6 +329,17 @@ void fillRegister(const RegisterLayout& layout, ReportRun& run) {
     for (const RegisterSection& section : layout.sections) fillSection(layout, section, run);
 }
 
+void fillRegisterRows(const RegisterLayout& layout, const db::Dataset& rows, ReportRun& run) {
+    writeHeader(layout.header, run);
+    const std::map<std::string, std::pair<const RowLookup*, LookupValues>> none;
+    RowWriter writer(layout, run.params(), none);
+    if (layout.fill == Fill::Forward) {
+        writeForward(layout, rows, writer, run);
+        return;
+    }
+    insertRows(layout, rows, writer);
+}
+
 ReportJob registerJob(RegisterLayout layout) {
     std::string name = layout.templateName;
     return ReportJob{std::move(name), [layout = std::move(layout)](ReportRun& run) { fillRegister(layout, run); }};

@@ -132,6 +132,12 @@ extern const RowLookup kSaleDate;
 // missing param or lookup, std::logic_error for a layout the engine cannot fill.
 void fillRegister(const RegisterLayout& layout, ReportRun& run);
 
+// Header, then the rows already held in `rows` (a selection a window shows)
+// inserted at the data row as the layout's fill says, instead of the rows of
+// its sections' queries (count blocks and lookups are not read). Throws as
+// fillRegister.
+void fillRegisterRows(const RegisterLayout& layout, const db::Dataset& rows, ReportRun& run);
+
 // The register as a window's job.
 ReportJob registerJob(RegisterLayout layout);
 
