@@ -35,6 +35,7 @@
 #include "reports/registers/mv_report_cupon_ku.h"
 #include "reports/turnover/mv_firm.h"
 #include "reports/turnover/mv_report_company.h"
+#include "reports/turnover/mv_sum_org.h"
 #include "reports/turnover/mv_sverka.h"
 #include "sale/find_window.h"
 #include "sale/mv_person_tree.h"
@@ -114,6 +115,7 @@ core::MenuBindings menuWindows() {
         {"N49", core::openWindow<TfrmReportCompany>()},
         {"N45", core::openWindow<TfrmSverka>()},
         {"N39", core::openWindow<TfrmFirm>()},
+        {"N120", core::openWindow<TfrmSumOrg>()},
         // The main window's own tasks and windows.
         {"N36", [](TfrmMain&) { core::runCommissionCheck(dmMain->IBDatabase.connection()); }},
         {"N38", [](TfrmMain&) { core::runFaultyBlankList(dmMain->IBDatabase.connection()); }},

@@ -17,6 +17,7 @@
 #include "reports/turnover/airline_turnover.h"
 #include "reports/turnover/clearing_reconciliation.h"
 #include "reports/turnover/firm_register.h"
+#include "reports/turnover/firm_summary.h"
 #include "tests/reports/common/report_test_support.h"
 
 namespace {
@@ -70,6 +71,7 @@ std::vector<Statement> reportStatements() {
         all.push_back({"clearing-house reconciliation", turnover::clearingSaleLines(section)});
     for (const FillSection& section : turnover::firmRegister().sections)
         all.push_back({"firm register", section.lines});
+    all.push_back({"firm summary", turnover::firmSummaryLines()});
     for (const LetterBlock& block : letters::ku428Letter(letters::kKatekAviaTemplate).blocks)
         all.push_back({"settlement letter", block.lines});
     return all;

@@ -6,6 +6,7 @@
 
 #include "reports/turnover/mv_firm.h"
 #include "reports/turnover/mv_report_company.h"
+#include "reports/turnover/mv_sum_org.h"
 #include "reports/turnover/mv_sverka.h"
 #include "tests/platform/dbf/dbf_builder.h"
 #include "tests/reports/common/report_window_support.h"
@@ -15,6 +16,8 @@ namespace {
 
 using report_test::Cell;
 using workbook::CellValue;
+
+const CellValue kEmpty;
 
 class TurnoverWindows : public report_test::ReportWindowTest {
 protected:
@@ -102,6 +105,45 @@ TEST_F(TurnoverWindows, TheFirmRegisterSetsItsDatesOnActivationAndReadsItsOwnCho
     activate(firm);
     EXPECT_EQ(firm->dteBegin->date(), QDate(2024, 3, 1));
     (void)other;
+}
+
+TEST_F(TurnoverWindows, TheFirmSummaryShowsItsSelectionAndExportsItUnderItsOwnPeriod) {
+    auto* summary = open<TfrmSumOrg>();
+    EXPECT_EQ(summary->windowTitle(), "Сводный отчет по организациям");
+    EXPECT_TRUE(summary->dxDBGrid1->groupPanelVisible());
+    summary->dteBegin->setValue(db::DateTime::date(2024, 8, 1));
+    summary->dteEnd->setValue(db::DateTime::date(2024, 8, 31));
+    // set once, at creation: an activation leaves the user's dates
+    auto* other = open<TfrmReportCompany>();
+    activate(summary);
+    EXPECT_EQ(summary->dteBegin->value().dateOnly(), db::DateTime::date(2024, 8, 1));
+    (void)other;
+
+    // "Отчет" before any selection makes it first
+    summary->BitBtn2->click();
+    EXPECT_EQ(summary->dxDBGrid1->columnCount(), 12);
+    EXPECT_EQ(summary->dxDBGrid1->column(4).fieldName(), "COMMISIONP");
+    // another period chosen but not selected: the export keeps the selection's
+    summary->dteBegin->setValue(db::DateTime::date(2024, 9, 1));
+    summary->dteEnd->setValue(db::DateTime::date(2024, 9, 30));
+    summary->BitBtn2->click();
+    ASSERT_EQ(savedReports().size(), 2u);
+    for (const auto& saved : savedReports())
+        expectCells(workbook::Workbook::open(saved), {
+            {"A2", CellValue("период с 01.08.2024 по 31.08.2024")},
+            {"A7", CellValue(1)}, {"B7", CellValue("ЗАО Д'Артаньян")}, {"C7", CellValue("Перечисление (п/п)")},
+            {"D7", CellValue(200.0)}, {"E7", CellValue(0.0)}, {"K7", CellValue(15.0)}, {"L7", CellValue(0.0)},
+            {"A8", CellValue(2)}, {"B8", CellValue("ООО Ромашка")}, {"C8", CellValue("Взаимозачет")},
+            {"D8", CellValue(300.0)},
+            // the sums by name (with the register's sale of 1 August): COMMISIONP (7) nowhere, ITOGP last
+            {"A9", CellValue(3)}, {"D9", CellValue(2400.0)}, {"E9", CellValue(70.0)}, {"F9", CellValue(5.0)},
+            {"G9", CellValue(6.0)}, {"H9", CellValue(0.0)}, {"I9", CellValue(8.0)}, {"J9", CellValue(30.0)},
+            {"K9", CellValue(0.0)}, {"L9", CellValue(100.0)}, {"M9", kEmpty},
+            {"A10", kEmpty}, {"B11", CellValue("Итого:")},
+        });
+    // a new selection keeps the columns the first one made
+    summary->BitBtn1->click();
+    EXPECT_EQ(summary->dxDBGrid1->columnCount(), 12);
 }
 
 }  // namespace
