@@ -21,11 +21,6 @@ std::optional<Held> g_held;
 bool g_openOnDesktop = true;
 std::filesystem::path g_lastSaved;
 
-workbook::Workbook& book() {
-    if (!g_held) throw NoWorkbookError();
-    return g_held->book;
-}
-
 std::string lowered(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
@@ -76,55 +71,73 @@ std::filesystem::path saveAsNewReport(const workbook::Workbook& book, const std:
     }
     throw workbook::WorkbookError("Не удалось подобрать имя файла отчёта в " + folder.string());
 }
+
+// What saves cut off by a crash or a kill left behind goes as the next report starts.
+void removeAbandonedReportSaves() {
+    std::error_code ec;
+    std::filesystem::path reports = std::filesystem::current_path(ec) / "Reports";
+    if (!ec) workbook::removeAbandonedSaves(reports);
+}
 }  // namespace
 
 NoWorkbookError::NoWorkbookError() : std::runtime_error("Книга отчёта не открыта") {}
 
 void OpenWorkBookE(const std::string& path) {
     ExcelSoftDisconnect();
-    // What saves cut off by a crash or a kill left behind goes as the next report starts.
-    std::error_code ec;
-    std::filesystem::path reports = std::filesystem::current_path(ec) / "Reports";
-    if (!ec) workbook::removeAbandonedSaves(reports);
+    removeAbandonedReportSaves();
     std::filesystem::path file = newFormatPath(path);
     workbook::Workbook opened = workbook::Workbook::open(file);
     g_held.emplace(Held{std::move(opened), file.stem().string()});
 }
 
-void InsertRowE() { book().insertRowsAtSelection(); }
+workbook::Workbook OpenOwnWorkBook(const std::string& path) {
+    removeAbandonedReportSaves();
+    return workbook::Workbook::open(newFormatPath(path));
+}
 
-void InsertRowAtE(std::int32_t row) { book().insertRows(row, 1); }
+workbook::Workbook& HeldWorkBook() {
+    if (!g_held) throw NoWorkbookError();
+    return g_held->book;
+}
 
-void ChangeSheet(std::int32_t index) { book().selectSheet(index); }
+void InsertRowAtE(std::int32_t row) { HeldWorkBook().insertRows(row, 1); }
 
-void ChangeCell(std::int32_t row, std::int32_t column) { book().selectCell(row, column); }
+void InsertRowE() { HeldWorkBook().insertRowsAtSelection(); }
+
+void ChangeSheet(std::int32_t index) { HeldWorkBook().selectSheet(index); }
+
+void ChangeCell(std::int32_t row, std::int32_t column) { HeldWorkBook().selectCell(row, column); }
 
 void Run(const std::string& macroName) {
-    book();
+    HeldWorkBook();
     throw std::runtime_error("Макросы не поддерживаются: \"" + macroName + "\"");
 }
 
-void MakeExcelVisible() { book(); }
+void MakeExcelVisible() { HeldWorkBook(); }
 
 void ExcelSoftDisconnect() {
     if (!g_held) return;
     Held held = std::move(*g_held);
     g_held.reset();
-    std::filesystem::path file = saveAsNewReport(held.book, held.templateName);
+    SaveAndShow(held.book, held.templateName);
+}
+
+void SaveAndShow(const workbook::Workbook& book, const std::string& templateName) {
+    std::filesystem::path file = saveAsNewReport(book, templateName);
     g_lastSaved = file;
     if (g_openOnDesktop) ui::openReport(file.string());
 }
 
 void SetCellStrValueE(std::int32_t row, std::int32_t column, const workbook::CellValue& value) {
-    book().setCell(row, column, value);
+    HeldWorkBook().setCell(row, column, value);
 }
 
 workbook::CellValue GetCellStrValueE(std::int32_t row, std::int32_t column) {
-    return book().cell(row, column);
+    return HeldWorkBook().cell(row, column);
 }
 
 void Disconnect() {
-    book();
+    HeldWorkBook();
     g_held.reset();
 }
 

@@ -30,6 +30,7 @@
 #include <string_view>
 
 #include "platform/workbook/cell_value.h"
+#include "platform/workbook/workbook.h"
 #include "platform/workbook/workbook_error.h"
 
 namespace mvExcel {
@@ -107,11 +108,29 @@ extern const std::array<std::string_view, 31> Count;
 // the ranges above).
 std::string Number(std::int32_t value, bool group);
 
+// A workbook of the caller's own, not the one the unit holds: the report
+// engines fill one each, so two reports being filled never touch each other.
+
+// Opens the workbook or template at `path`, the old-format names mapped as
+// OpenWorkBookE maps them. Throws workbook::WorkbookError.
+workbook::Workbook OpenOwnWorkBook(const std::string& path);
+
+// Saves `book` under Reports/ as "<templateName> <time>.xlsx" and hands it
+// to the desktop, as letting go of the held workbook does; `templateName`
+// is the template's file name without its type ("Report81"). Throws
+// workbook::WorkbookError when saving fails (no file is left then),
+// std::runtime_error when the desktop cannot open the file (it is saved).
+void SaveAndShow(const workbook::Workbook& book, const std::string& templateName);
+
+// The held workbook, for the report conventions written over it. Throws
+// NoWorkbookError while nothing is open.
+workbook::Workbook& HeldWorkBook();
+
 // The desktop opener switch: on by default; the program turns it off by
 // its setting, tests turn it off and read the saved file.
 void setOpenReportsOnDesktop(bool open);
 bool opensReportsOnDesktop();
-// The file saved when the unit last let go of a workbook ("" before).
+// The file last saved and shown, held or own ("" before).
 std::filesystem::path lastSavedReport();
 // True while a workbook is open.
 bool isOpen();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/workbook/cell_value.h"
+#include "platform/workbook/workbook.h"
 #include "spreadsheet/uopenoffice.h"
 
 namespace report {
@@ -33,6 +34,12 @@ std::filesystem::path templatePath(std::string_view templateName);
 // save then is written to the error log, not thrown over the first one.
 bool runReport(std::string_view templateName, const std::function<void()>& body);
 
+// The same run in a workbook of the report's own (Uopenoffice::
+// OpenOwnWorkBook): `body` fills the workbook it is given, and the workbook
+// the spreadsheet unit holds is left alone, so two reports being filled at
+// once never write into each other. Returns and throws as above.
+bool runReport(std::string_view templateName, const std::function<void(workbook::Workbook&)>& body);
+
 struct CellWrite {
     std::int32_t row;
     std::int32_t column;
@@ -40,10 +47,13 @@ struct CellWrite {
 };
 
 // Writes the cells in order (a report's header: the office's texts, the
-// period). Throws what Uopenoffice::SetCellStrValue throws.
+// period) into `book`. Throws workbook::WorkbookError.
+void writeCells(workbook::Workbook& book, const std::vector<CellWrite>& cells);
+// The same into the workbook the spreadsheet unit holds; throws
+// mvExcel::NoWorkbookError while it holds none.
 void writeCells(const std::vector<CellWrite>& cells);
 
-// Fills a register at the template's row `row`: for each record i from 0
+// Fills a register in `book` at the template's row `row`: for each record i from 0
 // to count-1 in order, an entire row is inserted at row+i (taking the
 // format of the template's row, pushed down below it), i+1 is written as a
 // 32-bit integer into its column 1, and writeRecord(i, row+i) writes the
@@ -52,13 +62,19 @@ void writeCells(const std::vector<CellWrite>& cells);
 // and everything below it after them; the selection stays. Rows go in one
 // below the other, so the workbook streams each finished row out of memory.
 // Nothing happens for count 0. Throws std::out_of_range for a count beyond
-// 32 bits or the sheet, and what the facade and writeRecord throw.
+// 32 bits or the sheet, and what the workbook and writeRecord throw.
+void fillRegister(workbook::Workbook& book, std::int32_t row, std::size_t count,
+                  const std::function<void(std::size_t index, std::int32_t row)>& writeRecord);
+// The same in the workbook the spreadsheet unit holds.
 void fillRegister(std::int32_t row, std::size_t count,
                   const std::function<void(std::size_t index, std::int32_t row)>& writeRecord);
 
 // The same over records that come one at a time (rows of a cursor, the
 // count unknown): while next() gives true, a row is inserted as above and
 // writeRecord(index, row) writes the record next() moved to.
+void fillRegisterAsRead(workbook::Workbook& book, std::int32_t row, const std::function<bool()>& next,
+                        const std::function<void(std::size_t index, std::int32_t row)>& writeRecord);
+// The same in the workbook the spreadsheet unit holds.
 void fillRegisterAsRead(std::int32_t row, const std::function<bool()>& next,
                         const std::function<void(std::size_t index, std::int32_t row)>& writeRecord);
 
@@ -75,7 +91,10 @@ void fillRegister(std::int32_t row, Records&& records, WriteRecord writeRecord) 
 
 // An aggregate block: written only when its count, read as text, is not
 // "0"; each value only when it is not NULL (the template's cell stays).
-// Returns true when the block was written. Throws what the facade throws.
+// Returns true when the block was written. Throws workbook::WorkbookError.
+bool writeAggregateBlock(workbook::Workbook& book, const workbook::CellValue& count,
+                         const std::vector<CellWrite>& cells);
+// The same in the workbook the spreadsheet unit holds.
 bool writeAggregateBlock(const workbook::CellValue& count, const std::vector<CellWrite>& cells);
 
 }  // namespace report

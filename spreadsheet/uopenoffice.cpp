@@ -8,17 +8,32 @@
 
 namespace Uopenoffice {
 
+namespace {
+void reportOpenFailure(const std::exception& e) {
+    std::string line = std::string("- Ошибка создания отчета: ") + e.what() + " \n\r";
+    mvlog::errorLog().writeRaw(line);
+    ui::showMessage(line, "Ошибка", ui::Buttons::Ok, ui::Icon::None);
+    ui::services().cursor->setBusy(false);
+}
+}  // namespace
+
 bool OpenWorkBook(const std::string& path) {
     try {
         mvExcel::OpenWorkBookE(path);
         return true;
     } catch (const std::exception& e) {
         mvExcel::ExcelSoftDisconnect();  // nothing is held after a failed open: cannot throw
-        std::string line = std::string("- Ошибка создания отчета: ") + e.what() + " \n\r";
-        mvlog::errorLog().writeRaw(line);
-        ui::showMessage(line, "Ошибка", ui::Buttons::Ok, ui::Icon::None);
-        ui::services().cursor->setBusy(false);
+        reportOpenFailure(e);
         return false;
+    }
+}
+
+std::optional<workbook::Workbook> OpenOwnWorkBook(const std::string& path) {
+    try {
+        return mvExcel::OpenOwnWorkBook(path);
+    } catch (const std::exception& e) {
+        reportOpenFailure(e);
+        return std::nullopt;
     }
 }
 

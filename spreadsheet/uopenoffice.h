@@ -9,9 +9,11 @@
 // report windows.)
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/workbook/cell_value.h"
+#include "platform/workbook/workbook.h"
 
 namespace Uopenoffice {
 
@@ -20,6 +22,11 @@ namespace Uopenoffice {
 // go (mvExcel::ExcelSoftDisconnect), logs, shows the box, resets the
 // cursor, returns false. Any other exception passes through unchanged.
 [[nodiscard]] bool OpenWorkBook(const std::string& path);
+
+// The same open into a workbook of the caller's own (mvExcel::
+// OpenOwnWorkBook), the held one left alone: the workbook, or nothing after
+// the same log line, box and cursor.
+[[nodiscard]] std::optional<workbook::Workbook> OpenOwnWorkBook(const std::string& path);
 
 // mvExcel::SetCellStrValueE: the value into the cell of the active sheet.
 // Throws what it throws (mvExcel::NoWorkbookError, workbook::WorkbookError).

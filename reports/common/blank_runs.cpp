@@ -5,7 +5,6 @@
 
 #include "platform/db/query.h"
 #include "reports/common/result_row.h"
-#include "spreadsheet/uopenoffice.h"
 
 namespace reports::blanks {
 
@@ -121,7 +120,7 @@ std::vector<BlankRecord> readRecords(ReportRun& run, const std::vector<SqlLine>&
 }
 
 void WorkbookSink::write(int row, int column, const workbook::CellValue& value) {
-    Uopenoffice::SetCellStrValue(row, column, value);
+    m_book.setCell(row, column, value);
 }
 
 Placed placeLines(const std::vector<ListLine>& lines, int row, const SectionColumns& columns, CellSink& sink,

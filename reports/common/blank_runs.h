@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/workbook/cell_value.h"
+#include "platform/workbook/workbook.h"
 #include "reports/common/definition.h"
 #include "reports/common/report_run.h"
 
@@ -109,10 +110,14 @@ public:
     void integer(int row, int column, std::int32_t value) { write(row, column, workbook::CellValue(value)); }
 };
 
-// The cells of the report's open workbook (its active sheet).
+// The cells of the workbook the report fills (its active sheet).
 class WorkbookSink : public CellSink {
 public:
+    explicit WorkbookSink(workbook::Workbook& book) : m_book(book) {}
     void write(int row, int column, const workbook::CellValue& value) override;
+
+private:
+    workbook::Workbook& m_book;
 };
 
 // The cells kept in a table, for tests and for a layout that looks back.

@@ -9,7 +9,6 @@
 #include "reports/common/letter_engine.h"
 #include "reports/common/result_row.h"
 #include "reports/common/key_lookup.h"
-#include "spreadsheet/uopenoffice.h"
 
 namespace reports {
 
@@ -39,8 +38,8 @@ long daysBetween(const db::DateTime& from, const db::DateTime& to) {
     return static_cast<long>((dayOf(to) - dayOf(from)).count());
 }
 
-void fillCrossTab(const CrossTabLayout& layout, ReportRun& run) {
-    writeHeader(layout.header, run);
+void fillCrossTab(const CrossTabLayout& layout, ReportRun& run, workbook::Workbook& book) {
+    writeHeader(layout.header, run, book);
     db::Query data(&run.transaction());
     addLines(data.sql(), layout.dataLines, run.params());
     data.open();
@@ -56,13 +55,13 @@ void fillCrossTab(const CrossTabLayout& layout, ReportRun& run) {
         int at = layout.firstColumn + c;
         columnOf.try_emplace(lookupKey(column, layout.columnKey), at);
         for (const ColumnHeading& heading : layout.headings)
-            Uopenoffice::SetCellStrValue(heading.row, at, workbook::CellValue(column.text(heading.field)));
+            book.setCell(heading.row, at, workbook::CellValue(column.text(heading.field)));
     }
 
     const db::DateTime first = run.period().firstDay();
     const long days = daysBetween(first, run.period().end);
     for (long n = 0; n <= days; ++n)
-        Uopenoffice::SetCellStrValue(sheetRow(layout.firstDayRow + n), 1,
+        book.setCell(sheetRow(layout.firstDayRow + n), 1,
                                      workbook::CellValue(dateText(dateOf(dayOf(first) + std::chrono::days{n}))));
 
     CurrentRow row(data);
@@ -72,14 +71,16 @@ void fillCrossTab(const CrossTabLayout& layout, ReportRun& run) {
         long n = daysBetween(first, date.dateTime());
         auto it = columnOf.find(lookupKey(row, layout.dataKey));
         if (n < 0 || n > days || it == columnOf.end()) continue;
-        Uopenoffice::SetCellStrValue(sheetRow(layout.firstDayRow + n), it->second,
+        book.setCell(sheetRow(layout.firstDayRow + n), it->second,
                                      numberCell(row.sum(layout.valueFields), layout.kind));
     }
 }
 
 ReportJob crossTabJob(CrossTabLayout layout) {
     std::string name = layout.templateName;
-    return ReportJob{std::move(name), [layout = std::move(layout)](ReportRun& run) { fillCrossTab(layout, run); }};
+    return ReportJob{std::move(name), [layout = std::move(layout)](ReportRun& run, workbook::Workbook& book) {
+                         fillCrossTab(layout, run, book);
+                     }};
 }
 
 }  // namespace reports

@@ -42,10 +42,9 @@ struct CrossTabLayout {
     int firstColumn = 2;
 };
 
-// Fills the open workbook. Throws db::Error (a query the server refuses, a
-// field the result lacks), what the report facade throws, std::out_of_range
-// for a missing param.
-void fillCrossTab(const CrossTabLayout& layout, ReportRun& run);
+// Fills `book`. Throws db::Error (a query the server refuses, a field the
+// result lacks), workbook::WorkbookError, std::out_of_range for a missing param.
+void fillCrossTab(const CrossTabLayout& layout, ReportRun& run, workbook::Workbook& book);
 
 // The layout as a window's job.
 ReportJob crossTabJob(CrossTabLayout layout);

@@ -6,8 +6,6 @@
 
 #include "platform/db/query.h"
 #include "reports/common/money.h"
-#include "spreadsheet/mv_excel.h"
-#include "spreadsheet/uopenoffice.h"
 
 namespace reports {
 
@@ -66,25 +64,25 @@ double asNumber(const workbook::CellValue& value) {
 
 // `firstRow` is added to the cell's row (a group's first row; 0 elsewhere).
 void applyCell(const LetterCell& cell, const ResultRow* row, Accumulators& accumulators, const Params& params,
-               int firstRow = 0) {
+               workbook::Workbook& book, int firstRow = 0) {
     if (!cell.when.holds(params)) return;
     if (row && !cell.nullGate.empty() && row->isNull(cell.nullGate)) return;
     workbook::CellValue value = cellValue(cell, row, accumulators);
     switch (cell.store) {
-    case Store::Cell: Uopenoffice::SetCellStrValue(firstRow + cell.row, cell.column, value); break;
+    case Store::Cell: book.setCell(firstRow + cell.row, cell.column, value); break;
     case Store::SetAccumulator: accumulatorAt(accumulators, cell.accumulator) = asNumber(value); break;
     case Store::AddToAccumulator: accumulatorAt(accumulators, cell.accumulator) += asNumber(value); break;
     }
 }
 
-void runBlock(const LetterBlock& block, ReportRun& run, Accumulators& accumulators) {
+void runBlock(const LetterBlock& block, ReportRun& run, Accumulators& accumulators, workbook::Workbook& book) {
     db::Query query(&run.transaction());
     addLines(query.sql(), block.lines, run.params());
     query.open();
     CurrentRow row(query);
     bool passed = !block.countGate || row.text("Count") != "0";
     for (const LetterCell& cell : block.cells)
-        if (passed || cell.ungated) applyCell(cell, &row, accumulators, run.params());
+        if (passed || cell.ungated) applyCell(cell, &row, accumulators, run.params(), book);
 }
 
 // A grouped query's rows by the text of their key.
@@ -118,19 +116,19 @@ workbook::CellValue numberCell(double value, Kind kind) {
     }
 }
 
-void writeHeader(const std::vector<HeaderCell>& header, const ReportRun& run) {
+void writeHeader(const std::vector<HeaderCell>& header, const ReportRun& run, workbook::Workbook& book) {
     for (const HeaderCell& cell : header)
         if (cell.when.holds(run.params()))
-            Uopenoffice::SetCellStrValue(cell.row, cell.column,
-                                         headerText(cell.text, run.params(), run.period()));
+            book.setCell(cell.row, cell.column, headerText(cell.text, run.params(), run.period()));
 }
 
-void runBlocks(const std::vector<LetterBlock>& blocks, ReportRun& run, Accumulators& accumulators) {
+void runBlocks(const std::vector<LetterBlock>& blocks, ReportRun& run, Accumulators& accumulators,
+               workbook::Workbook& book) {
     for (const LetterBlock& block : blocks)
-        if (block.when.holds(run.params())) runBlock(block, run, accumulators);
+        if (block.when.holds(run.params())) runBlock(block, run, accumulators, book);
 }
 
-void runGroups(const GroupedRows& groups, ReportRun& run, Accumulators& accumulators) {
+void runGroups(const GroupedRows& groups, ReportRun& run, Accumulators& accumulators, workbook::Workbook& book) {
     db::Query outer(&run.transaction());
     addLines(outer.sql(), groups.lines, run.params());
     outer.open();
@@ -142,16 +140,16 @@ void runGroups(const GroupedRows& groups, ReportRun& run, Accumulators& accumula
     // Groups beyond the template's room get rows of their own above what
     // stands below, instead of writing over it.
     if (groups.capacity > 0 && count > static_cast<size_t>(groups.capacity)) {
-        mvExcel::ChangeCell(groups.firstRow + groups.step * groups.capacity, 1);
+        book.selectCell(groups.firstRow + groups.step * groups.capacity, 1);
         const size_t extra = (count - static_cast<size_t>(groups.capacity)) * static_cast<size_t>(groups.step);
-        for (size_t i = 0; i < extra; ++i) Uopenoffice::InsertRow();
+        for (size_t i = 0; i < extra; ++i) book.insertRowsAtSelection();
     }
 
     HeldRow row(outer);
     for (size_t i = 0; i < count; ++i) {
         row.moveTo(i);
         const int firstRow = groups.firstRow + groups.step * static_cast<int>(i);
-        for (const LetterCell& cell : groups.cells) applyCell(cell, &row, accumulators, run.params(), firstRow);
+        for (const LetterCell& cell : groups.cells) applyCell(cell, &row, accumulators, run.params(), book, firstRow);
         const std::string key = row.text(groups.key);
         for (size_t q = 0; q < indexes.size(); ++q) {
             const GroupIndex& index = indexes[q];
@@ -164,26 +162,28 @@ void runGroups(const GroupedRows& groups, ReportRun& run, Accumulators& accumula
                 groupRow = &held;
             }
             for (const LetterCell& cell : groups.queries[q].cells)
-                applyCell(cell, groupRow, accumulators, run.params(), firstRow);
+                applyCell(cell, groupRow, accumulators, run.params(), book, firstRow);
         }
     }
 }
 
-void fillLetter(const LetterLayout& layout, ReportRun& run) {
+void fillLetter(const LetterLayout& layout, ReportRun& run, workbook::Workbook& book) {
     Accumulators accumulators(static_cast<size_t>(layout.accumulators), 0.0);
-    writeHeader(layout.header, run);
-    runBlocks(layout.blocks, run, accumulators);
-    for (const GroupedRows& groups : layout.groups) runGroups(groups, run, accumulators);
-    for (const LetterCell& cell : layout.after) applyCell(cell, nullptr, accumulators, run.params());
+    writeHeader(layout.header, run, book);
+    runBlocks(layout.blocks, run, accumulators, book);
+    for (const GroupedRows& groups : layout.groups) runGroups(groups, run, accumulators, book);
+    for (const LetterCell& cell : layout.after) applyCell(cell, nullptr, accumulators, run.params(), book);
 }
 
 bool produceLetter(const LetterLayout& layout, ReportRun& run) {
-    return produceReport(layout.templateName, [&] { fillLetter(layout, run); });
+    return produceReport(layout.templateName, [&](workbook::Workbook& book) { fillLetter(layout, run, book); });
 }
 
 ReportJob letterJob(LetterLayout layout) {
     std::string name = layout.templateName;
-    return ReportJob{std::move(name), [layout = std::move(layout)](ReportRun& run) { fillLetter(layout, run); }};
+    return ReportJob{std::move(name), [layout = std::move(layout)](ReportRun& run, workbook::Workbook& book) {
+                         fillLetter(layout, run, book);
+                     }};
 }
 
 }  // namespace reports

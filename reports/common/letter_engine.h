@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "platform/workbook/cell_value.h"
+#include "platform/workbook/workbook.h"
 #include "reports/common/definition.h"
 #include "reports/common/report_run.h"
 #include "reports/common/result_row.h"
@@ -112,21 +113,22 @@ struct LetterLayout {
 // The letter's running sums, all starting at 0.
 using Accumulators = std::vector<double>;
 
-// Writes the header cells (text) whose condition holds, in order. Throws
-// what the report facade throws, std::out_of_range for a missing param.
-void writeHeader(const std::vector<HeaderCell>& header, const ReportRun& run);
+// Writes the header cells (text) whose condition holds into `book`, in
+// order. Throws workbook::WorkbookError, std::out_of_range for a missing param.
+void writeHeader(const std::vector<HeaderCell>& header, const ReportRun& run, workbook::Workbook& book);
 
-// Runs the blocks in order into the open workbook. Throws db::Error (a
-// query the server refuses, a field the result lacks), what the facade
-// throws, std::out_of_range for a missing param or accumulator.
-void runBlocks(const std::vector<LetterBlock>& blocks, ReportRun& run, Accumulators& accumulators);
+// Runs the blocks in order into `book`. Throws db::Error (a query the
+// server refuses, a field the result lacks), workbook::WorkbookError,
+// std::out_of_range for a missing param or accumulator.
+void runBlocks(const std::vector<LetterBlock>& blocks, ReportRun& run, Accumulators& accumulators,
+               workbook::Workbook& book);
 
-// Runs grouped rows into the open workbook. Throws as runBlocks.
-void runGroups(const GroupedRows& groups, ReportRun& run, Accumulators& accumulators);
+// Runs grouped rows into `book`. Throws as runBlocks.
+void runGroups(const GroupedRows& groups, ReportRun& run, Accumulators& accumulators, workbook::Workbook& book);
 
-// Header, blocks, grouped rows, then the after-cells, into the open
-// workbook. Throws as runBlocks.
-void fillLetter(const LetterLayout& layout, ReportRun& run);
+// Header, blocks, grouped rows, then the after-cells, into `book`. Throws
+// as runBlocks.
+void fillLetter(const LetterLayout& layout, ReportRun& run, workbook::Workbook& book);
 
 // The whole letter: its template opened, filled, saved and shown. Returns
 // false when the template could not be opened (one message, nothing

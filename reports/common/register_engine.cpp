@@ -7,9 +7,7 @@
 
 #include "platform/db/query.h"
 #include "reports/common/money.h"
-#include "spreadsheet/mv_excel.h"
 #include "spreadsheet/report.h"
-#include "spreadsheet/uopenoffice.h"
 
 namespace reports {
 
@@ -116,8 +114,9 @@ LookupValues readLookup(const RowLookup& lookup, const db::Dataset* rows, Report
 class RowWriter {
 public:
     RowWriter(const RegisterLayout& layout, const Params& params,
-              const std::map<std::string, std::pair<const RowLookup*, LookupValues>>& lookups)
-        : m_layout(layout), m_params(params), m_lookups(lookups) {}
+              const std::map<std::string, std::pair<const RowLookup*, LookupValues>>& lookups,
+              workbook::Workbook& book)
+        : m_layout(layout), m_params(params), m_lookups(lookups), m_book(book) {}
 
     // Writes the row's cells at `sheetRow`; `written` gets each value written by column.
     void write(const ResultRow& row, std::int32_t sheetRow, std::map<int, double>* written) const {
@@ -126,7 +125,7 @@ public:
             if (!column.nullGate.empty() && row.isNull(column.nullGate)) continue;
             std::optional<workbook::CellValue> value = cellValue(column, row);
             if (!value) continue;
-            Uopenoffice::SetCellStrValue(sheetRow, column.column, *value);
+            m_book.setCell(sheetRow, column.column, *value);
             if (written) (*written)[column.column] = numberOf(*value);
         }
     }
@@ -194,62 +193,63 @@ private:
     const RegisterLayout& m_layout;
     const Params& m_params;
     const std::map<std::string, std::pair<const RowLookup*, LookupValues>>& m_lookups;
+    workbook::Workbook& m_book;
 };
 
-void writeLabelRow(const RegisterLayout& layout, const RegisterSection& section) {
-    Uopenoffice::InsertRow();
-    Uopenoffice::SetCellStrValue(layout.dataRow, section.labelColumn, section.label);
+void writeLabelRow(const RegisterLayout& layout, const RegisterSection& section, workbook::Workbook& book) {
+    book.insertRowsAtSelection();
+    book.setCell(layout.dataRow, section.labelColumn, section.label);
 }
 
-void insertRows(const RegisterLayout& layout, const db::Dataset& rows, const RowWriter& writer) {
+void insertRows(const RegisterLayout& layout, const db::Dataset& rows, const RowWriter& writer,
+                workbook::Workbook& book) {
     HeldRow row(rows);
     // The rows go in at R whatever cell the template was saved with.
-    mvExcel::ChangeCell(layout.dataRow, 1);
+    book.selectCell(layout.dataRow, 1);
     auto writeRecord = [&](std::size_t index, std::int32_t at) {
         row.moveTo(index);
         writer.write(row, at, nullptr);
     };
     if (layout.numbered) {
-        report::fillRegister(layout.dataRow, rows.rowCount(), writeRecord);
+        report::fillRegister(book, layout.dataRow, rows.rowCount(), writeRecord);
         return;
     }
     for (std::size_t n = rows.rowCount(); n > 0; --n) {
-        Uopenoffice::InsertRow();
+        book.insertRowsAtSelection();
         writeRecord(n - 1, layout.dataRow);
     }
 }
 
 void writeTotals(const Totals& totals, std::int32_t totalsRow, std::size_t count,
-                 const std::map<int, double>& sums, const ReportRun& run) {
-    Uopenoffice::SetCellStrValue(totalsRow, totals.labelColumn, totals.label);
+                 const std::map<int, double>& sums, const ReportRun& run, workbook::Workbook& book) {
+    book.setCell(totalsRow, totals.labelColumn, totals.label);
     for (int column : totals.columns) {
         auto it = sums.find(column);
-        Uopenoffice::SetCellStrValue(totalsRow, column, numberCell(it == sums.end() ? 0.0 : it->second, totals.kind));
+        book.setCell(totalsRow, column, numberCell(it == sums.end() ? 0.0 : it->second, totals.kind));
     }
     for (int offset : totals.countRowOffsets)
-        Uopenoffice::SetCellStrValue(totalsRow + offset, totals.countColumn, money::wholeCell(static_cast<std::int64_t>(count)));
+        book.setCell(totalsRow + offset, totals.countColumn, money::wholeCell(static_cast<std::int64_t>(count)));
     for (const HeaderCell& cell : totals.below)
         if (cell.when.holds(run.params()))
-            Uopenoffice::SetCellStrValue(totalsRow + cell.row, cell.column,
-                                         headerText(cell.text, run.params(), run.period()));
+            book.setCell(totalsRow + cell.row, cell.column, headerText(cell.text, run.params(), run.period()));
 }
 
 void writeForward(const RegisterLayout& layout, const db::Dataset& rows, const RowWriter& writer,
-                  const ReportRun& run) {
+                  const ReportRun& run, workbook::Workbook& book) {
     HeldRow row(rows);
     std::map<int, double> sums;
     std::map<int, double> written;
     for (std::size_t i = 0; i < rows.rowCount(); ++i) {
         auto at = static_cast<std::int32_t>(layout.dataRow + static_cast<std::int64_t>(i));
         row.moveTo(i);
-        if (layout.numbered) Uopenoffice::SetCellStrValue(at, 1, money::wholeCell(static_cast<std::int64_t>(i + 1)));
+        if (layout.numbered) book.setCell(at, 1, money::wholeCell(static_cast<std::int64_t>(i + 1)));
         written.clear();
         writer.write(row, at, &written);
         for (const auto& [column, value] : written) sums[column] += value;
     }
     if (layout.totals)
         writeTotals(*layout.totals, static_cast<std::int32_t>(layout.dataRow + static_cast<std::int64_t>(rows.rowCount())),
-                    rows.rowCount(), sums, run);
+                    rows.rowCount(), sums, run, book);
 }
 
 // The current row of a statement's cursor, its columns looked up once.
@@ -281,25 +281,27 @@ bool readsAsItGoes(const RegisterLayout& layout) {
     return true;
 }
 
-void streamSection(const RegisterLayout& layout, const RegisterSection& section, ReportRun& run) {
+void streamSection(const RegisterLayout& layout, const RegisterSection& section, ReportRun& run,
+                   workbook::Workbook& book) {
     std::map<std::string, std::pair<const RowLookup*, LookupValues>> lookups;
     for (const RowLookup& lookup : layout.lookups) lookups[lookup.name] = {&lookup, readLookup(lookup, nullptr, run)};
-    RowWriter writer(layout, run.params(), lookups);
+    RowWriter writer(layout, run.params(), lookups, book);
     db::SqlText sql;
     addLines(sql, section.lines, run.params());
     db::Statement statement(run.transaction(), sql.text());
     for (const auto& [name, value] : sql.boundValues()) statement.setParam(name, value);
     statement.execute();
     CursorRow row(statement);
-    mvExcel::ChangeCell(layout.dataRow, 1);  // as the held rows go in
-    report::fillRegisterAsRead(layout.dataRow, [&] { return statement.fetch(); },
+    book.selectCell(layout.dataRow, 1);  // as the held rows go in
+    report::fillRegisterAsRead(book, layout.dataRow, [&] { return statement.fetch(); },
                                [&](std::size_t, std::int32_t at) { writer.write(row, at, nullptr); });
-    if (!section.label.empty()) writeLabelRow(layout, section);
+    if (!section.label.empty()) writeLabelRow(layout, section, book);
 }
 
-void fillSection(const RegisterLayout& layout, const RegisterSection& section, ReportRun& run) {
+void fillSection(const RegisterLayout& layout, const RegisterSection& section, ReportRun& run,
+                 workbook::Workbook& book) {
     if (readsAsItGoes(layout)) {
-        streamSection(layout, section, run);
+        streamSection(layout, section, run, book);
         return;
     }
     db::Query query(&run.transaction());
@@ -309,24 +311,24 @@ void fillSection(const RegisterLayout& layout, const RegisterSection& section, R
     std::map<std::string, std::pair<const RowLookup*, LookupValues>> lookups;
     for (const RowLookup& lookup : layout.lookups)
         lookups[lookup.name] = {&lookup, readLookup(lookup, &query, run)};
-    RowWriter writer(layout, run.params(), lookups);
+    RowWriter writer(layout, run.params(), lookups, book);
     if (layout.fill == Fill::Forward) {
-        writeForward(layout, query, writer, run);
+        writeForward(layout, query, writer, run, book);
         return;
     }
-    insertRows(layout, query, writer);
-    if (!section.label.empty()) writeLabelRow(layout, section);
+    insertRows(layout, query, writer, book);
+    if (!section.label.empty()) writeLabelRow(layout, section, book);
 }
 
 }  // namespace
 
-void fillRegister(const RegisterLayout& layout, ReportRun& run) {
+void fillRegister(const RegisterLayout& layout, ReportRun& run, workbook::Workbook& book) {
     if (layout.fill == Fill::Forward && layout.sections.size() > 1)
         throw std::logic_error("Реестр без вставки строк пишет один раздел");
     Accumulators accumulators;
-    writeHeader(layout.header, run);
-    runBlocks(layout.blocks, run, accumulators);
-    for (const RegisterSection& section : layout.sections) fillSection(layout, section, run);
+    writeHeader(layout.header, run, book);
+    runBlocks(layout.blocks, run, accumulators, book);
+    for (const RegisterSection& section : layout.sections) fillSection(layout, section, run, book);
 }
 
 void fillRegisterRows(const RegisterLayout& layout, const db::Dataset& rows, ReportRun& run) {
@@ -342,7 +344,9 @@ void fillRegisterRows(const RegisterLayout& layout, const db::Dataset& rows, Rep
 
 ReportJob registerJob(RegisterLayout layout) {
     std::string name = layout.templateName;
-    return ReportJob{std::move(name), [layout = std::move(layout)](ReportRun& run) { fillRegister(layout, run); }};
+    return ReportJob{std::move(name), [layout = std::move(layout)](ReportRun& run, workbook::Workbook& book) {
+                         fillRegister(layout, run, book);
+                     }};
 }
 
 }  // namespace reports

@@ -126,11 +126,11 @@ extern const RowLookup kRoute;
 extern const RowLookup kSaleDate;
 }  // namespace lookup
 
-// Header, count blocks, then the rows of every section, into the open
-// workbook. Throws db::Error (a query the server refuses, a field the
-// result lacks), what the report facade throws, std::out_of_range for a
-// missing param or lookup, std::logic_error for a layout the engine cannot fill.
-void fillRegister(const RegisterLayout& layout, ReportRun& run);
+// Header, count blocks, then the rows of every section, into `book`.
+// Throws db::Error (a query the server refuses, a field the result lacks),
+// workbook::WorkbookError, std::out_of_range for a missing param or lookup,
+// std::logic_error for a layout the engine cannot fill.
+void fillRegister(const RegisterLayout& layout, ReportRun& run, workbook::Workbook& book);
 
 // Header, then the rows already held in `rows` (a selection a window shows)
 // inserted at the data row as the layout's fill says, instead of the rows of

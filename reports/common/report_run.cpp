@@ -21,14 +21,14 @@ bool OpenTemplate(const std::string& fileName) {
     return Uopenoffice::OpenWorkBook(report::templatePath(fileName).string());
 }
 
-bool produceReport(const std::string& templateName, const std::function<void()>& fill) {
-    // report::runReport opens exactly as OpenTemplate does and lets go of
-    // the workbook on every path.
+bool produceReport(const std::string& templateName, const std::function<void(workbook::Workbook&)>& fill) {
+    // report::runReport finds the template as OpenTemplate does, reports a
+    // failed open the same way and saves the workbook on every path.
     return report::runReport(templateName, fill);
 }
 
 bool produce(const ReportJob& job, ReportRun& run) {
-    return produceReport(job.templateName, [&] { job.fill(run); });
+    return produceReport(job.templateName, [&](workbook::Workbook& book) { job.fill(run, book); });
 }
 
 }  // namespace reports

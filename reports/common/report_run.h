@@ -1,13 +1,17 @@
 #pragma once
 // One run of a report: its own transaction, the period, the named values;
-// and the steps every report shares: open the template, fill it, let go of
-// the workbook (saved under Reports/ and handed to the desktop).
+// and the steps every report shares: open the template into a workbook of
+// the report's own, fill it, save it under Reports/ and hand it to the
+// desktop. The engines write only into the workbook they are given, never
+// into the one the spreadsheet unit holds for the windows that write cell
+// by cell, so two reports filling at once never touch each other.
 
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/db/database.h"
+#include "platform/workbook/workbook.h"
 #include "reports/common/params.h"
 #include "reports/common/period.h"
 
@@ -37,22 +41,25 @@ private:
 };
 
 // Opens the template "<current directory>/templates/<fileName>" (the old
-// names "X.xlt", "X.xls" found as X.xltx, X.xlsx) through the report facade.
-// Returns false when it cannot be opened: the facade has then logged it and
-// shown its one message, and the report stops there.
+// names "X.xlt", "X.xls" found as X.xltx, X.xlsx) as the workbook the
+// spreadsheet unit holds, through the report facade, for a window that
+// writes it cell by cell. Returns false when it cannot be opened: the
+// facade has then logged it and shown its one message, and the report
+// stops there.
 [[nodiscard]] bool OpenTemplate(const std::string& fileName);
 
-// A report from the template: OpenTemplate, then `fill` writes the cells,
-// then the workbook is let go of (saved and shown). Returns false, without
-// running `fill`, when the template could not be opened. When `fill` throws,
-// the cells written so far are saved and shown all the same and the
-// exception goes on (a failure to save then goes to the error log).
-bool produceReport(const std::string& templateName, const std::function<void()>& fill);
+// A report from the template, found as OpenTemplate finds it but opened as
+// a workbook of its own: `fill` writes the cells into it, then it is saved
+// and shown. Returns false, without running `fill`, when the template could
+// not be opened (one message). When `fill` throws, the cells written so far
+// are saved and shown all the same and the exception goes on (a failure to
+// save then goes to the error log).
+bool produceReport(const std::string& templateName, const std::function<void(workbook::Workbook&)>& fill);
 
 // What a window's choices select: the template and what fills it.
 struct ReportJob {
     std::string templateName;
-    std::function<void(ReportRun&)> fill;
+    std::function<void(ReportRun&, workbook::Workbook&)> fill;
 };
 
 // produceReport of the job's template with the job filling it in `run`.

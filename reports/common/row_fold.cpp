@@ -5,7 +5,6 @@
 #include <unordered_set>
 
 #include "platform/db/query.h"
-#include "spreadsheet/uopenoffice.h"
 
 namespace reports {
 
@@ -35,28 +34,30 @@ void runFold(const FoldBlock& block, ReportRun& run, Accumulators& sums) {
     }
 }
 
-void writeSums(const WriteSums& step, Accumulators& sums) {
+void writeSums(const WriteSums& step, Accumulators& sums, workbook::Workbook& book) {
     for (const SumCell& cell : step.cells)
-        Uopenoffice::SetCellStrValue(cell.row, cell.column, numberCell(sumAt(sums, cell.accumulator), cell.kind));
+        book.setCell(cell.row, cell.column, numberCell(sumAt(sums, cell.accumulator), cell.kind));
     if (step.resetAll) std::fill(sums.begin(), sums.end(), 0.0);
     for (int index : step.reset) sumAt(sums, index) = 0.0;
 }
 
 }  // namespace
 
-void fillFold(const FoldLayout& layout, ReportRun& run) {
+void fillFold(const FoldLayout& layout, ReportRun& run, workbook::Workbook& book) {
     Accumulators sums(static_cast<size_t>(layout.accumulators), 0.0);
     for (const FoldStep& step : layout.steps) {
-        if (const auto* header = std::get_if<std::vector<HeaderCell>>(&step)) writeHeader(*header, run);
-        else if (const auto* block = std::get_if<LetterBlock>(&step)) runBlocks({*block}, run, sums);
+        if (const auto* header = std::get_if<std::vector<HeaderCell>>(&step)) writeHeader(*header, run, book);
+        else if (const auto* block = std::get_if<LetterBlock>(&step)) runBlocks({*block}, run, sums, book);
         else if (const auto* fold = std::get_if<FoldBlock>(&step)) runFold(*fold, run, sums);
-        else writeSums(std::get<WriteSums>(step), sums);
+        else writeSums(std::get<WriteSums>(step), sums, book);
     }
 }
 
 ReportJob foldJob(FoldLayout layout) {
     std::string name = layout.templateName;
-    return ReportJob{std::move(name), [layout = std::move(layout)](ReportRun& run) { fillFold(layout, run); }};
+    return ReportJob{std::move(name), [layout = std::move(layout)](ReportRun& run, workbook::Workbook& book) {
+                         fillFold(layout, run, book);
+                     }};
 }
 
 }  // namespace reports

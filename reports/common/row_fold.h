@@ -63,10 +63,10 @@ struct FoldLayout {
     int accumulators = 0;
 };
 
-// The steps in order into the open workbook. Throws db::Error (a query the
-// server refuses, a field the result lacks), what the report facade throws,
+// The steps in order into `book`. Throws db::Error (a query the server
+// refuses, a field the result lacks), workbook::WorkbookError,
 // std::out_of_range for a missing param or accumulator.
-void fillFold(const FoldLayout& layout, ReportRun& run);
+void fillFold(const FoldLayout& layout, ReportRun& run, workbook::Workbook& book);
 
 // The layout as a window's job.
 ReportJob foldJob(FoldLayout layout);

@@ -8,7 +8,6 @@
 #include "platform/db/query.h"
 #include "reports/common/letter_engine.h"
 #include "reports/common/money.h"
-#include "spreadsheet/uopenoffice.h"
 
 namespace reports {
 
@@ -65,12 +64,12 @@ std::optional<workbook::CellValue> cellValue(const FillColumn& column, const Fil
 
 // Writes the row's columns at `at`; the numbers written are added into `sums`.
 void writeRow(const FillSection& section, const FillRow& row, std::int32_t at, const Params& params,
-              std::map<int, double>& sums) {
+              std::map<int, double>& sums, workbook::Workbook& book) {
     for (const FillColumn& column : section.columns) {
         if (!column.when.holds(params) || !holds(column.onlyIf, row.row())) continue;
         std::optional<workbook::CellValue> value = cellValue(column, row);
         if (!value) continue;
-        Uopenoffice::SetCellStrValue(at, column.column, *value);
+        book.setCell(at, column.column, *value);
         sums[column.column] += numberOf(*value);
     }
 }
@@ -88,12 +87,12 @@ bool totalsColumnOn(const FillSection& section, int column, const Params& params
 }
 
 void writeTotals(const SectionTotals& totals, std::int32_t at, const std::map<int, double>& sums,
-                 const FillSection& section, const Params& params) {
-    Uopenoffice::SetCellStrValue(at, totals.labelColumn, workbook::CellValue(totals.label));
+                 const FillSection& section, const Params& params, workbook::Workbook& book) {
+    book.setCell(at, totals.labelColumn, workbook::CellValue(totals.label));
     for (int column : totals.columns) {
         if (!totalsColumnOn(section, column, params)) continue;
         auto it = sums.find(column);
-        Uopenoffice::SetCellStrValue(at, column, numberCell(it == sums.end() ? 0.0 : it->second, totals.kind));
+        book.setCell(at, column, numberCell(it == sums.end() ? 0.0 : it->second, totals.kind));
     }
 }
 
@@ -118,8 +117,8 @@ const std::vector<db::Value>* FillRow::lookup(const std::string& name) const {
     return values.find(lookupKey(m_row, lookup->keyFields));
 }
 
-void fillSectioned(const SectionedLayout& layout, ReportRun& run) {
-    writeHeader(layout.header, run);
+void fillSectioned(const SectionedLayout& layout, ReportRun& run, workbook::Workbook& book) {
+    writeHeader(layout.header, run, book);
 
     std::vector<const FillSection*> sections;
     std::vector<std::unique_ptr<db::Query>> results;
@@ -151,7 +150,7 @@ void fillSectioned(const SectionedLayout& layout, ReportRun& run) {
         const db::Dataset& rows = *results[s];
         for (const HeaderCell& cell : section.heading)
             if (cell.when.holds(run.params()))
-                Uopenoffice::SetCellStrValue(sheetRow(at), cell.column,
+                book.setCell(sheetRow(at), cell.column,
                                              headerText(cell.text, run.params(), run.period()));
         if (!section.heading.empty()) ++at;
         if (layout.numberRestarts) number = 1;
@@ -163,11 +162,11 @@ void fillSectioned(const SectionedLayout& layout, ReportRun& run) {
         for (size_t i = 0; i < rows.rowCount(); ++i, ++at, ++number) {
             row.moveTo(i);
             if (layout.numberColumn > 0)
-                Uopenoffice::SetCellStrValue(
+                book.setCell(
                     sheetRow(at), layout.numberColumn,
                     money::wholeCell(layout.numberIsRowMinus ? at - *layout.numberIsRowMinus : number));
             written.clear();
-            writeRow(section, FillRow(row, section.sign, lookups), sheetRow(at), run.params(), written);
+            writeRow(section, FillRow(row, section.sign, lookups), sheetRow(at), run.params(), written, book);
             addInto(sums, written);
             addInto(groupSums, written);
             addInto(grandSums, written);
@@ -177,16 +176,16 @@ void fillSectioned(const SectionedLayout& layout, ReportRun& run) {
                 next.moveTo(i + 1);
                 if (next.text(section.groups->keyField) == row.text(section.groups->keyField)) continue;
             }
-            writeTotals(section.groups->totals, sheetRow(++at), groupSums, section, run.params());
+            writeTotals(section.groups->totals, sheetRow(++at), groupSums, section, run.params(), book);
             groupSums.clear();
             if (!last) at += section.groups->gap;
         }
         if (section.groups && rows.rowCount() == 0)
-            writeTotals(section.groups->totals, sheetRow(at++), groupSums, section, run.params());
-        if (section.totals) writeTotals(*section.totals, sheetRow(at++), sums, section, run.params());
+            writeTotals(section.groups->totals, sheetRow(at++), groupSums, section, run.params(), book);
+        if (section.totals) writeTotals(*section.totals, sheetRow(at++), sums, section, run.params(), book);
         if (layout.grandTotals) {
             at += layout.grandTotals->offset - 1;
-            writeTotals(layout.grandTotals->totals, sheetRow(at), grandSums, section, run.params());
+            writeTotals(layout.grandTotals->totals, sheetRow(at), grandSums, section, run.params(), book);
             at += layout.grandTotals->nextSectionGap;
         }
     }
@@ -194,7 +193,9 @@ void fillSectioned(const SectionedLayout& layout, ReportRun& run) {
 
 ReportJob sectionedJob(SectionedLayout layout) {
     std::string name = layout.templateName;
-    return ReportJob{std::move(name), [layout = std::move(layout)](ReportRun& run) { fillSectioned(layout, run); }};
+    return ReportJob{std::move(name), [layout = std::move(layout)](ReportRun& run, workbook::Workbook& book) {
+                         fillSectioned(layout, run, book);
+                     }};
 }
 
 }  // namespace reports

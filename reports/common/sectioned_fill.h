@@ -152,10 +152,10 @@ struct SectionedLayout {
 
 // Header, then every section's query (all run before anything is written,
 // so each lookup is read once over all of them), then the sections down
-// the sheet. Throws db::Error (a query the server refuses, a field the
-// result lacks), what the report facade throws, std::out_of_range for a
+// the sheet of `book`. Throws db::Error (a query the server refuses, a field
+// the result lacks), workbook::WorkbookError, std::out_of_range for a
 // missing param or lookup, std::logic_error for a column the engine cannot fill.
-void fillSectioned(const SectionedLayout& layout, ReportRun& run);
+void fillSectioned(const SectionedLayout& layout, ReportRun& run, workbook::Workbook& book);
 
 // The layout as a window's job.
 ReportJob sectionedJob(SectionedLayout layout);

@@ -12,8 +12,6 @@
 #include "platform/ui/services.h"
 #include "reports/common/money.h"
 #include "reports/common/result_row.h"
-#include "spreadsheet/mv_excel.h"
-#include "spreadsheet/uopenoffice.h"
 
 namespace turnover {
 
@@ -192,14 +190,14 @@ std::vector<SheetLine> reconcile(const ClearingFile& file, ReportRun& run) {
     return lines;
 }
 
-void writeReconciliation(const std::vector<SheetLine>& lines) {
+void writeReconciliation(const std::vector<SheetLine>& lines, workbook::Workbook& book) {
     // Each line was inserted at row 7 over the ones before it: the sheet
     // lists them last first. Written here top down, one row below the
     // other, which gives the same sheet.
     std::int32_t at = kFirstLineRow;
     for (auto line = lines.rbegin(); line != lines.rend(); ++line, ++at) {
-        mvExcel::InsertRowAtE(at);
-        for (const auto& [column, value] : *line) Uopenoffice::SetCellStrValue(at, column, value);
+        book.insertRows(at, 1);
+        for (const auto& [column, value] : *line) book.setCell(at, column, value);
     }
 }
 
@@ -212,7 +210,7 @@ bool runReconciliation(const std::filesystem::path& file, db::Connection& connec
         const ClearingFile sums = sumClearingTable(dbf::Table::read(file), file.filename().string());
         ReportRun run(connection, today(), Params());
         const std::vector<SheetLine> lines = reconcile(sums, run);
-        made = produceReport("Report_TKP.xls", [&] { writeReconciliation(lines); });
+        made = produceReport("Report_TKP.xls", [&](workbook::Workbook& book) { writeReconciliation(lines, book); });
     } catch (const std::exception& e) {
         ui::showMessage(e.what(), "Ошибка!", ui::Buttons::Ok, ui::Icon::Error);
         mvlog::errorLog().writeFailure("ошибка сверки данных ТКП ", e.what());

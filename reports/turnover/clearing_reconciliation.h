@@ -20,6 +20,7 @@
 #include "platform/db/database.h"
 #include "platform/dbf/dbf_table.h"
 #include "platform/workbook/cell_value.h"
+#include "platform/workbook/workbook.h"
 #include "reports/common/definition.h"
 #include "reports/common/report_run.h"
 
@@ -64,9 +65,9 @@ std::vector<reports::SqlLine> clearingSaleLines(ClearingSection section);
 // db::Error.
 std::vector<SheetLine> reconcile(const ClearingFile& file, reports::ReportRun& run);
 
-// The lines into the open workbook at row 7, the last on top. Throws what
-// the report facade throws.
-void writeReconciliation(const std::vector<SheetLine>& lines);
+// The lines into `book` at row 7, the last on top. Throws
+// workbook::WorkbookError.
+void writeReconciliation(const std::vector<SheetLine>& lines, workbook::Workbook& book);
 
 // The whole reconciliation of `file` on `connection`, under the hourglass
 // and the status text "Сверка базы с данными ТКП". Any failure (no file

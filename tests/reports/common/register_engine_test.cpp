@@ -5,6 +5,7 @@
 
 #include "reports/common/register_engine.h"
 #include "reports/common/report_run.h"
+#include "spreadsheet/mv_excel.h"
 #include "tests/reports/common/report_test_support.h"
 
 namespace {
@@ -52,6 +53,38 @@ TEST_F(RegisterEngineTest, RowsAreInsertedAtTheDataRowInQueryOrderAndPushTheRest
                  // the template's data row, its total and what was written below it moved by 4
                  {"A8", kEmpty}, {"C9", CellValue("шапка ниже строки данных")}, {"A11", CellValue("Подпись")},
                  {"A1", CellValue("Проверка")}});
+}
+
+TEST_F(RegisterEngineTest, TwoReportsFillingAtOnceInOneProcessDoNotTouchEachOther) {
+    // A window holds the spreadsheet unit's workbook; a register is half
+    // written when a letter runs from start to end; then the register goes on.
+    mvExcel::OpenWorkBookE((dir.path() / "templates" / "engine_test.xltx").string());
+    mvExcel::SetCellStrValueE(1, 1, "окно");
+    const RegisterLayout reg = salesOfBlankSix();
+    const LetterLayout letter{"engine_test.xltx", {{5, 3, {std::string("письмо")}}}, {}};
+    std::filesystem::path letterFile;
+    ReportJob interleaved{reg.templateName, [&](ReportRun& run, workbook::Workbook& book) {
+                              writeHeader(reg.header, run, book);
+                              ReportRun letterRun(connection(), report_test::march(), report_test::officeParams());
+                              if (!produceLetter(letter, letterRun)) throw std::runtime_error("letter not opened");
+                              letterFile = mvExcel::lastSavedReport();
+                              RegisterLayout rows = reg;
+                              rows.header.clear();
+                              fillRegister(rows, run, book);
+                          }};
+    ReportRun run(connection(), report_test::march(), report_test::officeParams());
+    ASSERT_TRUE(reports::produce(interleaved, run));
+
+    expectCells(workbook::Workbook::open(letterFile),
+                {{"C5", CellValue("письмо")}, {"A4", kEmpty}, {"A1", CellValue("Проверка")}, {"A7", CellValue("Подпись")}});
+    expectCells(workbook::Workbook::open(mvExcel::lastSavedReport()),
+                {{"A4", CellValue(1)}, {"D7", CellValue(222.0)}, {"C9", CellValue("шапка ниже строки данных")},
+                 {"A1", CellValue("Проверка")}});
+    EXPECT_EQ(savedReports().size(), 2u);
+    EXPECT_EQ(mvExcel::GetCellStrValueE(1, 1), CellValue("окно"));
+    EXPECT_TRUE(mvExcel::GetCellStrValueE(4, 1).isNull());
+    EXPECT_EQ(mvExcel::GetCellStrValueE(5, 3), CellValue("шаблон"));
+    mvExcel::Disconnect();
 }
 
 TEST_F(RegisterEngineTest, AnEmptyRegisterLeavesTheTemplateButTheHeader) {
