@@ -331,15 +331,15 @@ void fillRegister(const RegisterLayout& layout, ReportRun& run, workbook::Workbo
     for (const RegisterSection& section : layout.sections) fillSection(layout, section, run, book);
 }
 
-void fillRegisterRows(const RegisterLayout& layout, const db::Dataset& rows, ReportRun& run) {
-    writeHeader(layout.header, run);
+void fillRegisterRows(const RegisterLayout& layout, const db::Dataset& rows, ReportRun& run, workbook::Workbook& book) {
+    writeHeader(layout.header, run, book);
     const std::map<std::string, std::pair<const RowLookup*, LookupValues>> none;
-    RowWriter writer(layout, run.params(), none);
+    RowWriter writer(layout, run.params(), none, book);
     if (layout.fill == Fill::Forward) {
-        writeForward(layout, rows, writer, run);
+        writeForward(layout, rows, writer, run, book);
         return;
     }
-    insertRows(layout, rows, writer);
+    insertRows(layout, rows, writer, book);
 }
 
 ReportJob registerJob(RegisterLayout layout) {

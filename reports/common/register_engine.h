@@ -134,9 +134,9 @@ void fillRegister(const RegisterLayout& layout, ReportRun& run, workbook::Workbo
 
 // Header, then the rows already held in `rows` (a selection a window shows)
 // inserted at the data row as the layout's fill says, instead of the rows of
-// its sections' queries (count blocks and lookups are not read). Throws as
-// fillRegister.
-void fillRegisterRows(const RegisterLayout& layout, const db::Dataset& rows, ReportRun& run);
+// its sections' queries (count blocks and lookups are not read), into
+// `book`. Throws as fillRegister.
+void fillRegisterRows(const RegisterLayout& layout, const db::Dataset& rows, ReportRun& run, workbook::Workbook& book);
 
 // The register as a window's job.
 ReportJob registerJob(RegisterLayout layout);

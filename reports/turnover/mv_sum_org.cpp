@@ -77,6 +77,8 @@ void TfrmSumOrg::BitBtn2Click() {
     if (!m_selection.active()) BitBtn1Click();
     const reports::RegisterLayout layout = turnover::firmSummaryExport();
     reports::ReportRun run(dmMain->IBDatabase.connection(), m_selected, reports::Params());
-    reports::produce({layout.templateName, [&](reports::ReportRun& r) { reports::fillRegisterRows(layout, m_selection, r); }},
+    reports::produce({layout.templateName, [&](reports::ReportRun& r, workbook::Workbook& book) {
+                         reports::fillRegisterRows(layout, m_selection, r, book);
+                     }},
                      run);
 }
