@@ -22,6 +22,7 @@
 #include "core/mv_monitor.h"
 #include "exchange/ext_file_window.h"
 #include "exchange/import_window.h"
+#include "reports/blanks/mv_report_bso.h"
 #include "reports/cashier/mv_report5.h"
 #include "reports/cashier/mv_report_ia.h"
 #include "reports/cashier/mv_report_stat.h"
@@ -116,6 +117,7 @@ core::MenuBindings menuWindows() {
         {"N45", core::openWindow<TfrmSverka>()},
         {"N39", core::openWindow<TfrmFirm>()},
         {"N120", core::openWindow<TfrmSumOrg>()},
+        {"N4", core::openWindow<TfrmReportBSO>()},
         // The main window's own tasks and windows.
         {"N36", [](TfrmMain&) { core::runCommissionCheck(dmMain->IBDatabase.connection()); }},
         {"N38", [](TfrmMain&) { core::runFaultyBlankList(dmMain->IBDatabase.connection()); }},

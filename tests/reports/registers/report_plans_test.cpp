@@ -10,6 +10,7 @@
 
 #include "platform/db/plan.h"
 #include "platform/db/sql_builder.h"
+#include "reports/common/blank_sections.h"
 #include "reports/common/register_engine.h"
 #include "reports/letters/ku_428_letter.h"
 #include "reports/registers/airline_registers.h"
@@ -74,6 +75,9 @@ std::vector<Statement> reportStatements() {
     all.push_back({"firm summary", turnover::firmSummaryLines()});
     for (const LetterBlock& block : letters::ku428Letter(letters::kKatekAviaTemplate).blocks)
         all.push_back({"settlement letter", block.lines});
+    for (blanks::Section section : blanks::kSections)
+        for (blanks::Penalty penalty : {blanks::Penalty::Kept, blanks::Penalty::ExcludedExcept40})
+            all.push_back({"blank movement section", blanks::sectionStatement(section, {true, penalty, true})});
     return all;
 }
 
@@ -108,6 +112,8 @@ TEST_F(ReportPlans, NoReportStatementReadsEverySaleOrCoupon) {
             params.set("FirmPattern", "%а%");
             params.set("FirmId", 1);
             params.set("Total", 100.0);
+            params.set(blanks::param::kSeries, "АА");
+            params.setFlag(blanks::param::kSeriesGiven, true);
             for (const Statement& s : reportStatements()) {
                 std::string text = plan(s.lines, params);
                 EXPECT_EQ(fullScanOfSalesOrCoupons(text), "")
