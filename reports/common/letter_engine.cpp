@@ -23,6 +23,9 @@ double ruledNumber(Rule rule, double sum) {
     case Rule::TruncatedAbsolute: return static_cast<double>(money::truncatedAbsolute(sum));
     case Rule::Integer: return static_cast<double>(money::roundHalfEven(sum));
     case Rule::Negated: return -sum;
+    case Rule::NegatedWhole: return static_cast<double>(money::negatedWhole(sum));
+    case Rule::TruncatedHundredths: return money::truncatedCommission(sum);
+    case Rule::CeilingHundredths: return money::ceilingCommission(sum);
     default: return sum;
     }
 }

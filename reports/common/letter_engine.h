@@ -47,6 +47,9 @@ enum class Rule {
     Integer,            // the sum rounded half to even (a count)
     Negated,            // -the sum
     TruncatedAbsolutes, // |each field cut toward zero|, added
+    NegatedWhole,       // -(the sum rounded half to even)
+    TruncatedHundredths,  // |the sum cut toward zero to kopecks|
+    CeilingHundredths,    // |the sum raised to the next kopeck|
     Text,               // the first field as text
     Custom,             // LetterCell::custom
 };

@@ -55,6 +55,13 @@ double truncatedCommission(double value) {
     return kopecks / 100.0;
 }
 
+double ceilingCommission(double value) {
+    double kopecks = std::fabs(std::ceil(toMillionths(value * 100.0)));
+    return kopecks / 100.0;
+}
+
+std::int64_t negatedWhole(double value) { return -roundHalfEven(value); }
+
 workbook::Currency currency(double value) {
     return workbook::Currency::fromDouble(toMillionths(value));
 }

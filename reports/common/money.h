@@ -34,6 +34,15 @@ double toKopecks(double value);
 // -45.678 -> 45.67, -0.29 -> 0.29.
 double truncatedCommission(double value);
 
+// A commission raised to the next kopeck and made positive: a refund's
+// negative commission loses its fraction of a kopeck toward zero,
+// -12.345 -> 12.34, -0.29 -> 0.29, 0.019 -> 0.02.
+double ceilingCommission(double value);
+
+// A refund rounded to a whole number, halves to the even neighbour, with
+// its sign turned: -1234.5 -> 1234, -1234.6 -> 1235, 10.4 -> -10.
+std::int64_t negatedWhole(double value);
+
 // A currency amount (four decimals) of the value. Throws std::out_of_range
 // for an amount the currency type cannot hold.
 workbook::Currency currency(double value);

@@ -65,6 +65,22 @@ TEST_F(LetterEngineTest, AccumulatorsCarryBlocksIntoLaterCells) {
     expectCells(onlyReport(), {{"C8", CellValue(2619.0)}, {"C9", CellValue(2469)}});
 }
 
+// The refund of blank 1300000008: fare -1234.5, commission -45.678.
+TEST_F(LetterEngineTest, RefundRulesTurnAndCutTheSums) {
+    LetterLayout layout{"engine_test.xltx", {}, {
+        LetterBlock{{"Select Count(*), SUM(Price), SUM(Commision) From vCupons", "Where IDOPERATIONTYPE = 2",
+                     "and NUMBER = '1300000008'", kBlank, SqlLine::period()},
+                    true,
+                    {{5, 3, Rule::NegatedWhole, {"Sum"}, Kind::Integer},
+                     {6, 3, Rule::TruncatedHundredths, {"Sum1"}, Kind::Kopecks},
+                     {7, 3, Rule::CeilingHundredths, {"Sum1"}, Kind::Kopecks},
+                     {8, 3, Rule::Negated, {"Sum1"}, Kind::Kopecks},
+                     {9, 3, Rule::CeilingHundredths, {"Sum", "Sum1"}, Kind::Double}}}}};
+    ASSERT_TRUE(produce(layout));
+    expectCells(onlyReport(), {{"C5", CellValue(1234)}, {"C6", CellValue(45.67)}, {"C7", CellValue(45.67)},
+                               {"C8", CellValue(45.68)}, {"C9", CellValue(1280.17)}});
+}
+
 TEST_F(LetterEngineTest, HeaderCellsFollowTheirConditions) {
     LetterLayout layout{"engine_test.xltx",
                         {{2, 1, {PeriodTextPart{"с ", " по "}}},

@@ -45,6 +45,31 @@ TEST(Money, TruncatedCommissionKeepsKopecksThatDoubleWouldLose) {
     EXPECT_DOUBLE_EQ(truncatedCommission(-0.29), 0.29);
     EXPECT_DOUBLE_EQ(truncatedCommission(12.999), 12.99);
     EXPECT_DOUBLE_EQ(truncatedCommission(0.0), 0.0);
+    EXPECT_DOUBLE_EQ(truncatedCommission(-1234.567), 1234.56);
+    EXPECT_DOUBLE_EQ(truncatedCommission(0.019), 0.01);
+    EXPECT_DOUBLE_EQ(truncatedCommission(-0.005), 0.0);
+    // Beyond what 32 bits of kopecks hold.
+    EXPECT_DOUBLE_EQ(truncatedCommission(-30'000'000.129), 30'000'000.12);
+}
+
+// The refunded commission raised to the next kopeck: toward zero for a
+// negative amount, away from it for a positive one; amounts single
+// precision once held just off a kopeck keep it.
+TEST(Money, CeilingCommissionRaisesToTheNextKopeck) {
+    const struct {
+        double value, expected;
+    } cases[] = {{-12.345, 12.34}, {-0.29, 0.29}, {-1.15, 1.15}, {-2.3, 2.3}, {-12.34, 12.34},
+                 {-0.07, 0.07},    {0.019, 0.02},  {-0.005, 0.0}, {0.0, 0.0},   {-21474836.475, 21474836.47}};
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(ceilingCommission(c.value), c.expected) << c.value;
+}
+
+TEST(Money, NegatedWholeTurnsTheRoundedSign) {
+    EXPECT_EQ(negatedWhole(-1234.5), 1234);
+    EXPECT_EQ(negatedWhole(-1234.6), 1235);
+    EXPECT_EQ(negatedWhole(-1235.5), 1236);
+    EXPECT_EQ(negatedWhole(10.4), -10);
+    EXPECT_EQ(negatedWhole(-0.4), 0);
+    EXPECT_EQ(negatedWhole(-3'000'000'000.4), 3'000'000'000);
 }
 
 TEST(Money, KopecksRoundHalvesAwayFromZero) {
