@@ -27,6 +27,22 @@ inline LetterCell number(int row, int column, std::vector<std::string> fields, s
     return put(row, column, Rule::Sum, std::move(fields), Kind::Double, std::move(gate));
 }
 
+// A single-precision amount of the old letters, written in kopecks.
+inline LetterCell kopecks(int row, int column, Rule rule, std::vector<std::string> fields, std::string gate = {}) {
+    return put(row, column, rule, std::move(fields), Kind::Kopecks, std::move(gate));
+}
+
+// A whole number by the rule; `gated`: with a null gate on the first field.
+inline LetterCell whole(int row, int column, Rule rule, std::vector<std::string> fields, bool gated = true) {
+    std::string gate = gated ? fields.front() : std::string();
+    return put(row, column, rule, std::move(fields), Kind::Integer, std::move(gate));
+}
+
+// The field as the server returns it, written only when it is not NULL.
+inline LetterCell asRead(int row, int column, const std::string& field) {
+    return number(row, column, {field}, field);
+}
+
 // The block's "Count" as a whole number.
 inline LetterCell count(int row, int column) { return put(row, column, Rule::Integer, {"Count"}, Kind::Integer); }
 
@@ -65,5 +81,15 @@ inline LetterCell when(LetterCell cell, reports::Condition condition) {
 // counts once; with `inPeriod` only the penalties dated in the period.
 // `join` is "left join" or "inner join".
 reports::SqlLine fineJoin(const std::string& join, bool inPeriod);
+
+// The same summed penalties joined on `on` ("s.bsonumber = v.bsofine", or
+// a condition naming the coupon's operation as well).
+reports::SqlLine fineJoinOn(const std::string& join, const std::string& on, bool inPeriod);
+
+// The cell written whatever the block's count gate says.
+inline LetterCell ungated(LetterCell cell) {
+    cell.ungated = true;
+    return cell;
+}
 
 }  // namespace letters::parts

@@ -2,6 +2,7 @@
 
 #include "core/mv_dm.h"
 #include "reports/letters/letter_window.h"
+#include "reports/letters/multi_section_letters.h"
 #include "reports/letters/settlement_letters.h"
 #include "schema/fixed_ids.h"
 
@@ -118,3 +119,59 @@ TfrmReportAero::TfrmReportAero()
     : TfrmReportWindow(letters::letterForm("frmReportAero", "Расчетное письмо для аэропорта")) {}
 
 std::optional<reports::ReportJob> TfrmReportAero::ChooseReport() { return reports::letterJob(letters::airportLetter()); }
+
+TfrmReport42::TfrmReport42() : TfrmReportWindow(letters::letterForm("frmReport42", "Расчетное письмо АК ДАЛ")) {}
+
+std::optional<reports::ReportJob> TfrmReport42::ChooseReport() { return reports::letterJob(letters::dalLetter()); }
+
+TfrmReportl499::TfrmReportl499()
+    : TfrmReportWindow([] {
+          TfrmReportWindow::Form form = letters::letterForm("frmReportl499", "Расчетное письмо КрасЭйр");
+          form.okName = "btnOK";
+          return form;
+      }()) {}
+
+std::optional<reports::ReportJob> TfrmReportl499::ChooseReport() {
+    return reports::letterJob(letters::krasairLetter());
+}
+
+TfrmReportU6::TfrmReportU6()
+    : TfrmReportWindow(withCarriage(letters::letterForm("frmReportU6", "Расчетное письмо АК УралАвиа"),
+                                    {"ВВЛ", "МВЛ", "ИНТ"}, "Вид перевозки")) {}
+
+std::optional<reports::ReportJob> TfrmReportU6::ChooseReport() {
+    return reports::letterJob(letters::uralLetter(!dmMain->Afes));
+}
+
+void TfrmReportU6::AddParams(reports::Params& params) const {
+    TfrmReportWindow::AddParams(params);
+    params.set(reports::param::kBlank, static_cast<int>(dmMain->ReportU6 ? mvschema::btU6Alt : mvschema::btU6));
+}
+
+TfrmReport43::TfrmReport43() : TfrmReportWindow(letters::letterForm("frmReport43", "Расчетное письмо АК Самара")) {}
+
+std::optional<reports::ReportJob> TfrmReport43::ChooseReport() { return reports::letterJob(letters::samaraLetter()); }
+
+TfrmReport4::TfrmReport4() : TfrmReportWindow(letters::letterForm("frmReport4", "Расчетное письмо")) {}
+
+std::optional<reports::ReportJob> TfrmReport4::ChooseReport() {
+    return reports::letterJob(letters::orisantLetter(dmMain->Report4));
+}
+
+void TfrmReport4::AddParams(reports::Params& params) const {
+    TfrmReportWindow::AddParams(params);
+    params.set(letters::kCutOffDayAfter, letters::orisantCutOffDayAfter());
+}
+
+TfrmReportX8::TfrmReportX8()
+    : TfrmReportWindow(letters::letterForm("frmReportX8", "Расчетное письмо АК Дальавиа")) {}
+
+std::optional<reports::ReportJob> TfrmReportX8::ChooseReport() {
+    return reports::letterJob(letters::dalaviaLetter(dmMain->ReportAP));
+}
+
+TfrmReport41::TfrmReport41() : TfrmReportWindow(letters::letterForm("frmReport41", "Расчетное письмо АК Ангара")) {}
+
+std::optional<reports::ReportJob> TfrmReport41::ChooseReport() {
+    return reports::letterJob(letters::angaraLetter(dmMain->ReportAP));
+}

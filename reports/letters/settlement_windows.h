@@ -127,3 +127,77 @@ public:
 protected:
     std::optional<reports::ReportJob> ChooseReport() override;
 };
+
+// ДАЛ: blank type 4 over the sales themselves.
+class TfrmReport42 : public TfrmReportWindow {
+    Q_OBJECT
+public:
+    TfrmReport42();
+
+protected:
+    std::optional<reports::ReportJob> ChooseReport() override;
+};
+
+// КрасЭйр: blank type 11; its OK button is "btnOK".
+class TfrmReportl499 : public TfrmReportWindow {
+    Q_OBJECT
+public:
+    TfrmReportl499();
+
+protected:
+    std::optional<reports::ReportJob> ChooseReport() override;
+};
+
+// УралАвиа: rgpCarry "Вид перевозки" ("ВВЛ", "МВЛ", "ИНТ"); [Database]
+// ReportU6 chooses blank type 22 over 12, Afes the layout without the rows
+// of fees and fuel.
+class TfrmReportU6 : public TfrmReportWindow {
+    Q_OBJECT
+public:
+    TfrmReportU6();
+
+protected:
+    std::optional<reports::ReportJob> ChooseReport() override;
+    void AddParams(reports::Params& params) const override;
+};
+
+// Самара: blank type 3.
+class TfrmReport43 : public TfrmReportWindow {
+    Q_OBJECT
+public:
+    TfrmReport43();
+
+protected:
+    std::optional<reports::ReportJob> ChooseReport() override;
+};
+
+// Орисант: blank types 1 and 2; [Report] Report4 chooses the newer template.
+class TfrmReport4 : public TfrmReportWindow {
+    Q_OBJECT
+public:
+    TfrmReport4();
+
+protected:
+    std::optional<reports::ReportJob> ChooseReport() override;
+    void AddParams(reports::Params& params) const override;
+};
+
+// Дальавиа: blank type 9 in the layout of [Report] ReportAP.
+class TfrmReportX8 : public TfrmReportWindow {
+    Q_OBJECT
+public:
+    TfrmReportX8();
+
+protected:
+    std::optional<reports::ReportJob> ChooseReport() override;
+};
+
+// Ангара: blank type 6 in the layout of [Report] ReportAP.
+class TfrmReport41 : public TfrmReportWindow {
+    Q_OBJECT
+public:
+    TfrmReport41();
+
+protected:
+    std::optional<reports::ReportJob> ChooseReport() override;
+};

@@ -70,4 +70,85 @@ TEST_F(SettlementWindows, ABlankTypeSettingThatIsNoNumberStopsBeforeAnyWorkbook)
     EXPECT_TRUE(savedReports().empty());
 }
 
+// The multi-section letters read September 2024 of the fixture.
+void septemberPeriod(TfrmReportWindow* letter) {
+    letter->dteBegin->setValue(db::DateTime::date(2024, 9, 1));
+    letter->dteEnd->setValue(db::DateTime::date(2024, 9, 30));
+}
+
+TEST_F(SettlementWindows, UralAviaTakesItsStockAndLayoutFromTheSettingsAndItsCarriageFromTheGroup) {
+    startDataModule();
+    auto* letter = open<TfrmReportU6>();
+    ASSERT_NE(letter->rgpCarry, nullptr);
+    EXPECT_EQ(letter->rgpCarry->title(), "Вид перевозки");
+    EXPECT_EQ(letter->rgpCarry->itemIndex(), 0);
+    septemberPeriod(letter);
+    m_dataModule->Afes = true;
+    pressOk(letter);  // blank type 12, no rows of fees
+    m_dataModule->Afes = false;
+    m_dataModule->ReportU6 = true;
+    pressOk(letter);  // blank type 22, the rows of fees
+    m_dataModule->ReportU6 = false;
+    letter->rgpCarry->setItemIndex(1);
+    pressOk(letter);
+    auto files = savedReports();
+    ASSERT_EQ(files.size(), 3u);
+    expectCells(workbook::Workbook::open(files[0]), {{"C11", CellValue(1800.0)}, {"C16", CellValue(1234)},
+                                                     {"C42", CellValue("Директоров Д.Д.")}});
+    expectCells(workbook::Workbook::open(files[1]), {{"C11", CellValue(2222.0)}, {"C24", CellValue(22.0)},
+                                                     {"C46", CellValue("Директоров Д.Д.")}});
+    expectCells(workbook::Workbook::open(files[2]),
+                {{"A5", CellValue("по продаже авиаперевозок по СНГ, МВЛ")}, {"C11", CellValue(700.0)},
+                 {"C28", CellValue(30.5)}});
+}
+
+TEST_F(SettlementWindows, OrisantCountsBlankType2PastTheCutOffOnlyWithReport4) {
+    startDataModule();
+    auto* letter = open<TfrmReport4>();
+    septemberPeriod(letter);
+    pressOk(letter);
+    m_dataModule->Report4 = true;
+    pressOk(letter);
+    auto files = savedReports();
+    ASSERT_EQ(files.size(), 2u);
+    expectCells(workbook::Workbook::open(files[0]), {{"C10", CellValue()}, {"D61", CellValue(4)}});
+    expectCells(workbook::Workbook::open(files[1]),
+                {{"C10", CellValue(900.0)}, {"C32", CellValue(4)}, {"D61", CellValue(5)}});
+}
+
+TEST_F(SettlementWindows, DalaviaAndAngaraFollowReportAP) {
+    startDataModule();
+    m_dataModule->ReportAP = 2;
+    auto* dalavia = open<TfrmReportX8>();
+    septemberPeriod(dalavia);
+    pressOk(dalavia);
+    auto* angara = open<TfrmReport41>();
+    septemberPeriod(angara);
+    pressOk(angara);
+    auto files = savedReports();
+    ASSERT_EQ(files.size(), 2u);
+    expectCells(workbook::Workbook::open(files[0]), {{"D26", CellValue(16)}, {"D15", CellValue(1430.0)}});
+    expectCells(workbook::Workbook::open(files[1]), {{"D23", CellValue(56)}});
+}
+
+TEST_F(SettlementWindows, TheAirlineStockLettersOpenOnTheirOwnBlankTypes) {
+    startDataModule();
+    auto* dal = open<TfrmReport42>();
+    septemberPeriod(dal);
+    pressOk(dal);
+    auto* krasair = open<TfrmReportl499>();
+    EXPECT_NE(krasair->findChild<QWidget*>("btnOK"), nullptr);
+    septemberPeriod(krasair);
+    pressOk(krasair);
+    auto* samara = open<TfrmReport43>();
+    septemberPeriod(samara);
+    pressOk(samara);
+    auto files = savedReports();
+    ASSERT_EQ(files.size(), 3u);
+    expectCells(workbook::Workbook::open(files[0]), {{"D14", CellValue(1700.0)}});
+    expectCells(workbook::Workbook::open(files[1]), {{"D20", CellValue(850.0)}});
+    expectCells(workbook::Workbook::open(files[2]), {{"C11", CellValue(1600.0)}});
+    EXPECT_TRUE(services.messages.empty());
+}
+
 }  // namespace

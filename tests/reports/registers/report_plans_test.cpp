@@ -13,6 +13,7 @@
 #include "reports/common/blank_sections.h"
 #include "reports/common/register_engine.h"
 #include "reports/letters/ku_428_letter.h"
+#include "reports/letters/multi_section_letters.h"
 #include "reports/registers/airline_registers.h"
 #include "reports/registers/angara_registers.h"
 #include "reports/turnover/airline_turnover.h"
@@ -78,6 +79,16 @@ std::vector<Statement> reportStatements() {
     for (blanks::Section section : blanks::kSections)
         for (blanks::Penalty penalty : {blanks::Penalty::Kept, blanks::Penalty::ExcludedExcept40})
             all.push_back({"blank movement section", blanks::sectionStatement(section, {true, penalty, true})});
+    auto addLetter = [&all](const std::string& name, const LetterLayout& layout) {
+        for (const LetterBlock& block : layout.blocks) all.push_back({name, block.lines});
+    };
+    addLetter("ДАЛ", letters::dalLetter());
+    addLetter("КрасЭйр", letters::krasairLetter());
+    for (bool feeRows : {false, true}) addLetter("УралАвиа", letters::uralLetter(feeRows));
+    addLetter("Самара", letters::samaraLetter());
+    for (bool report4 : {false, true}) addLetter("Орисант", letters::orisantLetter(report4));
+    for (int layout : {0, 1, 2, 4}) addLetter("Дальавиа " + std::to_string(layout), letters::dalaviaLetter(layout));
+    for (int layout : {0, 1, 2}) addLetter("Ангара " + std::to_string(layout), letters::angaraLetter(layout));
     return all;
 }
 
@@ -114,6 +125,7 @@ TEST_F(ReportPlans, NoReportStatementReadsEverySaleOrCoupon) {
             params.set("Total", 100.0);
             params.set(blanks::param::kSeries, "АА");
             params.setFlag(blanks::param::kSeriesGiven, true);
+            params.set(letters::kCutOffDayAfter, letters::orisantCutOffDayAfter());
             for (const Statement& s : reportStatements()) {
                 std::string text = plan(s.lines, params);
                 EXPECT_EQ(fullScanOfSalesOrCoupons(text), "")
