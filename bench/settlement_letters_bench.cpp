@@ -1,7 +1,8 @@
-// The general letter and the clearing-house report end to end (query to
-// saved workbook) over a year of 100,000 coupons: sales, refunds, penalties
-// and voids on six blank types, every carriage type, the clearing house's
-// blank type 2 spread over 40 airlines. Run the Release build:
+// The general letter, the clearing-house report and the letters of ДАЛ (over
+// the sales) and Орисант end to end (query to saved workbook) over a year of
+// 100,000 coupons: sales, refunds, penalties and voids on seven blank types,
+// every carriage type, the clearing house's blank type 2 spread over 40
+// airlines. Run the Release build:
 //   settlement_letters_bench
 
 #include <benchmark/benchmark.h>
@@ -16,6 +17,7 @@
 #include "platform/log/error_log.h"
 #include "platform/ui/recording_services.h"
 #include "reports/common/report_run.h"
+#include "reports/letters/multi_section_letters.h"
 #include "reports/letters/settlement_letters.h"
 #include "schema/builder.h"
 #include "spreadsheet/mv_excel.h"
@@ -76,18 +78,18 @@ struct World {
         }
         db::Statement sell(work,
                            "insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, IDOPERATIONTYPE, SELLDATE, "
-                           "BSONUMBER, IDBSOFINE, PRICE) values (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                           "BSONUMBER, IDBSOFINE, PRICE, TAXRU, AGS, CKS) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         db::Statement cupon(work,
                             "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, COMMISION, PRICE, PRICEP, TAXRU, "
                             "AGS, CKS, FUEL, FINE, ITOGO) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        const int blanks[] = {2, 2, 2, 1, 5, 13, 15, 16};
+        const int blanks[] = {2, 2, 2, 1, 4, 5, 13, 15, 16};
         const int operations[] = {1, 1, 1, 1, 1, 1, 2, 4, 3, 6};
         int couponId = 0;
         // Two coupons per ticket, spread evenly over the year.
         for (int i = 0; i < kCoupons / 2; ++i) {
             const int id = i + 1;
             const int operation = operations[id % 10];
-            const int blank = blanks[id % 8];
+            const int blank = blanks[id % 9];
             const std::string number = std::to_string(1'000'000'000LL + id);
             const double price = operation == 2 ? -(500.0 + id % 900) : 1000.0 + id % 5000 + 0.25;
             sell.setParam(0, id);
@@ -98,7 +100,11 @@ struct World {
             sell.setParam(5, dayOf(i * 366 / (kCoupons / 2), 9 * 60 + id % 600));
             sell.setParam(6, number);
             sell.setParam(7, operation == 4 ? db::Value(std::to_string(1'000'000'000LL + id - 1)) : db::Value());
-            sell.setParam(8, operation == 4 ? db::Value(price / 10) : db::Value());
+            // The sale's own amounts (its two coupons'); a penalty's is its fine.
+            sell.setParam(8, operation == 4 ? price / 10 : 2 * price);
+            sell.setParam(9, price / 5);
+            sell.setParam(10, operation == 2 ? -20.0 : 20.0);
+            sell.setParam(11, operation == 2 ? -60.0 : 60.0);
             sell.execute();
             for (int k = 1; k <= 2; ++k) {
                 cupon.setParam(0, ++couponId);
@@ -154,6 +160,7 @@ reports::Params params() {
     p.setFlag(kIntApart, true);
     p.setFlag(kBlankChosen, false);
     p.set(kBlankName, "");
+    p.set(letters::kCutOffDayAfter, letters::orisantCutOffDayAfter());
     return p;
 }
 
@@ -180,6 +187,14 @@ BENCHMARK(BM_GeneralLetter)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kM
 // 40 airlines on blank type 2: one airline query and five grouped ones.
 void BM_ClearingReport(benchmark::State& state) { run(state, letters::clearingReport()); }
 BENCHMARK(BM_ClearingReport)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Blank type 4 over SELL: 33 blocks.
+void BM_DalLetter(benchmark::State& state) { run(state, letters::dalLetter()); }
+BENCHMARK(BM_DalLetter)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Blank types 1 and 2 by pay kind: 35 queries, six of them over the penalties.
+void BM_OrisantLetter(benchmark::State& state) { run(state, letters::orisantLetter(true)); }
+BENCHMARK(BM_OrisantLetter)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
