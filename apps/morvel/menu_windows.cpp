@@ -23,6 +23,9 @@
 #include "exchange/ext_file_window.h"
 #include "exchange/import_window.h"
 #include "reports/blanks/mv_report_bso.h"
+#include "reports/blanks/mv_report_bso_kasir.h"
+#include "reports/blanks/mv_report_bso_moving.h"
+#include "reports/blanks/mv_report_bso_tzl.h"
 #include "reports/cashier/mv_report5.h"
 #include "reports/cashier/mv_report_ia.h"
 #include "reports/cashier/mv_report_stat.h"
@@ -125,6 +128,10 @@ core::MenuBindings menuWindows() {
         {"N39", core::openWindow<TfrmFirm>()},
         {"N120", core::openWindow<TfrmSumOrg>()},
         {"N4", core::openWindow<TfrmReportBSO>()},
+        {"N21", core::openWindow<TfrmReportBSOKasir>()},
+        {"N29", core::openWindow<TfrmReportBSOMoving>()},
+        // Under the partner firm's submenu, which the main window keeps disabled.
+        {"N92", core::openWindow<TfrmReportBSO_TZL>()},
         // The main window's own tasks and windows.
         {"N36", [](TfrmMain&) { core::runCommissionCheck(dmMain->IBDatabase.connection()); }},
         {"N38", [](TfrmMain&) { core::runFaultyBlankList(dmMain->IBDatabase.connection()); }},

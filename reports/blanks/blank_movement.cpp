@@ -1,7 +1,6 @@
 #include "reports/blanks/blank_movement.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 
 #include "platform/db/query.h"
@@ -332,8 +331,7 @@ void fillLayout15(int layout, ReportRun& run, CellSink& sink) {
 void fillLayout44(ReportRun& run, CellSink& sink) {
     const db::DateTime& begin = run.period().begin;
     const char* tenDays = begin.day < 11 ? "1" : begin.day <= 20 ? "2" : "3";
-    char month[3];
-    std::snprintf(month, sizeof month, "%02d", begin.month % 100);
+    const std::string month = (begin.month < 10 ? "0" : "") + std::to_string(begin.month);
     sink.text(8, 1, std::string("Реест движения бланков за ") + tenDays + " декаду " + month + " месяца " +
                         std::to_string(begin.year) + "г.  По кассе №");
     placeLines(listSection(run, Section::Received, kSeriesOnly, 2), 12, {3, 4, 5}, sink);

@@ -102,8 +102,13 @@ std::vector<ListLine> listRuns(const std::vector<BlankRecord>& records, const Sc
 
 std::vector<BlankRecord> readRecords(ReportRun& run, const std::vector<SqlLine>& lines, const std::string& holderField,
                                      const std::string& seriesField) {
+    return readRecords(run, lines, run.params(), holderField, seriesField);
+}
+
+std::vector<BlankRecord> readRecords(ReportRun& run, const std::vector<SqlLine>& lines, const Params& params,
+                                     const std::string& holderField, const std::string& seriesField) {
     db::Query query(&run.transaction());
-    addLines(query.sql(), lines, run.params());
+    addLines(query.sql(), lines, params);
     query.open();
     query.fetchAll();
     std::vector<BlankRecord> records;

@@ -99,6 +99,9 @@ std::vector<ListLine> listRuns(const std::vector<BlankRecord>& records, const Sc
 // fields when named. Throws db::Error.
 std::vector<BlankRecord> readRecords(ReportRun& run, const std::vector<SqlLine>& lines,
                                      const std::string& holderField = "", const std::string& seriesField = "");
+// The same with values of the layout's own (a blank type of a list).
+std::vector<BlankRecord> readRecords(ReportRun& run, const std::vector<SqlLine>& lines, const Params& params,
+                                     const std::string& holderField = "", const std::string& seriesField = "");
 
 // ---- where cells go ----------------------------------------------------
 

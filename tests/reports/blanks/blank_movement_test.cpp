@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "reports/blanks/blank_movement.h"
+#include "reports/blanks/blank_partner.h"
 #include "reports/common/blank_sections.h"
 #include "tests/reports/common/report_test_support.h"
 
@@ -383,6 +384,26 @@ TEST_F(BlankMovementTest, Layout137FormKeysTotalsAndSignatures) {
         {"M16", CellValue(6)},
         {"B18", CellValue("Руководитель" + std::string(31, ' ') + "Директоров Д.Д.")},
         {"B21", CellValue("Главный бухгалтер" + std::string(26, ' ') + "Счетова С.С.")},
+    });
+}
+
+TEST_F(BlankMovementTest, PartnerReportTwoRowsPerRunAndATotalPerType) {
+    addStock(2);
+    {
+        ReportRun reportRun(connection(), report_test::march(), report_test::officeParams());
+        ASSERT_TRUE(produce(partnerMovementJob(), reportRun));
+    }
+    expectCells(onlyReport(), {
+        {"A5", CellValue("Сводный отчет по движению БСО c 01.03.2024 по 31.03.2024")},
+        {"D8", CellValue("Агентство Морвел")},
+        {"A13", CellValue("ТКП")}, {"B13", CellValue("начальный")}, {"C13", CellValue("АА")},
+        {"D13", CellValue("6101000001")}, {"B14", CellValue("конечный")}, {"D14", CellValue("6101000003")},
+        {"E14", CellValue(3)}, {"C15", CellValue("ББ")}, {"D15", CellValue("6101000040")}, {"D17", CellValue("9801000001")},
+        {"G13", CellValue("6101000020")}, {"G14", CellValue("6101000021")}, {"H14", CellValue(2)},
+        {"J13", CellValue("6101000021")}, {"K14", CellValue(1)}, {"J15", kEmpty},
+        {"M19", CellValue("9801000001")}, {"N20", CellValue(1)},
+        {"A21", CellValue("ИТОГО")}, {"E21", CellValue(5.0)}, {"H21", CellValue(2.0)}, {"K21", CellValue(1.0)},
+        {"N21", CellValue(6.0)}, {"A22", kEmpty},
     });
 }
 

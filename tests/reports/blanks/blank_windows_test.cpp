@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "reports/blanks/mv_report_bso.h"
+#include "reports/blanks/mv_report_bso_kasir.h"
+#include "reports/blanks/mv_report_bso_moving.h"
+#include "reports/blanks/mv_report_bso_tzl.h"
 #include "tests/reports/common/report_window_support.h"
 
 namespace {
@@ -77,6 +80,42 @@ TEST_F(BlankWindows, ALayoutSettingThatIsNoNumberStopsBeforeAnyWorkbook) {
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_NE(services.messages[0].text.find("ReportRZD"), std::string::npos) << services.messages[0].text;
     EXPECT_TRUE(savedReports().empty());
+}
+
+TEST_F(BlankWindows, TheCashierAndOfficeWindowsSetTheirPickersOnce) {
+    startDataModule();
+    auto* kasir = open<TfrmReportBSOKasir>();
+    auto* office = open<TfrmReportBSOMoving>();
+    EXPECT_EQ(kasir->windowTitle(), "Отчет по движению бланков");
+    EXPECT_EQ(office->windowTitle(), "Отчет по  движению БСО");
+    EXPECT_EQ(kasir->findChild<ui::Label*>("Label3")->text(), "Кассир");
+    EXPECT_TRUE(m_dataModule->qryPerson.active());
+    ASSERT_NE(office->DBLookupComboBox3, nullptr);
+    kasir->dteEnd->setValue(db::DateTime::date(2024, 3, 20));
+    office->dteEnd->setValue(db::DateTime::date(2024, 3, 21));
+    activate(kasir);
+    activate(office);
+    EXPECT_EQ(kasir->dteEnd->value(), db::DateTime::date(2024, 3, 20));
+    EXPECT_EQ(office->dteEnd->value(), db::DateTime::date(2024, 3, 21));
+    auto* partner = open<TfrmReportBSO_TZL>();
+    EXPECT_EQ(partner->windowTitle(), "Отчет по  движению БСО по АК");
+    EXPECT_EQ(partner->btnOK->text(), "ОК");
+    EXPECT_EQ(partner->dteBegin->value(), db::DateTime::date(2024, 3, 1));
+}
+
+TEST_F(BlankWindows, NoCashierReportsTheWarehouseAndNoTypeEveryType) {
+    startDataModule();
+    addBlank(1, "0100");
+    pressOk(open<TfrmReportBSOKasir>());
+    pressOk(open<TfrmReportBSOMoving>());
+    auto files = savedReports();
+    ASSERT_EQ(files.size(), 2u);
+    expectCells(workbook::Workbook::open(files[0]),
+                {{"A3", CellValue("Склад.    Дата с 01.03.2024  по 31.03.2024")}, {"M5", CellValue("Возврат")},
+                 {"A8", CellValue("SU 262")}, {"B8", CellValue("0100")}, {"Q8", CellValue("SU 262")}});
+    expectCells(workbook::Workbook::open(files[1]),
+                {{"A6", CellValue("SU")}, {"B6", CellValue("262")}, {"C6", CellValue("0100")}, {"W6", CellValue("0100")}});
+    EXPECT_TRUE(services.messages.empty());
 }
 
 }  // namespace

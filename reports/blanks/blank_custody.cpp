@@ -1,0 +1,137 @@
+#include "reports/blanks/blank_custody.h"
+
+#include <algorithm>
+
+#include "platform/db/query.h"
+#include "reports/common/period.h"
+#include "reports/common/result_row.h"
+
+namespace reports::blanks {
+
+namespace {
+
+namespace rp = reports::param;
+
+const char* const kBegin = rp::kPeriodBegin;
+const char* const kDayAfter = rp::kPeriodDayAfter;
+
+// The custody log of the chosen cashier.
+std::vector<SqlLine> cashierSection(int k) {
+    std::vector<SqlLine> lines = {
+        "Select distinct BSONAME, SERIA, NUMBER, DateIn, DateOut, SellDate, PERSONName From vBSOLog1",
+        SqlLine("Where BSOName = ", bound(param::kTypeName)),
+        SqlLine("and PersonName = ", bound(param::kPerson)),
+    };
+    switch (k) {
+    case 0:
+        lines.push_back(SqlLine("and DateIn < ", bound(kBegin)));
+        lines.push_back(SqlLine("and ((DateOut >= ", bound(kBegin), ")or(DateOut is Null))"));
+        lines.push_back(SqlLine("and ((SellDate >= ", bound(kBegin), ")or(SellDate is Null))"));
+        break;
+    case 1:
+        lines.push_back(SqlLine("and DateIn >= ", bound(kBegin)));
+        lines.push_back(SqlLine("and DateIn < ", bound(kDayAfter)));
+        break;
+    case 2:
+        lines.push_back(SqlLine("and ((DateOut is Null)or((DateOut >= ", bound(kBegin), ")And(DateOut < ",
+                                bound(kDayAfter), ")))"));
+        lines.push_back(SqlLine("and SellDate >= ", bound(kBegin)));
+        lines.push_back(SqlLine("and SellDate < ", bound(kDayAfter)));
+        break;
+    case 3:
+        lines.push_back(SqlLine("and DateOut >= ", bound(kBegin)));
+        lines.push_back(SqlLine("and DateOut < ", bound(kDayAfter)));
+        break;
+    default:
+        lines.push_back(SqlLine("and DateIn < ", bound(kDayAfter)));
+        lines.push_back(SqlLine("and ((DateOut >= ", bound(kDayAfter), ")or(DateOut is Null))"));
+        lines.push_back(SqlLine("and ((SellDate >= ", bound(kDayAfter), ")or(SellDate is Null))"));
+        break;
+    }
+    lines.push_back("Order by  NUMBER");
+    return lines;
+}
+
+// The warehouse: its stock, the blanks received and issued, the blanks
+// returned to it.
+std::vector<SqlLine> warehouseSection(int k) {
+    std::vector<SqlLine> lines;
+    switch (k) {
+    case 0:
+        lines = {"Select distinct SERIA, Number From VBSOSklad", SqlLine("Where BSOName = ", bound(param::kTypeName)),
+                 SqlLine("and DateIn < ", bound(kBegin)),
+                 SqlLine("and (DateOut >= ", bound(kBegin), " or DateOut is null)")};
+        break;
+    case 1:
+        lines = {"Select distinct SERIA, NUMBER, BSODATAIN, BSODATaOUT, IDPERSON From BSOOrder b",
+                 SqlLine("Where IDBSO = ", bound(rp::kBlank)), SqlLine("and BSODataIn >= ", bound(kBegin)),
+                 SqlLine("and BSODataIn < ", bound(kDayAfter))};
+        break;
+    case 2:
+        lines = {"Select distinct IDBSOOrder, o.IDBSO, SERIA, NUMBER, BSODATAIN, BSODATAOUT, o.IDPERSON From BSOOrder o",
+                 SqlLine("Where o.IDBSO = ", bound(rp::kBlank)), SqlLine("and BSODataOut >= ", bound(kBegin)),
+                 SqlLine("and BSODataOut < ", bound(kDayAfter))};
+        break;
+    case 3:
+        lines = {"Select distinct BSONAME, SERIA, NUMBER, DATEIN, DATEOUT, PERSONName From vBSOLog1 b",
+                 SqlLine("Where BSOName = ", bound(param::kTypeName)),
+                 SqlLine("and ((DateOut is Null)or(DateOut >= ", bound(kDayAfter), "))"), "and (DateIn is not Null)",
+                 SqlLine("and (DateIn >= ", bound(kBegin), ")"), SqlLine("and (DateIn < ", bound(kDayAfter), ")"),
+                 "and (PERSONName is null)"};
+        break;
+    default:
+        lines = {"Select distinct SERIA, Number From VBSOSklad", SqlLine("Where BSOName = ", bound(param::kTypeName)),
+                 SqlLine("and ((DateOut is Null)or(DateOut >= ", bound(kDayAfter), "))"), "and (DateIn is not Null)",
+                 SqlLine("and (DateIn < ", bound(kDayAfter), ")")};
+        break;
+    }
+    lines.push_back("Order by  NUMBER");
+    return lines;
+}
+
+}  // namespace
+
+void fillCashierMovement(ReportRun& run, CellSink& sink) {
+    const bool cashier = run.params().flag(param::kPersonChosen);
+    const std::string b = dateText(run.period().begin);
+    const std::string e = dateText(run.period().end);
+    sink.text(3, 1, cashier ? "Кассир : " + run.params().text(param::kPerson) + "    Дата с " + b + "  по " + e
+                            : "Склад.    Дата с " + b + "  по " + e);
+    if (!cashier) sink.text(5, 13, "Возврат");
+
+    db::Query types(&run.transaction());
+    types.sql().add("Select IDBSO, BSONAME From BSO Order by IDBSO");
+    types.open();
+    types.fetchAll();
+    HeldRow type(types);
+    int counters[5] = {};
+    for (size_t t = 0; t < types.rowCount(); ++t) {
+        type.moveTo(t);
+        std::fill(std::begin(counters), std::end(counters), *std::max_element(std::begin(counters), std::end(counters)));
+        Params params = run.params();
+        params.set(rp::kBlank, type.value("IDBSO"));
+        const std::string name = type.text("BSONAME");
+        params.set(param::kTypeName, name);
+        for (int k = 0; k < 5; ++k) {
+            const int label = 1 + 4 * k;
+            std::vector<BlankRecord> records = readRecords(run, cashier ? cashierSection(k) : warehouseSection(k),
+                                                           params, cashier ? "PERSONNAME" : "", "SERIA");
+            RunCells cells = [&, k, label](const ListLine& line, int row, CellSink& out) {
+                out.text(row, label, name + " " + line.series);
+                if (cashier && k == 4) out.text(row, 21, line.holder);
+            };
+            Placed placed = placeLines(listRuns(records), 8 + counters[k], {label + 1, label + 2, label + 3}, sink,
+                                       nullptr, cells);
+            counters[k] = placed.nextRow - 8;
+        }
+    }
+}
+
+ReportJob cashierMovementJob() {
+    return ReportJob{"ReportBSOKasir.xls", [](ReportRun& run, workbook::Workbook& book) {
+                         WorkbookSink sink(book);
+                         fillCashierMovement(run, sink);
+                     }};
+}
+
+}  // namespace reports::blanks

@@ -1,0 +1,25 @@
+#pragma once
+// The blank movement of one cashier, or of the warehouse when no cashier is
+// chosen ("Отчет по движению бланков"): for every blank type, five sections
+// side by side (held at the start, received, used, released or returned,
+// held at the end), each run with a label of the type and its series; all
+// sections of a type begin on one row under everything written before.
+
+#include "reports/common/report_run.h"
+#include "reports/common/blank_runs.h"
+
+namespace reports::blanks {
+
+namespace param {
+inline constexpr const char* kPerson = "Person";              // the cashier's name
+inline constexpr const char* kPersonChosen = "PersonChosen";  // a cashier chosen (else the warehouse)
+inline constexpr const char* kTypeName = "BlankTypeName";      // the blank type being listed
+}  // namespace param
+
+// The blank types are read from BSO in id order, each by its own id and
+// name. Throws db::Error.
+void fillCashierMovement(ReportRun& run, CellSink& sink);
+
+ReportJob cashierMovementJob();
+
+}  // namespace reports::blanks

@@ -1,0 +1,18 @@
+#pragma once
+// The summary blank movement for the partner firm: every blank type's
+// opening balance, receipts, use and closing balance side by side, each run
+// on two rows (first number above, last number and count below), and a
+// total row "ИТОГО" under a type with an opening balance or receipts.
+
+#include "reports/common/blank_runs.h"
+#include "reports/common/report_run.h"
+
+namespace reports::blanks {
+
+// The blank types are read from BSO in id order, each by its own id.
+// Throws db::Error.
+void fillPartnerMovement(ReportRun& run, CellSink& sink);
+
+ReportJob partnerMovementJob();
+
+}  // namespace reports::blanks
