@@ -50,6 +50,17 @@ LookupValues readKeyLookup(const KeyLookup& lookup, const std::vector<const db::
                            ReportRun& run) {
     LookupValues values;
     if (lookup.keyFields.empty()) throw std::logic_error("Справочный запрос " + lookup.name + " без ключа");
+    // Lines without a key list select their rows themselves (the period's):
+    // one query, matched by key afterwards.
+    bool keyed = false;
+    for (const SqlLine& line : lookup.lines) keyed = keyed || line.isKeyList();
+    if (!keyed) {
+        db::Query query(&run.transaction());
+        addLines(query.sql(), lookup.lines, run.params());
+        query.open();
+        collect(values, lookup, query);
+        return values;
+    }
     std::unordered_set<std::string> seen;
     std::vector<db::Value> batch;
     auto runBatch = [&] {

@@ -50,7 +50,8 @@ private:
 std::string lookupKey(const ResultRow& row, const std::vector<std::string>& keyFields);
 
 // Runs the lookup for the distinct first-key values of `results` (held
-// rows), in batches; nothing is queried when there is no key. Throws
+// rows), in batches; nothing is queried when there is no key. A lookup
+// whose lines have no key list runs once, whatever the rows. Throws
 // db::Error (a query the server refuses, a field a result lacks).
 LookupValues readKeyLookup(const KeyLookup& lookup, const std::vector<const db::Dataset*>& results,
                            ReportRun& run);
