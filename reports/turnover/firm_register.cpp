@@ -17,9 +17,17 @@ const KeyedLabels kOperations{"IDOPERATIONTYPE",
                               {{1, "продажа"}, {2, "возврат"}, {3, "Аннулирование"}, {4, "штраф"}, {5, "б/платно"},
                                {6, "обмен"}}};
 
-// The route of each listed sale, its points joined by "-".
+// The routes of the sales of the chosen period, read in one statement (a
+// list of every ticket's key costs the server far more), their points
+// joined by "-" in their order.
 const KeyLookup kRoutes{"Route", {"IDSELL"},
-                        {"Select IDSELL, CITYCODE From vTrace", "Where IDSell in ", SqlLine::keyList()},
+                        {"Select t.IDSELL, ct.CITYCODE From SELL s",
+                         "join TRACE t on t.IDSELL = s.IDSELL",
+                         "left join CITY ct on ct.IDCITY = t.CITYFROM",
+                         "Where 1=1",
+                         SqlLine("and s.SellDate >= ", bound(param::kPeriodBegin)).onlyIf(ifSet("BeginChosen")),
+                         SqlLine("and s.SellDate < ", bound(param::kPeriodDayAfter)).onlyIf(ifSet("EndChosen")),
+                         "Order by t.IDSELL, t.IDTRACE"},
                         {"IDSELL"}, {"CITYCODE"}, "-"};
 
 // The sale's day as a timestamp at midnight, whatever its time of day.

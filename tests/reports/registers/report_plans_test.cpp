@@ -73,6 +73,8 @@ std::vector<Statement> reportStatements() {
         all.push_back({"clearing-house reconciliation", turnover::clearingSaleLines(section)});
     for (const FillSection& section : turnover::firmRegister().sections)
         all.push_back({"firm register", section.lines});
+    for (const KeyLookup& lookup : turnover::firmRegister().lookups)
+        all.push_back({"firm register (" + lookup.name + ")", lookup.lines});
     all.push_back({"firm summary", turnover::firmSummaryLines()});
     for (const LetterBlock& block : letters::ku428Letter(letters::kKatekAviaTemplate).blocks)
         all.push_back({"settlement letter", block.lines});
