@@ -104,6 +104,9 @@ TEST_F(TurnoverWindows, TheFirmRegisterSetsItsDatesOnActivationAndReadsItsOwnCho
     auto* other = open<TfrmReportCompany>();
     activate(firm);
     EXPECT_EQ(firm->dteBegin->date(), QDate(2024, 3, 1));
+    // the list read again keeps the firm chosen
+    EXPECT_EQ(firm->lcbFirm->keyValue().toInt64(), 72);
+    EXPECT_EQ(firm->lcbFirm->text(), "ЗАО Д'Артаньян");
     (void)other;
 }
 
