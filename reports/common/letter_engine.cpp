@@ -32,16 +32,25 @@ double ruledNumber(Rule rule, double sum) {
 
 // The fields added as the rule reads them: as numbers, or each cut to its
 // absolute whole part first.
-double fieldSum(const LetterCell& cell, const ResultRow& row) {
-    if (cell.rule != Rule::TruncatedAbsolutes) return row.sum(cell.fields);
+double fieldSum(const LetterCell& cell, const ResultRow& row, const Params& params) {
     double total = 0.0;
-    for (const std::string& field : cell.fields)
-        total += static_cast<double>(money::truncatedAbsolute(row.number(field)));
+    auto add = [&](const std::vector<std::string>& fields) {
+        if (cell.rule != Rule::TruncatedAbsolutes) {
+            total += row.sum(fields);
+            return;
+        }
+        for (const std::string& field : fields)
+            total += static_cast<double>(money::truncatedAbsolute(row.number(field)));
+    };
+    add(cell.fields);
+    for (const FieldsIf& also : cell.alsoFields)
+        if (also.when.holds(params)) add(also.fields);
     return total;
 }
 
 // The cell's value; `row` is null for an after-cell (accumulators only).
-workbook::CellValue cellValue(const LetterCell& cell, const ResultRow* row, Accumulators& accumulators) {
+workbook::CellValue cellValue(const LetterCell& cell, const ResultRow* row, Accumulators& accumulators,
+                              const Params& params) {
     if (cell.rule == Rule::Custom) {
         if (!cell.custom || !row) throw std::logic_error("Ячейка письма без правила");
         return cell.custom(*row);
@@ -50,7 +59,7 @@ workbook::CellValue cellValue(const LetterCell& cell, const ResultRow* row, Accu
         if (!row || cell.fields.empty()) throw std::logic_error("Текстовая ячейка письма без поля");
         return workbook::CellValue(row->text(cell.fields.front()));
     }
-    double sum = row ? fieldSum(cell, *row) : 0.0;
+    double sum = row ? fieldSum(cell, *row, params) : 0.0;
     if (cell.store == Store::Cell && cell.accumulator >= 0) sum += accumulatorAt(accumulators, cell.accumulator);
     return numberCell(ruledNumber(cell.rule, sum), cell.kind);
 }
@@ -65,14 +74,15 @@ double asNumber(const workbook::CellValue& value) {
     }
 }
 
-// `firstRow` is added to the cell's row (a group's first row; 0 elsewhere).
+// `firstRow` is added to the cell's row (a group's first row; 0 elsewhere),
+// `columnOffset` to its column.
 void applyCell(const LetterCell& cell, const ResultRow* row, Accumulators& accumulators, const Params& params,
-               workbook::Workbook& book, int firstRow = 0) {
+               workbook::Workbook& book, int firstRow = 0, int columnOffset = 0) {
     if (!cell.when.holds(params)) return;
     if (row && !cell.nullGate.empty() && row->isNull(cell.nullGate)) return;
-    workbook::CellValue value = cellValue(cell, row, accumulators);
+    workbook::CellValue value = cellValue(cell, row, accumulators, params);
     switch (cell.store) {
-    case Store::Cell: book.setCell(firstRow + cell.row, cell.column, value); break;
+    case Store::Cell: book.setCell(firstRow + cell.row, columnOffset + cell.column, value); break;
     case Store::SetAccumulator: accumulatorAt(accumulators, cell.accumulator) = asNumber(value); break;
     case Store::AddToAccumulator: accumulatorAt(accumulators, cell.accumulator) += asNumber(value); break;
     }
@@ -83,7 +93,7 @@ void runBlock(const LetterBlock& block, ReportRun& run, Accumulators& accumulato
     addLines(query.sql(), block.lines, run.params());
     query.open();
     CurrentRow row(query);
-    bool passed = !block.countGate || row.text("Count") != "0";
+    bool passed = gatePasses(block, row);
     for (const LetterCell& cell : block.cells)
         if (passed || cell.ungated) applyCell(cell, &row, accumulators, run.params(), book);
 }
@@ -108,6 +118,17 @@ GroupIndex openGrouped(const std::vector<SqlLine>& lines, const std::string& key
 }
 
 }  // namespace
+
+bool gatePasses(const LetterBlock& block, const ResultRow& row) {
+    if (!block.countGate) return true;
+    if (!block.integerGate.empty()) return money::truncate(row.number(block.integerGate)) != 0;
+    return row.text("Count") != "0";
+}
+
+void applyLetterCell(const LetterCell& cell, const ResultRow* row, Accumulators& accumulators,
+                     const Params& params, workbook::Workbook& book, int rowOffset, int columnOffset) {
+    applyCell(cell, row, accumulators, params, book, rowOffset, columnOffset);
+}
 
 workbook::CellValue numberCell(double value, Kind kind) {
     switch (kind) {

@@ -54,6 +54,13 @@ enum class Rule {
     Custom,             // LetterCell::custom
 };
 
+// Further fields added to a cell's sum while a condition holds (a
+// setting that moves an amount from one row to another).
+struct FieldsIf {
+    Condition when;
+    std::vector<std::string> fields;
+};
+
 // Where the value goes.
 enum class Store {
     Cell,              // written into (row, column)
@@ -75,6 +82,7 @@ struct LetterCell {
     bool ungated = false;  // written whatever the block's count gate says
     std::function<workbook::CellValue(const ResultRow&)> custom;
     Condition when;  // the cell is left out while this does not hold
+    std::vector<FieldsIf> alsoFields;  // added to `fields` while their conditions hold
 };
 
 struct LetterBlock {
@@ -82,6 +90,9 @@ struct LetterBlock {
     bool countGate = true;
     std::vector<LetterCell> cells;
     Condition when;  // the block runs only while this holds
+    // With the count gate: this column read as a whole number (NULL as 0)
+    // passes it when not 0, in place of "Count" read as text ("" none).
+    std::string integerGate;
 };
 
 // A query of grouped rows run once for the report: its rows are matched to
@@ -140,6 +151,15 @@ bool produceLetter(const LetterLayout& layout, ReportRun& run);
 
 // The letter as a window's job.
 ReportJob letterJob(LetterLayout layout);
+
+// Whether the block's gate lets its gated cells through for `row`.
+bool gatePasses(const LetterBlock& block, const ResultRow& row);
+
+// One cell from `row` (null: from the accumulators alone), its row and
+// column moved by the offsets; left out while its condition does not hold.
+// Throws as runBlocks.
+void applyLetterCell(const LetterCell& cell, const ResultRow* row, Accumulators& accumulators,
+                     const Params& params, workbook::Workbook& book, int rowOffset, int columnOffset);
 
 // The cell value of a number in a kind (Text gives the number as text).
 // Throws std::out_of_range for a currency amount out of range.
