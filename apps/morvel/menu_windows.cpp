@@ -26,6 +26,7 @@
 #include "reports/blanks/mv_report_bso_kasir.h"
 #include "reports/blanks/mv_report_bso_moving.h"
 #include "reports/blanks/mv_report_bso_tzl.h"
+#include "reports/cashier/mv_report.h"
 #include "reports/cashier/mv_report5.h"
 #include "reports/cashier/mv_report_ia.h"
 #include "reports/cashier/mv_report_stat.h"
@@ -130,6 +131,7 @@ core::MenuBindings menuWindows() {
         {"N4", core::openWindow<TfrmReportBSO>()},
         {"N21", core::openWindow<TfrmReportBSOKasir>()},
         {"N29", core::openWindow<TfrmReportBSOMoving>()},
+        {"N3", core::openWindow<TfrmReport>()},
         // Under the partner firm's submenu, which the main window keeps disabled.
         {"N92", core::openWindow<TfrmReportBSO_TZL>()},
         // The main window's own tasks and windows.

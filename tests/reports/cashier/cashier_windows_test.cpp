@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDate>
 
+#include "reports/cashier/mv_report.h"
 #include "reports/cashier/mv_report5.h"
 #include "reports/cashier/mv_report_ia.h"
 #include "reports/cashier/mv_report_stat.h"
@@ -90,6 +91,37 @@ TEST_F(CashierWindows, TheStatisticsMakeThreeWorkbooksAndLeaveThePersonsAlone) {
                 {{"A1", CellValue("Статистика по субагентам с 20.05.2024 по 21.05.2024")}, {"B7", CellValue(2000.0)}});
     EXPECT_TRUE(m_dataModule->qryPerson.active());
     EXPECT_EQ(m_dataModule->qryPerson.sql().text(), persons);
+}
+
+TEST_F(CashierWindows, TheAccountingReportReadsItsStartRowAtEachRunAndLeavesTheSharedListsAlone) {
+    startDataModule("[Report]\niRows=40\n");
+    auto* report = open<TfrmReport>();
+    EXPECT_EQ(report->dteBegin->value().dateOnly(), db::DateTime::date(2024, 3, 1));
+    EXPECT_EQ(report->rgpPerson->count(), 3);
+    EXPECT_EQ(report->rgpPerson->itemIndex(), 0);
+    const std::string persons = m_dataModule->qryPerson.sql().text();
+    const std::string firms = m_dataModule->qryFirm.sql().text();
+    report->dteBegin->setValue(db::DateTime::date(2024, 5, 14));
+    report->dteEnd->setValue(db::DateTime::date(2024, 5, 14));
+    pressOk(report);
+    // Persons in name order: Amadeus, "Без кассира", Иванова, Петрова,
+    // Склад; the voucher sale of blank type 13 (no group of its own) in group 10.
+    expectCells(onlyReport(), {{"A8", CellValue("Amadeus")}, {"A12", CellValue("Без кассира")},
+                               {"A16", CellValue("Иванова")}, {"A20", CellValue("Петрова")},
+                               {"A24", CellValue("Склад")},
+                               {"AP40", CellValue(1)}, {"AP41", CellValue()}});
+    EXPECT_EQ(m_dataModule->qryPerson.sql().text(), persons);
+    EXPECT_EQ(m_dataModule->qryFirm.sql().text(), firms);
+    EXPECT_EQ(services.statusLines.back(), "");
+}
+
+TEST_F(CashierWindows, AnAccountingGroupIdThatIsNoNumberStopsBeforeAnyWorkbook) {
+    startDataModule("[Report]\nReport13=9 or 1=1\n");
+    pressOk(open<TfrmReport>());
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_NE(services.messages[0].text.find("Report13"), std::string::npos);
+    EXPECT_TRUE(savedReports().empty());
+    EXPECT_EQ(services.busyDepth, 0);
 }
 
 }  // namespace

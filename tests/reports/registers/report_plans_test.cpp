@@ -10,6 +10,7 @@
 
 #include "platform/db/plan.h"
 #include "platform/db/sql_builder.h"
+#include "reports/cashier/accounting_report.h"
 #include "reports/common/blank_sections.h"
 #include "reports/common/register_engine.h"
 #include "reports/letters/ku_428_letter.h"
@@ -132,6 +133,38 @@ TEST_F(ReportPlans, NoReportStatementReadsEverySaleOrCoupon) {
                 std::string text = plan(s.lines, params);
                 EXPECT_EQ(fullScanOfSalesOrCoupons(text), "")
                     << s.report << ", carriage " << carriage << (off ? ", carriage off" : "") << ":\n" << text;
+            }
+        }
+    }
+}
+
+// The accounting report's statements for every blank-type group, with and
+// without the voids.
+TEST_F(ReportPlans, NoAccountingStatementReadsEverySale) {
+    const std::vector<std::pair<std::string, RepeatedBlocks>> parts{
+        {"cashiers", cashier::cashierBlocks()},
+        {"vouchers", cashier::voucherRows()},
+        {"transfer firms", cashier::transferFirms()},
+        {"offset firms", cashier::offsetFirms()}};
+    for (bool noVoids : {false, true}) {
+        for (int group = 0; group < cashier::accounting::kGroups; ++group) {
+            Params params = report_test::officeParams();
+            cashier::addGroupIds(params, {"1", "2", "9", "16", "3", "5", "6", "11", "12", "15"});
+            for (const char* flag : {"ReportDNS", "ReportSbor", "ReportABC", "ReportFine"}) params.setFlag(flag, true);
+            params.setFlag("ReportNull", noVoids);
+            params.set(cashier::accounting::kGroup, group);
+            params.set(cashier::accounting::kCashiers, 0);
+            params.set(param::kPeriodBegin, db::DateTime::date(2024, 3, 1));
+            params.set(param::kPeriodDayAfter, db::DateTime::date(2024, 4, 1));
+            for (const auto& [name, part] : parts) {
+                std::vector<std::vector<SqlLine>> statements{part.list};
+                for (const LetterBlock& block : part.blocks) statements.push_back(block.lines);
+                for (const std::vector<SqlLine>& lines : statements) {
+                    if (lines.empty()) continue;
+                    std::string text = plan(lines, params);
+                    EXPECT_EQ(fullScanOfSalesOrCoupons(text), "")
+                        << name << ", group " << group << (noVoids ? ", no voids" : "") << ":\n" << text;
+                }
             }
         }
     }
