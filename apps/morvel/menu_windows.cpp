@@ -28,6 +28,7 @@
 #include "reports/blanks/mv_report_bso_tzl.h"
 #include "reports/cashier/mv_report.h"
 #include "reports/cashier/mv_report5.h"
+#include "reports/cashier/mv_report_akt.h"
 #include "reports/cashier/mv_report_ia.h"
 #include "reports/cashier/mv_report_stat.h"
 #include "reports/letters/mv_report_428.h"
@@ -132,6 +133,7 @@ core::MenuBindings menuWindows() {
         {"N21", core::openWindow<TfrmReportBSOKasir>()},
         {"N29", core::openWindow<TfrmReportBSOMoving>()},
         {"N3", core::openWindow<TfrmReport>()},
+        {"N48", core::openWindow<TfrmReportAkt>()},
         // Under the partner firm's submenu, which the main window keeps disabled.
         {"N92", core::openWindow<TfrmReportBSO_TZL>()},
         // The main window's own tasks and windows.

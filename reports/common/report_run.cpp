@@ -28,6 +28,7 @@ bool produceReport(const std::string& templateName, const std::function<void(wor
 }
 
 bool produce(const ReportJob& job, ReportRun& run) {
+    if (job.ready && !job.ready(run)) return false;
     return produceReport(job.templateName, [&](workbook::Workbook& book) { job.fill(run, book); });
 }
 

@@ -60,10 +60,14 @@ bool produceReport(const std::string& templateName, const std::function<void(wor
 struct ReportJob {
     std::string templateName;
     std::function<void(ReportRun&, workbook::Workbook&)> fill;
+    // Asked before the template is opened (none: always ready); false makes
+    // no workbook and ends the press (the check has said why).
+    std::function<bool(ReportRun&)> ready;
 };
 
-// produceReport of the job's template with the job filling it in `run`.
-// Returns and throws as produceReport.
+// produceReport of the job's template with the job filling it in `run`;
+// false without a workbook when the job is not ready. Returns and throws as
+// produceReport.
 bool produce(const ReportJob& job, ReportRun& run);
 
 }  // namespace reports

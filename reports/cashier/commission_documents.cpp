@@ -1,0 +1,151 @@
+#include "reports/cashier/commission_documents.h"
+
+#include <array>
+#include <cmath>
+
+#include "platform/db/query.h"
+#include "platform/ui/services.h"
+#include "reports/common/result_row.h"
+#include "spreadsheet/amount_words.h"
+
+namespace cashier {
+
+using namespace reports;
+using commission::kNetFactor;
+using commission::kVatRate;
+
+namespace {
+
+const Condition kVatIncluded = unlessSet("NDS");
+const Condition kNoVat = ifSet("NDS");
+
+// The commission of the period, of the chosen blank type alone when one is
+// chosen, with head lines before it and tail lines after.
+std::vector<SqlLine> commissionLines(std::vector<SqlLine> head, std::vector<SqlLine> tail) {
+    head.push_back("inner join AirCompany a on a.AirCompanyCode = c.AirCompanyCode");
+    head.push_back(SqlLine("Where c.SellDate >= ", bound(param::kPeriodBegin), " and c.SellDate < ",
+                           bound(param::kPeriodDayAfter)));
+    head.push_back(SqlLine("and bsoname = ", bound(param::kBlankName)).onlyIf(ifSet(param::kBlankChosen)));
+    head.insert(head.end(), tail.begin(), tail.end());
+    return head;
+}
+
+std::vector<SqlLine> totalLines() { return commissionLines({"Select Sum(Commision) From vCupons c"}, {}); }
+
+std::string serviceText(const ReportRun& run) {
+    return "Ком.вознаграждение за продажу перевозок за " + monthYearText(run.period().end) + "г.";
+}
+
+workbook::CellValue documentDate(const ReportRun& run) { return asReadCell(db::Value(run.period().end.dateOnly())); }
+
+RegisterColumn constant(int column, const char* text, Condition when = {}) {
+    RegisterColumn c{column, RowRule::Custom};
+    c.custom = [text](const ResultRow&) { return workbook::CellValue(text); };
+    c.when = std::move(when);
+    return c;
+}
+
+RegisterColumn computed(int column, double factor, Condition when) {
+    RegisterColumn c{column, RowRule::Custom};
+    c.custom = [factor](const ResultRow& row) { return workbook::CellValue(row.number("Sum") * factor); };
+    c.when = std::move(when);
+    return c;
+}
+
+LetterCell actCell(int row, int column, Condition when, std::function<workbook::CellValue(double total)> value) {
+    LetterCell cell{row, column, Rule::Custom};
+    cell.custom = [value = std::move(value)](const ResultRow& r) { return value(r.number("Sum")); };
+    cell.when = std::move(when);
+    return cell;
+}
+
+std::string words(double amount) { return mvExcel::AmountInWords(kopecksUp(amount)); }
+
+}  // namespace
+
+std::string monthYearText(const db::DateTime& day) {
+    static const std::array<const char*, 12> months{"Январь", "Февраль", "Март",     "Апрель",
+                                                    "Май",    "Июнь",    "Июль",     "Август",
+                                                    "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
+    return std::string(months.at(static_cast<size_t>(day.month - 1))) + " " + std::to_string(day.year);
+}
+
+double kopecksUp(double amount) {
+    const double millionths = std::round(amount * 1e6);
+    return std::ceil(millionths / 10000.0) / 100.0;
+}
+
+RegisterLayout commissionInvoice() {
+    RegisterLayout layout;
+    layout.templateName = "Счет-фактура.xlt";
+    layout.dataRow = 24;
+    layout.header = {{9, 1, {std::string("Продавец: "), bound(param::kShortName)}},
+                     {28, 7, {bound(param::kDirector)}},
+                     {28, 14, {bound(param::kBuhgalter)}}};
+    layout.sections = {{commissionLines({"Select a.AirCompanyName, c.AirCompanyCode, Sum(Commision) From vCupons c"},
+                                        {"Group by a.AirCompanyName,c.AirCompanyCode"})}};
+    layout.columns = {{1, RowRule::Text, {"AIRCOMPANYCODE"}, Kind::Text},
+                      {2, RowRule::Text, {"AIRCOMPANYNAME"}, Kind::Text},
+                      {12, RowRule::Sum, {"Sum"}, Kind::Double},
+                      computed(7, kNetFactor, kVatIncluded),
+                      computed(8, kNetFactor, kVatIncluded),
+                      computed(7, 1.0, kNoVat),
+                      computed(8, 1.0, kNoVat),
+                      computed(11, kNetFactor * kVatRate, kVatIncluded),
+                      constant(10, "18%", kVatIncluded),
+                      constant(10, "0%", kNoVat),
+                      constant(5, "услуга"),
+                      constant(6, "1"),
+                      constant(9, "-----"),
+                      constant(13, "-----"),
+                      constant(14, "-----")};
+    layout.numbered = false;
+    return layout;
+}
+
+LetterLayout commissionAct() {
+    LetterLayout layout{"Акт.xlt", {{1, 1, {bound(param::kShortName)}}}, {}};
+    LetterCell netTotal{11, 8, Rule::Sum, {"Sum"}, Kind::Kopecks};
+    netTotal.when = kNoVat;
+    layout.blocks = {LetterBlock{
+        totalLines(),
+        false,
+        {actCell(11, 8, kVatIncluded, [](double t) { return workbook::CellValue(t * kNetFactor); }),
+         netTotal,
+         actCell(13, 9, kVatIncluded, [](double t) { return workbook::CellValue(t * kNetFactor * kVatRate); }),
+         actCell(13, 9, kNoVat, [](double) { return workbook::CellValue("0"); }),
+         actCell(17, 1, kVatIncluded,
+                 [](double t) { return workbook::CellValue("в т.ч. НДС - " + words(t * kNetFactor * kVatRate)); }),
+         actCell(16, 1, {},
+                 [](double t) { return workbook::CellValue("Всего оказано услуг на сумму: " + words(t)); })}}};
+    return layout;
+}
+
+std::vector<ReportJob> commissionDocuments() {
+    ReportJob invoice{"Счет-фактура.xlt", [layout = commissionInvoice()](ReportRun& run, workbook::Workbook& book) {
+                          book.setCell(8, 5, documentDate(run));
+                          book.setCell(22, 1, workbook::CellValue(serviceText(run)));
+                          fillRegister(layout, run, book);
+                      }};
+    ReportJob act{"Акт.xlt", [layout = commissionAct()](ReportRun& run, workbook::Workbook& book) {
+                      book.setCell(5, 7, documentDate(run));
+                      book.setCell(11, 2, workbook::CellValue(serviceText(run)));
+                      fillLetter(layout, run, book);
+                  }};
+    // Words are defined for amounts from 0 up: a negative total (refunds
+    // beyond sales) makes no act.
+    act.ready = [](ReportRun& run) {
+        db::Query query(&run.transaction());
+        addLines(query.sql(), totalLines(), run.params());
+        query.open();
+        const double total = CurrentRow(query).number("Sum");
+        if (kopecksUp(total) >= 0) return true;
+        ui::showMessage("Сумма комиссионного вознаграждения за период отрицательна (" + db::formatNumber(total) +
+                            "): акт не сформирован.",
+                        "Ошибка");
+        return false;
+    };
+    return {invoice, act};
+}
+
+}  // namespace cashier
