@@ -3,10 +3,13 @@
    and relies on none. */
 
 /* Sales: the period filter (alone, and within one blank type as the letters
-   and registers filter), the cashier, the blank number (blank checks, refund
-   copy, the views' penalty and repair joins), the export stamp. */
+   and registers filter), the penalties (one operation type among many, read
+   whole by the letters' penalty joins), the cashier, the blank number (blank
+   checks, refund copy, the views' penalty and repair joins), the export
+   stamp. */
 create index IX_SELL_SELLDATE on SELL (SELLDATE);
 create index IX_SELL_IDBSO_SELLDATE on SELL (IDBSO, SELLDATE);
+create index IX_SELL_IDOPERATIONTYPE_DATE on SELL (IDOPERATIONTYPE, SELLDATE);
 create index IX_SELL_IDPERSON on SELL (IDPERSON);
 create index IX_SELL_BSONUMBER on SELL (BSONUMBER);
 create index IX_SELL_IDBSOFINE on SELL (IDBSOFINE);

@@ -24,7 +24,9 @@
    once per sale, not once per coupon, and the period and blank-type filters
    of the readers reach the sale's index through it. The "first" penalty and
    validator are joins that admit no earlier row, so a sale without either
-   costs one index probe. */
+   costs one index probe. The earlier penalty is sought by the blank's
+   number alone ("+ 0" keeps the key's index out): a range of the key's
+   index would be read up to the penalty's key for every such sale. */
 create view VCUPONS (
   IDSELL, SELLDATE, DEPARTUREDATE, IDBSO, BSONAME, SERIA, NUMBER, CUPONNUMBER,
   IDOPERATIONTYPE, IDPAYTYPE, IDCARRYTYPE, IDNUMBER, IDBSOFINE, NUMB1,
@@ -55,7 +57,7 @@ select x.IDSELL, x.SELLDATE, x.DEPARTUREDATE, x.IDBSO, x.BSONAME,
                and f.IDSELL <> s.IDSELL
                and not exists (select 1 from SELL e
                                 where e.IDBSOFINE = s.BSONUMBER and e.IDOPERATIONTYPE = 4
-                                  and e.IDSELL <> s.IDSELL and e.IDSELL < f.IDSELL)
+                                  and e.IDSELL <> s.IDSELL and e.IDSELL + 0 < f.IDSELL)
           left join VALIDATOR v on v.IDPLACE = s.IDPLACE and v.IDBSO = s.IDBSO
                and not exists (select 1 from VALIDATOR w
                                 where w.IDPLACE = s.IDPLACE and w.IDBSO = s.IDBSO
@@ -108,7 +110,7 @@ select x.IDSELL, x.SELLDATE, x.DEPARTUREDATE, x.IDBSO, x.BSONAME,
                and f.IDSELL <> s.IDSELL
                and not exists (select 1 from SELL e
                                 where e.IDBSOFINE = s.BSONUMBER and e.IDOPERATIONTYPE = 4
-                                  and e.IDSELL <> s.IDSELL and e.IDSELL < f.IDSELL)
+                                  and e.IDSELL <> s.IDSELL and e.IDSELL + 0 < f.IDSELL)
           left join VALIDATOR v on v.IDPLACE = s.IDPLACE and v.IDBSO = s.IDBSO
                and not exists (select 1 from VALIDATOR w
                                 where w.IDPLACE = s.IDPLACE and w.IDBSO = s.IDBSO

@@ -84,6 +84,21 @@ TEST_F(ViewsTest, PenaltiesKeyedByTheBlankTheyReferTo) {
     });
 }
 
+// Of several penalties on one blank the coupon views name the one of the
+// lowest key, whatever order they were entered in.
+TEST_F(ViewsTest, CouponsNameTheFirstOfSeveralPenalties) {
+    exec(*conn,
+         "insert into SELL (IDSELL, IDOPERATIONTYPE, SELLDATE, BSONUMBER, IDBSOFINE) "
+         "values (31, 4, '17.03.2024', '0099000031', '4210000001')");
+    exec(*conn,
+         "insert into SELL (IDSELL, IDOPERATIONTYPE, SELLDATE, BSONUMBER, IDBSOFINE) "
+         "values (30, 4, '18.03.2024', '0099000030', '4210000001')");
+    expectAll({
+        {"the older view", "select distinct NUMB1 from VCUPONS where IDSELL = 4", {{"0099000030"}}},
+        {"the newer view", "select distinct NUMB1 from VCUPONS_NEW where IDSELL = 4", {{"0099000030"}}},
+    });
+}
+
 // A register reads "select *" over the coupon view joined with the penalty
 // view; the names the join repeats come back with a suffix.
 TEST_F(ViewsTest, RepeatedNamesOfThePenaltyJoinGetSuffixes) {
