@@ -157,6 +157,10 @@ private:
         case RowRule::Negated: return numberCell(-row.sum(column.fields), column.kind);
         case RowRule::TruncatedCommission:
             return numberCell(money::truncatedCommission(row.number(first(column))), column.kind);
+        case RowRule::FirstText:
+            for (const std::string& field : column.fields)
+                if (!row.isNull(field)) return workbook::CellValue(row.text(field));
+            return workbook::CellValue(std::string());
         case RowRule::Label: return label(column, row);
         case RowRule::Lookup: return lookedUp(column, row);
         case RowRule::LookupNumber: {
@@ -275,7 +279,7 @@ private:
 // twice: it reads them as they come, holding none, and the workbook streams
 // each finished row out of memory.
 bool readsAsItGoes(const RegisterLayout& layout) {
-    if (layout.fill != Fill::InsertAtDataRow || !layout.numbered) return false;
+    if (layout.fill != Fill::InsertAtDataRow || !layout.numbered || layout.countCell) return false;
     for (const RowLookup& lookup : layout.lookups)
         if (hasKeyList(lookup.lines)) return false;
     return true;
@@ -316,6 +320,9 @@ void fillSection(const RegisterLayout& layout, const RegisterSection& section, R
         writeForward(layout, query, writer, run, book);
         return;
     }
+    if (layout.countCell)
+        book.setCell(layout.countCell->first, layout.countCell->second,
+                     money::wholeCell(static_cast<std::int64_t>(query.rowCount())));
     insertRows(layout, query, writer, book);
     if (!section.label.empty()) writeLabelRow(layout, section, book);
 }

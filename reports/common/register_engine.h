@@ -31,6 +31,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/workbook/cell_value.h"
@@ -52,6 +53,7 @@ enum class RowRule {
     Currency,             // the first field to four decimals
     Negated,              // minus the sum
     TruncatedCommission,  // the first field cut toward zero to kopecks, made positive
+    FirstText,            // the first of the fields that is not NULL, as text ("" when all are)
     Label,                // RegisterColumn::labels by IDOPERATIONTYPE and IDPAYTYPE
     Lookup,               // the value of the lookup named by the first field
     LookupNumber,         // the same as a number of `kind`, 0 when the key has none or NULL
@@ -115,6 +117,10 @@ struct RegisterLayout {
     Fill fill = Fill::InsertAtDataRow;
     bool numbered = true;  // column 1 holds 1..N (per section)
     std::optional<Totals> totals;
+    // InsertAtDataRow: the section's number of records written at (row,
+    // column) before its rows go in, so a cell below the data row ends
+    // under the list.
+    std::optional<std::pair<int, int>> countCell;
 };
 
 // The lookups a register may name.

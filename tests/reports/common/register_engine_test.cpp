@@ -153,4 +153,18 @@ TEST_F(RegisterEngineTest, ColumnsFollowTheirNullGateAndCondition) {
                                {"B6", kEmpty}, {"D6", CellValue(0.0)}});
 }
 
+TEST_F(RegisterEngineTest, ACountCellWrittenBeforeTheRowsEndsUnderTheList) {
+    RegisterLayout layout = salesOfBlankSix();
+    layout.header.clear();
+    layout.countCell = std::pair{5, 3};
+    layout.columns = {{2, RowRule::FirstText, {"NUMB1", "NUMBER"}}};
+    produce(layout);
+    // four rows went in at 4: the count written at C5 stands at C9; the
+    // first sale has a penalty blank, the last none (its own number)
+    expectCells(onlyReport(), {{"B4", CellValue("0600000009")}, {"B7", CellValue("0600000014")},
+                               {"C9", CellValue(4)}, {"C5", kEmpty}});
+    produce(layout, report_test::days(1, 30, 4));
+    expectCells(workbook::Workbook::open(savedReports().back()), {{"C5", CellValue(0)}, {"B4", kEmpty}});
+}
+
 }  // namespace
