@@ -37,7 +37,9 @@
 #include "reports/registers/mv_report_cupon_277.h"
 #include "reports/registers/mv_report_cupon_428.h"
 #include "reports/registers/mv_report_cupon_816.h"
+#include "reports/registers/mv_report_cupon_823.h"
 #include "reports/registers/mv_report_cupon_ap.h"
+#include "reports/registers/mv_report_cupon_k95.h"
 #include "reports/registers/mv_report_cupon_ku.h"
 #include "reports/turnover/mv_firm.h"
 #include "reports/turnover/mv_report_company.h"
@@ -122,6 +124,8 @@ core::MenuBindings menuWindows() {
         {"N57", core::openWindow<TfrmReportCuponKU>()},
         {"N58", core::openWindow<TfrmReportCupon428>()},
         {"N81", core::openWindow<TfrmReportCuponAP>()},
+        {"N121", core::openWindow<TfrmReportCuponK95>()},
+        {"N66", core::openWindow<TfrmReportCupon823>()},
         {"mnuKassirDay", core::openWindow<TfrmReport5>()},
         {"ReportIA", core::openWindow<TfrmReportIA>()},
         {"N5", core::openWindow<TfrmReportStat>()},

@@ -8,7 +8,9 @@
 #include "reports/registers/mv_report_cupon_277.h"
 #include "reports/registers/mv_report_cupon_428.h"
 #include "reports/registers/mv_report_cupon_816.h"
+#include "reports/registers/mv_report_cupon_823.h"
 #include "reports/registers/mv_report_cupon_ap.h"
+#include "reports/registers/mv_report_cupon_k95.h"
 #include "reports/registers/mv_report_cupon_ku.h"
 #include "tests/reports/common/report_window_support.h"
 
@@ -90,6 +92,45 @@ TEST_F(RegisterWindows, TheAlternativeLayoutTitlesItsCarriageItem) {
     runVariant<TfrmReportCupon277>(1, 2);
     expectCells(onlyReport(), {{"A1", CellValue("Реест возврата авиаперевозок Агентство Морвел по  ИНТ")},
                                {"A9", CellValue()}, {"E12", CellValue("Директоров Д.Д.")}});
+}
+
+TEST_F(RegisterWindows, K95MakesTheSummaryFirstAndTheRegisterOnItsItem) {
+    startDataModule();
+    auto* k95 = open<TfrmReportCuponK95>();
+    EXPECT_FALSE(m_dataModule->qryAirCompany.active());
+    EXPECT_EQ(k95->cmbReport->itemIndex(), 0);
+    EXPECT_EQ(k95->cmbReport->count(), 2);
+    pressOk(k95);
+    k95->cmbReport->setItemIndex(1);
+    pressOk(k95);
+    auto files = savedReports();
+    ASSERT_EQ(files.size(), 2u);
+    expectCells(workbook::Workbook::open(files[0]),
+                {{"A1", CellValue("Сводный отчет по документам К-95")}, {"C12", CellValue(0)}});
+    expectCells(workbook::Workbook::open(files[1]),
+                {{"A1", CellValue("Реестр документов К-95")}, {"A6", CellValue()}, {"B7", CellValue("Итого:")}});
+}
+
+TEST_F(RegisterWindows, VimaviaListsTheBlankTypeOfItsSetting) {
+    startDataModule("[Report]\nCarryType=1\nNN=23\n");
+    pressOk(open<TfrmReportCupon823>());
+    EXPECT_TRUE(savedReports().empty());
+    auto* window = open<TfrmReportCupon823>();
+    EXPECT_FALSE(window->rgpCarry->isVisibleTo(window));
+    EXPECT_FALSE(window->rgpCarry->isEnabled());
+    EXPECT_EQ(window->cmbCuponType->count(), 4);
+    window->cmbCuponType->setItemIndex(1);
+    pressOk(window);
+    expectCells(onlyReport(), {{"A1", CellValue("Реестр купонов АК ВимАвиа")}, {"B7", CellValue("2300000001")},
+                               {"L7", CellValue(-1434.25)}, {"B8", CellValue()}});
+}
+
+TEST_F(RegisterWindows, VimaviaRefusesABlankTypeThatIsNoNumber) {
+    startDataModule("[Report]\nNN=23 or 1=1\n");
+    auto* window = open<TfrmReportCupon823>();
+    window->cmbCuponType->setItemIndex(0);
+    EXPECT_THROW(window->RunReport(), std::invalid_argument);
+    EXPECT_TRUE(savedReports().empty());
 }
 
 }  // namespace

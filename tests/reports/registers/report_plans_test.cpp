@@ -17,6 +17,7 @@
 #include "reports/letters/multi_section_letters.h"
 #include "reports/registers/airline_registers.h"
 #include "reports/registers/angara_registers.h"
+#include "reports/registers/named_registers.h"
 #include "reports/turnover/airline_turnover.h"
 #include "reports/turnover/clearing_reconciliation.h"
 #include "reports/turnover/firm_register.h"
@@ -68,6 +69,12 @@ std::vector<Statement> reportStatements() {
     addRegister(all, "Angara sale register", registers::angaraSaleRegister());
     addRegister(all, "Angara refund register", registers::angaraRefundRegister());
     addRegister(all, "Angara exchange register", registers::angaraExchangeRegister());
+    addRegister(all, "K-95 register", registers::k95Register());
+    for (const LetterBlock& block : registers::k95Summary().blocks) all.push_back({"K-95 summary", block.lines});
+    addRegister(all, "VimAvia sale register", registers::vimaviaSaleRegister());
+    addRegister(all, "VimAvia return register", registers::vimaviaReturnRegister());
+    addRegister(all, "VimAvia exchange register", registers::vimaviaExchangeRegister());
+    addRegister(all, "VimAvia void register", registers::vimaviaVoidRegister());
     addRegister(all, "turnover per airline", turnover::airlineTurnover());
     for (auto section : {turnover::ClearingSection::Sales, turnover::ClearingSection::Refunds,
                          turnover::ClearingSection::Penalties})
