@@ -123,6 +123,7 @@ public:
         for (const RegisterColumn& column : m_layout.columns) {
             if (!column.when.holds(m_params)) continue;
             if (!column.nullGate.empty() && row.isNull(column.nullGate)) continue;
+            if (!holds(column.onlyIf, row)) continue;
             std::optional<workbook::CellValue> value = cellValue(column, row);
             if (!value) continue;
             m_book.setCell(sheetRow, column.column, *value);
@@ -214,6 +215,18 @@ void insertRows(const RegisterLayout& layout, const db::Dataset& rows, const Row
         row.moveTo(index);
         writer.write(row, at, nullptr);
     };
+    if (!layout.rowFilter.empty()) {
+        // Walked from the last record up, each shown one inserted at R.
+        for (std::size_t n = rows.rowCount(); n > 0; --n) {
+            row.moveTo(n - 1);
+            if (!holds(layout.rowFilter, row)) continue;
+            book.insertRowsAtSelection();
+            if (layout.numbered)
+                book.setCell(layout.dataRow, 1, money::wholeCell(static_cast<std::int64_t>(n)));
+            writer.write(row, layout.dataRow, nullptr);
+        }
+        return;
+    }
     if (layout.numbered) {
         report::fillRegister(book, layout.dataRow, rows.rowCount(), writeRecord);
         return;
@@ -279,7 +292,8 @@ private:
 // twice: it reads them as they come, holding none, and the workbook streams
 // each finished row out of memory.
 bool readsAsItGoes(const RegisterLayout& layout) {
-    if (layout.fill != Fill::InsertAtDataRow || !layout.numbered || layout.countCell) return false;
+    if (layout.fill != Fill::InsertAtDataRow || !layout.numbered || layout.countCell || !layout.rowFilter.empty())
+        return false;
     for (const RowLookup& lookup : layout.lookups)
         if (hasKeyList(lookup.lines)) return false;
     return true;

@@ -40,6 +40,7 @@
 #include "reports/common/letter_engine.h"
 #include "reports/common/report_run.h"
 #include "reports/common/result_row.h"
+#include "reports/common/row_test.h"
 
 namespace reports {
 
@@ -69,6 +70,7 @@ struct RegisterColumn {
     Condition when;             // written only while this holds (a setting)
     const LabelTable* labels = nullptr;
     std::function<workbook::CellValue(const ResultRow&)> custom;
+    RowCondition onlyIf;        // written only on rows where this holds (a first coupon, a refund)
 };
 
 // A value per row looked up in another query, read once for the register:
@@ -121,6 +123,10 @@ struct RegisterLayout {
     // column) before its rows go in, so a cell below the data row ends
     // under the list.
     std::optional<std::pair<int, int>> countCell;
+    // InsertAtDataRow: only the records where this holds get a row; column
+    // 1 still holds each record's position in the result, so the numbers
+    // of a filtered register have gaps.
+    RowCondition rowFilter;
 };
 
 // The lookups a register may name.

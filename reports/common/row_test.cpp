@@ -19,6 +19,7 @@ bool FieldTest::holds(const ResultRow& row) const {
     case Op::NotEquals: return !equal(v, value);
     case Op::IsNull: return v.isNull();
     case Op::NotNull: return !v.isNull();
+    case Op::AtLeast: return (v.isNull() ? 0.0 : v.toDouble()) >= value.toDouble();
     }
     return false;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Tests on a result row that decide whether a cell is written or an amount
 // is added: a field equal to a number or a text, zero, NULL, and their
-// opposites. A RowCondition holds when any of its alternatives holds, an
+// opposites, or at least a number. A RowCondition holds when any of its alternatives holds, an
 // alternative when every one of its tests does; an empty condition always
 // holds.
 //
@@ -17,11 +17,12 @@
 namespace reports {
 
 struct FieldTest {
-    enum class Op { Equals, NotEquals, IsNull, NotNull };
+    enum class Op { Equals, NotEquals, IsNull, NotNull, AtLeast };
     std::string field;
     Op op = Op::NotNull;
     // Equals, NotEquals: beside a number the field compares as a number,
     // beside a text as text; a NULL field reads as 0 or "" (as the reports read it).
+    // AtLeast: the field as a number (NULL as 0) is the value or more.
     db::Value value;
 
     bool holds(const ResultRow& row) const;
@@ -32,6 +33,9 @@ inline FieldTest fieldIs(std::string field, db::Value value) {
 }
 inline FieldTest fieldIsNot(std::string field, db::Value value) {
     return {std::move(field), FieldTest::Op::NotEquals, std::move(value)};
+}
+inline FieldTest fieldAtLeast(std::string field, double value) {
+    return {std::move(field), FieldTest::Op::AtLeast, db::Value(value)};
 }
 inline FieldTest fieldIsNull(std::string field) { return {std::move(field), FieldTest::Op::IsNull, {}}; }
 inline FieldTest fieldNotNull(std::string field) { return {std::move(field), FieldTest::Op::NotNull, {}}; }

@@ -167,4 +167,18 @@ TEST_F(RegisterEngineTest, ACountCellWrittenBeforeTheRowsEndsUnderTheList) {
     expectCells(workbook::Workbook::open(savedReports().back()), {{"C5", CellValue(0)}, {"B4", kEmpty}});
 }
 
+TEST_F(RegisterEngineTest, FilteredRecordsKeepTheirPositionsAsNumbers) {
+    RegisterLayout layout = salesOfBlankSix();
+    layout.header.clear();
+    layout.rowFilter = {{fieldIs("CUPONNUMBER", 1)}};
+    layout.columns = {{2, RowRule::AsRead, {"NUMBER"}},
+                      {4, RowRule::Sum, {"PRICE"}, Kind::Double, "", {}, nullptr, {}, {{fieldIsNot("PRICE", 111)}}}};
+    produce(layout);
+    // the second coupon of 0600000001 is passed over, its number 2 with it
+    expectCells(onlyReport(), {{"A4", CellValue(1)}, {"D4", CellValue(800.0)},
+                               {"A5", CellValue(3)}, {"B5", CellValue("0600000013")}, {"D5", kEmpty},
+                               {"A6", CellValue(4)}, {"D6", CellValue(222.0)},
+                               {"A7", kEmpty}, {"C8", CellValue("шаблон")}});
+}
+
 }  // namespace
