@@ -38,6 +38,7 @@
 #include "reports/registers/mv_report_cupon_428.h"
 #include "reports/registers/mv_report_cupon_816.h"
 #include "reports/registers/mv_report_cupon_823.h"
+#include "reports/registers/mv_report_cupon_all.h"
 #include "reports/registers/mv_report_cupon_ap.h"
 #include "reports/registers/mv_report_cupon_k95.h"
 #include "reports/registers/mv_report_cupon_ku.h"
@@ -126,6 +127,7 @@ core::MenuBindings menuWindows() {
         {"N81", core::openWindow<TfrmReportCuponAP>()},
         {"N121", core::openWindow<TfrmReportCuponK95>()},
         {"N66", core::openWindow<TfrmReportCupon823>()},
+        {"N96", core::openWindow<TfrmReportCuponAll>()},
         {"mnuKassirDay", core::openWindow<TfrmReport5>()},
         {"ReportIA", core::openWindow<TfrmReportIA>()},
         {"N5", core::openWindow<TfrmReportStat>()},

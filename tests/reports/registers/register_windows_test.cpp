@@ -9,6 +9,7 @@
 #include "reports/registers/mv_report_cupon_428.h"
 #include "reports/registers/mv_report_cupon_816.h"
 #include "reports/registers/mv_report_cupon_823.h"
+#include "reports/registers/mv_report_cupon_all.h"
 #include "reports/registers/mv_report_cupon_ap.h"
 #include "reports/registers/mv_report_cupon_k95.h"
 #include "reports/registers/mv_report_cupon_ku.h"
@@ -131,6 +132,30 @@ TEST_F(RegisterWindows, VimaviaRefusesABlankTypeThatIsNoNumber) {
     window->cmbCuponType->setItemIndex(0);
     EXPECT_THROW(window->RunReport(), std::invalid_argument);
     EXPECT_TRUE(savedReports().empty());
+}
+
+TEST_F(RegisterWindows, GeneralRegisterKeepsItsCarriageGroupAndChoosesTheBlankTypeByName) {
+    startDataModule("[Report]\nCarryType=1\n");
+    auto* window = open<TfrmReportCuponAll>();
+    EXPECT_TRUE(window->rgpCarry->isEnabled());
+    EXPECT_EQ(window->rgpCarry->count(), 4);
+    EXPECT_EQ(window->cmbCuponType->count(), 5);
+    EXPECT_TRUE(m_dataModule->qryBSO.active());
+    window->cmbCuponType->setItemIndex(3);
+    window->DBLookupComboBox1->setKeyValue(db::Value(6));
+    pressOk(window);
+    window->DBLookupComboBox1->setKeyValue(db::Value());
+    window->rgpCarry->setItemIndex(1);
+    window->cmbCuponType->setItemIndex(0);
+    pressOk(window);
+    auto files = savedReports();
+    ASSERT_EQ(files.size(), 2u);
+    // the voids of blank type 6 alone
+    expectCells(workbook::Workbook::open(files[0]),
+                {{"A5", CellValue("Код бланка AP")}, {"B10", CellValue("0600000002")}, {"A14", CellValue(5)},
+                 {"A15", CellValue()}, {"C16", CellValue(5)}});
+    // every blank type; the carriage label written although the setting lists every carriage type
+    expectCells(workbook::Workbook::open(files[1]), {{"A5", CellValue("Код бланка ")}, {"A7", CellValue("МВЛ")}});
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "reports/letters/multi_section_letters.h"
 #include "reports/registers/airline_registers.h"
 #include "reports/registers/angara_registers.h"
+#include "reports/registers/general_registers.h"
 #include "reports/registers/named_registers.h"
 #include "reports/turnover/airline_turnover.h"
 #include "reports/turnover/clearing_reconciliation.h"
@@ -75,6 +76,11 @@ std::vector<Statement> reportStatements() {
     addRegister(all, "VimAvia return register", registers::vimaviaReturnRegister());
     addRegister(all, "VimAvia exchange register", registers::vimaviaExchangeRegister());
     addRegister(all, "VimAvia void register", registers::vimaviaVoidRegister());
+    addRegister(all, "general sale register", registers::generalSaleRegister());
+    addRegister(all, "general refund register", registers::generalRefundRegister());
+    addRegister(all, "general exchange register", registers::generalExchangeRegister());
+    addRegister(all, "general void register", registers::generalVoidRegister());
+    addRegister(all, "general MCO register", registers::generalMcoRegister());
     addRegister(all, "turnover per airline", turnover::airlineTurnover());
     for (auto section : {turnover::ClearingSection::Sales, turnover::ClearingSection::Refunds,
                          turnover::ClearingSection::Penalties})
@@ -125,6 +131,8 @@ TEST_F(ReportPlans, NoReportStatementReadsEverySaleOrCoupon) {
             params.set(param::kPeriodBegin, db::DateTime::date(2024, 3, 1));
             params.set(param::kPeriodDayAfter, db::DateTime::date(2024, 4, 1));
             params.set("CarriageSuffix", "");
+            params.setFlag(param::kBlankChosen, off);
+            params.set(param::kBlankName, "816");
             // The firm register's choices, its period bounded on both sides.
             for (const char* flag : {"SurnameChosen", "FirmChosen", "BeginChosen", "EndChosen", "TotalChosen"})
                 params.setFlag(flag, true);
