@@ -20,22 +20,42 @@ SqlLine periodWhere() {
                    bound(param::kPeriodDayAfter));
 }
 
-// A penalty column: the penalties recorded against the blank that `on`
-// names, summed, so a blank with several penalty rows still gives one row
-// per coupon; NULL on a sale row and for a blank without one. Read per row
-// through the penalties' blank-number index. `byDeparture`: every penalty up
-// to the period's end. The last column of a select list has no comma.
-SqlLine fineColumn(const std::string& sum, const std::string& on, const std::string& alias,
-                   bool byDeparture = false, bool last = false) {
-    std::string head = "(select sum(" + sum + ") from VFine f where f.BSOFINE = " + on +
-                       " and c.IDOperationType <> 1 and f.SellDate < ";
-    std::string tail = ") " + alias + (last ? "" : ",");
-    if (byDeparture) return SqlLine(head, bound(param::kPeriodDayAfter), tail);
-    return SqlLine(head, bound(param::kPeriodDayAfter), " and f.SellDate >= ", bound(param::kPeriodBegin), tail);
+// The penalties recorded against each blank, summed into one row per blank
+// (so two penalty rows never double a coupon) and read once per report,
+// split by pay kind too: cash (pay kind 1) and other. The period's: a
+// grouped read of the period. Up to the period's end (the detailed form by
+// departure dates): the blanks the report lists, in batches; their date is
+// compared as a value, so the server finds them by the blank number alone
+// instead of walking every earlier day's sales for each batch.
+enum PenaltyValue : int { kFine, kCashFine, kOtherFine, kFineTax, kFineRefundFee, kFineCommission };
+const char* const kPenaltySums =
+    "Select BSOFINE, sum(FINE) FINE, sum(iif(PAYTYPEFINE = 1, FINE, 0)) CASHFINE, "
+    "sum(iif(PAYTYPEFINE = 1, 0, FINE)) OTHERFINE, sum(TAXRUFINE) TAXRUFINE, sum(BACKPAYFINE) BACKPAYFINE, "
+    "sum(COMMISION) COMMISION From VFine";
+const std::vector<std::string> kPenaltyValues{"FINE", "CASHFINE", "OTHERFINE", "TAXRUFINE", "BACKPAYFINE", "COMMISION"};
+
+KeyLookup periodPenalties() {
+    return {"Penalties", {"NUMBER"},
+            {kPenaltySums,
+             SqlLine("Where SellDate >= ", bound(param::kPeriodBegin), " and SellDate < ", bound(param::kPeriodDayAfter)),
+             "Group by BSOFINE"},
+            {"BSOFINE"}, kPenaltyValues};
 }
 
-const char* const kCashFine = "iif(f.PAYTYPEFINE = 1, f.FINE, 0)";
-const char* const kOtherFine = "iif(f.PAYTYPEFINE = 1, 0, f.FINE)";
+KeyLookup penaltiesToEnd(const char* name, const char* key) {
+    KeyLookup lookup{name, {key},
+                     {kPenaltySums, "Where BSOFINE in ", SqlLine::keyList(),
+                      SqlLine("and SellDate + 0 < ", bound(param::kPeriodDayAfter)), "Group by BSOFINE"},
+                     {"BSOFINE"}, kPenaltyValues};
+    lookup.when = ifSet("DepartureChosen");
+    return lookup;
+}
+
+// A penalty joined to the coupon rows as `field`: the penalties of the blank
+// the row's `key` names, on any row but a sale.
+JoinedField penalty(const char* field, PenaltyValue value, const char* key, const char* lookup = "Penalties") {
+    return {field, lookup, value, {key}, {{fieldNotNull("IDOPERATIONTYPE"), fieldIsNot("IDOPERATIONTYPE", 1)}}};
+}
 
 // The choices of the window shared by every section query; the blank type
 // by its id while `blankFlag` is set.
@@ -56,24 +76,7 @@ const SqlLine kPayChosenEmpties = SqlLine("and 1 = 5 ").onlyIf(ifSet("PayChosen"
 // Section 1 cash (or the chosen pay kind), 2 bank transfer, 3 the order part
 // of cash plus transfer, 4 military voucher and mutual offset.
 std::vector<SqlLine> summarySection(int section) {
-    std::vector<SqlLine> lines;
-    if (section == 3) {
-        lines.push_back("Select c.* From vCupons_new c");
-    } else if (section == 4) {
-        lines = {"Select c.*,", fineColumn("f.FINE", "c.NUMBER", "FINE1"),
-                 fineColumn("f.TAXRUFINE", "c.NUMBER", "TAXRUFINE"),
-                 fineColumn("f.BACKPAYFINE", "c.NUMBER", "BACKPAYFINE", false, true), "From vCupons_new c"};
-    } else {
-        lines = {"Select c.*,",
-                 fineColumn(kCashFine, "c.NUMBER", "CASHFINE1"),
-                 fineColumn(kOtherFine, "c.NUMBER", "OTHERFINE1"),
-                 fineColumn("f.TAXRUFINE", "c.NUMBER", "TAXRUFINE"),
-                 fineColumn("f.BACKPAYFINE", "c.NUMBER", "BACKPAYFINE"),
-                 fineColumn(kCashFine, "c.IDBSOFINE", "CASHFINE2"),
-                 fineColumn(kOtherFine, "c.IDBSOFINE", "OTHERFINE2"),
-                 fineColumn("f.BACKPAYFINE", "c.IDBSOFINE", "BACKPAYFINE1", false, true),
-                 "From vCupons_new c"};
-    }
+    std::vector<SqlLine> lines{"Select c.* From vCupons_new c"};
     lines.push_back(SqlLine("left join Person p on (p.PersonName = c.PersonName)").onlyIf(ifSet("OnlyCashiers")));
     lines.push_back(periodWhere());
     for (SqlLine& line : choiceLines()) lines.push_back(std::move(line));
@@ -135,7 +138,24 @@ std::vector<SumCell> summaryColumn(int column, int fines) {
             {20, column, kCommission}};
 }
 
-FoldBlock summaryBlock(int section) { return FoldBlock{summarySection(section), summaryTerms(section)}; }
+// The penalties a section's rows read: none in section 3; the blank's own
+// (and in sections 1 and 2 those of the blank it names) on the others.
+std::vector<JoinedField> summaryPenalties(int section) {
+    if (section == 3) return {};
+    if (section == 4)
+        return {penalty("FINE1", kFine, "NUMBER"), penalty("TAXRUFINE", kFineTax, "NUMBER"),
+                penalty("BACKPAYFINE", kFineRefundFee, "NUMBER")};
+    return {penalty("CASHFINE1", kCashFine, "NUMBER"),       penalty("OTHERFINE1", kOtherFine, "NUMBER"),
+            penalty("TAXRUFINE", kFineTax, "NUMBER"),        penalty("BACKPAYFINE", kFineRefundFee, "NUMBER"),
+            penalty("CASHFINE2", kCashFine, "IDBSOFINE"),    penalty("OTHERFINE2", kOtherFine, "IDBSOFINE"),
+            penalty("BACKPAYFINE1", kFineRefundFee, "IDBSOFINE")};
+}
+
+FoldBlock summaryBlock(int section) {
+    FoldBlock block{summarySection(section), summaryTerms(section)};
+    block.joined = summaryPenalties(section);
+    return block;
+}
 
 // The cashier's line, bound, when one is chosen; every cashier otherwise.
 SqlLine personLine(const char* qualifier = "") {
@@ -148,6 +168,7 @@ FoldLayout cashierDaySummary() {
     FoldLayout layout;
     layout.templateName = "Report81.xlt";
     layout.accumulators = kSumCount;
+    layout.lookups = {periodPenalties()};
     layout.steps.push_back(std::vector<HeaderCell>{
         {1, 1, {PeriodTextPart{"Данные с "}}},
         {2, 1, {std::string("по кассиру "), Bound{"PersonName"}}, ifSet("PersonChosen")},
@@ -422,18 +443,23 @@ void append(std::vector<SqlLine>& lines, std::vector<SqlLine> more) {
     for (SqlLine& line : more) lines.push_back(std::move(line));
 }
 
-std::vector<SqlLine> detailLines(int section, bool byDeparture) {
-    std::vector<SqlLine> lines{"Select c.*,", fineColumn("f.FINE", "c.NUMBER", "FINE1", byDeparture),
-                               fineColumn("f.COMMISION", "c.NUMBER", "COMMISION1", byDeparture),
-                               fineColumn("f.TAXRUFINE", "c.NUMBER", "TAXRUFINE", byDeparture)};
-    if (section == 4) {
-        lines.push_back(fineColumn("f.BACKPAYFINE", "c.NUMBER", "BACKPAYFINE", byDeparture, true));
-    } else {
-        lines.push_back(fineColumn("f.BACKPAYFINE", "c.NUMBER", "BACKPAYFINE", byDeparture));
-        lines.push_back(fineColumn("f.FINE", "c.IDBSOFINE", "FINE2", byDeparture));
-        lines.push_back(fineColumn("f.BACKPAYFINE", "c.IDBSOFINE", "BACKPAYFINE1", byDeparture, true));
+// The penalties a section's rows read: the blank's own, and but in section
+// 4 those of the blank it names; recorded in the period, or up to its end.
+std::vector<JoinedField> detailPenalties(int section, bool byDeparture) {
+    const char* own = byDeparture ? "PenaltiesToEnd" : "Penalties";
+    const char* named = byDeparture ? "NamedPenaltiesToEnd" : "Penalties";
+    std::vector<JoinedField> fields{
+        penalty("FINE1", kFine, "NUMBER", own), penalty("COMMISION1", kFineCommission, "NUMBER", own),
+        penalty("TAXRUFINE", kFineTax, "NUMBER", own), penalty("BACKPAYFINE", kFineRefundFee, "NUMBER", own)};
+    if (section != 4) {
+        fields.push_back(penalty("FINE2", kFine, "IDBSOFINE", named));
+        fields.push_back(penalty("BACKPAYFINE1", kFineRefundFee, "IDBSOFINE", named));
     }
-    lines.push_back("From vCupons_new c");
+    return fields;
+}
+
+std::vector<SqlLine> detailLines(int section, bool byDeparture) {
+    std::vector<SqlLine> lines{"Select c.* From vCupons_new c"};
     lines.push_back(SqlLine("left join Person p on (p.PersonName = c.PersonName)").onlyIf(ifSet("OnlyCashiers")));
     if (byDeparture) {
         lines.push_back(SqlLine("Where c.DepartureDate >= ", bound("DepartureBegin")));
@@ -473,6 +499,12 @@ std::vector<SqlLine> detailLines(int section, bool byDeparture) {
     return lines;
 }
 
+FillSection detailSection(int section, bool byDeparture, std::vector<FillColumn> columns) {
+    FillSection fill{detailLines(section, byDeparture), {}, std::move(columns)};
+    fill.joined = detailPenalties(section, byDeparture);
+    return fill;
+}
+
 }  // namespace
 
 std::string routeLeg(const std::string& route, std::int64_t coupon) {
@@ -490,14 +522,14 @@ SectionedLayout cashierDayDetail() {
                      {3, 16, {std::string("Сбор за сверхнорм.багаж")}}};
     layout.firstRow = 5;
     layout.numberColumn = 23;
-    FillSection byDate{detailLines(1, false), {}, cashColumns()};
+    FillSection byDate = detailSection(1, false, cashColumns());
     byDate.when = unlessSet("DepartureChosen");
-    FillSection byDeparture{detailLines(1, true), {}, cashColumns()};
+    FillSection byDeparture = detailSection(1, true, cashColumns());
     byDeparture.when = ifSet("DepartureChosen");
-    layout.sections = {byDate, byDeparture, FillSection{detailLines(2, false), {}, transferColumns()},
-                       FillSection{detailLines(3, false), {}, orderPartColumns()},
-                       FillSection{detailLines(4, false), {}, voucherColumns()}};
-    layout.lookups = {kRoutes, kRefundedSale};
+    layout.sections = {byDate, byDeparture, detailSection(2, false, transferColumns()),
+                       detailSection(3, false, orderPartColumns()), detailSection(4, false, voucherColumns())};
+    layout.lookups = {kRoutes, kRefundedSale, periodPenalties(), penaltiesToEnd("PenaltiesToEnd", "NUMBER"),
+                      penaltiesToEnd("NamedPenaltiesToEnd", "IDBSOFINE")};
     return layout;
 }
 

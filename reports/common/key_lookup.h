@@ -14,7 +14,8 @@
 // A key is the row's key fields as text; its result row is the lookup's
 // first row with the same key (the query's order decides), or, with a
 // joint, the first value field of every such row joined in order
-// ("MOW-LED-MOW").
+// ("MOW-LED-MOW"). A lookup whose lines hold no key list is read whole,
+// once (a grouped read of the period, joined_fields.h).
 
 #include <string>
 #include <unordered_map>
@@ -34,6 +35,7 @@ struct KeyLookup {
     std::vector<std::string> resultKeys;  // the same key in the lookup's result
     std::vector<std::string> values;      // the fields kept per key
     std::string joint;                    // "": the first row of a key counts
+    Condition when;                       // read only while this holds
 };
 
 class LookupValues {

@@ -16,12 +16,14 @@ double& sumAt(Accumulators& sums, int index) {
     return sums[static_cast<size_t>(index)];
 }
 
-void runFold(const FoldBlock& block, ReportRun& run, Accumulators& sums) {
+void runFold(const FoldBlock& block, ReportRun& run, Accumulators& sums, const LookupTable& lookups) {
     if (!block.when.holds(run.params())) return;
     db::Query query(&run.transaction());
     addLines(query.sql(), block.lines, run.params());
     query.open();
-    CurrentRow row(query);
+    CurrentRow current(query);
+    JoinedRow joined(current, block.joined, lookups);
+    const ResultRow& row = block.joined.empty() ? static_cast<const ResultRow&>(current) : joined;
     // Per term, the "once per" values already added.
     std::vector<std::unordered_set<std::string>> seen(block.terms.size());
     for (query.first(); !query.eof(); query.next()) {
@@ -44,11 +46,18 @@ void writeSums(const WriteSums& step, Accumulators& sums, workbook::Workbook& bo
 }  // namespace
 
 void fillFold(const FoldLayout& layout, ReportRun& run, workbook::Workbook& book) {
+    LookupTable lookups;
+    for (const KeyLookup& lookup : layout.lookups) {
+        if (!lookup.when.holds(run.params())) continue;
+        for (const SqlLine& line : lookup.lines)
+            if (line.isKeyList()) throw std::logic_error("Справочный запрос " + lookup.name + " со списком ключей");
+        lookups[lookup.name] = {&lookup, readKeyLookup(lookup, {}, run)};
+    }
     Accumulators sums(static_cast<size_t>(layout.accumulators), 0.0);
     for (const FoldStep& step : layout.steps) {
         if (const auto* header = std::get_if<std::vector<HeaderCell>>(&step)) writeHeader(*header, run, book);
         else if (const auto* block = std::get_if<LetterBlock>(&step)) runBlocks({*block}, run, sums, book);
-        else if (const auto* fold = std::get_if<FoldBlock>(&step)) runFold(*fold, run, sums);
+        else if (const auto* fold = std::get_if<FoldBlock>(&step)) runFold(*fold, run, sums, lookups);
         else writeSums(std::get<WriteSums>(step), sums, book);
     }
 }

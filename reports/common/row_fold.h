@@ -13,13 +13,18 @@
 // accumulator on the rows where its row condition holds; a term "once per"
 // a field adds only on the first row of each value of that field in the
 // block (a ticket's penalty, repeated on each of its coupons, counts once).
-// Sums are kept in double and written in the cell's kind.
+// Sums are kept in double and written in the cell's kind. A block's rows
+// may read fields joined from lookups the layout reads whole, once, before
+// its steps (joined_fields.h): a per-blank grouped read in place of a
+// sub-query per row.
 
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "reports/common/definition.h"
+#include "reports/common/joined_fields.h"
+#include "reports/common/key_lookup.h"
 #include "reports/common/letter_engine.h"
 #include "reports/common/report_run.h"
 #include "reports/common/row_test.h"
@@ -38,6 +43,7 @@ struct FoldBlock {
     std::vector<SqlLine> lines;
     std::vector<FoldTerm> terms;
     Condition when;  // the block runs only while this holds
+    std::vector<JoinedField> joined;  // fields its rows read from the layout's lookups
 };
 
 struct SumCell {
@@ -61,11 +67,13 @@ struct FoldLayout {
     std::string templateName;
     std::vector<FoldStep> steps;
     int accumulators = 0;
+    std::vector<KeyLookup> lookups;  // read whole (no key list), each while its `when` holds
 };
 
 // The steps in order into `book`. Throws db::Error (a query the server
 // refuses, a field the result lacks), workbook::WorkbookError,
-// std::out_of_range for a missing param or accumulator.
+// std::out_of_range for a missing param, accumulator or lookup,
+// std::logic_error for a lookup with a key list.
 void fillFold(const FoldLayout& layout, ReportRun& run, workbook::Workbook& book);
 
 // The layout as a window's job.

@@ -13,8 +13,6 @@ namespace reports {
 
 namespace {
 
-using Lookups = std::map<std::string, std::pair<const KeyLookup*, LookupValues>>;
-
 double numberOf(const workbook::CellValue& v) {
     switch (v.kind()) {
     case workbook::CellValue::Kind::Int32: return v.int32();
@@ -134,9 +132,9 @@ void fillSectioned(const SectionedLayout& layout, ReportRun& run, workbook::Work
 
     std::vector<const db::Dataset*> held;
     for (const auto& result : results) held.push_back(result.get());
-    Lookups lookups;
+    LookupTable lookups;
     for (const KeyLookup& lookup : layout.lookups)
-        lookups[lookup.name] = {&lookup, readKeyLookup(lookup, held, run)};
+        if (lookup.when.holds(run.params())) lookups[lookup.name] = {&lookup, readKeyLookup(lookup, held, run)};
 
     std::int64_t at = layout.firstRow;
     std::int64_t number = 1;
@@ -157,10 +155,12 @@ void fillSectioned(const SectionedLayout& layout, ReportRun& run, workbook::Work
         std::map<int, double> sums;
         std::map<int, double> groupSums;
         std::map<int, double> written;
-        HeldRow row(rows);
+        HeldRow current(rows);
         HeldRow next(rows);
+        JoinedRow joined(current, section.joined, lookups);
+        const ResultRow& row = section.joined.empty() ? static_cast<const ResultRow&>(current) : joined;
         for (size_t i = 0; i < rows.rowCount(); ++i, ++at, ++number) {
-            row.moveTo(i);
+            current.moveTo(i);
             if (layout.numberColumn > 0)
                 book.setCell(
                     sheetRow(at), layout.numberColumn,

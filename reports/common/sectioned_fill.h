@@ -20,7 +20,9 @@
 // Columns are written by rule, each only while its conditions hold: on the
 // run's params (a setting), and on the row (a first coupon, a row with
 // amounts, a field not NULL). Per-row values from other queries come from
-// key lookups read once for the whole report (reports/common/key_lookup.h).
+// key lookups read once for the whole report (reports/common/key_lookup.h),
+// as a lookup rule's cells or as fields the rows read as their own
+// (joined_fields.h).
 //
 //     FillSection{
 //         {"Select * From vCupons c", "Where ...", "Order by IDBSO, Number asc"},
@@ -39,6 +41,7 @@
 
 #include "platform/workbook/cell_value.h"
 #include "reports/common/definition.h"
+#include "reports/common/joined_fields.h"
 #include "reports/common/key_lookup.h"
 #include "reports/common/report_run.h"
 #include "reports/common/result_row.h"
@@ -59,7 +62,7 @@ struct KeyedLabels {
 // What a custom cell sees of its row.
 class FillRow {
 public:
-    FillRow(const ResultRow& row, double sign, const std::map<std::string, std::pair<const KeyLookup*, LookupValues>>& lookups)
+    FillRow(const ResultRow& row, double sign, const LookupTable& lookups)
         : m_row(row), m_sign(sign), m_lookups(lookups) {}
     const ResultRow& row() const { return m_row; }
     double sign() const { return m_sign; }
@@ -70,7 +73,7 @@ public:
 private:
     const ResultRow& m_row;
     double m_sign;
-    const std::map<std::string, std::pair<const KeyLookup*, LookupValues>>& m_lookups;
+    const LookupTable& m_lookups;
 };
 
 enum class CellRule {
@@ -124,6 +127,7 @@ struct FillSection {
     double sign = 1.0;
     Condition when;  // the section is left out (no rows, no heading) unless this holds
     std::optional<GroupSubtotals> groups;
+    std::vector<JoinedField> joined;  // fields its rows read from the layout's lookups
 };
 
 // Grand totals across sections: after each section, `offset` rows under
@@ -143,7 +147,7 @@ struct SectionedLayout {
     std::vector<FillSection> sections;
     int numberColumn = 0;         // the running number's column (0: none)
     bool numberRestarts = false;  // each section numbers from 1
-    std::vector<KeyLookup> lookups;
+    std::vector<KeyLookup> lookups;  // each read while its `when` holds
     // The number column holds the sheet row minus this instead of a running
     // number (the number then counts the subtotal and empty rows too).
     std::optional<int> numberIsRowMinus;
