@@ -1,5 +1,6 @@
 #include "reports/cashier/cashier_day.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 
@@ -73,10 +74,65 @@ std::vector<SqlLine> choiceLines(const char* blankFlag = "BlankChosen") {
 
 const SqlLine kPayChosenEmpties = SqlLine("and 1 = 5 ").onlyIf(ifSet("PayChosen"));
 
+// A coupon's own amounts count on each of its rows (one per coupon); what
+// the penalty joins bring counts once per ticket.
+std::vector<FoldTerm> summaryTerms(int section) {
+    if (section == 3)
+        return {{kFare, {"PRICEP"}},  {kTaxes, {"TAXRUP"}}, {kCks, {"CKSP"}},         {kAgs, {"AGSP"}},
+                {kFuel, {"FUELP"}},   {kIvu, {"IVUP"}},     {kBooking, {"BRONP"}},     {kVpdFee, {"SBORVPDP"}},
+                {kRefundFee, {"BACKPAYP"}}};
+    std::vector<FoldTerm> terms{
+        {kFare, {"PRICE"}}, {kCommission, {"COMMISION"}}, {kTaxes, {"TAXRU"}},    {kCks, {"CKS"}},
+        {kAgs, {"AGS"}},    {kFuel, {"FUEL"}},            {kIvu, {"IVU"}},        {kBooking, {"BRON"}},
+        {kRefundFee, {"BACKPAY"}}, {kVpdFee, {"SBORVPD"}},
+        {kTaxes, {"TAXRUFINE"}, {}, "IDSELL"},
+    };
+    if (section == 4) {
+        terms.push_back({kRefundFee, {"BACKPAYFINE"}, {}, "IDSELL"});
+        terms.push_back({kVoucherFines, {"FINE1"}, {}, "IDSELL"});
+        return terms;
+    }
+    if (section == 2) terms.push_back({kRefundFee, {"BACKPAYFINE", "BACKPAYFINE1"}, {}, "IDSELL"});
+    else terms.push_back({kRefundFee, {"BACKPAYFINE"}, {}, "IDSELL"});
+    terms.push_back({kCashFines, {"CASHFINE1", "CASHFINE2"}, {}, "IDSELL"});
+    terms.push_back({kOtherFines, {"OTHERFINE1", "OTHERFINE2"}, {}, "IDSELL"});
+    return terms;
+}
+
+// The penalties a section's rows read: none in section 3; the blank's own
+// (and in sections 1 and 2 those of the blank it names) on the others.
+std::vector<JoinedField> summaryPenalties(int section) {
+    if (section == 3) return {};
+    if (section == 4)
+        return {penalty("FINE1", kFine, "NUMBER"), penalty("TAXRUFINE", kFineTax, "NUMBER"),
+                penalty("BACKPAYFINE", kFineRefundFee, "NUMBER")};
+    return {penalty("CASHFINE1", kCashFine, "NUMBER"),       penalty("OTHERFINE1", kOtherFine, "NUMBER"),
+            penalty("TAXRUFINE", kFineTax, "NUMBER"),        penalty("BACKPAYFINE", kFineRefundFee, "NUMBER"),
+            penalty("CASHFINE2", kCashFine, "IDBSOFINE"),    penalty("OTHERFINE2", kOtherFine, "IDBSOFINE"),
+            penalty("BACKPAYFINE1", kFineRefundFee, "IDBSOFINE")};
+}
+
+// The columns a section's rows are read for: the amounts its terms add, the
+// ticket, the penalty keys and the order. Named, not "c.*": the coupon view
+// then runs none of its directory reads for the summary.
+std::string summaryColumns(int section) {
+    std::vector<std::string> names{"IDSELL", "SELLDATE", "IDBSO", "NUMBER", "IDBSOFINE", "IDOPERATIONTYPE"};
+    std::vector<JoinedField> joined = summaryPenalties(section);
+    for (const FoldTerm& term : summaryTerms(section))
+        for (const std::string& field : term.fields) {
+            bool isJoined = std::any_of(joined.begin(), joined.end(),
+                                        [&](const JoinedField& j) { return j.field == field; });
+            if (!isJoined && std::find(names.begin(), names.end(), field) == names.end()) names.push_back(field);
+        }
+    std::string list;
+    for (const std::string& name : names) list += (list.empty() ? "c." : ", c.") + name;
+    return list;
+}
+
 // Section 1 cash (or the chosen pay kind), 2 bank transfer, 3 the order part
 // of cash plus transfer, 4 military voucher and mutual offset.
 std::vector<SqlLine> summarySection(int section) {
-    std::vector<SqlLine> lines{"Select c.* From vCupons_new c"};
+    std::vector<SqlLine> lines{"Select " + summaryColumns(section) + " From vCupons_lazy c"};
     lines.push_back(SqlLine("left join Person p on (p.PersonName = c.PersonName)").onlyIf(ifSet("OnlyCashiers")));
     lines.push_back(periodWhere());
     for (SqlLine& line : choiceLines()) lines.push_back(std::move(line));
@@ -105,50 +161,12 @@ std::vector<SqlLine> summarySection(int section) {
     return lines;
 }
 
-// A coupon's own amounts count on each of its rows (one per coupon); what
-// the penalty joins bring counts once per ticket.
-std::vector<FoldTerm> summaryTerms(int section) {
-    if (section == 3)
-        return {{kFare, {"PRICEP"}},  {kTaxes, {"TAXRUP"}}, {kCks, {"CKSP"}},         {kAgs, {"AGSP"}},
-                {kFuel, {"FUELP"}},   {kIvu, {"IVUP"}},     {kBooking, {"BRONP"}},     {kVpdFee, {"SBORVPDP"}},
-                {kRefundFee, {"BACKPAYP"}}};
-    std::vector<FoldTerm> terms{
-        {kFare, {"PRICE"}}, {kCommission, {"COMMISION"}}, {kTaxes, {"TAXRU"}},    {kCks, {"CKS"}},
-        {kAgs, {"AGS"}},    {kFuel, {"FUEL"}},            {kIvu, {"IVU"}},        {kBooking, {"BRON"}},
-        {kRefundFee, {"BACKPAY"}}, {kVpdFee, {"SBORVPD"}},
-        {kTaxes, {"TAXRUFINE"}, {}, "IDSELL"},
-    };
-    if (section == 4) {
-        terms.push_back({kRefundFee, {"BACKPAYFINE"}, {}, "IDSELL"});
-        terms.push_back({kVoucherFines, {"FINE1"}, {}, "IDSELL"});
-        return terms;
-    }
-    if (section == 2) terms.push_back({kRefundFee, {"BACKPAYFINE", "BACKPAYFINE1"}, {}, "IDSELL"});
-    else terms.push_back({kRefundFee, {"BACKPAYFINE"}, {}, "IDSELL"});
-    terms.push_back({kCashFines, {"CASHFINE1", "CASHFINE2"}, {}, "IDSELL"});
-    terms.push_back({kOtherFines, {"OTHERFINE1", "OTHERFINE2"}, {}, "IDSELL"});
-    return terms;
-}
-
 // Rows 5 to 14 and 20 of a column; row 9 is the fines sum given.
 std::vector<SumCell> summaryColumn(int column, int fines) {
     return {{5, column, kFare},        {6, column, kTaxes},    {7, column, kCks},   {8, column, kAgs},
             {9, column, fines},        {10, column, kIvu},     {11, column, kBooking},
             {12, column, kRefundFee},  {13, column, kVpdFee},  {14, column, kFuel},
             {20, column, kCommission}};
-}
-
-// The penalties a section's rows read: none in section 3; the blank's own
-// (and in sections 1 and 2 those of the blank it names) on the others.
-std::vector<JoinedField> summaryPenalties(int section) {
-    if (section == 3) return {};
-    if (section == 4)
-        return {penalty("FINE1", kFine, "NUMBER"), penalty("TAXRUFINE", kFineTax, "NUMBER"),
-                penalty("BACKPAYFINE", kFineRefundFee, "NUMBER")};
-    return {penalty("CASHFINE1", kCashFine, "NUMBER"),       penalty("OTHERFINE1", kOtherFine, "NUMBER"),
-            penalty("TAXRUFINE", kFineTax, "NUMBER"),        penalty("BACKPAYFINE", kFineRefundFee, "NUMBER"),
-            penalty("CASHFINE2", kCashFine, "IDBSOFINE"),    penalty("OTHERFINE2", kOtherFine, "IDBSOFINE"),
-            penalty("BACKPAYFINE1", kFineRefundFee, "IDBSOFINE")};
 }
 
 FoldBlock summaryBlock(int section) {
@@ -211,7 +229,7 @@ FoldLayout cashierDaySummary() {
     // free tickets and exchanges).
     layout.steps.push_back(std::vector<HeaderCell>{{20, 1, {std::string("Комиссия")}},
                                                    {19, 1, {std::string("Кол-во проданных билетов РЖД")}}});
-    std::vector<SqlLine> count{"Select count(*) From vCupons_new c",
+    std::vector<SqlLine> count{"Select count(*) From vCupons_lazy c",
                                SqlLine("left join Person p on (p.PersonName = c.PersonName)").onlyIf(ifSet("OnlyCashiers")),
                                periodWhere(), "and c.BSOName = 'РЖД'"};
     for (SqlLine& line : choiceLines()) count.push_back(std::move(line));

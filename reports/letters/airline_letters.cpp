@@ -17,10 +17,10 @@ const char* const kSalesWithExchange = "Where ((IDOPERATIONTYPE = 1)or(IDOPERATI
 // ---- Пулково ----------------------------------------------------------------
 
 LetterLayout pulkovoLetter() {
-    const char* totals = "Select Count(*), SUM(Itogo) Price , Sum(ItogoP) PriceP  From vCupons";
+    const char* totals = "Select Count(*), SUM(Itogo) Price , Sum(ItogoP) PriceP  From vCupons_lazy";
     // Refund penalties kept, then the exchange penalties added; written
     // whatever the exchange block finds, so refund penalties are not lost.
-    const char* penalties = "Select Count(*), SUM(v.Fine) From vCupons c";
+    const char* penalties = "Select Count(*), SUM(v.Fine) From vCupons_lazy c";
     LetterLayout layout{
         kPulkovoTemplate,
         {{5, 3, {PeriodTextPart{"", "", PeriodTextPart::FirstDay}}},
@@ -71,7 +71,7 @@ LetterLayout vimAviaLetter() {
     const std::vector<SqlLine> clearing{"and AIRCOMPANYCODE = 'NN'", "and IDBSO = 2"};
     const VimColumn halves[2][2] = {{{4, "and IDCarryType=2", own}, {5, "and IDCarryType=1", own}},
                                     {{6, "and IDCarryType=2", clearing}, {7, "and IDCarryType=1", clearing}}};
-    const char* payList = "Select Count(*), SUM(Price) Price From vCupons";
+    const char* payList = "Select Count(*), SUM(Price) Price From vCupons_lazy";
     LetterLayout layout{kVimAviaTemplate,
                         {{4, 2, {PeriodTextPart{" с ", " по "}}},
                          {2, 2, {bound(param::kShortName)}},
@@ -83,7 +83,7 @@ LetterLayout vimAviaLetter() {
             layout.blocks.push_back(vimBlock(
                 c,
                 "Select Count(*), SUM(Price), SUM(TaxRU), SUM(Commision), SUM(AGS), SUM(PriceP) PriceP, "
-                "SUM(TaxRUP) TaxRUP, SUM(AGSP) AGSP, Sum(IVU) IVU, Sum(Bron) Bron, Sum(BackPay) BackPay From vCupons",
+                "SUM(TaxRUP) TaxRUP, SUM(AGSP) AGSP, Sum(IVU) IVU, Sum(Bron) Bron, Sum(BackPay) BackPay From vCupons_lazy",
                 kSalesWithExchange,
                 {number(11, c.column, {"Sum", "PriceP"}), number(15, c.column, {"Sum1", "TaxRUP"}),
                  number(16, c.column, {"Sum3", "AGSP"}), number(23, c.column, {"Sum2"}),
@@ -94,14 +94,14 @@ LetterLayout vimAviaLetter() {
             layout.blocks.push_back(vimBlock(
                 c,
                 "Select Count(*), SUM(Price), SUM(TaxRU), SUM(AGS), SUM(Commision), Sum(IVU) IVU, Sum(Bron) Bron, "
-                "Sum(BackPay) BackPay  From vCupons",
+                "Sum(BackPay) BackPay  From vCupons_lazy",
                 "Where IDOPERATIONTYPE = 2",
                 {put(19, c.column, Rule::RoundedAbsolute, {"Sum"}, Kind::Integer, "Sum"),
                  put(20, c.column, Rule::RoundedAbsolute, {"Sum1", "Sum2"}, Kind::Integer, "Sum1"),
                  put(26, c.column, Rule::Negated, {"Sum3"}, Kind::Double),
                  number(21, c.column, {"IVU", "Bron", "BackPay"})}));
         for (const VimColumn& c : half)
-            layout.blocks.push_back(vimBlock(c, "Select Count(*), SUM(Price), SUM(TaxRU) From vCupons",
+            layout.blocks.push_back(vimBlock(c, "Select Count(*), SUM(Price), SUM(TaxRU) From vCupons_lazy",
                                              "Where IDOPERATIONTYPE = 4", {number(17, c.column, {"Sum"}, "Sum")}));
         for (const VimColumn& c : half)
             layout.blocks.push_back(vimBlock(c, payList, "Where ((IDPayType=1)or(IDPayType=5)or(IDOPERATIONTYPE = 6))",
@@ -139,9 +139,9 @@ std::vector<LetterCell> aeroflotCells(const AeroflotCells& at, bool feeSum) {
 }
 
 LetterBlock aeroflotSales(const char* payLine, std::vector<LetterCell> cells, bool voucher = false) {
-    std::vector<SqlLine> lines{voucher ? "Select Count(*), SUM(Price), SUM(PriceP) PriceP From vCupons c"
+    std::vector<SqlLine> lines{voucher ? "Select Count(*), SUM(Price), SUM(PriceP) PriceP From vCupons_lazy c"
                                        : "Select Count(*), SUM(Price), SUM(TaxRU), SUM(Commision), SUM(AGS), "
-                                         "SUM(CKS) CKS, SUM(Fuel) Fuel From vCupons",
+                                         "SUM(CKS) CKS, SUM(Fuel) Fuel From vCupons_lazy",
                                kSalesWithExchange, SqlLine::carriage(kAeroflotCarriage), "and IDBSO = 1"};
     if (payLine) lines.push_back(payLine);
     lines.push_back(SqlLine::period());
@@ -152,7 +152,7 @@ LetterBlock aeroflotSales(const char* payLine, std::vector<LetterCell> cells, bo
 // is the penalties', every other amount and the date the coupon's.
 LetterBlock aeroflotJoined(const char* operation, const AeroflotCells& at) {
     return {{"Select Count(*), SUM(c.Price), SUM(c.TaxRU), SUM(c.Commision), SUM(c.AGS), SUM(c.CKS), "
-             "SUM(c.Fuel) Fuel, Sum(v.Fine) Fine1 From vCupons c",
+             "SUM(c.Fuel) Fuel, Sum(v.Fine) Fine1 From vCupons_lazy c",
              fineJoin("left join", false), operation, SqlLine::carriage(kAeroflotCarriage), "and c.IDBSO = 1",
              SqlLine::period("c.")},
             true,
@@ -227,18 +227,18 @@ LetterLayout transaeroOneColumnLetter() {
          {8, 1, {std::string("Тип отчет  МВЛ")}, ifEquals(param::kCarriage, 2)}},
         {
             {{"Select Count(*), SUM(Price), SUM(TaxRU), SUM(Commision), SUM(AGS), SUM(PriceP) PriceP, "
-              "SUM(TaxRUP) TaxRUP, SUM(AGSP) AGSP, Sum(Fuel) Fuel, Sum(Fine) Fine From vCupons",
+              "SUM(TaxRUP) TaxRUP, SUM(AGSP) AGSP, Sum(Fuel) Fuel, Sum(Fine) Fine From vCupons_lazy",
               kSalesWithExchange, carriage, kBlank, SqlLine::period()},
              true,
              sales},
-            {{"Select Count(*),  Sum(v.Fine) Fine From vCupons c", fineJoin("left join", true),
+            {{"Select Count(*),  Sum(v.Fine) Fine From vCupons_lazy c", fineJoin("left join", true),
               "Where (c.IDOPERATIONTYPE = 2)", SqlLine::carriage(kTransaeroCarriageUnlessSet), kBlank,
               SqlLine::period("c.")},
              true,
              {number(15, 6, {"Fine"})}},
             // The refunds' commission stands in a cell of its own.
             {{"Select Count(*), SUM(c.Price), SUM(c.TaxRU), SUM(c.Commision), SUM(c.AGS), SUM(c.PriceP) PriceP, "
-              "SUM(c.TaxRUP) TaxRUP, SUM(c.AGSP) AGSP, Sum(c.Fuel) Fuel, Sum(v.Fine) Fine From vCupons c",
+              "SUM(c.TaxRUP) TaxRUP, SUM(c.AGSP) AGSP, Sum(c.Fuel) Fuel, Sum(v.Fine) Fine From vCupons_lazy c",
               fineJoin("left join", false), "Where (c.IDOPERATIONTYPE = 2)", carriage, kBlank, SqlLine::period("c.")},
              true,
              {put(16, 6, Rule::RoundedAbsolute, {"Sum", "PriceP"}, Kind::Integer, "Sum"),
@@ -266,7 +266,7 @@ LetterLayout transaeroTwoColumnLetter() {
         layout.blocks.push_back(block(
             c,
             "Select Count(*), SUM(Price), SUM(TaxRU), SUM(Commision), SUM(AGS), SUM(PriceP) PriceP, "
-            "SUM(TaxRUP) TaxRUP, SUM(AGSP) AGSP, Sum(Fuel) Fuel From vCupons",
+            "SUM(TaxRUP) TaxRUP, SUM(AGSP) AGSP, Sum(Fuel) Fuel From vCupons_lazy",
             "Where ((IDOPERATIONTYPE = 1)or(IDOPERATIONTYPE = 5))",
             {number(14, c.column, {"Sum", "PriceP"}, "Sum"), number(16, c.column, {"Sum1", "TaxRUP"}, "Sum1"),
              number(17, c.column, {"Sum3", "AGSP"}, "Sum3"),
@@ -275,7 +275,7 @@ LetterLayout transaeroTwoColumnLetter() {
     for (const Column& c : columns)
         layout.blocks.push_back(block(
             c, std::string("Select Count(*), SUM(Price), SUM(TaxRU), SUM(AGS), SUM(Commision), Sum(Fuel) Fuel") +
-                   c.gap + "From vCupons",
+                   c.gap + "From vCupons_lazy",
             "Where IDOPERATIONTYPE = 2",
             {put(21, c.column, Rule::RoundedAbsolute, {"Sum"}, Kind::Integer, "Sum"),
              put(23, c.column, Rule::RoundedAbsolute, {"Sum1"}, Kind::Integer, "Sum1"),
@@ -283,16 +283,16 @@ LetterLayout transaeroTwoColumnLetter() {
              put(25, c.column, Rule::Negated, {"Sum3"}, Kind::Double), number(26, c.column, {"Fuel"})}));
     // Penalties, cash and non-cash takings get cells of their own per column.
     for (const Column& c : columns)
-        layout.blocks.push_back(block(c, "Select Count(*), SUM(Price) From vCupons", "Where IDOPERATIONTYPE = 4",
+        layout.blocks.push_back(block(c, "Select Count(*), SUM(Price) From vCupons_lazy", "Where IDOPERATIONTYPE = 4",
                                       {number(27, c.column, {"Sum"}, "Sum")}));
     for (const Column& c : columns)
-        layout.blocks.push_back(block(c, std::string("Select Count(*), SUM(Price), SUM(PriceP)") + c.gap + "From vCupons",
+        layout.blocks.push_back(block(c, std::string("Select Count(*), SUM(Price), SUM(PriceP)") + c.gap + "From vCupons_lazy",
                                       "Where ((IDPayType=1)or(IDPayType=5)or(IDPayType=7))",
                                       {number(29, c.column, {"Sum"}, "Sum"), addTo(c.orderTotal, Rule::Sum, {"Sum1"})}));
     for (const Column& c : columns) {
         LetterCell nonCash = number(30, c.column, {"Sum"}, "Sum");
         nonCash.accumulator = c.orderTotal;
-        layout.blocks.push_back(block(c, std::string("Select Count(*), SUM(Price)") + c.gap + "From vCupons",
+        layout.blocks.push_back(block(c, std::string("Select Count(*), SUM(Price)") + c.gap + "From vCupons_lazy",
                                       "Where (IDPayType=2)", {nonCash}));
     }
     return layout;

@@ -14,7 +14,7 @@ LetterLayout railwayLetter() {
     const char* sumList =
         "Select Count(*), SUM(Price) Price, SUM(TaxRU) TaxRU, SUM(Commision) Commision, SUM(AGS) AGS, "
         "SUM(PriceP) PriceP, SUM(TaxRUP) TaxRUP, SUM(AGSP) AGSP, Sum(Fuel) Fuel, Sum(CKS) CKS, Sum(IVU) IVU "
-        "From vCupons";
+        "From vCupons_lazy";
     const char* saleFirst =
         "Where ((IDOPERATIONTYPE = 1)or(IDOPERATIONTYPE = 5)or (IDOPERATIONTYPE = 6)or (IDOPERATIONTYPE = 7))";
     const char* saleSecond =
@@ -24,7 +24,7 @@ LetterLayout railwayLetter() {
     };
     auto countBlock = [&](const char* operation, const char* carriage, int row) {
         return LetterBlock{
-            {"Select  Count(*) From vCupons", operation, blank, carriage, "and CUPONNUMBER = 1", SqlLine::period()},
+            {"Select  Count(*) From vCupons_lazy", operation, blank, carriage, "and CUPONNUMBER = 1", SqlLine::period()},
             false,
             {count(row, 4)}};
     };
@@ -59,12 +59,12 @@ LetterLayout airportLetter() {
     const char* listA =
         "Select Count(*), SUM(Price) Price, SUM(TaxRU) TaxRU, SUM(Commision) Commision, SUM(AGS) AGS, "
         "SUM(PriceP) PriceP, SUM(TaxRUP) TaxRUP, SUM(AGSP) AGSP, Sum(Fuel) Fuel, Sum(CKS) CKS, Sum(Fine) Fine "
-        "From vCupons_new";
+        "From vCupons_lazy";
     const char* listB =
         "Select Count(*), SUM(Price) Price, SUM(TaxRU) TaxRU, SUM(Commision) Commision, SUM(AGS) AGS, "
         "SUM(PriceP) PriceP, SUM(TaxRUP) TaxRUP, SUM(AGSP) AGSP, Sum(Fuel) Fuel, Sum(CKS) CKS, Sum(Fine) Fine, "
-        "Sum(VsegoSPass) VsegoSPass From vCupons_new";
-    const char* listD = "Select  Count(*) From vCupons_new";
+        "Sum(VsegoSPass) VsegoSPass From vCupons_lazy";
+    const char* listD = "Select  Count(*) From vCupons_lazy";
     const char* sale =
         "Where ((IDOPERATIONTYPE = 1)or(IDOPERATIONTYPE = 5)or (IDOPERATIONTYPE = 6)or (IDOPERATIONTYPE = 7))";
     const char* airport = "and idbso in (select bsocode from report where reportcode=1)";
@@ -114,7 +114,7 @@ LetterLayout airportLetter() {
               put(32, 3, Rule::Negated, {"Commision"}, Kind::Double)}},
             // The fine total is written whatever this block finds, so the
             // refund fines are not lost in a period without penalties.
-            {{"Select Count(*), SUM(Price), SUM(TaxRU) From vCupons_new", "Where IDOPERATIONTYPE = 4", airport,
+            {{"Select Count(*), SUM(Price), SUM(TaxRU) From vCupons_lazy", "Where IDOPERATIONTYPE = 4", airport,
               SqlLine::period()},
              true,
              {addTo(7, Rule::Sum, {"Sum"}, "Sum"), total(27, 3, 7)}},
@@ -132,7 +132,7 @@ LetterLayout airportLetter() {
 LetterLayout clearingReport() {
     const char* sums2 = "Sum(Cks) Cks, Sum(Ags) Ags, Sum(Itogo) Itogo, Sum(TaxRU) TaxRU,";
     const char* sums3 =
-        "sum(Pricep) Pricep, Sum(Cksp) Cksp, Sum(Agsp) Agsp, Sum(Itogop) Itogop, Sum(TaxRUp) TaxRUp  From vCupons c";
+        "sum(Pricep) Pricep, Sum(Cksp) Cksp, Sum(Agsp) Agsp, Sum(Itogop) Itogop, Sum(TaxRUp) TaxRUp  From vCupons_lazy c";
     // The pair of rows of an airline: its sums over all carriage types, then МВЛ.
     auto sums = [](int row) {
         return std::vector<LetterCell>{number(row, 5, {"Price", "Pricep"}), number(row, 8, {"cks", "cksp"}),
@@ -154,19 +154,19 @@ LetterLayout clearingReport() {
         43,
         airline,
         {
-            {{"Select c.aircompanycode, Sum(Commision) Commision From vCupons c", "Where c.idbso =2",
+            {{"Select c.aircompanycode, Sum(Commision) Commision From vCupons_lazy c", "Where c.idbso =2",
               SqlLine::period(), "Group by c.aircompanycode"},
              {number(0, 7, {"Commision"})}},
             {{"Select c.aircompanycode, sum(Price) Price, ", sums2, sums3, "Where c.idbso = 2", SqlLine::period(),
               "and idcarrytype = 1", "and idOperationType <> 4", "Group by aircompanycode"},
              sums(1)},
-            {{"Select c.aircompanycode, Sum(Commision) Commision From vCupons c", "Where c.idbso = 2",
+            {{"Select c.aircompanycode, Sum(Commision) Commision From vCupons_lazy c", "Where c.idbso = 2",
               SqlLine::period(), "and idcarrytype = 1", "Group by c.aircompanycode"},
              {number(1, 7, {"Commision"})}},
-            {{"Select aircompanycode, Sum(Itogo) Itogo, Sum(Itogop) Itogop From vCupons c", "Where c.idbso = 2",
+            {{"Select aircompanycode, Sum(Itogo) Itogo, Sum(Itogop) Itogop From vCupons_lazy c", "Where c.idbso = 2",
               SqlLine::period(), "and idOperationType = 4", "Group by aircompanycode"},
              {number(0, 6, {"itogo", "itogop"})}},
-            {{"Select aircompanycode, Sum(Itogo) Itogo, Sum(Itogop) Itogop From vCupons c", "Where c.idbso = 2",
+            {{"Select aircompanycode, Sum(Itogo) Itogo, Sum(Itogop) Itogop From vCupons_lazy c", "Where c.idbso = 2",
               SqlLine::period(), "and idcarrytype = 1", "and idOperationType = 4", "Group by aircompanycode"},
              {number(1, 6, {"itogo", "itogop"})}},
         }};

@@ -54,7 +54,7 @@ LetterBlock sumBlock(const Letter& letter, const char* select, const char* opera
 }
 
 LetterBlock countBlock(const Letter& letter, const char* operation, int row, int column, bool noPassengerTotal = false) {
-    std::vector<SqlLine> lines{"Select  Count(*) From vCupons", operation, letter.blank};
+    std::vector<SqlLine> lines{"Select  Count(*) From vCupons_lazy", operation, letter.blank};
     if (column != 3)
         for (SqlLine& line : carriageLines(column)) lines.push_back(std::move(line));
     lines.push_back("and CUPONNUMBER = 1");
@@ -92,15 +92,15 @@ std::vector<LetterBlock> countBlocks(const Letter& letter) {
 const char* const kGeneralSaleList =
     "Select Count(*), SUM(Price) Price, SUM(TaxRU) TaxRU, SUM(Commision) Commision, SUM(AGS) AGS, "
     "SUM(PriceP) PriceP, SUM(TaxRUP) TaxRUP, SUM(AGSP) AGSP, Sum(Fuel) Fuel, Sum(CKS) CKS, Sum(FuelP) FuelP, "
-    "Sum(CKSP) CKSP From vCupons";
+    "Sum(CKSP) CKSP From vCupons_lazy";
 const char* const kSiberiaSaleList =
     "Select Count(*), SUM(Price) Price, SUM(TaxRU) TaxRU, SUM(Commision) Commision, SUM(AGS) AGS, "
     "SUM(PriceP) PriceP, SUM(TaxRUP) TaxRUP, SUM(AGSP) AGSP, Sum(Fuel) Fuel, Sum(FuelP) FuelP, Sum(CKS) CKS, "
-    "Sum(CKSP) CKSP, Sum(Fine) Fine From vCupons";
+    "Sum(CKSP) CKSP, Sum(Fine) Fine From vCupons_lazy";
 const char* const kRefundList =
     "Select Count(*), SUM(Price) Price, SUM(TaxRU) TaxRU, SUM(Commision) Commision, SUM(AGS) AGS, "
     "SUM(PriceP) PriceP, SUM(TaxRUP) TaxRUP, SUM(AGSP) AGSP, Sum(Fuel) Fuel, Sum(CKS) CKS, Sum(Fine) Fine "
-    "From vCupons";
+    "From vCupons_lazy";
 
 // The refund cells of column c; the refunds' fine goes into the penalty total.
 std::vector<LetterCell> refundCells(int c, LetterCell fineToPenalties) {
@@ -149,7 +149,7 @@ LetterLayout generalLetter() {
     }
     for (int i = 0; i < 3; ++i) {
         const int c = kColumns[i];
-        blocks.push_back(sumBlock(letter, "Select Count(*), SUM(Price), SUM(TaxRU), SUM(Commision) Commision From vCupons",
+        blocks.push_back(sumBlock(letter, "Select Count(*), SUM(Price), SUM(TaxRU), SUM(Commision) Commision From vCupons_lazy",
                                   kPenaltyLine, {}, c,
                                   {addTo(penalty(i), Rule::Sum, {"Sum"}), addTo(tax(i), Rule::Sum, {"Sum1"}),
                                    addTo(commission(i), Rule::Sum, {"Commision"}), total(22, c, penalty(i)),
@@ -183,7 +183,7 @@ LetterLayout siberiaLetter() {
     }
     for (int i = 0; i < 3; ++i) {
         const int c = kColumns[i];
-        blocks.push_back(sumBlock(letter, "Select Count(*), SUM(Price), SUM(TaxRU) From vCupons", kPenaltyLine, {}, c,
+        blocks.push_back(sumBlock(letter, "Select Count(*), SUM(Price), SUM(TaxRU) From vCupons_lazy", kPenaltyLine, {}, c,
                                   {addTo(penalty(i), Rule::Sum, {"Sum"}, "Sum"), addTo(tax(i), Rule::Sum, {"Sum1"}),
                                    total(22, c, penalty(i)), total(12, c, tax(i))}));
     }

@@ -23,7 +23,7 @@ namespace {
 const SqlLine kBlank{"and IDBSO = ", bound(param::kBlank)};
 const SqlLine kSalesAll{"Where ((IDOPERATIONTYPE = 1)or(IDOPERATIONTYPE = 5)or(IDOPERATIONTYPE = 6))"};
 const SqlLine kSalesNoExchange{"Where ((IDOPERATIONTYPE = 1)or(IDOPERATIONTYPE = 5))"};
-const SqlLine kCountOnly{"Select  Count(*) From vCupons"};
+const SqlLine kCountOnly{"Select  Count(*) From vCupons_lazy"};
 
 // The sales cells of column c: fare, tax, fees with the service charge.
 std::vector<LetterCell> salesCells(int c) {
@@ -59,36 +59,36 @@ LetterLayout twoColumnLetter(const std::string& templateName) {
          {37, 5, {bound(param::kBuhgalter)}}},
         {
             {{"Select Count(*), SUM(Price), SUM(TaxRU), SUM(Commision), SUM(AGS), SUM(CKS),SUM(PriceP) PriceP, "
-              "SUM(TaxRUP) TaxRUP, SUM(AGSP) AGSP From vCupons",
+              "SUM(TaxRUP) TaxRUP, SUM(AGSP) AGSP From vCupons_lazy",
               kSalesAll, "and IDCarryType=2", kBlank, SqlLine::period()},
              true,
              domesticSales},
             {{"Select Count(*), SUM(Price), SUM(TaxRU), SUM(Commision), SUM(AGS), SUM(CKS), SUM(PriceP) PriceP, "
-              "SUM(TaxRUP) TaxRUP, SUM(AGSP) AGSP From vCupons",
+              "SUM(TaxRUP) TaxRUP, SUM(AGSP) AGSP From vCupons_lazy",
               kSalesNoExchange, "and IDCarryType=1", kBlank, SqlLine::period()},
              true,
              internationalSales},
-            {{"Select Count(*), SUM(Price), SUM(TaxRU), SUM(AGS), SUM(CKS)  From vCupons", "Where IDOPERATIONTYPE = 2",
+            {{"Select Count(*), SUM(Price), SUM(TaxRU), SUM(AGS), SUM(CKS)  From vCupons_lazy", "Where IDOPERATIONTYPE = 2",
               "and IDCarryType=2", kBlank, SqlLine::period()},
              true,
              refundCells(4)},
-            {{"Select Count(*), SUM(Price), SUM(TaxRU), SUM(AGS), SUM(CKS) From vCupons", "Where IDOPERATIONTYPE = 2",
+            {{"Select Count(*), SUM(Price), SUM(TaxRU), SUM(AGS), SUM(CKS) From vCupons_lazy", "Where IDOPERATIONTYPE = 2",
               "and IDCarryType=1", kBlank, SqlLine::period()},
              true,
              refundCells(3)},
-            {{"Select Count(*), SUM(Itogo), SUM(ItogoP) ItogoP From vCupons", kSalesAll, "and IDCarryType=2", kBlank,
+            {{"Select Count(*), SUM(Itogo), SUM(ItogoP) ItogoP From vCupons_lazy", kSalesAll, "and IDCarryType=2", kBlank,
               SqlLine::period()},
              true,
              {number(19, 4, {"Sum"}), number(20, 4, {"ItogoP"})}},
-            {{"Select Count(*), SUM(Itogo), SUM(ItogoP) ItogoP From vCupons", kSalesNoExchange, "and IDCarryType=1",
+            {{"Select Count(*), SUM(Itogo), SUM(ItogoP) ItogoP From vCupons_lazy", kSalesNoExchange, "and IDCarryType=1",
               kBlank, SqlLine::period()},
              true,
              {number(19, 3, {"Sum"}), number(20, 3, {"ItogoP"})}},
-            {{"Select Count(*), SUM(Itogo) From vCupons", "Where IDOPERATIONTYPE = 4 ", "and IDCarryType=2", kBlank,
+            {{"Select Count(*), SUM(Itogo) From vCupons_lazy", "Where IDOPERATIONTYPE = 4 ", "and IDCarryType=2", kBlank,
               SqlLine::period()},
              true,
              {number(21, 4, {"Sum"})}},
-            {{"Select Count(*), SUM(Itogo) From vCupons", "Where IDOPERATIONTYPE = 4", "and IDCarryType=1", kBlank,
+            {{"Select Count(*), SUM(Itogo) From vCupons_lazy", "Where IDOPERATIONTYPE = 4", "and IDCarryType=1", kBlank,
               SqlLine::period()},
              true,
              {number(21, 3, {"Sum"})}},
@@ -105,12 +105,12 @@ LetterLayout vladivostokVariant2Letter() {
     const SqlLine k = SqlLine::carriage(kCarriageK);
     const char* salesList =
         "Select Count(*), SUM(Price), SUM(TaxRU), SUM(Commision), SUM(AGS), SUM(CKS),SUM(PriceP) PriceP, "
-        "SUM(TaxRUP) TaxRUP, SUM(AGSP) AGSP, SUM(Fuel) Fuel From vCupons";
+        "SUM(TaxRUP) TaxRUP, SUM(AGSP) AGSP, SUM(Fuel) Fuel From vCupons_lazy";
     // The penalty view is joined summed per blank and dated in the period;
     // the fine is the penalties', the commission and the date the coupon's.
     const char* refundList =
         "Select Count(*), SUM(c.Price), SUM(c.Fuel), SUM(c.AGS), SUM(c.CKS), sum(v.Fine) Fine, "
-        "SUM(c.Commision) Commision  From vCupons c";
+        "SUM(c.Commision) Commision  From vCupons_lazy c";
     return LetterLayout{
         kVladivostokVariant2Template,
         {{2, 1, {PeriodTextPart{"Общее за период с ", " по "}}},
@@ -132,7 +132,7 @@ LetterLayout vladivostokVariant2Letter() {
               put(26, 3, Rule::RoundedAbsolute, {"Sum1"}, Kind::Integer, "Sum1"),
               put(24, 3, Rule::RoundedAbsolute, {"Sum2", "Sum3"}, Kind::Integer, "Sum2"),
               put(25, 3, Rule::TruncatedAbsolute, {"Fine"}, Kind::Integer)}},
-            {{"Select Count(*), SUM(Price) From vCupons", "Where IDOPERATIONTYPE = 2", "and IDCarryType=3", kBlank,
+            {{"Select Count(*), SUM(Price) From vCupons_lazy", "Where IDOPERATIONTYPE = 2", "and IDCarryType=3", kBlank,
               SqlLine::period()},
              true,
              {put(22, 3, Rule::RoundedAbsolute, {"Sum"}, Kind::Integer, "Sum")}},

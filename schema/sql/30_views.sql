@@ -125,6 +125,63 @@ select x.IDSELL, x.SELLDATE, x.DEPARTUREDATE, x.IDBSO, x.BSONAME,
   join CUPON c on c.SELLID = x.IDSELL
   left join AIRCOMPANY a on a.IDAIRCOMPANY = c.AIRID;
 
+/* Every column of VCUPONS_NEW, for readers that count and sum a few of them
+   (the settlement letters): the sale and coupon columns straight from the
+   two tables, each directory value, the penalty's МСО and the validator a
+   sub-select the server runs only for a reader that names the column.
+   VCUPONS and VCUPONS_NEW join all of them for every row, which a reader
+   of every column (a register) wants and a count over a year pays for
+   many times over. Same values, row for row. */
+create view VCUPONS_LAZY (
+  IDSELL, SELLDATE, DEPARTUREDATE, IDBSO, BSONAME, SERIA, NUMBER, CUPONNUMBER,
+  IDOPERATIONTYPE, IDPAYTYPE, IDCARRYTYPE, IDNUMBER, IDBSOFINE, NUMB1,
+  AIRCOMPANYCODE, AIRCOMPANY_PREFICS, PERSONNAME, VALIDATOR, PLACENAME,
+  PASSENGERNAME, DOCUMENTSERIA, DOCUMENTNUMBER, VPDSERIA, VPDNUMBER,
+  FLIGHT, TARIF_CODE, BRONCLASS, NAMECURRENCY, CURS, PERSENT, COMMISION,
+  PRICE, PRICEP, TAXRU, TAXRUP, AGS, AGSP, CKS, CKSP, FUEL, FUELP,
+  IVU, BACKPAY, BRON, FINE, ITOGO, ITOGOP, VSEGOSPASS,
+  K95NUMBER, NOTES, PAYCODE, FIRMNAME, BRONNUMBER, AFES,
+  BACKPAYP, BRONP, IVUP, SBORVPD, SBORVPDP, PAYTYPENAME, PERSONCODE)
+as
+select s.IDSELL, s.SELLDATE, s.DEPARTUREDATE, s.IDBSO,
+       (select b.BSONAME from BSO b where b.IDBSO = s.IDBSO),
+       s.BSOSERIA, s.BSONUMBER, c.CUPONNUMBER,
+       s.IDOPERATIONTYPE, s.IDPAYTYPE, s.IDCARRYTYPE, s.IDNUMBER, s.IDBSOFINE,
+       (select first 1 f.BSONUMBER from SELL f
+         where f.IDBSOFINE = s.BSONUMBER and f.IDOPERATIONTYPE = 4
+           and f.IDSELL <> s.IDSELL
+         order by f.IDSELL),
+       (select a.AIRCOMPANYCODE from AIRCOMPANY a where a.IDAIRCOMPANY = c.AIRID),
+       (select a.AIRCOMPANY_PREFICS from AIRCOMPANY a where a.IDAIRCOMPANY = c.AIRID),
+       (select p.PERSONNAME from PERSON p where p.IDPERSON = s.IDPERSON),
+       coalesce((select first 1 v.VALIDATORNUMBER from VALIDATOR v
+                  where v.IDPLACE = s.IDPLACE and v.IDBSO = s.IDBSO
+                  order by v.IDVALIDATOR),
+                (select pl.VALIDATOR from PLACE pl where pl.PLACE_ID = s.IDPLACE)),
+       (select pl.PLACE_NAME from PLACE pl where pl.PLACE_ID = s.IDPLACE),
+       (select ps.PASSENGERNAME from PASSENGER ps where ps.IDPASSENGER = s.PASSENGER),
+       (select ps.DOCUMENTSERIA from PASSENGER ps where ps.IDPASSENGER = s.PASSENGER),
+       (select ps.DOCUMENTNUMBER from PASSENGER ps where ps.IDPASSENGER = s.PASSENGER),
+       (select ps.VPDSERIA from PASSENGER ps where ps.IDPASSENGER = s.PASSENGER),
+       (select ps.VPDNUMBER from PASSENGER ps where ps.IDPASSENGER = s.PASSENGER),
+       c.FLIGHT, c.TARIF_CODE, s.BRONCLASS,
+       (select cu.NAMECURRENCY from CURRENCY cu where cu.IDCURRENCY = s.IDCURRENCY), s.CURS,
+       c.PERSENT, c.COMMISION,
+       c.PRICE, c.PRICEP, c.TAXRU, c.TAXRUP, c.AGS, c.AGSP, c.CKS, c.CKSP,
+       c.FUEL, c.FUELP, c.IVU, c.BACKPAY, c.BRON, c.FINE, c.ITOGO, c.ITOGP,
+       c.VSEGOSPASS,
+       coalesce(nullif(trim(c.K95NUMBER), ''), nullif(trim(s.K95NUMBER), '')),
+       s.NOTES, s.PAYCODE,
+       (select fm.FIRMNAME from PASSENGER ps join FIRM fm on fm.IDFIRM = ps.IDFIRM
+         where ps.IDPASSENGER = s.PASSENGER),
+       s.BRONNUMBER, c.AFES,
+       c.BACKPAYP, c.BRONP, c.IVUP, c.SBORVPD, c.SBORVPDP,
+       (select pt.PAYTYPENAME from PAYTYPE pt
+         where pt.IDPAYTYPE = coalesce(s.PAYCODE, s.IDPAYTYPE)),
+       (select p.PERSONCODE from PERSON p where p.IDPERSON = s.IDPERSON)
+  from SELL s
+  join CUPON c on c.SELLID = s.IDSELL;
+
 /* One row per penalty operation, keyed by the number of the blank it refers
    to. A penalty is entered with its amount in the fare fields, so FINE is
    the penalty's fare, both parts; TAXRUFINE its tax, both parts. The sums

@@ -160,6 +160,11 @@ const std::vector<ExpectedView>& views() {
                               "BACKPAYP", "BRONP", "IVUP", "SBORVPD", "SBORVPDP", "PAYTYPENAME",
                               "PERSONCODE"}),
          {"BSOFINE", "SUBMORVEL", "AIRCOMPANYNAME"}},
+        {"VCUPONS_LAZY",
+         with(kCuponColumns, {"K95NUMBER", "NOTES", "PAYCODE", "FIRMNAME", "BRONNUMBER", "AFES",
+                              "BACKPAYP", "BRONP", "IVUP", "SBORVPD", "SBORVPDP", "PAYTYPENAME",
+                              "PERSONCODE"}),
+         {"BSOFINE", "SUBMORVEL", "AIRCOMPANYNAME"}},
         // Its column order decides the suffixes of the names a join repeats.
         {"VFINE",
          {"BSOFINE", "SELLDATE", "FINE", "COMMISION", "PERSENT", "TAXRUFINE", "PAYTYPEFINE",

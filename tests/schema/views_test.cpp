@@ -67,6 +67,14 @@ TEST_F(ViewsTest, CouponsWithTheirSaleAndDirectories) {
     });
 }
 
+// The letters' view reads its directories by sub-select: row for row and
+// column for column what the joined view gives, penalty МСО and validator too.
+TEST_F(ViewsTest, LazyCouponViewGivesTheJoinedViewsRows) {
+    Rows joined = query(*conn, "select * from VCUPONS_NEW order by IDSELL, CUPONNUMBER");
+    ASSERT_GE(joined.size(), 5u);
+    EXPECT_EQ(query(*conn, "select * from VCUPONS_LAZY order by IDSELL, CUPONNUMBER"), joined);
+}
+
 TEST_F(ViewsTest, PenaltiesKeyedByTheBlankTheyReferTo) {
     expectAll({
         {"the penalty: its fare and tax, both parts",
