@@ -4,10 +4,11 @@
 
 /* Sales: the period filter (alone, and within one blank type as the letters
    and registers filter), the penalties (one operation type among many, read
-   whole by the letters' penalty joins), the cashier, the blank number (blank
-   checks, refund copy, the views' penalty and repair joins), the export
-   stamp. */
+   whole by the letters' penalty joins), the departure dates (the cashier's
+   detailed day by departure), the cashier, the blank number (blank checks,
+   refund copy, the views' penalty and repair joins), the export stamp. */
 create index IX_SELL_SELLDATE on SELL (SELLDATE);
+create index IX_SELL_DEPARTUREDATE on SELL (DEPARTUREDATE);
 create index IX_SELL_IDBSO_SELLDATE on SELL (IDBSO, SELLDATE);
 create index IX_SELL_IDOPERATIONTYPE_DATE on SELL (IDOPERATIONTYPE, SELLDATE);
 create index IX_SELL_IDPERSON on SELL (IDPERSON);

@@ -1,4 +1,5 @@
-// The server's plan of every statement the registers and letters run: none
+// The server's plan of every statement the registers, letters and cashier
+// reports run: none
 // reads the sales or the coupons in full (NATURAL); each finds them through
 // an index, whatever the period, blank type and switches.
 #include <gtest/gtest.h>
@@ -12,9 +13,13 @@
 #include "platform/db/sql_builder.h"
 #include "reports/cashier/accounting_report.h"
 #include "reports/common/blank_sections.h"
+#include "reports/cashier/cashier_day.h"
 #include "reports/common/register_engine.h"
+#include "reports/common/row_fold.h"
+#include "reports/common/sectioned_fill.h"
 #include "reports/letters/ku_428_letter.h"
 #include "reports/letters/multi_section_letters.h"
+#include "reports/letters/settlement_letters.h"
 #include "reports/registers/airline_registers.h"
 #include "reports/registers/angara_registers.h"
 #include "reports/registers/general_registers.h"
@@ -23,6 +28,7 @@
 #include "reports/turnover/clearing_reconciliation.h"
 #include "reports/turnover/firm_register.h"
 #include "reports/turnover/firm_summary.h"
+#include "tests/reports/cashier/cashier_test_support.h"
 #include "tests/reports/common/report_test_support.h"
 
 namespace {
@@ -61,6 +67,14 @@ void addRegister(std::vector<Statement>& all, const std::string& name, const Reg
     for (const RowLookup& lookup : layout.lookups) all.push_back({name + " (" + lookup.name + ")", lookup.lines});
 }
 
+void addLetter(std::vector<Statement>& all, const std::string& name, const LetterLayout& layout) {
+    for (const LetterBlock& block : layout.blocks) all.push_back({name, block.lines});
+    for (const GroupedRows& group : layout.groups) {
+        all.push_back({name + " (groups)", group.lines});
+        for (const GroupedQuery& query : group.queries) all.push_back({name + " (grouped)", query.lines});
+    }
+}
+
 std::vector<Statement> reportStatements() {
     std::vector<Statement> all;
     addRegister(all, "standard sale register", registers::standardSaleRegister("x.xlt"));
@@ -90,21 +104,47 @@ std::vector<Statement> reportStatements() {
     for (const KeyLookup& lookup : turnover::firmRegister().lookups)
         all.push_back({"firm register (" + lookup.name + ")", lookup.lines});
     all.push_back({"firm summary", turnover::firmSummaryLines()});
-    for (const LetterBlock& block : letters::ku428Letter(letters::kKatekAviaTemplate).blocks)
-        all.push_back({"settlement letter", block.lines});
+    addLetter(all, "settlement letter", letters::ku428Letter(letters::kKatekAviaTemplate));
+    addLetter(all, "Энкор letter", letters::twoColumnLetter(letters::kEnkorTemplate));
+    addLetter(all, "ВладивостокАвиа letter", letters::twoColumnLetter(letters::kVladivostokTemplate));
+    addLetter(all, "ВладивостокАвиа letter 2", letters::vladivostokVariant2Letter());
+    addLetter(all, "Пулково letter", letters::pulkovoLetter());
+    addLetter(all, "general letter", letters::generalLetter());
+    addLetter(all, "Сибирь letter", letters::siberiaLetter());
+    addLetter(all, "ВимАвиа letter", letters::vimAviaLetter());
+    addLetter(all, "clearing-house report", letters::clearingReport());
+    addLetter(all, "Аэрофлот letter", letters::aeroflotLetter(false));
+    addLetter(all, "Аэрофлот letter 1", letters::aeroflotLetter(true));
+    addLetter(all, "ТрансАэро letter", letters::transaeroTwoColumnLetter());
+    addLetter(all, "ТрансАэро letter 1", letters::transaeroOneColumnLetter());
+    addLetter(all, "railway letter", letters::railwayLetter());
+    addLetter(all, "airport letter", letters::airportLetter());
     for (blanks::Section section : blanks::kSections)
         for (blanks::Penalty penalty : {blanks::Penalty::Kept, blanks::Penalty::ExcludedExcept40})
             all.push_back({"blank movement section", blanks::sectionStatement(section, {true, penalty, true})});
-    auto addLetter = [&all](const std::string& name, const LetterLayout& layout) {
-        for (const LetterBlock& block : layout.blocks) all.push_back({name, block.lines});
-    };
-    addLetter("ДАЛ", letters::dalLetter());
-    addLetter("КрасЭйр", letters::krasairLetter());
-    for (bool feeRows : {false, true}) addLetter("УралАвиа", letters::uralLetter(feeRows));
-    addLetter("Самара", letters::samaraLetter());
-    for (bool report4 : {false, true}) addLetter("Орисант", letters::orisantLetter(report4));
-    for (int layout : {0, 1, 2, 4}) addLetter("Дальавиа " + std::to_string(layout), letters::dalaviaLetter(layout));
-    for (int layout : {0, 1, 2}) addLetter("Ангара " + std::to_string(layout), letters::angaraLetter(layout));
+    addLetter(all, "ДАЛ", letters::dalLetter());
+    addLetter(all, "КрасЭйр", letters::krasairLetter());
+    for (bool feeRows : {false, true}) addLetter(all, "УралАвиа", letters::uralLetter(feeRows));
+    addLetter(all, "Самара", letters::samaraLetter());
+    for (bool report4 : {false, true}) addLetter(all, "Орисант", letters::orisantLetter(report4));
+    for (int layout : {0, 1, 2, 4}) addLetter(all, "Дальавиа " + std::to_string(layout), letters::dalaviaLetter(layout));
+    for (int layout : {0, 1, 2}) addLetter(all, "Ангара " + std::to_string(layout), letters::angaraLetter(layout));
+    return all;
+}
+
+// The cashier's day, both forms (the window's choices do not change which
+// statements run, only their conditions).
+std::vector<Statement> cashierStatements() {
+    std::vector<Statement> all;
+    FoldLayout summary = cashier::cashierDaySummary();
+    for (const FoldStep& step : summary.steps) {
+        if (const auto* block = std::get_if<LetterBlock>(&step)) all.push_back({"cashier summary", block->lines});
+        if (const auto* fold = std::get_if<FoldBlock>(&step)) all.push_back({"cashier summary", fold->lines});
+    }
+    for (const KeyLookup& lookup : summary.lookups) all.push_back({"cashier summary (" + lookup.name + ")", lookup.lines});
+    SectionedLayout detail = cashier::cashierDayDetail();
+    for (const FillSection& section : detail.sections) all.push_back({"cashier detail", section.lines});
+    for (const KeyLookup& lookup : detail.lookups) all.push_back({"cashier detail (" + lookup.name + ")", lookup.lines});
     return all;
 }
 
@@ -144,6 +184,9 @@ TEST_F(ReportPlans, NoReportStatementReadsEverySaleOrCoupon) {
             params.set(blanks::param::kSeries, "АА");
             params.setFlag(blanks::param::kSeriesGiven, true);
             params.set(letters::kCutOffDayAfter, letters::orisantCutOffDayAfter());
+            params.setFlag(param::kIntApart, off);
+            params.setFlag(param::kBlankChosen, !off);
+            params.set(param::kBlankName, "СПЖД");
             for (const Statement& s : reportStatements()) {
                 std::string text = plan(s.lines, params);
                 EXPECT_EQ(fullScanOfSalesOrCoupons(text), "")
@@ -181,6 +224,23 @@ TEST_F(ReportPlans, NoAccountingStatementReadsEverySale) {
                         << name << ", group " << group << (noVoids ? ", no voids" : "") << ":\n" << text;
                 }
             }
+        }
+    }
+}
+
+TEST_F(ReportPlans, NoCashierStatementReadsEverySaleOrCoupon) {
+    for (bool byDeparture : {false, true}) {
+        Params params = cashier_test::nothingChosen(db::DateTime::date(2024, 3, 1));
+        params.set(param::kPeriodBegin, db::DateTime::date(2024, 3, 1));
+        params.set(param::kPeriodDayAfter, db::DateTime::date(2024, 4, 1));
+        params.setFlag("DepartureChosen", byDeparture);
+        params.setFlag("DepartureEndChosen", byDeparture);
+        params.set("DepartureBegin", db::DateTime::date(2024, 3, 1));
+        params.set("DepartureDayAfter", db::DateTime::date(2024, 4, 1));
+        for (const Statement& s : cashierStatements()) {
+            std::string text = plan(s.lines, params);
+            EXPECT_EQ(fullScanOfSalesOrCoupons(text), "")
+                << s.report << (byDeparture ? ", by departure" : "") << ":\n" << text;
         }
     }
 }
