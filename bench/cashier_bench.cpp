@@ -7,17 +7,13 @@
 //   cashier_bench --benchmark_filter=Detail
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
-#include "platform/db/database.h"
-#include "platform/log/error_log.h"
-#include "platform/ui/recording_services.h"
+#include "bench/report_world.h"
 #include "reports/cashier/cashier_day.h"
 #include "reports/common/report_run.h"
-#include "schema/builder.h"
 #include "spreadsheet/mv_excel.h"
 
 namespace {
@@ -25,154 +21,94 @@ namespace {
 constexpr int kCoupons = 100'000;
 constexpr int kJanuaryCoupons = 10'000;
 
-struct World {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                   ("mv_cashier_bench_" + std::to_string(::getpid()));
-    std::filesystem::path previous = std::filesystem::current_path();
-    std::unique_ptr<ui::RecordingServices> services;
-    std::unique_ptr<db::Connection> connection;
+int dayOfCoupon(int i) {
+    if (i < kJanuaryCoupons) return i * 31 / kJanuaryCoupons;
+    return 31 + (i - kJanuaryCoupons) * 335 / (kCoupons - kJanuaryCoupons);
+}
 
-    World() {
-        std::filesystem::create_directories(folder / "templates");
-        for (const auto& f : std::filesystem::directory_iterator(MV_BENCH_REPORT_TEMPLATES))
-            std::filesystem::copy_file(f.path(), folder / "templates" / f.path().filename());
-        std::filesystem::current_path(folder);
-        services = std::make_unique<ui::RecordingServices>();
-        mvlog::errorLog().open((folder / "Error.log").string());
-        mvExcel::setOpenReportsOnDesktop(false);
-        std::string file = (folder / "bench.fdb").string();
-        mvschema::BuildOptions options;
-        options.adminPassword = "Bench-Passw0rd";
-        mvschema::buildDatabase({file}, options);
-        connection = std::make_unique<db::Connection>(db::ConnectionParams{file});
-        fill();
+void fillYear(db::Transaction& work) {
+    const char* codes[] = {"MOW", "LED", "AER"};
+    for (int c = 1; c <= 3; ++c) {
+        db::Statement city(work, "insert into CITY (IDCITY, CITYNAME, CITYCODE) values (?, ?, ?)");
+        city.setParam(0, c);
+        city.setParam(1, codes[c - 1]);
+        city.setParam(2, codes[c - 1]);
+        city.execute();
     }
-    ~World() {
-        connection.reset();
-        services.reset();
-        std::filesystem::current_path(previous);
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
+    db::Statement person(work, "insert into PERSON (IDPERSON, PERSONNAME) values (?, ?)");
+    for (int p = 501; p <= 505; ++p) {
+        person.setParam(0, p);
+        person.setParam(1, "Кассир " + std::to_string(p));
+        person.execute();
     }
-
-    static int dayOfCoupon(int i) {
-        if (i < kJanuaryCoupons) return i * 31 / kJanuaryCoupons;
-        return 31 + (i - kJanuaryCoupons) * 335 / (kCoupons - kJanuaryCoupons);
-    }
-
-    static db::DateTime dayOf(int day, int minutes) {
-        db::DateTime d = db::DateTime::date(2024, 1, 1);
-        for (int k = 0; k < day; ++k) d = reports::nextDay(d);
-        d.hour = minutes / 60 % 24;
-        d.minute = minutes % 60;
-        return d;
-    }
-
-    void fill() {
-        db::Transaction work(*connection);
-        work.start();
-        const char* codes[] = {"MOW", "LED", "AER"};
-        for (int c = 1; c <= 3; ++c) {
-            db::Statement city(work, "insert into CITY (IDCITY, CITYNAME, CITYCODE) values (?, ?, ?)");
-            city.setParam(0, c);
-            city.setParam(1, codes[c - 1]);
-            city.setParam(2, codes[c - 1]);
-            city.execute();
+    db::Statement sell(work,
+                       "insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, "
+                       "IDPERSON, SELLDATE, BSONUMBER, IDBSOFINE, PRICE, VSEGOSPASS) "
+                       "values (?, 13, 2, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    db::Statement cupon(work,
+                        "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, COMMISION, PRICE, PRICEP, "
+                        "TAXRU, AGS, CKS, FUEL, BACKPAY) values (?, ?, 10, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    db::Statement trace(work, "insert into TRACE (IDTRACE, CITYFROM, IDSELL) values (?, ?, ?)");
+    const int pays[] = {1, 1, 1, 7, 2, 3, 1, 5, 1, 4};
+    int couponId = 0;
+    int traceId = 0;
+    int penaltyId = kCoupons;
+    for (int i = 0; i < kCoupons; i += 2) {
+        int id = i / 2 + 1;
+        bool refund = id % 10 == 0;
+        int pay = pays[id % 10 == 0 ? 0 : id % 10];
+        db::DateTime when = bench::dayOf(dayOfCoupon(i), 9 * 60 + id % 600);
+        std::string number = std::to_string(1'300'000'000LL + id);
+        double price = (refund ? -1.0 : 1.0) * (1000.0 + id % 5000 + 0.25);
+        sell.setParam(0, id);
+        sell.setParam(1, pay);
+        sell.setParam(2, pay);
+        sell.setParam(3, refund ? 2 : 1);
+        sell.setParam(4, 501 + id % 5);
+        sell.setParam(5, when);
+        sell.setParam(6, number);
+        sell.setParam(7, db::Value());
+        sell.setParam(8, db::Value());
+        sell.setParam(9, price * 1.3);
+        sell.execute();
+        for (int k = 1; k <= 2; ++k) {
+            cupon.setParam(0, ++couponId);
+            cupon.setParam(1, id);
+            cupon.setParam(2, k);
+            cupon.setParam(3, price * 0.07);
+            cupon.setParam(4, price);
+            cupon.setParam(5, pay == 7 ? db::Value(price / 3) : db::Value());
+            cupon.setParam(6, price / 10);
+            cupon.setParam(7, refund ? -10.0 : 10.0);
+            cupon.setParam(8, refund ? -30.0 : 30.0);
+            cupon.setParam(9, price * 0.05);
+            cupon.setParam(10, refund ? db::Value(-50.0) : db::Value());
+            cupon.execute();
         }
-        db::Statement person(work, "insert into PERSON (IDPERSON, PERSONNAME) values (?, ?)");
-        for (int p = 501; p <= 505; ++p) {
-            person.setParam(0, p);
-            person.setParam(1, "Кассир " + std::to_string(p));
-            person.execute();
+        for (int k = 0; k < 3; ++k) {
+            trace.setParam(0, ++traceId);
+            trace.setParam(1, (id + k) % 3 + 1);
+            trace.setParam(2, id);
+            trace.execute();
         }
-        db::Statement sell(work,
-                           "insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, "
-                           "IDPERSON, SELLDATE, BSONUMBER, IDBSOFINE, PRICE, VSEGOSPASS) "
-                           "values (?, 13, 2, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        db::Statement cupon(work,
-                            "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, COMMISION, PRICE, PRICEP, "
-                            "TAXRU, AGS, CKS, FUEL, BACKPAY) values (?, ?, 10, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        db::Statement trace(work, "insert into TRACE (IDTRACE, CITYFROM, IDSELL) values (?, ?, ?)");
-        const int pays[] = {1, 1, 1, 7, 2, 3, 1, 5, 1, 4};
-        int couponId = 0;
-        int traceId = 0;
-        int penaltyId = kCoupons;
-        for (int i = 0; i < kCoupons; i += 2) {
-            int id = i / 2 + 1;
-            bool refund = id % 10 == 0;
-            int pay = pays[id % 10 == 0 ? 0 : id % 10];
-            db::DateTime when = dayOf(dayOfCoupon(i), 9 * 60 + id % 600);
-            std::string number = std::to_string(1'300'000'000LL + id);
-            double price = (refund ? -1.0 : 1.0) * (1000.0 + id % 5000 + 0.25);
-            sell.setParam(0, id);
-            sell.setParam(1, pay);
-            sell.setParam(2, pay);
-            sell.setParam(3, refund ? 2 : 1);
+        if (refund) {
+            sell.setParam(0, ++penaltyId);
+            sell.setParam(1, 1);
+            sell.setParam(2, 1);
+            sell.setParam(3, 4);
             sell.setParam(4, 501 + id % 5);
             sell.setParam(5, when);
-            sell.setParam(6, number);
-            sell.setParam(7, db::Value());
-            sell.setParam(8, db::Value());
-            sell.setParam(9, price * 1.3);
+            sell.setParam(6, std::to_string(1'400'000'000LL + penaltyId));
+            sell.setParam(7, number);
+            sell.setParam(8, 300.0);
+            sell.setParam(9, db::Value());
             sell.execute();
-            for (int k = 1; k <= 2; ++k) {
-                cupon.setParam(0, ++couponId);
-                cupon.setParam(1, id);
-                cupon.setParam(2, k);
-                cupon.setParam(3, price * 0.07);
-                cupon.setParam(4, price);
-                cupon.setParam(5, pay == 7 ? db::Value(price / 3) : db::Value());
-                cupon.setParam(6, price / 10);
-                cupon.setParam(7, refund ? -10.0 : 10.0);
-                cupon.setParam(8, refund ? -30.0 : 30.0);
-                cupon.setParam(9, price * 0.05);
-                cupon.setParam(10, refund ? db::Value(-50.0) : db::Value());
-                cupon.execute();
-            }
-            for (int k = 0; k < 3; ++k) {
-                trace.setParam(0, ++traceId);
-                trace.setParam(1, (id + k) % 3 + 1);
-                trace.setParam(2, id);
-                trace.execute();
-            }
-            if (refund) {
-                sell.setParam(0, ++penaltyId);
-                sell.setParam(1, 1);
-                sell.setParam(2, 1);
-                sell.setParam(3, 4);
-                sell.setParam(4, 501 + id % 5);
-                sell.setParam(5, when);
-                sell.setParam(6, std::to_string(1'400'000'000LL + penaltyId));
-                sell.setParam(7, number);
-                sell.setParam(8, 300.0);
-                sell.setParam(9, db::Value());
-                sell.execute();
-            }
         }
-        work.commit();
-        refreshIndexStatistics();
     }
+}
 
-    // As a maintained database has them: the indexes were made on empty tables.
-    void refreshIndexStatistics() {
-        std::vector<std::string> names;
-        {
-            db::Transaction read(*connection);
-            read.start();
-            db::Statement list(read, "select trim(RDB$INDEX_NAME) from RDB$INDICES where coalesce(RDB$SYSTEM_FLAG, 0) = 0");
-            list.execute();
-            while (list.fetch()) names.push_back(list.getString(0));
-            read.commit();
-        }
-        db::Transaction work(*connection);
-        work.start();
-        for (const std::string& name : names) db::Statement(work, "set statistics index " + name).execute();
-        work.commit();
-    }
-};
-
-World& world() {
-    static World w;
+bench::ReportWorld& world() {
+    static bench::ReportWorld w("mv_cashier_bench", fillYear);
     return w;
 }
 
@@ -190,7 +126,7 @@ reports::Params nothingChosen(const reports::Period& period) {
 }
 
 void produceAndDiscard(const reports::ReportJob& job, const reports::Period& p) {
-    reports::ReportRun run(*world().connection, p, nothingChosen(p));
+    reports::ReportRun run(world().connection(), p, nothingChosen(p));
     if (!reports::produce(job, run)) throw std::runtime_error("the template did not open");
     std::filesystem::remove(mvExcel::lastSavedReport());
 }

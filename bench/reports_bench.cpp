@@ -13,7 +13,6 @@
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
-#include <unistd.h>
 #include <xlsxwriter.h>
 
 #include <chrono>
@@ -23,15 +22,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/db/database.h"
-#include "platform/log/error_log.h"
+#include "bench/report_world.h"
 #include "platform/db/sql_builder.h"
-#include "platform/ui/recording_services.h"
 #include "reports/common/register_engine.h"
 #include "reports/common/report_run.h"
 #include "reports/letters/ku_428_letter.h"
 #include "reports/registers/airline_registers.h"
-#include "schema/builder.h"
 #include "spreadsheet/mv_excel.h"
 
 namespace {
@@ -40,145 +36,82 @@ constexpr int kRegisterCoupons = 100'000;
 constexpr int kJanuaryCoupons = 10'000;
 constexpr int kOtherCoupons = 10'000;
 
-// A folder of this run (database, templates, reports), removed at the end.
-struct World {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                   ("mv_reports_bench_" + std::to_string(::getpid()));
-    std::filesystem::path previous = std::filesystem::current_path();
-    std::unique_ptr<ui::RecordingServices> services;
-    std::unique_ptr<db::Connection> connection;
+// The day of the year (0 = 1 January) of the i-th register coupon.
+int registerDay(int i) {
+    if (i < kJanuaryCoupons) return i * 31 / kJanuaryCoupons;
+    return 31 + (i - kJanuaryCoupons) * 335 / (kRegisterCoupons - kJanuaryCoupons);
+}
 
-    World() {
-        std::filesystem::create_directories(folder / "templates");
-        for (const auto& f : std::filesystem::directory_iterator(MV_BENCH_REPORT_TEMPLATES))
-            std::filesystem::copy_file(f.path(), folder / "templates" / f.path().filename());
-        std::filesystem::current_path(folder);
-        services = std::make_unique<ui::RecordingServices>();
-        mvlog::errorLog().open((folder / "Error.log").string());
-        mvExcel::setOpenReportsOnDesktop(false);
-        std::string file = (folder / "bench.fdb").string();
-        mvschema::BuildOptions options;
-        options.adminPassword = "Bench-Passw0rd";
-        mvschema::buildDatabase({file}, options);
-        connection = std::make_unique<db::Connection>(db::ConnectionParams{file});
-        fill();
+void fillYear(db::Transaction& work) {
+    for (int c = 1; c <= 3; ++c) {
+        db::Statement city(work, "insert into CITY (IDCITY, CITYNAME, CITYCODE) values (?, ?, ?)");
+        const char* codes[] = {"MOW", "LED", "AER"};
+        city.setParam(0, c);
+        city.setParam(1, codes[c - 1]);
+        city.setParam(2, codes[c - 1]);
+        city.execute();
     }
-    ~World() {
-        connection.reset();
-        services.reset();
-        std::filesystem::current_path(previous);
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-
-    // The day of the year (0 = 1 January) of the i-th register coupon.
-    static int registerDay(int i) {
-        if (i < kJanuaryCoupons) return i * 31 / kJanuaryCoupons;
-        return 31 + (i - kJanuaryCoupons) * 335 / (kRegisterCoupons - kJanuaryCoupons);
-    }
-
-    static db::DateTime dayOf(int day, int minutes) {
-        db::DateTime d = db::DateTime::date(2024, 1, 1);
-        for (int k = 0; k < day; ++k) d = reports::nextDay(d);
-        d.hour = minutes / 60 % 24;
-        d.minute = minutes % 60;
-        return d;
-    }
-
-    void fill() {
-        db::Transaction work(*connection);
-        work.start();
-        for (int c = 1; c <= 3; ++c) {
-            db::Statement city(work, "insert into CITY (IDCITY, CITYNAME, CITYCODE) values (?, ?, ?)");
-            const char* codes[] = {"MOW", "LED", "AER"};
-            city.setParam(0, c);
-            city.setParam(1, codes[c - 1]);
-            city.setParam(2, codes[c - 1]);
-            city.execute();
+    db::Statement sell(work,
+                       "insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, IDOPERATIONTYPE, SELLDATE, "
+                       "BSONUMBER, IDBSOFINE) values (?, ?, ?, ?, ?, ?, ?, ?)");
+    db::Statement cupon(work,
+                        "insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PERSENT, COMMISION, PRICE, PRICEP, "
+                        "TAXRU, AGS, CKS, FUEL, ITOGO, TARIF_CODE) values (?, ?, ?, 7, ?, ?, ?, ?, ?, ?, ?, ?, 'YOW')");
+    db::Statement trace(work, "insert into TRACE (IDTRACE, CITYFROM, IDSELL) values (?, ?, ?)");
+    int couponId = 0;
+    int traceId = 0;
+    auto addSale = [&](int id, int blank, db::Value carriage, int operation, const db::DateTime& when,
+                       int coupons, double price) {
+        sell.setParam(0, id);
+        sell.setParam(1, blank);
+        sell.setParam(2, carriage);
+        sell.setParam(3, id % 7 == 0 ? 7 : 1);
+        sell.setParam(4, operation);
+        sell.setParam(5, when);
+        sell.setParam(6, std::to_string(1'300'000'000LL + id));
+        sell.setParam(7, operation == 4 ? db::Value(std::to_string(1'300'000'000LL + id - 1)) : db::Value());
+        sell.execute();
+        for (int k = 1; k <= coupons; ++k) {
+            cupon.setParam(0, ++couponId);
+            cupon.setParam(1, id);
+            cupon.setParam(2, k);
+            cupon.setParam(3, price * 0.07);
+            cupon.setParam(4, price);
+            cupon.setParam(5, id % 7 == 0 ? db::Value(price / 3) : db::Value());
+            cupon.setParam(6, price / 10);
+            cupon.setParam(7, operation == 2 ? -50.0 : 50.0);
+            cupon.setParam(8, operation == 2 ? -10.0 : 10.0);
+            cupon.setParam(9, operation == 2 ? -30.0 : 30.0);
+            cupon.setParam(10, price * 1.2);
+            cupon.execute();
         }
-        db::Statement sell(work,
-                           "insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, IDOPERATIONTYPE, SELLDATE, "
-                           "BSONUMBER, IDBSOFINE) values (?, ?, ?, ?, ?, ?, ?, ?)");
-        db::Statement cupon(work,
-                            "insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PERSENT, COMMISION, PRICE, PRICEP, "
-                            "TAXRU, AGS, CKS, FUEL, ITOGO, TARIF_CODE) values (?, ?, ?, 7, ?, ?, ?, ?, ?, ?, ?, ?, 'YOW')");
-        db::Statement trace(work, "insert into TRACE (IDTRACE, CITYFROM, IDSELL) values (?, ?, ?)");
-        int couponId = 0;
-        int traceId = 0;
-        auto addSale = [&](int id, int blank, db::Value carriage, int operation, const db::DateTime& when,
-                           int coupons, double price) {
-            sell.setParam(0, id);
-            sell.setParam(1, blank);
-            sell.setParam(2, carriage);
-            sell.setParam(3, id % 7 == 0 ? 7 : 1);
-            sell.setParam(4, operation);
-            sell.setParam(5, when);
-            sell.setParam(6, std::to_string(1'300'000'000LL + id));
-            sell.setParam(7, operation == 4 ? db::Value(std::to_string(1'300'000'000LL + id - 1)) : db::Value());
-            sell.execute();
-            for (int k = 1; k <= coupons; ++k) {
-                cupon.setParam(0, ++couponId);
-                cupon.setParam(1, id);
-                cupon.setParam(2, k);
-                cupon.setParam(3, price * 0.07);
-                cupon.setParam(4, price);
-                cupon.setParam(5, id % 7 == 0 ? db::Value(price / 3) : db::Value());
-                cupon.setParam(6, price / 10);
-                cupon.setParam(7, operation == 2 ? -50.0 : 50.0);
-                cupon.setParam(8, operation == 2 ? -10.0 : 10.0);
-                cupon.setParam(9, operation == 2 ? -30.0 : 30.0);
-                cupon.setParam(10, price * 1.2);
-                cupon.execute();
-            }
-            for (int k = 0; k < (operation == 1 ? 3 : 0); ++k) {
-                trace.setParam(0, ++traceId);
-                trace.setParam(1, (id + k) % 3 + 1);
-                trace.setParam(2, id);
-                trace.execute();
-            }
-        };
-        // The register coupons: two per sale.
-        const int operations[] = {1, 1, 1, 1, 1, 1, 1, 3, 5, 6};
-        for (int i = 0; i < kRegisterCoupons; i += 2) {
-            int id = i / 2 + 1;
-            db::Value carriage = id % 10 == 0 ? db::Value() : db::Value(2);
-            addSale(id, 13, carriage, operations[id % 10], dayOf(registerDay(i), 9 * 60 + id % 600), 2,
-                    1000.0 + id % 5000 + 0.25);
+        for (int k = 0; k < (operation == 1 ? 3 : 0); ++k) {
+            trace.setParam(0, ++traceId);
+            trace.setParam(1, (id + k) % 3 + 1);
+            trace.setParam(2, id);
+            trace.execute();
         }
-        // Refunds, penalties and sales of another blank type, one coupon each.
-        for (int j = 0; j < kOtherCoupons; ++j) {
-            int id = kRegisterCoupons + j + 1;
-            int operation = j % 5 == 0 ? 4 : 2;
-            int blank = j % 4 == 0 ? 12 : 13;
-            addSale(id, blank, db::Value(j % 9 == 0 ? 1 : 2), blank == 12 ? 1 : operation,
-                    dayOf(j * 366 / kOtherCoupons, 12 * 60 + j % 600), 1, blank == 12 ? 700.5 : -(500.0 + j % 900));
-        }
-        work.commit();
-        refreshIndexStatistics();
+    };
+    // The register coupons: two per sale.
+    const int operations[] = {1, 1, 1, 1, 1, 1, 1, 3, 5, 6};
+    for (int i = 0; i < kRegisterCoupons; i += 2) {
+        int id = i / 2 + 1;
+        db::Value carriage = id % 10 == 0 ? db::Value() : db::Value(2);
+        addSale(id, 13, carriage, operations[id % 10], bench::dayOf(registerDay(i), 9 * 60 + id % 600), 2,
+                1000.0 + id % 5000 + 0.25);
     }
-
-    // As a maintained database has them (a restore recomputes them): the
-    // indexes were made on empty tables, and the optimizer chooses by them.
-    void refreshIndexStatistics() {
-        std::vector<std::string> names;
-        {
-            db::Transaction read(*connection);
-            read.start();
-            db::Statement list(read, "select trim(RDB$INDEX_NAME) from RDB$INDICES where coalesce(RDB$SYSTEM_FLAG, 0) = 0");
-            list.execute();
-            while (list.fetch()) names.push_back(list.getString(0));
-            read.commit();
-        }
-        db::Transaction work(*connection);
-        work.start();
-        // Dialect 1 has no quoted names; the catalog's names are plain identifiers.
-        for (const std::string& name : names) db::Statement(work, "set statistics index " + name).execute();
-        work.commit();
+    // Refunds, penalties and sales of another blank type, one coupon each.
+    for (int j = 0; j < kOtherCoupons; ++j) {
+        int id = kRegisterCoupons + j + 1;
+        int operation = j % 5 == 0 ? 4 : 2;
+        int blank = j % 4 == 0 ? 12 : 13;
+        addSale(id, blank, db::Value(j % 9 == 0 ? 1 : 2), blank == 12 ? 1 : operation,
+                bench::dayOf(j * 366 / kOtherCoupons, 12 * 60 + j % 600), 1, blank == 12 ? 700.5 : -(500.0 + j % 900));
     }
-};
+}
 
-World& world() {
-    static World w;
+bench::ReportWorld& world() {
+    static bench::ReportWorld w("mv_reports_bench", fillYear);
     return w;
 }
 
@@ -200,7 +133,7 @@ reports::Period period(int firstMonth, int lastMonth, int lastDay) {
 }
 
 void produceAndDiscard(const reports::ReportJob& job, const reports::Period& p, int blank) {
-    reports::ReportRun run(*world().connection, p, params(blank));
+    reports::ReportRun run(world().connection(), p, params(blank));
     if (!reports::produce(job, run)) throw std::runtime_error("the template did not open");
     std::filesystem::remove(mvExcel::lastSavedReport());
 }
@@ -248,7 +181,7 @@ BENCHMARK(BM_SaleRegisterWithRoutes)
 // bare client, the same twelve cells per row through libxlsxwriter's
 // constant-memory mode. Returns the rows written.
 std::size_t registerFloor(const reports::Period& p, const std::filesystem::path& file) {
-    reports::ReportRun run(*world().connection, p, params(13));
+    reports::ReportRun run(world().connection(), p, params(13));
     const reports::RegisterLayout layout = registers::layoutOneSaleRegister("x.xlt");
     auto statement = [&](const std::vector<reports::SqlLine>& lines) {
         db::SqlText sql;
@@ -306,7 +239,7 @@ void BM_SaleRegisterAgainstFloor(benchmark::State& state) {
     const bool year = state.range(0) != 0;
     auto job = reports::registerJob(registers::layoutOneSaleRegister("Реестр купонов продажа(ДД)1.xlt"));
     reports::Period p = year ? period(1, 12, 31) : period(1, 1, 31);
-    const std::filesystem::path floorFile = world().folder / "floor.xlsx";
+    const std::filesystem::path floorFile = world().folder() / "floor.xlsx";
     double floorSeconds = 0, reportSeconds = 0;
     std::size_t rows = 0;
     using Clock = std::chrono::steady_clock;

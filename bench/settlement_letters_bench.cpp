@@ -6,20 +6,14 @@
 //   settlement_letters_bench
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "platform/db/database.h"
-#include "platform/log/error_log.h"
-#include "platform/ui/recording_services.h"
+#include "bench/report_world.h"
 #include "reports/common/report_run.h"
 #include "reports/letters/multi_section_letters.h"
 #include "reports/letters/settlement_letters.h"
-#include "schema/builder.h"
 #include "spreadsheet/mv_excel.h"
 
 namespace {
@@ -27,126 +21,66 @@ namespace {
 constexpr int kCoupons = 100'000;
 constexpr int kAirlines = 40;
 
-struct World {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                   ("mv_letters_bench_" + std::to_string(::getpid()));
-    std::filesystem::path previous = std::filesystem::current_path();
-    std::unique_ptr<ui::RecordingServices> services;
-    std::unique_ptr<db::Connection> connection;
-
-    World() {
-        std::filesystem::create_directories(folder / "templates");
-        for (const auto& f : std::filesystem::directory_iterator(MV_BENCH_REPORT_TEMPLATES))
-            std::filesystem::copy_file(f.path(), folder / "templates" / f.path().filename());
-        std::filesystem::current_path(folder);
-        services = std::make_unique<ui::RecordingServices>();
-        mvlog::errorLog().open((folder / "Error.log").string());
-        mvExcel::setOpenReportsOnDesktop(false);
-        std::string file = (folder / "bench.fdb").string();
-        mvschema::BuildOptions options;
-        options.adminPassword = "Bench-Passw0rd";
-        mvschema::buildDatabase({file}, options);
-        connection = std::make_unique<db::Connection>(db::ConnectionParams{file});
-        fill();
+void fillYear(db::Transaction& work) {
+    db::Statement airline(work,
+                          "insert into AIRCOMPANY (IDAIRCOMPANY, AIRCOMPANYNAME, AIRCOMPANYCODE) values (?, ?, ?)");
+    for (int a = 0; a < kAirlines; ++a) {
+        airline.setParam(0, 100 + a);
+        airline.setParam(1, "Авиакомпания " + std::to_string(a));
+        airline.setParam(2, "Z" + std::to_string(a));
+        airline.execute();
     }
-    ~World() {
-        connection.reset();
-        services.reset();
-        std::filesystem::current_path(previous);
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-
-    static db::DateTime dayOf(int day, int minutes) {
-        db::DateTime d = db::DateTime::date(2024, 1, 1);
-        for (int k = 0; k < day; ++k) d = reports::nextDay(d);
-        d.hour = minutes / 60 % 24;
-        d.minute = minutes % 60;
-        return d;
-    }
-
-    void fill() {
-        db::Transaction work(*connection);
-        work.start();
-        db::Statement airline(work,
-                              "insert into AIRCOMPANY (IDAIRCOMPANY, AIRCOMPANYNAME, AIRCOMPANYCODE) values (?, ?, ?)");
-        for (int a = 0; a < kAirlines; ++a) {
-            airline.setParam(0, 100 + a);
-            airline.setParam(1, "Авиакомпания " + std::to_string(a));
-            airline.setParam(2, "Z" + std::to_string(a));
-            airline.execute();
+    db::Statement sell(work,
+                       "insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, IDOPERATIONTYPE, SELLDATE, "
+                       "BSONUMBER, IDBSOFINE, PRICE, TAXRU, AGS, CKS) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    db::Statement cupon(work,
+                        "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, COMMISION, PRICE, PRICEP, TAXRU, "
+                        "AGS, CKS, FUEL, FINE, ITOGO) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    const int blanks[] = {2, 2, 2, 1, 4, 5, 13, 15, 16};
+    const int operations[] = {1, 1, 1, 1, 1, 1, 2, 4, 3, 6};
+    int couponId = 0;
+    // Two coupons per ticket, spread evenly over the year.
+    for (int i = 0; i < kCoupons / 2; ++i) {
+        const int id = i + 1;
+        const int operation = operations[id % 10];
+        const int blank = blanks[id % 9];
+        const std::string number = std::to_string(1'000'000'000LL + id);
+        const double price = operation == 2 ? -(500.0 + id % 900) : 1000.0 + id % 5000 + 0.25;
+        sell.setParam(0, id);
+        sell.setParam(1, blank);
+        sell.setParam(2, id % 3 + 1);
+        sell.setParam(3, id % 5 == 0 ? 3 : (id % 7 == 0 ? 7 : 1));
+        sell.setParam(4, operation);
+        sell.setParam(5, bench::dayOf(i * 366 / (kCoupons / 2), 9 * 60 + id % 600));
+        sell.setParam(6, number);
+        sell.setParam(7, operation == 4 ? db::Value(std::to_string(1'000'000'000LL + id - 1)) : db::Value());
+        // The sale's own amounts (its two coupons'); a penalty's is its fine.
+        sell.setParam(8, operation == 4 ? price / 10 : 2 * price);
+        sell.setParam(9, price / 5);
+        sell.setParam(10, operation == 2 ? -20.0 : 20.0);
+        sell.setParam(11, operation == 2 ? -60.0 : 60.0);
+        sell.execute();
+        for (int k = 1; k <= 2; ++k) {
+            cupon.setParam(0, ++couponId);
+            cupon.setParam(1, id);
+            cupon.setParam(2, 100 + id % kAirlines);
+            cupon.setParam(3, k);
+            cupon.setParam(4, price * 0.07);
+            cupon.setParam(5, price);
+            cupon.setParam(6, id % 7 == 0 ? db::Value(price / 3) : db::Value());
+            cupon.setParam(7, price / 10);
+            cupon.setParam(8, operation == 2 ? -10.0 : 10.0);
+            cupon.setParam(9, operation == 2 ? -30.0 : 30.0);
+            cupon.setParam(10, operation == 2 ? -12.5 : 12.5);
+            cupon.setParam(11, operation == 2 ? db::Value(-25.0) : db::Value());
+            cupon.setParam(12, price * 1.2);
+            cupon.execute();
         }
-        db::Statement sell(work,
-                           "insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, IDOPERATIONTYPE, SELLDATE, "
-                           "BSONUMBER, IDBSOFINE, PRICE, TAXRU, AGS, CKS) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        db::Statement cupon(work,
-                            "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, COMMISION, PRICE, PRICEP, TAXRU, "
-                            "AGS, CKS, FUEL, FINE, ITOGO) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-        const int blanks[] = {2, 2, 2, 1, 4, 5, 13, 15, 16};
-        const int operations[] = {1, 1, 1, 1, 1, 1, 2, 4, 3, 6};
-        int couponId = 0;
-        // Two coupons per ticket, spread evenly over the year.
-        for (int i = 0; i < kCoupons / 2; ++i) {
-            const int id = i + 1;
-            const int operation = operations[id % 10];
-            const int blank = blanks[id % 9];
-            const std::string number = std::to_string(1'000'000'000LL + id);
-            const double price = operation == 2 ? -(500.0 + id % 900) : 1000.0 + id % 5000 + 0.25;
-            sell.setParam(0, id);
-            sell.setParam(1, blank);
-            sell.setParam(2, id % 3 + 1);
-            sell.setParam(3, id % 5 == 0 ? 3 : (id % 7 == 0 ? 7 : 1));
-            sell.setParam(4, operation);
-            sell.setParam(5, dayOf(i * 366 / (kCoupons / 2), 9 * 60 + id % 600));
-            sell.setParam(6, number);
-            sell.setParam(7, operation == 4 ? db::Value(std::to_string(1'000'000'000LL + id - 1)) : db::Value());
-            // The sale's own amounts (its two coupons'); a penalty's is its fine.
-            sell.setParam(8, operation == 4 ? price / 10 : 2 * price);
-            sell.setParam(9, price / 5);
-            sell.setParam(10, operation == 2 ? -20.0 : 20.0);
-            sell.setParam(11, operation == 2 ? -60.0 : 60.0);
-            sell.execute();
-            for (int k = 1; k <= 2; ++k) {
-                cupon.setParam(0, ++couponId);
-                cupon.setParam(1, id);
-                cupon.setParam(2, 100 + id % kAirlines);
-                cupon.setParam(3, k);
-                cupon.setParam(4, price * 0.07);
-                cupon.setParam(5, price);
-                cupon.setParam(6, id % 7 == 0 ? db::Value(price / 3) : db::Value());
-                cupon.setParam(7, price / 10);
-                cupon.setParam(8, operation == 2 ? -10.0 : 10.0);
-                cupon.setParam(9, operation == 2 ? -30.0 : 30.0);
-                cupon.setParam(10, operation == 2 ? -12.5 : 12.5);
-                cupon.setParam(11, operation == 2 ? db::Value(-25.0) : db::Value());
-                cupon.setParam(12, price * 1.2);
-                cupon.execute();
-            }
-        }
-        work.commit();
-        refreshIndexStatistics();
     }
+}
 
-    // As a maintained database has them: the indexes were made on empty tables.
-    void refreshIndexStatistics() {
-        std::vector<std::string> names;
-        {
-            db::Transaction read(*connection);
-            read.start();
-            db::Statement list(read, "select trim(RDB$INDEX_NAME) from RDB$INDICES where coalesce(RDB$SYSTEM_FLAG, 0) = 0");
-            list.execute();
-            while (list.fetch()) names.push_back(list.getString(0));
-            read.commit();
-        }
-        db::Transaction work(*connection);
-        work.start();
-        for (const std::string& name : names) db::Statement(work, "set statistics index " + name).execute();
-        work.commit();
-    }
-};
-
-World& world() {
-    static World w;
+bench::ReportWorld& world() {
+    static bench::ReportWorld w("mv_letters_bench", fillYear);
     return w;
 }
 
@@ -174,7 +108,7 @@ void run(benchmark::State& state, const reports::LetterLayout& layout) {
     world();
     auto job = reports::letterJob(layout);
     for (auto _ : state) {
-        reports::ReportRun report(*world().connection, p, params());
+        reports::ReportRun report(world().connection(), p, params());
         if (!reports::produce(job, report)) throw std::runtime_error("the template did not open");
         std::filesystem::remove(mvExcel::lastSavedReport());
     }

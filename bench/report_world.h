@@ -1,0 +1,47 @@
+#pragma once
+// The world a report benchmark runs in: a folder of this run as the current
+// directory (database, templates, saved reports), removed at the end; the
+// report templates copied in; reports saved without opening; a database
+// built from the schema and filled once by the benchmark's own rows, with
+// the index statistics a maintained database has (the indexes were made on
+// empty tables, and the optimizer chooses by them).
+//
+//     bench::ReportWorld& world() {
+//         static bench::ReportWorld w("mv_cashier_bench", fillYear);
+//         return w;
+//     }
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/db/database.h"
+#include "platform/ui/recording_services.h"
+
+namespace bench {
+
+class ReportWorld {
+public:
+    // `fill` adds the rows in one transaction, committed after it.
+    ReportWorld(const std::string& name, const std::function<void(db::Transaction&)>& fill);
+    ~ReportWorld();
+    ReportWorld(const ReportWorld&) = delete;
+    ReportWorld& operator=(const ReportWorld&) = delete;
+
+    db::Connection& connection() { return *m_connection; }
+    const std::filesystem::path& folder() const { return m_folder; }
+
+private:
+    void refreshIndexStatistics();
+
+    std::filesystem::path m_folder;
+    std::filesystem::path m_previous = std::filesystem::current_path();
+    std::unique_ptr<ui::RecordingServices> m_services;
+    std::unique_ptr<db::Connection> m_connection;
+};
+
+// Day `day` of 2024 (0: 1 January) at `minutes` past midnight (wrapped at 24 h).
+db::DateTime dayOf(int day, int minutes);
+
+}  // namespace bench
