@@ -32,6 +32,65 @@ TEST_F(SettlementWindows, Report277ChoosesTheLayoutAtEveryPress) {
     EXPECT_TRUE(services.messages.empty());
 }
 
+// A layout setting is read at every press: 1 picks the second layout, any
+// other value the first.
+TEST_F(SettlementWindows, AeroflotAndTransaeroPickTheLayoutBySettingAtEveryPress) {
+    startDataModule();
+    const std::vector<int> settings{1, 0, 2};
+    auto* aeroflot = open<TfrmReportSU>();
+    for (int setting : settings) {
+        m_dataModule->ReportRSU = setting;
+        pressOk(aeroflot);
+    }
+    auto* transaero = open<TfrmReportUN>();
+    for (int setting : settings) {
+        m_dataModule->Report277 = setting;
+        pressOk(transaero);
+    }
+    auto files = savedReports();
+    ASSERT_EQ(files.size(), 6u);
+    const std::vector<report_test::Cell> aeroflotVariant1{
+        {"A3", CellValue("Отчетный период с 01.03.2024 по 31.03.2024")}};
+    const std::vector<report_test::Cell> aeroflotPlain{
+        {"A3", CellValue("01.03.2024 - 31.03.2024")}, {"A1", CellValue("Расчетное письмо МВЛ")},
+        {"D10", CellValue(5000.0)}};
+    const std::vector<report_test::Cell> transaeroOneColumn{
+        {"A6", CellValue("за период с 01.03.2024 по 31.03.2024")}, {"F12", CellValue(2450.0)}};
+    const std::vector<report_test::Cell> transaeroTwoColumns{
+        {"G5", CellValue("За период с 01.03.2024 по 31.03.2024")}, {"E14", CellValue(1300.0)},
+        {"D14", CellValue(1000.0)}};
+    const std::vector<std::vector<report_test::Cell>> expected{
+        aeroflotVariant1, aeroflotPlain, aeroflotPlain, transaeroOneColumn, transaeroTwoColumns, transaeroTwoColumns};
+    for (size_t i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE("press " + std::to_string(i + 1));
+        expectCells(workbook::Workbook::open(files[i]), expected[i]);
+    }
+    EXPECT_TRUE(services.messages.empty());
+}
+
+// The railway letter: the blank type the window's own list shows, whatever
+// row another window leaves current in the shared list; "ИНТ отдельно"
+// changes nothing.
+TEST_F(SettlementWindows, TheRailwayLetterReadsItsListAndIgnoresInternationalApart) {
+    startDataModule();
+    auto* letter = open<TfrmReportRZD>();
+    ASSERT_NE(letter->DBLookupComboBox3, nullptr);
+    ASSERT_NE(letter->chbFlag_INT, nullptr);
+    letter->DBLookupComboBox3->setKeyValue(db::Value(24));
+    for (bool apart : {false, true}) {
+        ASSERT_TRUE(m_dataModule->qryBSO.locate("IDBSO", db::Value(13)));
+        letter->chbFlag_INT->setChecked(apart);
+        pressOk(letter);
+    }
+    auto files = savedReports();
+    ASSERT_EQ(files.size(), 2u);
+    for (const auto& file : files)
+        expectCells(workbook::Workbook::open(file), {{"D10", CellValue(300.0)}, {"E11", CellValue(300.0)},
+                                                     {"D16", CellValue(3.0)}, {"D36", CellValue(1)},
+                                                     {"D30", CellValue(2)}});
+    EXPECT_TRUE(services.messages.empty());
+}
+
 TEST_F(SettlementWindows, EnkorReportsBlankType13) {
     startDataModule();
     pressOk(open<TfrmReport816>());
