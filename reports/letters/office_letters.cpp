@@ -142,12 +142,13 @@ LetterLayout clearingReport() {
                                     put(0, 3, Rule::Text, {"aircompanyname"}, Kind::Text)};
     for (LetterCell& cell : sums(0)) airline.push_back(std::move(cell));
     GroupedRows pairs{
-        // An airline code held by two AIRCOMPANY rows is one airline.
-        {"Select c.aircompanycode, aircompanyname, sum(Price) Price, ", sums2, sums3,
-         "inner join (select aircompanycode, min(aircompanyname) aircompanyname from AirCompany "
-         "group by aircompanycode) a on (c.aircompanycode = a.aircompanycode)",
-         "Where c.idbso =2", SqlLine::period(), "and idOperationType <> 4",
-         "Group by c.aircompanycode, a.aircompanyname"},
+        // An airline code held by two AIRCOMPANY rows is one airline, named
+        // by a sub-select per code: a join of the coupons with the grouped
+        // airlines made the server read the year's coupons once per airline.
+        {"Select c.aircompanycode, (select min(a.aircompanyname) from AirCompany a",
+         "where a.aircompanycode = c.aircompanycode) aircompanyname, sum(Price) Price, ", sums2, sums3,
+         "Where c.idbso =2", SqlLine::period(), "and idOperationType <> 4", "and c.aircompanycode is not null",
+         "Group by c.aircompanycode"},
         "aircompanycode",
         8,
         2,
