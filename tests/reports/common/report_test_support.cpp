@@ -163,4 +163,20 @@ void ReportTest::expectSameAs(const workbook::Workbook& book, const workbook::Wo
         }
 }
 
+workbook::CellValue date(int day, int month, int hour, int minute) {
+    return workbook::CellValue::date(2024, static_cast<unsigned>(month), static_cast<unsigned>(day), hour, minute);
+}
+
+std::vector<Cell> row(int sheetRow, std::vector<std::pair<std::string, workbook::CellValue>> cells) {
+    std::vector<Cell> result;
+    for (auto& [column, value] : cells) result.push_back({column + std::to_string(sheetRow), std::move(value)});
+    return result;
+}
+
+std::vector<Cell> join(std::initializer_list<std::vector<Cell>> parts) {
+    std::vector<Cell> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+}
+
 }  // namespace report_test

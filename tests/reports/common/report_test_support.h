@@ -41,6 +41,13 @@ struct Cell {
     workbook::CellValue value;
 };
 
+// A date of 2024, the year of the fixture's sales.
+workbook::CellValue date(int day, int month, int hour = 0, int minute = 0);
+// The cells of one sheet row: {"B", value}, ...
+std::vector<Cell> row(int sheetRow, std::vector<std::pair<std::string, workbook::CellValue>> cells);
+std::vector<Cell> join(std::initializer_list<std::vector<Cell>> parts);
+
+
 class ReportTest : public ::testing::Test {
 protected:
     void SetUp() override;

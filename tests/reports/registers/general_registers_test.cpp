@@ -19,21 +19,9 @@ using workbook::CellValue;
 
 const CellValue kEmpty;
 
-CellValue date(int day, int month, int hour = 0, int minute = 0) {
-    return CellValue::date(2024, static_cast<unsigned>(month), static_cast<unsigned>(day), hour, minute);
-}
-
-std::vector<Cell> row(int sheetRow, std::vector<std::pair<std::string, CellValue>> cells) {
-    std::vector<Cell> result;
-    for (auto& [column, value] : cells) result.push_back({column + std::to_string(sheetRow), std::move(value)});
-    return result;
-}
-
-std::vector<Cell> join(std::initializer_list<std::vector<Cell>> parts) {
-    std::vector<Cell> all;
-    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
+using report_test::date;
+using report_test::join;
+using report_test::row;
 
 const char* const kSell =
     "insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, SELLDATE, BSONUMBER, "
