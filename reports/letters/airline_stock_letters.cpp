@@ -108,7 +108,7 @@ LetterLayout krasairLetter() {
         const Column& c = columns[i];
         layout.blocks.push_back(
             {{"Select Count(*), SUM(Price), SUM(AGS), SUM(CKS), SUM(TaxRU), SUM(Commision), SUM(PriceP) PriceP, "
-              "SUM(AGSP) AgsP, SUM(CKSP) CksP, SUM(TaxRUP) TaxRuP, Sum(Fuel) Fuel From vCupons",
+              "SUM(AGSP) AgsP, SUM(CKSP) CksP, SUM(TaxRUP) TaxRuP, Sum(Fuel) Fuel From vCupons_lazy",
               sale, payLine, blank, c.carriage, SqlLine::period()},
              true,
              {number(9, c.column, {"Sum", "PriceP"}, "Sum"), number(13, c.column, {"Sum1", "AgsP"}, "Sum1"),
@@ -120,14 +120,14 @@ LetterLayout krasairLetter() {
         const char* payLine;
     } apart[] = {{24, "and IDPayType = 3"}, {23, "and IDPayType = 4"}};
     for (const auto& a : apart)
-        layout.blocks.push_back({{"Select  Count(*),SUM(Price) From vCupons", sale, a.payLine, blank,
+        layout.blocks.push_back({{"Select  Count(*),SUM(Price) From vCupons_lazy", sale, a.payLine, blank,
                                   columns[0].carriage, SqlLine::period()},
                                  true,
                                  {number(a.row, 4, {"Sum"}, "Sum")}});
     for (int i = 0; i < 2; ++i) {
         const Column& c = columns[i];
         layout.blocks.push_back(
-            {{"Select Count(*), SUM(Price), SUM(TaxRU), SUM(Commision), SUM(AGS), Sum(Fuel) Fuel From vCupons",
+            {{"Select Count(*), SUM(Price), SUM(TaxRU), SUM(Commision), SUM(AGS), Sum(Fuel) Fuel From vCupons_lazy",
               kRefunds, payLine, c.carriage, blank, SqlLine::period()},
              true,
              {whole(11, c.column, Rule::RoundedAbsolute, {"Sum"}), whole(12, c.column, Rule::RoundedAbsolute, {"Sum1"}),
@@ -136,7 +136,7 @@ LetterLayout krasairLetter() {
     }
     for (int i = 0; i < 2; ++i) {
         const Column& c = columns[i];
-        layout.blocks.push_back({{"Select  Count(*), Sum(Price), SUM(Commision) From vCupons",
+        layout.blocks.push_back({{"Select  Count(*), Sum(Price), SUM(Commision) From vCupons_lazy",
                                   "Where IDOPERATIONTYPE = 4", c.penaltyCarriage, blank, SqlLine::period()},
                                  false,
                                  {number(18, c.column, {"Sum"}), addTo(i, Rule::Sum, {"Sum1"}),
@@ -178,26 +178,26 @@ LetterLayout uralLetter(bool feeRows) {
     LetterLayout layout{feeRows ? kUralShiftedTemplate : kUralTemplate, header, {}};
     layout.accumulators = 1;  // the commission part carried into the next block's cell
     auto& blocks = layout.blocks;
-    blocks.push_back(saleBlock("Select Count(*), SUM(Price), SUM(PriceP) From vCupons",
+    blocks.push_back(saleBlock("Select Count(*), SUM(Price), SUM(PriceP) From vCupons_lazy",
                                {number(11, 3, {"Sum", "Sum1"}, "Sum")}));
-    blocks.push_back(saleBlock("Select Count(*), SUM(TaxRU), Sum(TaxRUP) From vCupons",
+    blocks.push_back(saleBlock("Select Count(*), SUM(TaxRU), Sum(TaxRUP) From vCupons_lazy",
                                {number(13, 3, {"Sum", "Sum1"}, "Sum")}));
-    blocks.push_back(saleBlock("Select Count(*), SUM(CKS), Sum(CksP) From vCupons",
+    blocks.push_back(saleBlock("Select Count(*), SUM(CKS), Sum(CksP) From vCupons_lazy",
                                {number(12, 3, {"Sum", "Sum1"}, "Sum")}));
     if (feeRows) {
-        const char* fees = "Select Count(*), SUM(AGS), Sum(AGSP), Sum(Fuel) Fuel From vCupons";
+        const char* fees = "Select Count(*), SUM(AGS), Sum(AGSP), Sum(Fuel) Fuel From vCupons_lazy";
         blocks.push_back(saleBlock(fees, {number(15, 3, {"Sum", "Sum1"}, "Sum"), number(16, 3, {"Fuel"})}));
         blocks.push_back(refundBlock(
             fees, {whole(22, 3, Rule::RoundedAbsolute, {"Sum", "Sum1"}), number(23, 3, {"Fuel"})}));
     }
-    blocks.push_back(refundBlock("Select Count(*), SUM(Price) From vCupons",
+    blocks.push_back(refundBlock("Select Count(*), SUM(Price) From vCupons_lazy",
                                  {whole(16 + s, 3, Rule::RoundedAbsolute, {"Sum"})}));
-    blocks.push_back(refundBlock("Select Count(*), SUM(TaxRU) From vCupons",
+    blocks.push_back(refundBlock("Select Count(*), SUM(TaxRU) From vCupons_lazy",
                                  {whole(18 + s, 3, Rule::RoundedAbsolute, {"Sum"})}));
-    blocks.push_back(refundBlock("Select Count(*), SUM(CKS) From vCupons",
+    blocks.push_back(refundBlock("Select Count(*), SUM(CKS) From vCupons_lazy",
                                  {whole(17 + s, 3, Rule::RoundedAbsolute, {"Sum"})}));
     // The penalties of the refunded and the exchanged blanks, once per blank.
-    const char* fines = "Select Count(*), SUM(v.Fine) From vCupons c";
+    const char* fines = "Select Count(*), SUM(v.Fine) From vCupons_lazy c";
     blocks.push_back({{fines, fineJoin("inner join", false), kRefunds, blank, carriage, SqlLine::period()},
                       true,
                       {whole(19 + s, 3, Rule::Integer, {"Sum"}, false)}});
@@ -208,8 +208,8 @@ LetterLayout uralLetter(bool feeRows) {
 
     // Commission: the coupons' own over every operation but penalties, and
     // the penalty commission of the blanks sold or exchanged.
-    const char* own = "Select count(*) , sum(c.commision) From vCupons c";
-    const char* ofPenalties = "Select count(*) , sum(v.commision) From vCupons c";
+    const char* own = "Select count(*) , sum(c.commision) From vCupons_lazy c";
+    const char* ofPenalties = "Select count(*) , sum(v.commision) From vCupons_lazy c";
     const SqlLine penaltiesOfSales =
         fineJoinOn("left join", "(c.number = v.bsofine) and (c.IDOperationType = 1 or c.IDOperationType = 6)", false);
     LetterCell domestic{20 + 2 * s, 3, Rule::Sum, {"Sum"}, Kind::Double, "", Store::Cell, 0};
@@ -250,8 +250,8 @@ LetterLayout samaraLetter() {
         lines.push_back(SqlLine::period());
         return LetterBlock{std::move(lines), true, std::move(cells)};
     };
-    const char* fares = "Select Count(*), SUM(Price), SUM(PriceP) From vCupons";
-    const char* refundFares = "Select Count(*), SUM(Price) From vCupons";
+    const char* fares = "Select Count(*), SUM(Price), SUM(PriceP) From vCupons_lazy";
+    const char* refundFares = "Select Count(*), SUM(Price) From vCupons_lazy";
     auto twin = [](int row, int column) { return number(row, column, {"Sum", "Sum1"}, "Sum"); };
     auto turned = [](int row, int column) { return whole(row, column, Rule::NegatedWhole, {"Sum"}); };
 
@@ -267,20 +267,20 @@ LetterLayout samaraLetter() {
         block(fares, kSales, {"and IDCarryType=1", e5}, {twin(12, 3)}),
         block(fares, kSales, {nullptr, b7}, {twin(13, 3)}),
         block(fares, kSales, {nullptr, pl}, {twin(15, 3)}),
-        block("Select Count(*), SUM(AGS), Sum(AgsP) From vCupons", kSales, {}, {twin(16, 3)}),
-        block("Select Count(*), SUM(CKS), Sum(CksP), Sum(Fuel) Fuel From vCupons", kSales, {},
+        block("Select Count(*), SUM(AGS), Sum(AgsP) From vCupons_lazy", kSales, {}, {twin(16, 3)}),
+        block("Select Count(*), SUM(CKS), Sum(CksP), Sum(Fuel) Fuel From vCupons_lazy", kSales, {},
               {twin(17, 4), number(21, 4, {"Fuel"})}),
         block(refundFares, kRefunds, {"and IDCarryType=2", e5}, {turned(25, 3)}),
         block(refundFares, kRefunds, {"and IDCarryType=1", e5}, {turned(26, 3)}),
         block(refundFares, kRefunds, {nullptr, b7}, {turned(27, 3)}),
-        block("Select Count(*), SUM(AGS) From vCupons", kRefunds, {}, {turned(29, 3)}),
-        block("Select Count(*), SUM(CKS) From vCupons", kRefunds, {}, {turned(28, 4)}),
-        block("Select Count(*), SUM(TaxRU), Sum(Fuel) Fuel From vCupons", kRefunds, {},
+        block("Select Count(*), SUM(AGS) From vCupons_lazy", kRefunds, {}, {turned(29, 3)}),
+        block("Select Count(*), SUM(CKS) From vCupons_lazy", kRefunds, {}, {turned(28, 4)}),
+        block("Select Count(*), SUM(TaxRU), Sum(Fuel) Fuel From vCupons_lazy", kRefunds, {},
               {turned(30, 3), number(31, 4, {"Fuel"})}),
     };
     // The penalties of refunded and of voided blanks, once per blank.
     for (const auto& [operation, row] : {std::pair{kRefunds, 19}, std::pair{"Where IDOPERATIONTYPE = 3", 20}})
-        layout.blocks.push_back({{"Select Count(*), SUM(v.Fine) From vCupons c", fineJoin("inner join", false),
+        layout.blocks.push_back({{"Select Count(*), SUM(v.Fine) From vCupons_lazy c", fineJoin("inner join", false),
                                   operation, blank, SqlLine::period()},
                                  true,
                                  {whole(row, 3, Rule::Integer, {"Sum"}, false)}});

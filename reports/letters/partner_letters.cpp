@@ -34,11 +34,11 @@ LetterLayout orisantLetter(bool report4) {
                     std::vector<LetterCell> cells) {
         return LetterBlock{{select, operation, pay, blank, SqlLine::period()}, guard, std::move(cells)};
     };
-    const char* fares = "Select  Count(*),SUM(Price), SUM(TaxRU), SUM(AGS) From vCupons";
-    const char* cks = "Select  Count(*),SUM(CKS) From vCupons";
-    const char* exchangeFares = "Select  Count(*),SUM(Price), SUM(TaxRU) From vCupons";
-    const char* refundFares = "Select  Count(*),SUM(Price), SUM(TaxRU) From vCupons";
-    const char* commission = "Select  Count(*),SUM(Commision) From vCupons";
+    const char* fares = "Select  Count(*),SUM(Price), SUM(TaxRU), SUM(AGS) From vCupons_lazy";
+    const char* cks = "Select  Count(*),SUM(CKS) From vCupons_lazy";
+    const char* exchangeFares = "Select  Count(*),SUM(Price), SUM(TaxRU) From vCupons_lazy";
+    const char* refundFares = "Select  Count(*),SUM(Price), SUM(TaxRU) From vCupons_lazy";
+    const char* commission = "Select  Count(*),SUM(Commision) From vCupons_lazy";
     auto rounded = [](int row, int column, const char* field) {
         return whole(row, column, Rule::RoundedAbsolute, {field});
     };
@@ -57,7 +57,7 @@ LetterLayout orisantLetter(bool report4) {
 
     // Penalties of refunded blanks (on the blank's number) and of exchanged
     // ones (on the blank exchanged), once per blank.
-    const char* fines = "Select  Count(*), Sum(v.Fine) From vCupons c";
+    const char* fines = "Select  Count(*), Sum(v.Fine) From vCupons_lazy c";
     const SqlLine refundFines = fineJoin("inner join", false);
     const SqlLine exchangeFines = fineJoinOn("inner join", "c.idbsofine = v.bsofine", false);
     auto fineQuery = [&](const SqlLine& join, const char* operation, const char* pay, const SqlLine& blank,
@@ -78,7 +78,7 @@ LetterLayout orisantLetter(bool report4) {
                          {70, 4, {bound(param::kBuhgalter)}}},
                         {}};
     layout.blocks = {
-        query("Select Count(*), SUM(Price), SUM(TaxRU), SUM(AGS) From vCupons", sale, voucher, type2, true,
+        query("Select Count(*), SUM(Price), SUM(TaxRU), SUM(AGS) From vCupons_lazy", sale, voucher, type2, true,
               {asRead(10, 2, "Sum"), asRead(13, 2, "Sum1"), asRead(17, 2, "Sum2")}),
         query(fares, sale, voucher, type1, true, {asRead(11, 2, "Sum"), asRead(14, 2, "Sum1"), asRead(18, 2, "Sum2")}),
         query(cks, sale, voucher, types12Cut, false, {asRead(15, 2, "Sum")}),
@@ -87,11 +87,11 @@ LetterLayout orisantLetter(bool report4) {
         query(cks, sale, other, types12, false, {asRead(report4 ? 16 : 15, 3, "Sum")}),
         query(exchangeFares, exchange, voucher, types12, true, {asRead(21, 2, "Sum"), asRead(22, 2, "Sum1")}),
         query(exchangeFares, exchange, other, types12, true, {asRead(21, 3, "Sum"), asRead(22, 3, "Sum1")}),
-        query("Select Count(*), SUM(Price), SUM(TaxRU) From vCupons", kRefunds, voucher, type2Cut, true,
+        query("Select Count(*), SUM(Price), SUM(TaxRU) From vCupons_lazy", kRefunds, voucher, type2Cut, true,
               {rounded(26, 2, "Sum"), rounded(29, 2, "Sum1")}),
         query(refundFares, kRefunds, voucher, type1, true, {rounded(27, 2, "Sum"), rounded(30, 2, "Sum1")}),
         query(cks, kRefunds, voucher, types12Cut, false, {rounded(31, 2, "Sum")}),
-        query("Select  Count(*),SUM(Price), SUM(TaxRU), Sum(AGS) From vCupons", kRefunds, other, type2, true,
+        query("Select  Count(*),SUM(Price), SUM(TaxRU), Sum(AGS) From vCupons_lazy", kRefunds, other, type2, true,
               type2Refunds),
         query(refundFares, kRefunds, other, type1, true, {rounded(27, 3, "Sum"), rounded(30, 3, "Sum1")}),
         query(cks, kRefunds, other, types12, false, {rounded(31, 3, "Sum")}),
@@ -115,13 +115,13 @@ LetterLayout orisantLetter(bool report4) {
         query(commission, kRefunds, other, type2, false, {kopecks(45, 3, Rule::Negated, {"Sum"}, "Sum")}),
         query(commission, kRefunds, voucher, type1, false, {kopecks(46, 2, Rule::Negated, {"Sum"}, "Sum")}),
         query(commission, kRefunds, other, type1, false, {kopecks(46, 3, Rule::CeilingHundredths, {"Sum"}, "Sum")}),
-        {{"Select  Count(*) From vCupons",
+        {{"Select  Count(*) From vCupons_lazy",
           "Where ((IDOPERATIONTYPE = 1) or (IDOPERATIONTYPE = 3) or (IDOPERATIONTYPE = 5))", types12,
           SqlLine::period()},
          false,
          {count(61, 4)}},
-        {{"Select  Count(*) From vCupons", kRefunds, types12, SqlLine::period()}, false, {count(62, 4)}},
-        {{"Select  Count(*) From vCupons", "Where IDOPERATIONTYPE <> 2", types12, "and IDpayTYPE = 3",
+        {{"Select  Count(*) From vCupons_lazy", kRefunds, types12, SqlLine::period()}, false, {count(62, 4)}},
+        {{"Select  Count(*) From vCupons_lazy", "Where IDOPERATIONTYPE <> 2", types12, "and IDpayTYPE = 3",
           SqlLine::period()},
          false,
          {count(63, 4)}},
@@ -318,14 +318,14 @@ LetterLayout angaraLetter(int reportAP) {
         layout.accumulators = 1;  // the commission of sales and refunds
         layout.blocks = {
             section("Select Count(*), SUM(Price), SUM(Commision), Sum(PriceP) PriceP, Sum(TaxRuP) TaxRuP, "
-                    "Sum(TaxRu) TaxRu From vCupons",
+                    "Sum(TaxRu) TaxRu From vCupons_lazy",
                     sales, true,
                     {number(11, 4, {"Sum", "PriceP"}, "Sum"), setTo(0, Rule::Sum, {"Sum1"}),
                      number(19, 4, {"TaxRu", "TaxRuP"})}),
             section("Select Count(*), SUM(Price), SUM(Commision), Sum(PriceP) PriceP, Sum(TaxRuP) TaxRuP, "
-                    "Sum(Fuel) Fuel From vCupons",
+                    "Sum(Fuel) Fuel From vCupons_lazy",
                     kRefunds, true, {rounded(14, 4, "Sum"), addTo(0, Rule::Sum, {"Sum1"}, "Sum1")}),
-            section("Select Count(*), SUM(Price) From vCupons", penalties, true, {rounded(13, 4, "Sum")}),
+            section("Select Count(*), SUM(Price) From vCupons_lazy", penalties, true, {rounded(13, 4, "Sum")}),
         };
         // Written whether or not the period had refunds.
         layout.after = {{23, 4, Rule::Sum, {}, Kind::Double, "", Store::Cell, 0}};
@@ -340,17 +340,17 @@ LetterLayout angaraLetter(int reportAP) {
                             {}};
         layout.blocks = {
             section("Select Count(*), SUM(Price), SUM(Commision), Sum(PriceP) PriceP, Sum(TaxRuP) TaxRuP, "
-                    "Sum(TaxRu) TaxRu, Sum(AGSP) AGSP, Sum(AGS) AGS From vCupons",
+                    "Sum(TaxRu) TaxRu, Sum(AGSP) AGSP, Sum(AGS) AGS From vCupons_lazy",
                     sales, true,
                     {number(11, 4, {"Sum", "PriceP"}, "Sum"), number(22, 4, {"Sum1"}),
                      number(12, 4, {"TaxRu", "TaxRuP"}), number(13, 4, {"AGS", "AGSP"})}),
             section("Select Count(*), SUM(Price), SUM(Commision), Sum(PriceP) PriceP, Sum(TaxRuP) TaxRuP, "
-                    "Sum(TaxRU) TaxRU, Sum(AGSP) AGSP, Sum(AGS) AGS From vCupons",
+                    "Sum(TaxRU) TaxRU, Sum(AGSP) AGSP, Sum(AGS) AGS From vCupons_lazy",
                     kRefunds, true,
                     {rounded(16, 4, "Sum"), whole(23, 4, Rule::TruncatedAbsolute, {"Sum1"}, false),
                      whole(17, 4, Rule::TruncatedAbsolute, {"TaxRu", "TaxRuP"}, false),
                      whole(18, 4, Rule::TruncatedAbsolute, {"AGS", "AGSP"}, false)}),
-            section("Select Count(*), SUM(Price) From vCupons", penalties, true, {rounded(19, 4, "Sum")}),
+            section("Select Count(*), SUM(Price) From vCupons_lazy", penalties, true, {rounded(19, 4, "Sum")}),
         };
         return layout;
     }
