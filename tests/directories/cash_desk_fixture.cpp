@@ -1,5 +1,6 @@
 #include "tests/directories/cash_desk_fixture.h"
 #include "tests/support/db_rows.h"
+#include "tests/support/fixture_database.h"
 
 #include <QApplication>
 #include <QTest>
@@ -9,12 +10,13 @@
 #include "core/app_control.h"
 #include "core/mv_login.h"
 #include "platform/db/database.h"
-#include "schema/builder.h"
-#include "schema/password_hash.h"
 #include "spreadsheet/mv_excel.h"
 
 namespace cash_desk_test {
 namespace {
+
+using testing_support::addUser;
+using testing_support::execIn;
 
 // The fixture day is 15.01.2010. Cashier Иванов (100): cash sales before it
 // 1000 (pay kind 1) and 1500 of which 600 by payment order (pay kind 7, on
@@ -112,33 +114,6 @@ const BlankRow kBlanks[] = {
     {17, 2, "null", "'8'", "'01.02.2010'", "null", "null", "null", "null"},
 };
 
-void execIn(db::Connection& connection, const std::string& sql) {
-    db::Transaction transaction(connection);
-    transaction.start();
-    {
-        db::Statement statement(transaction, sql);
-        statement.execute();
-    }
-    transaction.commit();
-}
-
-void addUser(db::Connection& c, int id, const std::string& login, const std::string& password,
-             int role, const char* person) {
-    db::Transaction transaction(c);
-    transaction.start();
-    {
-        db::Statement insert(transaction,
-                             std::string("insert into USERS (IDUSERS, LOGIN, IDPERSON, IDROLE, PASSWORD1) "
-                                         "values (:ID, :LOGIN, ") + person + ", :ROLE, :HASH)");
-        insert.setParam("ID", id);
-        insert.setParam("LOGIN", login);
-        insert.setParam("ROLE", role);
-        insert.setParam("HASH", mvschema::hashPassword(password));
-        insert.execute();
-    }
-    transaction.commit();
-}
-
 void addFixtureRows(db::Connection& c) {
     for (const char* sql : kRows) execIn(c, sql);
     for (const Sale& s : kSales) {
@@ -177,18 +152,7 @@ void addFixtureRows(db::Connection& c) {
 
 // Built once per test binary; each test works on a copy.
 const std::string& templateDatabase() {
-    static testing_support::TempDir dir;
-    static const std::string path = [] {
-        const std::string file = dir.file("template.fdb");
-        mvschema::BuildOptions options;
-        options.adminPassword = kAdminPassword;
-        mvschema::buildDatabase({file}, options);
-        db::Connection connection({file});
-        addFixtureRows(connection);
-        connection.close();
-        return file;
-    }();
-    return path;
+    return testing_support::builtOnce("cash_desk.fdb", kAdminPassword, addFixtureRows);
 }
 
 }  // namespace
@@ -260,11 +224,7 @@ void CashDeskTest::exitProgram() {
 
 void CashDeskTest::settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
-void CashDeskTest::exec(const std::string& sql) {
-    db::Connection connection({databaseFile()});
-    execIn(connection, sql);
-    connection.close();
-}
+void CashDeskTest::exec(const std::string& sql) { testing_support::execInFile(databaseFile(), sql); }
 
 Rows CashDeskTest::query(const std::string& sql) {
     return testing_support::queryRows(databaseFile(), sql);

@@ -1,23 +1,15 @@
 #include "tests/exchange/exchange_db.h"
 
 #include "exchange/layouts.h"
-#include "schema/builder.h"
 #include "tests/exchange/layout_fixtures.h"
-#include "tests/support/temp_dir.h"
+#include "tests/support/fixture_database.h"
 
 namespace exchange_test {
 
 namespace fs = std::filesystem;
 
 const fs::path& templateDatabase() {
-    static testing_support::TempDir dir;
-    static const fs::path path = [] {
-        const fs::path file = dir.path() / "template.fdb";
-        mvschema::BuildOptions options;
-        options.adminPassword = kAdminPassword;
-        mvschema::buildDatabase({file.string()}, options);
-        return file;
-    }();
+    static const fs::path path = testing_support::builtOnce("exchange.fdb", kAdminPassword);
     return path;
 }
 

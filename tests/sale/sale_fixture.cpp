@@ -1,5 +1,6 @@
 #include "tests/sale/sale_fixture.h"
 #include "tests/support/db_rows.h"
+#include "tests/support/fixture_database.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -20,15 +21,7 @@
 namespace sale_test {
 namespace {
 
-void execIn(db::Connection& connection, const std::string& sql) {
-    db::Transaction transaction(connection);
-    transaction.start();
-    {
-        db::Statement statement(transaction, sql);
-        statement.execute();
-    }
-    transaction.commit();
-}
+using testing_support::execIn;
 
 // The core fixture's database with the directories a sale needs.
 const std::string& saleDatabase() {

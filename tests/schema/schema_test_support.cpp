@@ -1,26 +1,16 @@
 #include "tests/schema/schema_test_support.h"
 #include "tests/support/db_rows.h"
+#include "tests/support/fixture_database.h"
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
-#include "schema/builder.h"
 
 namespace schema_test {
 
-const std::string& templateDatabase() {
-    static testing_support::TempDir dir;
-    static const std::string path = [] {
-        const std::string file = dir.file("template.fdb");
-        mvschema::BuildOptions options;
-        options.adminPassword = kTemplatePassword;
-        mvschema::buildDatabase({file}, options);
-        return file;
-    }();
-    return path;
-}
+const std::string& templateDatabase() { return testing_support::builtOnce("template.fdb", kTemplatePassword); }
 
 std::unique_ptr<db::Connection> openCopy(const testing_support::TempDir& dir) {
     const std::string copy = dir.file("copy.fdb");
@@ -43,14 +33,6 @@ Rows query(db::Connection& connection, const std::string& sql) {
     return rows;
 }
 
-void exec(db::Connection& connection, const std::string& sql) {
-    db::Transaction transaction(connection);
-    transaction.start();
-    {
-        db::Statement statement(transaction, sql);
-        statement.execute();
-    }
-    transaction.commit();
-}
+void exec(db::Connection& connection, const std::string& sql) { testing_support::execIn(connection, sql); }
 
 }  // namespace schema_test

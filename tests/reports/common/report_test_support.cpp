@@ -8,10 +8,10 @@
 #include "platform/log/error_log.h"
 #include "platform/workbook/cell_ref.h"
 #include "reports/common/params.h"
-#include "schema/builder.h"
 #include "schema/script_runner.h"
 #include "spreadsheet/mv_excel.h"
 #include "tests/platform/workbook/openpyxl_reader.h"
+#include "tests/support/fixture_database.h"
 
 namespace report_test {
 
@@ -49,18 +49,9 @@ bool sameCell(const workbook::CellValue& actual, const workbook::CellValue& expe
 }  // namespace
 
 const std::string& fixtureDatabase() {
-    static testing_support::TempDir folder;
-    static const std::string path = [] {
-        const std::string file = folder.file("reports.fdb");
-        mvschema::BuildOptions options;
-        options.adminPassword = "Rep0rt-Fixture";
-        mvschema::buildDatabase({file}, options);
-        db::Connection connection({file});
+    return testing_support::builtOnce("reports.fdb", "Rep0rt-Fixture", [](db::Connection& connection) {
         mvschema::runScript(connection, readFile(MV_REPORT_FIXTURE_SQL));
-        connection.close();
-        return file;
-    }();
-    return path;
+    });
 }
 
 reports::Period march() { return days(1, 31); }
