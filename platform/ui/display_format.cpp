@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/db/value.h"
+#include "platform/value/value.h"
 
 namespace ui {
 namespace {

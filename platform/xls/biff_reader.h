@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/db/value.h"
+#include "platform/value/value.h"
 #include "platform/xls/cell_value.h"
 
 namespace xls::detail {

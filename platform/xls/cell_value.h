@@ -6,7 +6,7 @@
 #include <string>
 #include <variant>
 
-#include "platform/db/value.h"
+#include "platform/value/value.h"
 
 namespace xls {
 

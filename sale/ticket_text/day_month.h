@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "platform/db/value.h"
+#include "platform/value/value.h"
 #include "sale/ticket_text/text_columns.h"
 
 namespace sale::ticket_text {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/db/value.h"
+#include "platform/value/value.h"
 #include "sale/ticket_text/ticket_text.h"
 
 namespace sale {

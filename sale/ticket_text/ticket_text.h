@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/db/value.h"
+#include "platform/value/value.h"
 
 namespace sale {
 

@@ -1,4 +1,4 @@
-#include "platform/db/value.h"
+#include "platform/value/value.h"
 
 #include <charconv>
 #include <cmath>
