@@ -2,8 +2,12 @@
 // What the main menu's items open. The program hands the main window one
 // table, item name -> action; an item with an action in the table is live,
 // an item whose window does not exist yet has none and stays visible but
-// disabled. Turning an item live is one entry in the program's table
-// (apps/morvel/menu_windows.cpp):
+// disabled. Each subsystem keeps the entries of its own windows
+// (directories::menuBindings(), core::taskBindings(), sale::menuBindings(),
+// reports::cashierBindings(), reports::letterBindings(), reports::registerBindings(),
+// exchange::menuBindings()); the program joins them
+// (apps/morvel/menu_windows.cpp). Turning an item live is one entry in its
+// subsystem's table:
 //
 //     {"N9", core::openWindow<TfrmSpravochnikAirCompany>()},
 //
@@ -14,6 +18,7 @@
 // tool button "Поиск", which has no menu item.
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -29,5 +34,9 @@ struct MenuBinding {
 };
 
 using MenuBindings = std::vector<MenuBinding>;
+
+// The tables one after the other. Throws std::invalid_argument naming an
+// item that two entries bind.
+MenuBindings joined(std::initializer_list<MenuBindings> tables);
 
 }  // namespace core

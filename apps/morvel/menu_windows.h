@@ -1,5 +1,5 @@
 #pragma once
-// The windows Morvel's main menu opens: the one table of item -> window.
+// The windows Morvel's main menu opens: every subsystem's table of item -> window, joined.
 
 #include "core/menu_bindings.h"
 

@@ -194,7 +194,7 @@ TEST_F(ArchiveTest, APeriodThatIsNoDateIsRefusedBeforeTheQuestion) {
     copyDatabase();
     writeSettings("[Database]\nName=$DB\n");  // no [Date]: the period reads "*Null*"
     script({typeLogin(kAdminLogin, kAdminPassword)});
-    ASSERT_TRUE(start(taskBindings()));
+    ASSERT_TRUE(start(core::taskBindings()));
     ASSERT_TRUE(click("N46"));
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_EQ(services.messages[0].text, "Начало рабочего периода \"*Null*\" не является датой: архивировать нечего.");
@@ -290,7 +290,7 @@ TEST_F(ArchiveServerTest, TheServerWritesTheCopyBesideItsDatabaseAndTheDeletionF
     writeSettings("[Date]\nDateBegin=01.01.2010\nDateEnd=31.01.2010\n[Database]\nName=" +
                   m_params.database + "\nPassword=" + m_params.password + "\n");
     script({typeLogin(kAdminLogin, kAdminPassword)});
-    ASSERT_TRUE(start(taskBindings()));
+    ASSERT_TRUE(start(core::taskBindings()));
     services.scriptAnswers({ui::Answer::Yes});
     ASSERT_TRUE(click("N46"));
     ASSERT_EQ(services.messages.size(), 1u) << services.messages.back().text;

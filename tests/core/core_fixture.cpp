@@ -1,5 +1,6 @@
 #include "tests/core/core_fixture.h"
 #include "tests/support/db_rows.h"
+#include "tests/support/fixture_database.h"
 
 #include <QTest>
 #include <filesystem>
@@ -9,38 +10,12 @@
 #include "core/app_control.h"
 #include "platform/ui/db_login_dialog.h"
 #include "core/mv_login.h"
-#include "schema/builder.h"
-#include "schema/password_hash.h"
 
 namespace core_test {
 namespace {
 
-void execIn(db::Connection& connection, const std::string& sql) {
-    db::Transaction transaction(connection);
-    transaction.start();
-    {
-        db::Statement statement(transaction, sql);
-        statement.execute();
-    }
-    transaction.commit();
-}
-
-void addUser(db::Connection& connection, int id, const std::string& login,
-             const std::string& password, int role, const std::string& person) {
-    db::Transaction transaction(connection);
-    transaction.start();
-    {
-        db::Statement insert(transaction,
-                             "insert into USERS (IDUSERS, LOGIN, IDPERSON, IDROLE, PASSWORD1) "
-                             "values (:ID, :LOGIN, " + person + ", :ROLE, :HASH)");
-        insert.setParam("ID", id);
-        insert.setParam("LOGIN", login);
-        insert.setParam("ROLE", role);
-        insert.setParam("HASH", mvschema::hashPassword(password));
-        insert.execute();
-    }
-    transaction.commit();
-}
+using testing_support::addUser;
+using testing_support::execIn;
 
 // Two cashiers with blanks and custody rows each, a cashier user and an
 // accountant user beside the builder's administrator.
@@ -67,18 +42,7 @@ void addFixtureRows(db::Connection& c) {
 }  // namespace
 
 const std::string& templateDatabase() {
-    static testing_support::TempDir dir;
-    static const std::string path = [] {
-        const std::string file = dir.file("template.fdb");
-        mvschema::BuildOptions options;
-        options.adminPassword = kAdminPassword;
-        mvschema::buildDatabase({file}, options);
-        db::Connection connection({file});
-        addFixtureRows(connection);
-        connection.close();
-        return file;
-    }();
-    return path;
+    return testing_support::builtOnce("core.fdb", kAdminPassword, addFixtureRows);
 }
 
 DialogStep typeLogin(std::string login, std::string password) {
@@ -107,11 +71,7 @@ void CoreTest::copyDatabase() {
                                std::filesystem::copy_options::overwrite_existing);
 }
 
-void CoreTest::exec(const std::string& sql) {
-    db::Connection connection({databaseFile()});
-    execIn(connection, sql);
-    connection.close();
-}
+void CoreTest::exec(const std::string& sql) { testing_support::execInFile(databaseFile(), sql); }
 
 Rows CoreTest::query(const std::string& sql) {
     return testing_support::queryRows(databaseFile(), sql);

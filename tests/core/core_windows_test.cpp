@@ -145,7 +145,7 @@ TEST_F(CoreWindowsTest, TheAboutBoxIsTheSplashUntilTheLogin) {
         }
         return dialog.result();
     });
-    ASSERT_TRUE(start(taskBindings()));
+    ASSERT_TRUE(start(core::taskBindings()));
     EXPECT_EQ(seen, (std::vector<std::pair<std::string, bool>>{{"database", true}, {"login", false}}));
     EXPECT_FALSE(splashShown());
 }

@@ -1,29 +1,11 @@
 #include "tests/core/task_fixture.h"
 
-#include "core/archive.h"
-#include "core/commission_check.h"
-#include "core/db_repair.h"
-#include "core/faulty_blanks.h"
-#include "core/mv_about.h"
-#include "core/mv_chart.h"
 #include "core/mv_dm.h"
 #include "core/mv_main.h"
-#include "core/mv_monitor.h"
+#include "core/task_bindings.h"
 #include "spreadsheet/mv_excel.h"
 
 namespace core_test {
-
-core::MenuBindings taskBindings() {
-    return {
-        {"N36", [](TfrmMain&) { core::runCommissionCheck(dmMain->IBDatabase.connection()); }},
-        {"N38", [](TfrmMain&) { core::runFaultyBlankList(dmMain->IBDatabase.connection()); }},
-        {"Fix1", [](TfrmMain& main) { core::runBlankLinkRepair(main); }},
-        {"N46", [](TfrmMain& main) { core::runArchive(main); }},
-        {"N23", [](TfrmMain& main) { core::showAboutBox(&main); }},
-        {"N102", core::openWindow<TfrmChart>()},
-        {"N103", core::openWindow<TfrmMonitor>()},
-    };
-}
 
 // The office: the cashiers 100 "Иванов И.И." and 101 "Петров П.П." of the
 // core fixture; one commission rule (5 % on SU blanks of airline SU,
@@ -89,7 +71,7 @@ bool TaskTest::startWith(const std::vector<std::string>& statements, const std::
     for (const std::string& sql : statements) exec(sql);
     writeStandardSettings(moreSettings);
     script({typeLogin(login, password)});
-    return start(taskBindings());
+    return start(core::taskBindings());
 }
 
 bool TaskTest::click(const char* item) { return frmMain->mainMenu().byName(item)->click(); }

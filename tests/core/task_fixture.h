@@ -1,22 +1,19 @@
 #pragma once
 // The program started for the main window's own tasks: the core fixture
 // with the program's report templates in templates/ of the test's folder,
-// the desktop opener off, the menu items of the tasks live (as the
-// program's menu table has them), and rows of a small office added to the
+// the desktop opener off, the menu items of the tasks live
+// (core::taskBindings(), as the program binds them), and rows of a small office added to the
 // database before the start.
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "core/menu_bindings.h"
+#include "core/task_bindings.h"
 #include "platform/workbook/workbook.h"
 #include "tests/core/core_fixture.h"
 
 namespace core_test {
-
-// The menu table entries of the tasks and windows under test.
-core::MenuBindings taskBindings();
 
 // A small office beside the core fixture's cashiers: one commission rule
 // and four sales with a coupon, a tax and a route point each (see the .cpp).
@@ -29,7 +26,7 @@ protected:
 
     // Copies the database, adds the office, runs `statements` on it, writes
     // the standard settings (and `moreSettings`) and logs in as `login` (the
-    // administrator) with the task bindings. True when the program runs.
+    // administrator) with core::taskBindings(). True when the program runs.
     bool startWith(const std::vector<std::string>& statements, const std::string& moreSettings = {},
                    const std::string& login = kAdminLogin, const std::string& password = kAdminPassword);
     // Clicks the menu item as a user would; true when it ran.

@@ -13,38 +13,9 @@
 #include "directories/blank_receipt.h"
 #include "directories/blank_transfer.h"
 #include "directories/directory_windows.h"
+#include "directories/menu_bindings.h"
 
 namespace directories_test {
-
-core::MenuBindings directoryMenuBindings() {
-    return {
-        {"N9", core::openWindow<TfrmSpravochnikAirCompany>()},
-        {"N10", core::openWindow<TfrmSpravochnikTariffType>()},
-        {"N11", core::openWindow<TfrmSpravochnikTravelType>()},
-        {"N12", core::openWindow<TfrmSpravochnikCity>()},
-        {"N13", core::openWindow<TfrmSpravochnikPayType>()},
-        {"N14", core::openWindow<TfrmSpravochnikPersonal>()},
-        {"N15", core::openWindow<TfrmSpravochnikOperType>()},
-        {"N16", core::openWindow<TfrmSpravochnikFirm>()},
-        {"N17", core::openWindow<TfrmSpravochnikPassenger>()},
-        {"N2", core::openWindow<TfrmSpravochnikBSO>()},
-        {"N24", core::openWindow<TfrmSpravochnikPersent>()},
-        {"N42", core::openWindow<TfrmSpravochnikPlace>()},
-        {"N64", core::openWindow<TfrmSpravochnikInkassaCode>()},
-        {"N68", core::openWindow<TfrmSpravochnikCurrency>()},
-        {"N89", core::openWindow<TfrmSpravochnikDogType>()},
-        {"N93", core::openWindow<TfrmSpravochnikDogovor>()},
-        {"N110", core::openWindow<TfrmSpravochnikVPD>()},
-        {"N114", core::openWindow<TfrmSpravochnikDocType>()},
-        {"N115", core::openWindow<TfrmSpravochnikValidator>()},
-        {"N117", core::openWindow<TfrmSpravochnikReport>()},
-        {"N19", [](TfrmMain& main) { main.openChild<TfrmBSOOrder>(true); }},
-        {"mnuToKassir", core::openWindow<TfrmBSOOrderMove>()},
-        {"N25", core::openWindow<TfrmBSOOrderMoveTo>()},
-        {"N1", core::openWindow<TfrmSpravochnikBSO>()},
-        {"N50", core::openWindow<TfrmBsoInkassa>()},
-    };
-}
 
 void DirectoryTest::startShown(const std::string& login, const std::string& password,
                                const std::vector<std::string>& setup) {
@@ -58,7 +29,7 @@ void DirectoryTest::restartShown(const std::string& login, const std::string& pa
     core::resetTermination();
     writeStandardSettings();
     script({core_test::typeLogin(login, password)});
-    ASSERT_TRUE(start(directoryMenuBindings()));
+    ASSERT_TRUE(start(directories::menuBindings()));
     frmMain->resize(1200, 800);
     frmMain->show();
     QApplication::setActiveWindow(frmMain);

@@ -18,12 +18,10 @@ namespace directories_test {
 
 using core_test::Rows;
 
-// The items of the directory and blank stock windows, as the program binds them.
-core::MenuBindings directoryMenuBindings();
-
 class DirectoryTest : public core_test::CoreTest {
 protected:
-    // Starts the program as `login` with the bindings above on a fresh copy
+    // Starts the program as `login` with the directories' own menu bindings
+    // (directories::menuBindings(), as the program binds them) on a fresh copy
     // of the database, after running `setup` (statements, committed) on it,
     // and shows the main window; fails the test when the program does not start.
     void startShown(const std::string& login, const std::string& password,

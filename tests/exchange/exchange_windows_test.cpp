@@ -16,6 +16,7 @@
 #include "core/mv_main.h"
 #include "exchange/ext_file_window.h"
 #include "exchange/import_window.h"
+#include "exchange/menu_bindings.h"
 #include "platform/text/cp1251.h"
 #include "schema/fixed_ids.h"
 #include "tests/core/core_fixture.h"
@@ -28,16 +29,6 @@ using core_test::kAdminPassword;
 using core_test::kCashierLogin;
 using core_test::kCashierPassword;
 using core_test::Rows;
-
-core::MenuBindings exchangeItems() {
-    return {
-        {"N101", core::openWindow<TfrmExtFile>()},
-        {"N104", core::openWindow<TfrmImport>()},
-        {"N105", core::openWindow<TfrmImport>()},
-        {"N112", core::openWindow<TfrmImport>()},
-        {"N113", core::openWindow<TfrmImport>()},
-    };
-}
 
 std::string record(std::size_t count, const std::map<std::size_t, std::string>& texts) {
     std::string line;
@@ -60,14 +51,14 @@ std::vector<std::string> namesIn(const fs::path& folder) {
 class ExchangeWindows : public core_test::CoreTest {
 protected:
     bool startAs(const std::string& login, const std::string& password) {
-        return core_test::CoreTest::startAs(login, password, {}, exchangeItems());
+        return core_test::CoreTest::startAs(login, password, {}, exchange::menuBindings());
     }
     // Starts again on the same database and files, as the next run would.
     bool restartAs(const std::string& login, const std::string& password) {
         stop();
         core::resetTermination();
         script({core_test::typeLogin(login, password)});
-        return start(exchangeItems());
+        return start(exchange::menuBindings());
     }
     template <class W = TfrmImport>
     W* openByMenu(const char* item) {
@@ -313,7 +304,7 @@ TEST_F(ExchangeWindows, TheTicketFileOfTheWorkingPeriod) {
     exec("insert into CUPON (CUPONID, SELLID, CUPONNUMBER, VSEGOSPASS) values (11021, 1102, 1, 100)");
     writeStandardSettings();
     script({core_test::typeLogin(kAdminLogin, kAdminPassword)});
-    ASSERT_TRUE(start(exchangeItems()));
+    ASSERT_TRUE(start(exchange::menuBindings()));
 
     auto* window = openByMenu<TfrmExtFile>("N101");
     ASSERT_TRUE(window);

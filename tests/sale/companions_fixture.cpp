@@ -10,7 +10,9 @@
 #include "core/mv_date.h"
 #include "core/mv_dm.h"
 #include "core/mv_main.h"
+#include "core/task_bindings.h"
 #include "sale/find_window.h"
+#include "sale/menu_bindings.h"
 #include "sale/mv_person_tree.h"
 #include "sale/sell_buh_window.h"
 
@@ -75,10 +77,8 @@ bool CompanionsTest::startCompanions(const std::string& login, const std::string
     prepareDatabase();
     writeStandardSettings("IDFirm=7\n");
     script({core_test::typeLogin(login, password)});
-    const bool started = start({{"mnuSell", core::openWindow<TfrmPersonTree>()},
-                                {"ToolButton11", core::openWindow<TfrmFind>()},
-                                {"N109", core::openWindow<TfrmSellBuh>()},
-                                {"N7", core::openWindow<TfrmDate>()}});
+    // The sale's items and the core's (the working period among them), as the program binds them.
+    const bool started = start(core::joined({sale::menuBindings(), core::taskBindings()}));
     if (!started) return false;
     frmMain->resize(1280, 900);
     frmMain->show();

@@ -1,0 +1,28 @@
+#include "reports/registers/menu_bindings.h"
+
+#include "core/mv_main.h"
+#include "reports/registers/mv_report_cupon_277.h"
+#include "reports/registers/mv_report_cupon_428.h"
+#include "reports/registers/mv_report_cupon_816.h"
+#include "reports/registers/mv_report_cupon_823.h"
+#include "reports/registers/mv_report_cupon_all.h"
+#include "reports/registers/mv_report_cupon_ap.h"
+#include "reports/registers/mv_report_cupon_k95.h"
+#include "reports/registers/mv_report_cupon_ku.h"
+
+namespace reports {
+
+core::MenuBindings registerBindings() {
+    return {
+        {"N52", core::openWindow<TfrmReportCupon816>()},
+        {"N54", core::openWindow<TfrmReportCupon277>()},
+        {"N57", core::openWindow<TfrmReportCuponKU>()},
+        {"N58", core::openWindow<TfrmReportCupon428>()},
+        {"N81", core::openWindow<TfrmReportCuponAP>()},
+        {"N121", core::openWindow<TfrmReportCuponK95>()},
+        {"N66", core::openWindow<TfrmReportCupon823>()},
+        {"N96", core::openWindow<TfrmReportCuponAll>()},
+    };
+}
+
+}  // namespace reports
