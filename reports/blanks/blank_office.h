@@ -10,9 +10,13 @@
 
 namespace reports::blanks {
 
-// The blank types are read from BSO in id order, each selected by its own
-// id and name. Throws db::Error.
+// The blank types are read from BSO in id order, each by its own id and
+// name; each section is read once and split per type. Throws db::Error.
 void fillOfficeMovement(ReportRun& run, CellSink& sink);
+
+// Every statement the report runs: each section is read once for the one
+// type chosen or for every type. For the plan check.
+std::vector<std::vector<SqlLine>> officeMovementStatements(bool oneType);
 
 ReportJob officeMovementJob();
 

@@ -105,22 +105,43 @@ std::vector<BlankRecord> readRecords(ReportRun& run, const std::vector<SqlLine>&
     return readRecords(run, lines, run.params(), holderField, seriesField);
 }
 
-std::vector<BlankRecord> readRecords(ReportRun& run, const std::vector<SqlLine>& lines, const Params& params,
-                                     const std::string& holderField, const std::string& seriesField) {
+namespace {
+
+// Runs the statement and hands each row's record to `take` with the row.
+template <typename Take>
+void readEach(ReportRun& run, const std::vector<SqlLine>& lines, const Params& params, const std::string& holderField,
+              const std::string& seriesField, Take take) {
     db::Query query(&run.transaction());
     addLines(query.sql(), lines, params);
     query.open();
     query.fetchAll();
-    std::vector<BlankRecord> records;
-    records.reserve(query.rowCount());
     HeldRow row(query);
     for (size_t i = 0; i < query.rowCount(); ++i) {
         row.moveTo(i);
         BlankRecord record{row.text("NUMBER"), {}, {}};
         if (!holderField.empty()) record.holder = row.text(holderField);
         if (!seriesField.empty()) record.series = row.text(seriesField);
-        records.push_back(std::move(record));
+        take(row, std::move(record));
     }
+}
+
+}  // namespace
+
+std::vector<BlankRecord> readRecords(ReportRun& run, const std::vector<SqlLine>& lines, const Params& params,
+                                     const std::string& holderField, const std::string& seriesField) {
+    std::vector<BlankRecord> records;
+    readEach(run, lines, params, holderField, seriesField,
+             [&](const HeldRow&, BlankRecord record) { records.push_back(std::move(record)); });
+    return records;
+}
+
+KeyedRecords readRecordsByKey(ReportRun& run, const std::vector<SqlLine>& lines, const Params& params,
+                              const std::string& keyField, const std::string& holderField,
+                              const std::string& seriesField) {
+    KeyedRecords records;
+    readEach(run, lines, params, holderField, seriesField, [&](const HeldRow& row, BlankRecord record) {
+        records[row.text(keyField)].push_back(std::move(record));
+    });
     return records;
 }
 

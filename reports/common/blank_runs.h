@@ -102,6 +102,14 @@ std::vector<BlankRecord> readRecords(ReportRun& run, const std::vector<SqlLine>&
 // The same with values of the layout's own (a blank type of a list).
 std::vector<BlankRecord> readRecords(ReportRun& run, const std::vector<SqlLine>& lines, const Params& params,
                                      const std::string& holderField = "", const std::string& seriesField = "");
+// The records of a section for every blank type at once, by the text of
+// `keyField` (the type's name or id), each key's records in the statement's
+// order: one read serves all the types a report lists, instead of one
+// statement per type over the same rows. Throws db::Error.
+using KeyedRecords = std::map<std::string, std::vector<BlankRecord>>;
+KeyedRecords readRecordsByKey(ReportRun& run, const std::vector<SqlLine>& lines, const Params& params,
+                              const std::string& keyField, const std::string& holderField = "",
+                              const std::string& seriesField = "");
 
 // ---- where cells go ----------------------------------------------------
 
