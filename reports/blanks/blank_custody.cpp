@@ -91,6 +91,12 @@ std::vector<SqlLine> warehouseSection(int k) {
 
 }  // namespace
 
+std::vector<std::vector<SqlLine>> cashierMovementStatements(bool cashier) {
+    std::vector<std::vector<SqlLine>> all;
+    for (int k = 0; k < 5; ++k) all.push_back(cashier ? cashierSection(k) : warehouseSection(k));
+    return all;
+}
+
 void fillCashierMovement(ReportRun& run, CellSink& sink) {
     const bool cashier = run.params().flag(param::kPersonChosen);
     const std::string b = dateText(run.period().begin);

@@ -20,6 +20,10 @@ inline constexpr const char* kTypeName = "BlankTypeName";      // the blank type
 // name. Throws db::Error.
 void fillCashierMovement(ReportRun& run, CellSink& sink);
 
+// Every statement the report runs for a cashier or for the warehouse. For
+// the plan check.
+std::vector<std::vector<SqlLine>> cashierMovementStatements(bool cashier);
+
 ReportJob cashierMovementJob();
 
 }  // namespace reports::blanks

@@ -17,16 +17,23 @@ constexpr int kFirstRow = 13;
 
 }  // namespace
 
+std::vector<std::vector<SqlLine>> partnerMovementStatements() {
+    SectionOptions penalty{false, Penalty::Excluded, true};
+    SectionOptions closing = penalty;
+    closing.unaliased = true;
+    const SectionOptions options[4] = {penalty, {false, Penalty::Kept, true}, penalty, closing};
+    std::vector<std::vector<SqlLine>> all;
+    for (size_t s = 0; s < 4; ++s) all.push_back(sectionStatement(kSections[s], options[s]));
+    return all;
+}
+
 void fillPartnerMovement(ReportRun& run, CellSink& sink) {
     // The "c" before the first date is Latin, as the firm's form has it.
     sink.text(5, 1, "Сводный отчет по движению БСО c " + dateText(run.period().begin) + " по " +
                         dateText(run.period().end));
     sink.text(8, 4, run.params().text(rp::kShortName));
 
-    SectionOptions penalty{false, Penalty::Excluded, true};
-    SectionOptions closing = penalty;
-    closing.unaliased = true;
-    const SectionOptions options[4] = {penalty, {false, Penalty::Kept, true}, penalty, closing};
+    const std::vector<std::vector<SqlLine>> statements = partnerMovementStatements();
     const int firstColumn[4] = {4, 7, 10, 13};
 
     db::Query types(&run.transaction());
@@ -50,7 +57,7 @@ void fillPartnerMovement(ReportRun& run, CellSink& sink) {
         double totals[4] = {};
         for (size_t s = 0; s < 4; ++s) {
             const int column = firstColumn[s];
-            for (const ListLine& line : listRuns(readRecords(run, sectionStatement(kSections[s], options[s]), params,
+            for (const ListLine& line : listRuns(readRecords(run, statements[s], params,
                                                              "", "SERIA"))) {
                 const int row = kFirstRow + counters[s];
                 if (s == 0) {

@@ -13,6 +13,9 @@ namespace reports::blanks {
 // Throws db::Error.
 void fillPartnerMovement(ReportRun& run, CellSink& sink);
 
+// The four section statements, run for each blank type. For the plan check.
+std::vector<std::vector<SqlLine>> partnerMovementStatements();
+
 ReportJob partnerMovementJob();
 
 }  // namespace reports::blanks

@@ -11,6 +11,9 @@
 
 #include "platform/db/plan.h"
 #include "platform/db/sql_builder.h"
+#include "reports/blanks/blank_custody.h"
+#include "reports/blanks/blank_office.h"
+#include "reports/blanks/blank_partner.h"
 #include "reports/cashier/accounting_report.h"
 #include "reports/common/blank_sections.h"
 #include "reports/cashier/cashier_day.h"
@@ -122,6 +125,13 @@ std::vector<Statement> reportStatements() {
     for (blanks::Section section : blanks::kSections)
         for (blanks::Penalty penalty : {blanks::Penalty::Kept, blanks::Penalty::ExcludedExcept40})
             all.push_back({"blank movement section", blanks::sectionStatement(section, {true, penalty, true})});
+    for (bool oneType : {false, true})
+        for (const auto& lines : blanks::officeMovementStatements(oneType))
+            all.push_back({oneType ? "office blank movement, one type" : "office blank movement", lines});
+    for (bool cashier : {false, true})
+        for (const auto& lines : blanks::cashierMovementStatements(cashier))
+            all.push_back({cashier ? "cashier blank movement" : "warehouse blank movement", lines});
+    for (const auto& lines : blanks::partnerMovementStatements()) all.push_back({"partner blank movement", lines});
     addLetter(all, "ДАЛ", letters::dalLetter());
     addLetter(all, "КрасЭйр", letters::krasairLetter());
     for (bool feeRows : {false, true}) addLetter(all, "УралАвиа", letters::uralLetter(feeRows));
@@ -183,6 +193,8 @@ TEST_F(ReportPlans, NoReportStatementReadsEverySaleOrCoupon) {
             params.set("Total", 100.0);
             params.set(blanks::param::kSeries, "АА");
             params.setFlag(blanks::param::kSeriesGiven, true);
+            params.set(blanks::param::kTypeName, "SU");
+            params.set(blanks::param::kPerson, "Иванова Т.");
             params.set(letters::kCutOffDayAfter, letters::orisantCutOffDayAfter());
             params.setFlag(param::kIntApart, off);
             params.setFlag(param::kBlankChosen, !off);
