@@ -8,114 +8,83 @@
 // Run the Release build: blank_movement_bench
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
-#include "platform/db/database.h"
-#include "platform/log/error_log.h"
-#include "platform/ui/recording_services.h"
+#include "bench/report_world.h"
 #include "reports/blanks/blank_movement.h"
 #include "reports/blanks/blank_office.h"
 #include "reports/common/blank_sections.h"
 #include "reports/common/report_run.h"
-#include "schema/builder.h"
 #include "spreadsheet/mv_excel.h"
 
 namespace {
 
 constexpr int kBlanks = 100'000;
 
-struct World {
-    std::filesystem::path folder;
-    std::filesystem::path previous = std::filesystem::current_path();
-    std::unique_ptr<ui::RecordingServices> services;
-    std::unique_ptr<db::Connection> connection;
-
-    explicit World(bool office)
-        : folder(std::filesystem::temp_directory_path() /
-                 ("mv_blank_bench_" + std::to_string(::getpid()) + (office ? "_office" : "_layout"))) {
-        std::filesystem::create_directories(folder / "templates");
-        for (const auto& f : std::filesystem::directory_iterator(MV_BENCH_REPORT_TEMPLATES))
-            std::filesystem::copy_file(f.path(), folder / "templates" / f.path().filename());
-        std::filesystem::current_path(folder);
-        services = std::make_unique<ui::RecordingServices>();
-        mvlog::errorLog().open((folder / "Error.log").string());
-        mvExcel::setOpenReportsOnDesktop(false);
-        std::string file = (folder / "bench.fdb").string();
-        mvschema::BuildOptions options;
-        options.adminPassword = "Bench-Passw0rd";
-        mvschema::buildDatabase({file}, options);
-        connection = std::make_unique<db::Connection>(db::ConnectionParams{file});
-        office ? fillOffice() : fillLayout();
+void fillLayout(db::Transaction& work) {
+    db::Statement blank(work, "insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER, BSODATAIN) values (?, 5, 'АА', ?, ?)");
+    const long long windows[] = {10000000LL, 2410000000LL, 4410000000LL, 4210000000LL, 4015000000LL, 4515000000LL};
+    for (int i = 0; i < kBlanks; ++i) {
+        long long number = windows[i % 6] + (i / 6) + (i / 6) / 49;
+        blank.setParam(0, i + 1);
+        blank.setParam(1, std::to_string(number));
+        blank.setParam(2, i % 5 == 0 ? db::DateTime::date(2024, 3, 10) : db::DateTime::date(2024, 1, 10));
+        blank.execute();
     }
-    ~World() {
-        connection.reset();
-        services.reset();
-        std::filesystem::current_path(previous);
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
+}
 
-    void fillLayout() {
-        db::Transaction work(*connection);
-        work.start();
-        db::Statement blank(work, "insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER, BSODATAIN) values (?, 5, 'АА', ?, ?)");
-        const long long windows[] = {10000000LL, 2410000000LL, 4410000000LL, 4210000000LL, 4015000000LL, 4515000000LL};
-        for (int i = 0; i < kBlanks; ++i) {
-            long long number = windows[i % 6] + (i / 6) + (i / 6) / 49;
-            blank.setParam(0, i + 1);
-            blank.setParam(1, std::to_string(number));
-            blank.setParam(2, i % 5 == 0 ? db::DateTime::date(2024, 3, 10) : db::DateTime::date(2024, 1, 10));
-            blank.execute();
-        }
-        work.commit();
+void fillOffice(db::Transaction& work) {
+    for (int p = 0; p < 4; ++p) {
+        db::Statement person(work, "insert into PERSON (IDPERSON, PERSONNAME) values (?, ?)");
+        person.setParam(0, 50 + p);
+        person.setParam(1, "Кассир " + std::to_string(p + 1));
+        person.execute();
     }
-
-    void fillOffice() {
-        db::Transaction work(*connection);
-        work.start();
-        for (int p = 0; p < 4; ++p) {
-            db::Statement person(work, "insert into PERSON (IDPERSON, PERSONNAME) values (?, ?)");
-            person.setParam(0, 50 + p);
-            person.setParam(1, "Кассир " + std::to_string(p + 1));
-            person.execute();
-        }
-        db::Statement blank(work,
-                            "insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER, BSODATAIN, BSODATAOUT, IDPERSON) "
-                            "values (?, ?, 'АА', ?, ?, ?, ?)");
-        db::Statement custody(work, "insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN, DATEOUT) values (?, ?, ?, ?, ?)");
-        int log = 0;
-        for (int i = 0; i < kBlanks; ++i) {
-            const int type = 1 + i % 20;
-            const int holder = 50 + (i / 20) / 250 % 4;
-            blank.setParam(0, i + 1);
-            blank.setParam(1, type);
-            blank.setParam(2, std::to_string(1000000000LL + i / 20));
-            blank.setParam(3, db::DateTime::date(2024, 1, 10));
-            blank.setParam(4, db::DateTime::date(2024, 1, 20));
-            blank.setParam(5, holder);
-            blank.execute();
-            const bool passed = i % 10 == 0;
+    db::Statement blank(work,
+                        "insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER, BSODATAIN, BSODATAOUT, IDPERSON) "
+                        "values (?, ?, 'АА', ?, ?, ?, ?)");
+    db::Statement custody(work, "insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN, DATEOUT) values (?, ?, ?, ?, ?)");
+    int log = 0;
+    for (int i = 0; i < kBlanks; ++i) {
+        const int type = 1 + i % 20;
+        const int holder = 50 + (i / 20) / 250 % 4;
+        blank.setParam(0, i + 1);
+        blank.setParam(1, type);
+        blank.setParam(2, std::to_string(1000000000LL + i / 20));
+        blank.setParam(3, db::DateTime::date(2024, 1, 10));
+        blank.setParam(4, db::DateTime::date(2024, 1, 20));
+        blank.setParam(5, holder);
+        blank.execute();
+        const bool passed = i % 10 == 0;
+        custody.setParam(0, ++log);
+        custody.setParam(1, i + 1);
+        custody.setParam(2, holder);
+        custody.setParam(3, db::DateTime::date(2024, 1, 20));
+        custody.setParam(4, passed ? db::Value(db::DateTime::date(2024, 3, 15)) : db::Value());
+        custody.execute();
+        if (passed) {
             custody.setParam(0, ++log);
             custody.setParam(1, i + 1);
-            custody.setParam(2, holder);
-            custody.setParam(3, db::DateTime::date(2024, 1, 20));
-            custody.setParam(4, passed ? db::Value(db::DateTime::date(2024, 3, 15)) : db::Value());
+            custody.setParam(2, 50 + (holder - 49) % 4);
+            custody.setParam(3, db::DateTime::date(2024, 3, 15));
+            custody.setParam(4, db::Value());
             custody.execute();
-            if (passed) {
-                custody.setParam(0, ++log);
-                custody.setParam(1, i + 1);
-                custody.setParam(2, 50 + (holder - 49) % 4);
-                custody.setParam(3, db::DateTime::date(2024, 3, 15));
-                custody.setParam(4, db::Value());
-                custody.execute();
-            }
         }
-        work.commit();
     }
-};
+}
+
+// Each world is made once, when its first case runs, and removed at exit.
+bench::ReportWorld& layoutWorld() {
+    static bench::ReportWorld w("mv_blank_bench_layout", fillLayout);
+    return w;
+}
+
+bench::ReportWorld& officeWorld() {
+    static bench::ReportWorld w("mv_blank_bench_office", fillOffice);
+    return w;
+}
 
 reports::Params params(int blank) {
     reports::Params p;
@@ -130,28 +99,30 @@ reports::Params params(int blank) {
     return p;
 }
 
-void produceAndDiscard(World& world, const reports::ReportJob& job, int blank) {
-    reports::ReportRun run(*world.connection, {db::DateTime::date(2024, 3, 1), db::DateTime::date(2024, 3, 31)},
+void produceAndDiscard(bench::ReportWorld& world, const reports::ReportJob& job, int blank) {
+    // The world's folder is the current directory: reports are saved there.
+    std::filesystem::current_path(world.folder());
+    reports::ReportRun run(world.connection(), {db::DateTime::date(2024, 3, 1), db::DateTime::date(2024, 3, 31)},
                            params(blank));
     if (!reports::produce(job, run)) throw std::runtime_error("the template did not open");
     std::filesystem::remove(mvExcel::lastSavedReport());
 }
 
 void BM_Layout5(benchmark::State& state) {
-    World world(false);  // made and removed with each run of the case
+    bench::ReportWorld& world = layoutWorld();
     auto job = reports::blanks::blankMovementJob(5, false);
     for (auto _ : state) produceAndDiscard(world, job, 5);
     state.counters["blanks"] = kBlanks;
 }
-BENCHMARK(BM_Layout5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Layout5)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_WholeOffice(benchmark::State& state) {
-    World world(true);
+    bench::ReportWorld& world = officeWorld();
     auto job = reports::blanks::officeMovementJob();
     for (auto _ : state) produceAndDiscard(world, job, 0);
     state.counters["blanks"] = kBlanks;
 }
-BENCHMARK(BM_WholeOffice)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeOffice)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
