@@ -4,21 +4,16 @@
 // and "Исключить 615"; OK makes the report in the layout the blank type,
 // the series and the settings choose.
 
-#include "reports/common/report_window.h"
+#include "reports/blanks/blank_type_window.h"
 
-class TfrmReportBSO : public TfrmReportWindow {
+class TfrmReportBSO : public BlankTypeWindow {
     Q_OBJECT
 public:
     TfrmReportBSO();
 
-    ui::Label* Label4;
-    ui::DbLookupEdit* DBLookupComboBox1;
-    ui::Edit* Edit1;
     ui::CheckBox* chb615;
 
 protected:
-    // Opens the blank-type list, then sets the pickers from the working period.
-    void FormCreate() override;
     // Throws std::invalid_argument naming a layout setting that is not a
     // whole number, before any workbook is made.
     std::optional<reports::ReportJob> ChooseReport() override;
