@@ -24,7 +24,11 @@ std::vector<SqlLine> sectionStatement(Section section, const SectionOptions& opt
         lines.push_back(SqlLine("Where bsoorder.IDBSO = ", bound(reports::param::kBlank)));
     } else {
         lines.push_back("Select distinct idbsoorder, number, seria, selldate, bsodatain, bsodataout " + from);
-        lines.push_back("left join sell s on (s.idsell = " + table + ".idsell)");
+        // Used blanks are sold ones: with the sale joined rather than left
+        // joined the server finds them by the sale's date instead of reading
+        // the type's whole stock.
+        const char* join = section == Section::Used ? "join" : "left join";
+        lines.push_back(std::string(join) + " sell s on (s.idsell = " + table + ".idsell)");
         lines.push_back(SqlLine("Where " + table + ".IDBSO = ", bound(reports::param::kBlank)));
     }
     if (options.series)

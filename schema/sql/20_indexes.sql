@@ -35,6 +35,12 @@ create index IX_BSOORDER_IDPERSON on BSOORDER (IDPERSON);
 create index IX_BSOORDER_DATE_REP on BSOORDER (DATE_REP);
 create index IX_BSOLOG_IDBSOORDER on BSOLOG (IDBSOORDER);
 create index IX_BSOLOG_IDPERSON on BSOLOG (IDPERSON);
+/* Blanks received and issued, custody taken and given up in a period (the
+   blank movement reports' sections of the period). */
+create index IX_BSOORDER_BSODATAIN on BSOORDER (BSODATAIN);
+create index IX_BSOORDER_BSODATAOUT on BSOORDER (BSODATAOUT);
+create index IX_BSOLOG_DATEIN on BSOLOG (DATEIN);
+create index IX_BSOLOG_DATEOUT on BSOLOG (DATEOUT);
 create index IX_BSOLOG_DATE_REP on BSOLOG (DATE_REP);
 
 /* Cash desk and the rest of the exchange. */
