@@ -15,11 +15,18 @@ namespace rp = reports::param;
 const char* const kBegin = rp::kPeriodBegin;
 const char* const kDayAfter = rp::kPeriodDayAfter;
 
+// Each section is read once for every blank type; its rows name their
+// type by BSONAME or IDBSO and are split per type.
+struct CustodySection {
+    std::vector<SqlLine> lines;
+    const char* typeKey = "BSONAME";
+};
+
 // The custody log of the chosen cashier.
-std::vector<SqlLine> cashierSection(int k) {
+CustodySection cashierSection(int k) {
     std::vector<SqlLine> lines = {
         "Select distinct BSONAME, SERIA, NUMBER, DateIn, DateOut, SellDate, PERSONName From vBSOLog1",
-        SqlLine("Where BSOName = ", bound(param::kTypeName)),
+        "Where BSOName is not null",
         SqlLine("and PersonName = ", bound(param::kPerson)),
     };
     switch (k) {
@@ -49,51 +56,54 @@ std::vector<SqlLine> cashierSection(int k) {
         break;
     }
     lines.push_back("Order by  NUMBER");
-    return lines;
+    return {lines};
 }
 
 // The warehouse: its stock, the blanks received and issued, the blanks
 // returned to it.
-std::vector<SqlLine> warehouseSection(int k) {
+CustodySection warehouseSection(int k) {
     std::vector<SqlLine> lines;
+    const char* key = "BSONAME";
     switch (k) {
     case 0:
-        lines = {"Select distinct SERIA, Number From VBSOSklad", SqlLine("Where BSOName = ", bound(param::kTypeName)),
+        lines = {"Select distinct BSONAME, SERIA, Number From VBSOSklad", "Where BSOName is not null",
                  SqlLine("and DateIn < ", bound(kBegin)),
                  SqlLine("and (DateOut >= ", bound(kBegin), " or DateOut is null)")};
         break;
     case 1:
-        lines = {"Select distinct SERIA, NUMBER, BSODATAIN, BSODATaOUT, IDPERSON From BSOOrder b",
-                 SqlLine("Where IDBSO = ", bound(rp::kBlank)), SqlLine("and BSODataIn >= ", bound(kBegin)),
+        lines = {"Select distinct IDBSO, SERIA, NUMBER, BSODATAIN, BSODATaOUT, IDPERSON From BSOOrder b",
+                 "Where IDBSO is not null", SqlLine("and BSODataIn >= ", bound(kBegin)),
                  SqlLine("and BSODataIn < ", bound(kDayAfter))};
+        key = "IDBSO";
         break;
     case 2:
         lines = {"Select distinct IDBSOOrder, o.IDBSO, SERIA, NUMBER, BSODATAIN, BSODATAOUT, o.IDPERSON From BSOOrder o",
-                 SqlLine("Where o.IDBSO = ", bound(rp::kBlank)), SqlLine("and BSODataOut >= ", bound(kBegin)),
+                 "Where o.IDBSO is not null", SqlLine("and BSODataOut >= ", bound(kBegin)),
                  SqlLine("and BSODataOut < ", bound(kDayAfter))};
+        key = "IDBSO";
         break;
     case 3:
         lines = {"Select distinct BSONAME, SERIA, NUMBER, DATEIN, DATEOUT, PERSONName From vBSOLog1 b",
-                 SqlLine("Where BSOName = ", bound(param::kTypeName)),
+                 "Where BSOName is not null",
                  SqlLine("and ((DateOut is Null)or(DateOut >= ", bound(kDayAfter), "))"), "and (DateIn is not Null)",
                  SqlLine("and (DateIn >= ", bound(kBegin), ")"), SqlLine("and (DateIn < ", bound(kDayAfter), ")"),
                  "and (PERSONName is null)"};
         break;
     default:
-        lines = {"Select distinct SERIA, Number From VBSOSklad", SqlLine("Where BSOName = ", bound(param::kTypeName)),
+        lines = {"Select distinct BSONAME, SERIA, Number From VBSOSklad", "Where BSOName is not null",
                  SqlLine("and ((DateOut is Null)or(DateOut >= ", bound(kDayAfter), "))"), "and (DateIn is not Null)",
                  SqlLine("and (DateIn < ", bound(kDayAfter), ")")};
         break;
     }
     lines.push_back("Order by  NUMBER");
-    return lines;
+    return {lines, key};
 }
 
 }  // namespace
 
 std::vector<std::vector<SqlLine>> cashierMovementStatements(bool cashier) {
     std::vector<std::vector<SqlLine>> all;
-    for (int k = 0; k < 5; ++k) all.push_back(cashier ? cashierSection(k) : warehouseSection(k));
+    for (int k = 0; k < 5; ++k) all.push_back((cashier ? cashierSection(k) : warehouseSection(k)).lines);
     return all;
 }
 
@@ -110,18 +120,22 @@ void fillCashierMovement(ReportRun& run, CellSink& sink) {
     types.open();
     types.fetchAll();
     HeldRow type(types);
+    std::vector<CustodySection> sections;
+    std::vector<KeyedRecords> read;
+    for (int k = 0; k < 5; ++k) {
+        sections.push_back(cashier ? cashierSection(k) : warehouseSection(k));
+        read.push_back(readRecordsByKey(run, sections.back().lines, run.params(), sections.back().typeKey,
+                                        cashier ? "PERSONNAME" : "", "SERIA"));
+    }
     int counters[5] = {};
     for (size_t t = 0; t < types.rowCount(); ++t) {
         type.moveTo(t);
         std::fill(std::begin(counters), std::end(counters), *std::max_element(std::begin(counters), std::end(counters)));
-        Params params = run.params();
-        params.set(rp::kBlank, type.value("IDBSO"));
         const std::string name = type.text("BSONAME");
-        params.set(param::kTypeName, name);
         for (int k = 0; k < 5; ++k) {
             const int label = 1 + 4 * k;
-            std::vector<BlankRecord> records = readRecords(run, cashier ? cashierSection(k) : warehouseSection(k),
-                                                           params, cashier ? "PERSONNAME" : "", "SERIA");
+            const std::string key = std::string(sections[k].typeKey) == "IDBSO" ? type.text("IDBSO") : name;
+            const std::vector<BlankRecord>& records = recordsOf(read[k], key);
             RunCells cells = [&, k, label](const ListLine& line, int row, CellSink& out) {
                 out.text(row, label, name + " " + line.series);
                 if (cashier && k == 4) out.text(row, 21, line.holder);

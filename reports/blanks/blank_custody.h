@@ -17,7 +17,7 @@ inline constexpr const char* kTypeName = "BlankTypeName";      // the blank type
 }  // namespace param
 
 // The blank types are read from BSO in id order, each by its own id and
-// name. Throws db::Error.
+// name; each section is read once and split per type. Throws db::Error.
 void fillCashierMovement(ReportRun& run, CellSink& sink);
 
 // Every statement the report runs for a cashier or for the warehouse. For

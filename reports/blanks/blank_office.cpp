@@ -114,7 +114,6 @@ public:
 
     void list(const std::vector<OfficeSection>& sections, const std::vector<KeyedRecords>& read, const BlankType& type,
               bool nameInReceived) {
-        static const std::vector<BlankRecord> kNone;
         const bool numberSeries = !type.id.isNull() && type.id.toInt64() == 10;
         for (size_t s = 0; s < sections.size(); ++s) {
             const OfficeSection& section = sections[s];
@@ -126,8 +125,7 @@ public:
                 if (section.holder) out.text(row, section.holder, line.holder);
             };
             const std::string key = std::string(section.typeKey) == "IDBSO" ? type.id.toString() : type.name;
-            auto found = read[s].find(key);
-            const std::vector<BlankRecord>& records = found == read[s].end() ? kNone : found->second;
+            const std::vector<BlankRecord>& records = recordsOf(read[s], key);
             int& counter = m_counters[section.counter];
             Placed placed = placeLines(listRuns(records, {0, section.holder != 0}), kFirstRow + counter,
                                        section.columns, m_sink, nullptr, cells);

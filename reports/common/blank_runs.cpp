@@ -145,6 +145,12 @@ KeyedRecords readRecordsByKey(ReportRun& run, const std::vector<SqlLine>& lines,
     return records;
 }
 
+const std::vector<BlankRecord>& recordsOf(const KeyedRecords& records, const std::string& key) {
+    static const std::vector<BlankRecord> none;
+    auto found = records.find(key);
+    return found == records.end() ? none : found->second;
+}
+
 void WorkbookSink::write(int row, int column, const workbook::CellValue& value) {
     m_book.setCell(row, column, value);
 }

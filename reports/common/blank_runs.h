@@ -110,6 +110,8 @@ using KeyedRecords = std::map<std::string, std::vector<BlankRecord>>;
 KeyedRecords readRecordsByKey(ReportRun& run, const std::vector<SqlLine>& lines, const Params& params,
                               const std::string& keyField, const std::string& holderField = "",
                               const std::string& seriesField = "");
+// One key's records; none when the key has no rows.
+const std::vector<BlankRecord>& recordsOf(const KeyedRecords& records, const std::string& key);
 
 // ---- where cells go ----------------------------------------------------
 
