@@ -55,6 +55,17 @@ const LabelTable kOperationByVoidPayKind{
     {otFree, std::nullopt, "Бесплатно"},
 };
 
+const LabelTable kVoidPayKind{
+    {otVoid, ptTransfer, "п/п"},
+    {otVoid, ptOffset, "ВЗ"},
+    {otVoid, ptCashByProxy, "Наличными"},
+};
+
+const LabelTable kPayKindWords{
+    {0, ptCash, "Наличными"}, {0, ptTransfer, "п/п"}, {0, ptVPD, "ВТ"},
+    {0, ptOffset, "ВЗ"},      {0, ptCashByProxy, "Наличными"},
+};
+
 // Operation 0 stands for any operation in this table (see findLabel).
 const LabelTable kPayKind{
     {0, ptCash, "Нал."},  {0, ptCashByProxy, "Нал."}, {0, ptTransfer, "п/п"},

@@ -42,6 +42,11 @@ namespace labels {
 extern const LabelTable kOperation;
 // The sale register of the numbered templates: a void by its pay kind.
 extern const LabelTable kOperationByVoidPayKind;
+// A void's pay kind alone: "п/п", "ВЗ", "Наличными"; nothing for cash or a sale.
+extern const LabelTable kVoidPayKind;
+// "Наличными", "п/п", "ВТ", "ВЗ" by pay kind, cash by proxy as cash
+// (operation ignored); nothing for the other kinds.
+extern const LabelTable kPayKindWords;
 // "Нал.", "п/п", "ВТ", "ВЗ", "Нал+п/п" by pay kind (operation ignored).
 extern const LabelTable kPayKind;
 }  // namespace labels

@@ -1,5 +1,7 @@
 #include "reports/common/register_engine.h"
 
+#include <climits>
+#include <cstdint>
 #include <map>
 #include <stdexcept>
 #include <unordered_map>
@@ -162,17 +164,47 @@ private:
             for (const std::string& field : column.fields)
                 if (!row.isNull(field)) return workbook::CellValue(row.text(field));
             return workbook::CellValue(std::string());
+        case RowRule::JoinedText: {
+            std::string text;
+            for (const std::string& field : column.fields) text += row.text(field);
+            return workbook::CellValue(std::move(text));
+        }
+        case RowRule::SeriesOrPrefix: {
+            if (column.fields.size() != 2)
+                throw std::logic_error("Столбец " + std::to_string(column.column) + " реестра без двух полей");
+            db::Value series = row.value(column.fields[0]);
+            if (!series.isNull()) return asReadCell(series);
+            return workbook::CellValue(prefix(row.text(column.fields[1]), 2));
+        }
+        case RowRule::WholeAmounts: {
+            std::int64_t sum = 0;
+            for (const std::string& field : column.fields) sum += money::truncatedAbsolute(row.number(field));
+            return money::wholeCell(sum);
+        }
+        case RowRule::TruncatedHundredths:
+            return numberCell(money::truncatedCommission(row.sum(column.fields)), column.kind);
         case RowRule::Label: return label(column, row);
         case RowRule::Lookup: return lookedUp(column, row);
         case RowRule::LookupNumber: {
             std::optional<workbook::CellValue> value = lookedUp(column, row);
             return numberCell(value ? numberOf(*value) : 0.0, column.kind);
         }
+        case RowRule::LookupPart: return lookedUpPart(column, row);
         case RowRule::Custom:
             if (!column.custom) throw std::logic_error("Столбец реестра без правила");
             return column.custom(row);
         }
         return std::nullopt;
+    }
+
+    // The first `count` characters of a text (UTF-8), all of a shorter one.
+    static std::string prefix(const std::string& text, std::size_t count) {
+        std::size_t at = 0;
+        for (std::size_t n = 0; n < count && at < text.size(); ++n) {
+            ++at;
+            while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
+        }
+        return text.substr(0, at);
     }
 
     static std::optional<workbook::CellValue> label(const RegisterColumn& column, const ResultRow& row) {
@@ -195,22 +227,45 @@ private:
         return asReadCell(found->second);
     }
 
+    std::optional<workbook::CellValue> lookedUpPart(const RegisterColumn& column, const ResultRow& row) const {
+        auto it = m_lookups.find(first(column));
+        if (it == m_lookups.end()) throw std::out_of_range("Реестр не читает " + first(column));
+        const auto& [lookup, values] = it->second;
+        if (lookup->joint.empty()) throw std::logic_error("Части значения поиска без разделителя: " + lookup->name);
+        auto found = values.find(row.text(lookup->keyField));
+        if (found == values.end()) return std::nullopt;
+        const std::string joined = found->second.toString();
+        std::size_t from = 0;
+        for (std::size_t n = 0; n < column.part; ++n) {
+            from = joined.find(lookup->joint, from);
+            if (from == std::string::npos) return std::nullopt;
+            from += lookup->joint.size();
+        }
+        return workbook::CellValue(joined.substr(from, joined.find(lookup->joint, from) - from));
+    }
+
     const RegisterLayout& m_layout;
     const Params& m_params;
     const std::map<std::string, std::pair<const RowLookup*, LookupValues>>& m_lookups;
     workbook::Workbook& m_book;
 };
 
-void writeLabelRow(const RegisterLayout& layout, const RegisterSection& section, workbook::Workbook& book) {
-    book.insertRowsAtSelection();
-    book.setCell(layout.dataRow, section.labelColumn, section.label);
+// The row a section's records go in at.
+std::int32_t dataRowOf(const RegisterLayout& layout, const RegisterSection* section) {
+    return section && section->dataRow > 0 ? section->dataRow : layout.dataRow;
 }
 
-void insertRows(const RegisterLayout& layout, const db::Dataset& rows, const RowWriter& writer,
-                workbook::Workbook& book) {
+void writeLabelRow(const RegisterLayout& layout, const RegisterSection& section, workbook::Workbook& book) {
+    book.insertRowsAtSelection();
+    book.setCell(dataRowOf(layout, &section), section.labelColumn, section.label);
+}
+
+void insertRows(const RegisterLayout& layout, const RegisterSection* section, const db::Dataset& rows,
+                const RowWriter& writer, workbook::Workbook& book) {
+    const std::int32_t dataRow = dataRowOf(layout, section);
     HeldRow row(rows);
     // The rows go in at R whatever cell the template was saved with.
-    book.selectCell(layout.dataRow, 1);
+    book.selectCell(dataRow, 1);
     auto writeRecord = [&](std::size_t index, std::int32_t at) {
         row.moveTo(index);
         writer.write(row, at, nullptr);
@@ -222,51 +277,79 @@ void insertRows(const RegisterLayout& layout, const db::Dataset& rows, const Row
             if (!holds(layout.rowFilter, row)) continue;
             book.insertRowsAtSelection();
             if (layout.numbered)
-                book.setCell(layout.dataRow, 1, money::wholeCell(static_cast<std::int64_t>(n)));
-            writer.write(row, layout.dataRow, nullptr);
+                book.setCell(dataRow, 1, money::wholeCell(static_cast<std::int64_t>(n)));
+            writer.write(row, dataRow, nullptr);
         }
         return;
     }
     if (layout.numbered) {
-        report::fillRegister(book, layout.dataRow, rows.rowCount(), writeRecord);
+        report::fillRegister(book, dataRow, rows.rowCount(), writeRecord);
         return;
     }
     for (std::size_t n = rows.rowCount(); n > 0; --n) {
         book.insertRowsAtSelection();
-        writeRecord(n - 1, layout.dataRow);
+        writeRecord(n - 1, dataRow);
     }
 }
 
-void writeTotals(const Totals& totals, std::int32_t totalsRow, std::size_t count,
-                 const std::map<int, double>& sums, const ReportRun& run, workbook::Workbook& book) {
+// What a forward register carries from section to section.
+struct ForwardState {
+    std::int64_t at = 0;
+    std::int64_t number = 1;
+    std::map<int, double> sums;          // of what the rows wrote, by column
+    std::map<int, std::int64_t> counts;  // records by the totals row's count column
+    std::map<int, double> fieldSums;     // Totals::fieldSums, by column
+    std::size_t records = 0;
+};
+
+std::int32_t sheetRow(std::int64_t row) {
+    if (row > INT32_MAX) throw std::out_of_range("Реестр не помещается на лист");
+    return static_cast<std::int32_t>(row);
+}
+
+void writeTotals(const Totals& totals, const ForwardState& state, const ReportRun& run, workbook::Workbook& book) {
+    const std::int32_t totalsRow = sheetRow(state.at);
     book.setCell(totalsRow, totals.labelColumn, totals.label);
     for (int column : totals.columns) {
-        auto it = sums.find(column);
-        book.setCell(totalsRow, column, numberCell(it == sums.end() ? 0.0 : it->second, totals.kind));
+        auto it = state.sums.find(column);
+        book.setCell(totalsRow, column, numberCell(it == state.sums.end() ? 0.0 : it->second, totals.kind));
+    }
+    for (const auto& [column, count] : state.counts) book.setCell(totalsRow, column, money::wholeCell(count));
+    for (const FieldSum& sum : totals.fieldSums) {
+        auto it = state.fieldSums.find(sum.column);
+        book.setCell(totalsRow, sum.column,
+                     numberCell(it == state.fieldSums.end() ? 0.0 : it->second, totals.kind));
     }
     for (int offset : totals.countRowOffsets)
-        book.setCell(totalsRow + offset, totals.countColumn, money::wholeCell(static_cast<std::int64_t>(count)));
+        book.setCell(sheetRow(state.at + offset), totals.countColumn,
+                     money::wholeCell(static_cast<std::int64_t>(state.records)));
     for (const HeaderCell& cell : totals.below)
         if (cell.when.holds(run.params()))
-            book.setCell(totalsRow + cell.row, cell.column, headerText(cell.text, run.params(), run.period()));
+            book.setCell(sheetRow(state.at + cell.row), cell.column, headerText(cell.text, run.params(), run.period()));
 }
 
-void writeForward(const RegisterLayout& layout, const db::Dataset& rows, const RowWriter& writer,
-                  const ReportRun& run, workbook::Workbook& book) {
+// Writes the section's records from the state's row on, then its label row.
+void writeForward(const RegisterLayout& layout, const RegisterSection* section, const db::Dataset& rows,
+                  const RowWriter& writer, ForwardState& state, workbook::Workbook& book) {
     HeldRow row(rows);
-    std::map<int, double> sums;
     std::map<int, double> written;
-    for (std::size_t i = 0; i < rows.rowCount(); ++i) {
-        auto at = static_cast<std::int32_t>(layout.dataRow + static_cast<std::int64_t>(i));
+    const int numberColumn =
+        section && section->numberColumn > 0 ? section->numberColumn : (layout.numbered ? 1 : 0);
+    if (section && section->numberRestarts) state.number = 1;
+    for (std::size_t i = 0; i < rows.rowCount(); ++i, ++state.at, ++state.number) {
+        const std::int32_t at = sheetRow(state.at);
         row.moveTo(i);
-        if (layout.numbered) book.setCell(at, 1, money::wholeCell(static_cast<std::int64_t>(i + 1)));
+        if (numberColumn > 0) book.setCell(at, numberColumn, money::wholeCell(state.number));
         written.clear();
         writer.write(row, at, &written);
-        for (const auto& [column, value] : written) sums[column] += value;
+        for (const auto& [column, value] : written) state.sums[column] += value;
+        if (layout.totals)
+            for (const FieldSum& sum : layout.totals->fieldSums) state.fieldSums[sum.column] += row.sum(sum.fields);
     }
-    if (layout.totals)
-        writeTotals(*layout.totals, static_cast<std::int32_t>(layout.dataRow + static_cast<std::int64_t>(rows.rowCount())),
-                    rows.rowCount(), sums, run, book);
+    state.records += rows.rowCount();
+    if (!section) return;
+    if (section->countColumn > 0) state.counts[section->countColumn] += static_cast<std::int64_t>(rows.rowCount());
+    if (!section->label.empty()) book.setCell(sheetRow(state.at++), section->labelColumn, section->label);
 }
 
 // The current row of a statement's cursor, its columns looked up once.
@@ -310,14 +393,15 @@ void streamSection(const RegisterLayout& layout, const RegisterSection& section,
     for (const auto& [name, value] : sql.boundValues()) statement.setParam(name, value);
     statement.execute();
     CursorRow row(statement);
-    book.selectCell(layout.dataRow, 1);  // as the held rows go in
-    report::fillRegisterAsRead(book, layout.dataRow, [&] { return statement.fetch(); },
+    const std::int32_t dataRow = dataRowOf(layout, &section);
+    book.selectCell(dataRow, 1);  // as the held rows go in
+    report::fillRegisterAsRead(book, dataRow, [&] { return statement.fetch(); },
                                [&](std::size_t, std::int32_t at) { writer.write(row, at, nullptr); });
     if (!section.label.empty()) writeLabelRow(layout, section, book);
 }
 
 void fillSection(const RegisterLayout& layout, const RegisterSection& section, ReportRun& run,
-                 workbook::Workbook& book) {
+                 ForwardState& forward, workbook::Workbook& book) {
     if (readsAsItGoes(layout)) {
         streamSection(layout, section, run, book);
         return;
@@ -331,25 +415,26 @@ void fillSection(const RegisterLayout& layout, const RegisterSection& section, R
         lookups[lookup.name] = {&lookup, readLookup(lookup, &query, run)};
     RowWriter writer(layout, run.params(), lookups, book);
     if (layout.fill == Fill::Forward) {
-        writeForward(layout, query, writer, run, book);
+        writeForward(layout, &section, query, writer, forward, book);
         return;
     }
     if (layout.countCell)
         book.setCell(layout.countCell->first, layout.countCell->second,
                      money::wholeCell(static_cast<std::int64_t>(query.rowCount())));
-    insertRows(layout, query, writer, book);
+    insertRows(layout, &section, query, writer, book);
     if (!section.label.empty()) writeLabelRow(layout, section, book);
 }
 
 }  // namespace
 
 void fillRegister(const RegisterLayout& layout, ReportRun& run, workbook::Workbook& book) {
-    if (layout.fill == Fill::Forward && layout.sections.size() > 1)
-        throw std::logic_error("Реестр без вставки строк пишет один раздел");
     Accumulators accumulators;
     writeHeader(layout.header, run, book);
     runBlocks(layout.blocks, run, accumulators, book);
-    for (const RegisterSection& section : layout.sections) fillSection(layout, section, run, book);
+    ForwardState forward;
+    forward.at = layout.dataRow;
+    for (const RegisterSection& section : layout.sections) fillSection(layout, section, run, forward, book);
+    if (layout.fill == Fill::Forward && layout.totals) writeTotals(*layout.totals, forward, run, book);
 }
 
 void fillRegisterRows(const RegisterLayout& layout, const db::Dataset& rows, ReportRun& run, workbook::Workbook& book) {
@@ -357,10 +442,13 @@ void fillRegisterRows(const RegisterLayout& layout, const db::Dataset& rows, Rep
     const std::map<std::string, std::pair<const RowLookup*, LookupValues>> none;
     RowWriter writer(layout, run.params(), none, book);
     if (layout.fill == Fill::Forward) {
-        writeForward(layout, rows, writer, run, book);
+        ForwardState forward;
+        forward.at = layout.dataRow;
+        writeForward(layout, nullptr, rows, writer, forward, book);
+        if (layout.totals) writeTotals(*layout.totals, forward, run, book);
         return;
     }
-    insertRows(layout, rows, writer, book);
+    insertRows(layout, nullptr, rows, writer, book);
 }
 
 ReportJob registerJob(RegisterLayout layout) {

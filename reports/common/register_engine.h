@@ -23,11 +23,18 @@
 //   label is followed by one more inserted row carrying the label, so the
 //   sections stand in reverse order, each under its label.
 // - Forward: records written at R, R+1, ... without inserting, then the
-//   totals row right under the last record (R when there is none).
+//   totals row right under the last record (R when there is none). Several
+//   sections go down the sheet one after another with one row cursor: a
+//   section with a label is followed by a row carrying it, so the label
+//   heads the next section. The running number goes on from section to
+//   section unless a section restarts it, in the section's own column;
+//   the totals row may count the records of groups of sections and carry
+//   sums of fields over every section's records, written or not.
 //
 // Per-row lookups are read once for the whole register (one query, or keys in batches),
 // never one query per row.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -55,9 +62,15 @@ enum class RowRule {
     Negated,              // minus the sum
     TruncatedCommission,  // the first field cut toward zero to kopecks, made positive
     FirstText,            // the first of the fields that is not NULL, as text ("" when all are)
+    JoinedText,           // the fields as text, joined without a separator (NULL as "")
+    SeriesOrPrefix,       // the first field as read; when NULL, the first two characters of the second as text
+    WholeAmounts,         // the fields' |cut toward zero| added
+    TruncatedHundredths,  // the sum cut toward zero to kopecks, made positive
     Label,                // RegisterColumn::labels by IDOPERATIONTYPE and IDPAYTYPE
     Lookup,               // the value of the lookup named by the first field
     LookupNumber,         // the same as a number of `kind`, 0 when the key has none or NULL
+    LookupPart,           // value RegisterColumn::part of a joined lookup's values (a route's point), as text;
+                          // nothing when the key has fewer
     Custom,               // RegisterColumn::custom
 };
 
@@ -71,6 +84,7 @@ struct RegisterColumn {
     const LabelTable* labels = nullptr;
     std::function<workbook::CellValue(const ResultRow&)> custom;
     RowCondition onlyIf;        // written only on rows where this holds (a first coupon, a refund)
+    std::size_t part = 0;       // LookupPart: which value, from 0
 };
 
 // A value per row looked up in another query, read once for the register:
@@ -91,11 +105,28 @@ struct RowLookup {
 
 struct RegisterSection {
     std::vector<SqlLine> lines;
-    std::string label;  // InsertAtDataRow: written after the section in a row of its own ("" none)
+    std::string label;  // written after the section in a row of its own ("" none)
     int labelColumn = 1;
+    // Forward: the running number's column (0: column 1 while the layout is
+    // numbered), and whether it starts again at 1 in this section.
+    int numberColumn = 0;
+    bool numberRestarts = false;
+    // Forward: the totals row's column that counts this section's records
+    // (0: none); sections naming one column add up there.
+    int countColumn = 0;
+    // InsertAtDataRow: the row this section's records go in at (0: the
+    // layout's), so a later section can stand above an earlier one.
+    std::int32_t dataRow = 0;
 };
 
 enum class Fill { InsertAtDataRow, Forward };
+
+// A sum of fields over every record of a forward register, whatever its
+// rows write (a column a setting leaves out is still summed).
+struct FieldSum {
+    int column = 0;
+    std::vector<std::string> fields;
+};
 
 // The totals of a forward register: a row right under the last record.
 struct Totals {
@@ -106,6 +137,7 @@ struct Totals {
     std::vector<int> countRowOffsets;  // the number of records at (totals row + offset, countColumn)
     int countColumn = 1;
     std::vector<HeaderCell> below;     // text cells, their rows counted from the totals row
+    std::vector<FieldSum> fieldSums;   // of `kind`
 };
 
 struct RegisterLayout {
