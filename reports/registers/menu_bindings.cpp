@@ -1,6 +1,8 @@
 #include "reports/registers/menu_bindings.h"
 
 #include "core/mv_main.h"
+#include "reports/registers/mv_report2.h"
+#include "reports/registers/mv_report_499.h"
 #include "reports/registers/mv_report_cupon_277.h"
 #include "reports/registers/mv_report_cupon_428.h"
 #include "reports/registers/mv_report_cupon_816.h"
@@ -9,6 +11,10 @@
 #include "reports/registers/mv_report_cupon_ap.h"
 #include "reports/registers/mv_report_cupon_k95.h"
 #include "reports/registers/mv_report_cupon_ku.h"
+#include "reports/registers/mv_report_cupon_x8.h"
+#include "reports/registers/mv_report_e3.h"
+#include "reports/registers/mv_report_e5.h"
+#include "reports/registers/mv_report_tkp.h"
 
 namespace reports {
 
@@ -22,6 +28,12 @@ core::MenuBindings registerBindings() {
         {"N121", core::openWindow<TfrmReportCuponK95>()},
         {"N66", core::openWindow<TfrmReportCupon823>()},
         {"N96", core::openWindow<TfrmReportCuponAll>()},
+        {"N85", core::openWindow<TfrmReportCuponX8>()},
+        {"N40", core::openWindow<TfrmReport499>()},
+        {"N80", core::openWindow<TfrmReport2>()},
+        {"N43", core::openWindow<TfrmReportTKP>()},
+        {"N83", core::openWindow<TfrmReportE5>()},
+        {"N82", core::openWindow<TfrmReportE3>()},
     };
 }
 

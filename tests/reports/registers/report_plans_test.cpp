@@ -27,6 +27,7 @@
 #include "reports/registers/angara_registers.h"
 #include "reports/registers/general_registers.h"
 #include "reports/registers/named_registers.h"
+#include "reports/registers/numbered_registers.h"
 #include "reports/turnover/airline_turnover.h"
 #include "reports/turnover/clearing_reconciliation.h"
 #include "reports/turnover/firm_register.h"
@@ -98,6 +99,39 @@ std::vector<Statement> reportStatements() {
     addRegister(all, "general exchange register", registers::generalExchangeRegister());
     addRegister(all, "general void register", registers::generalVoidRegister());
     addRegister(all, "general MCO register", registers::generalMcoRegister());
+    addRegister(all, "clearing-house sections", registers::tkpSectionRegister());
+    addRegister(all, "clearing-house sale register", registers::tkpSaleRegister());
+    addRegister(all, "clearing-house refund register", registers::tkpRefundRegister());
+    addRegister(all, "clearing-house exchange register", registers::tkpExchangeRegister());
+    addRegister(all, "clearing-house voucher register", registers::tkpVpdRegister());
+    addRegister(all, "Орисант sale register", registers::orisantSaleRegister());
+    addRegister(all, "Орисант refund register", registers::orisantRefundRegister());
+    addRegister(all, "Орисант exchange register", registers::orisantExchangeRegister());
+    addRegister(all, "Орисант voucher register", registers::orisantVpdRegister());
+    addRegister(all, "Орисант void register", registers::orisantVoidRegister());
+    for (int carriage : {0, 2}) {
+        addRegister(all, "Самара sale register", registers::samaraSaleRegister(carriage));
+        addRegister(all, "Самара refund register", registers::samaraRefundRegister(carriage));
+        addRegister(all, "Самара exchange register", registers::samaraExchangeRegister(carriage));
+    }
+    addRegister(all, "Самара voucher register", registers::samaraVpdRegister());
+    addRegister(all, "Дальавиа sale register", registers::x8SaleRegister(0, false));
+    addRegister(all, "Дальавиа refund register", registers::x8RefundRegister());
+    addRegister(all, "Дальавиа interior voucher register", registers::x8InteriorVoucherRegister());
+    addRegister(all, "Дальавиа defence voucher register", registers::x8DefenceVoucherRegister());
+    addRegister(all, "Дальавиа carriage register", registers::x8CarriageRegister());
+    addRegister(all, "КрасЭйр sale register", registers::krasairSaleRegister());
+    addRegister(all, "КрасЭйр refund register", registers::krasairRefundRegister(false));
+    addRegister(all, "КрасЭйр exchange register", registers::krasairExchangeRegister(false));
+    addRegister(all, "КрасЭйр voucher register", registers::krasairVpdRegister());
+    addRegister(all, "ДАЛ sale register", registers::dalSaleRegister(0));
+    addRegister(all, "ДАЛ voucher sale register", registers::dalVoucherSaleRegister());
+    addRegister(all, "ДАЛ offset sale register", registers::dalOffsetSaleRegister());
+    addRegister(all, "ДАЛ refund register", registers::dalRefundRegister(0));
+    addRegister(all, "ДАЛ voucher refund register", registers::dalVoucherRefundRegister());
+    addRegister(all, "ДАЛ offset refund register", registers::dalOffsetRefundRegister());
+    addRegister(all, "ДАЛ КР carriage register", registers::dalKrCarriageRegister());
+    addRegister(all, "ДАЛ КР refund register", registers::dalKrRefundRegister());
     addRegister(all, "turnover per airline", turnover::airlineTurnover());
     for (auto section : {turnover::ClearingSection::Sales, turnover::ClearingSection::Refunds,
                          turnover::ClearingSection::Penalties})
@@ -199,6 +233,9 @@ TEST_F(ReportPlans, NoReportStatementReadsEverySaleOrCoupon) {
             params.setFlag(param::kIntApart, off);
             params.setFlag(param::kBlankChosen, !off);
             params.set(param::kBlankName, "СПЖД");
+            params.setFlag(registers::kAirlineChosen, off);
+            params.setFlag("Afes", off);
+            params.set(registers::kAirline, "O'K");
             for (const Statement& s : reportStatements()) {
                 std::string text = plan(s.lines, params);
                 EXPECT_EQ(fullScanOfSalesOrCoupons(text), "")

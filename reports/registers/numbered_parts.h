@@ -1,0 +1,67 @@
+#pragma once
+// Pieces the numbered-template registers share: the airline and blank-type
+// lines, the summed penalties of a blank, the route and computed columns.
+
+#include <functional>
+#include <string>
+
+#include "reports/common/money.h"
+#include "reports/registers/numbered_registers.h"
+
+namespace registers::parts {
+
+using namespace reports;
+
+// The chosen airline's coupons ("c." for a qualified column).
+inline SqlLine airlineLine(const std::string& qualifier = "") {
+    return SqlLine("and " + qualifier + "AIRCOMPANYCODE = ", bound(kAirline)).onlyIf(ifSet(kAirlineChosen));
+}
+
+// The penalties of a blank summed into one row, so a refunded or exchanged
+// blank is listed once however many penalties it has: `name` is their sum,
+// matched on the column `on`.
+inline SqlLine fineOf(const std::string& alias, const std::string& name, const std::string& on) {
+    return SqlLine("left join (select BSOFINE, sum(FINE) " + name + " from vFine group by BSOFINE) " + alias +
+                   " on " + alias + ".BSOFINE = " + on);
+}
+
+inline RegisterColumn routeColumn(int column) { return {column, RowRule::Lookup, {"Route"}}; }
+
+inline RegisterColumn custom(int column, std::function<workbook::CellValue(const ResultRow&)> value,
+                             std::string nullGate = "") {
+    return {column, RowRule::Custom, {}, Kind::AsRead, std::move(nullGate), {}, nullptr, std::move(value)};
+}
+
+inline RegisterColumn ifFuel(RegisterColumn column) {
+    column.when = ifSet(param::kFuel);
+    return column;
+}
+
+inline RegisterColumn notNull(int column, const char* field) {
+    return {column, RowRule::AsRead, {field}, Kind::AsRead, field};
+}
+
+// The fare, taxes and fees (with their payment-order parts when `twins`)
+// less the commission.
+inline double amountDue(const ResultRow& row, bool twins) {
+    double sum = row.sum({"PRICE", "TAXRU", "AGS", "CKS"});
+    if (twins) sum += row.sum({"PRICEP", "TAXRUP", "AGSP", "CKSP"});
+    return money::toMillionths(sum - row.number("COMMISION"));
+}
+
+inline RegisterColumn amountDueColumn(int column, bool twins) {
+    return custom(column, [twins](const ResultRow& row) { return numberCell(amountDue(row, twins), Kind::Kopecks); });
+}
+
+// The same cut toward zero to kopecks and made positive (a refund's).
+inline RegisterColumn refundDueColumn(int column, bool twins) {
+    return custom(column, [twins](const ResultRow& row) {
+        return numberCell(money::truncatedCommission(amountDue(row, twins)), Kind::Kopecks);
+    });
+}
+
+// The register of the coupons paid by military voucher on Report7.xls:
+// `header` and the blank-type line the window's.
+RegisterLayout voucherRegister(std::vector<HeaderCell> header, SqlLine blankLine);
+
+}  // namespace registers::parts
