@@ -39,10 +39,27 @@ public:
     ~Status() { dispose(); }
 };
 
+// A connection held by an object of static storage closes after the thread's
+// own objects are gone, so the status is reached through a plain pointer that
+// outlives them: the owner frees it at thread exit, and a call after that
+// makes a new one that lives to the end of the process.
+thread_local Status* t_status = nullptr;
+
+struct StatusOwner {
+    ~StatusOwner() {
+        delete t_status;
+        t_status = nullptr;
+    }
+};
+
 ThrowStatusWrapper* status() {
-    thread_local Status s;
-    s.clearException();
-    return &s;
+    if (!t_status) {
+        t_status = new Status;
+        thread_local StatusOwner owner;
+        (void)owner;
+    }
+    t_status->clearException();
+    return t_status;
 }
 
 Error::Category categorize(long gds) {
