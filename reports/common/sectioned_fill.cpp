@@ -135,6 +135,13 @@ void fillSectioned(const SectionedLayout& layout, ReportRun& run, workbook::Work
     LookupTable lookups;
     for (const KeyLookup& lookup : layout.lookups)
         if (lookup.when.holds(run.params())) lookups[lookup.name] = {&lookup, readKeyLookup(lookup, held, run)};
+    std::vector<KeyLookup> ruleKeys;
+    ruleKeys.reserve(layout.rules.size());
+    for (const RuleLookup& rule : layout.rules) {
+        if (!rule.when.holds(run.params())) continue;
+        ruleKeys.push_back(rule.asKeyLookup());
+        lookups[rule.name] = {&ruleKeys.back(), readRuleLookup(rule, held, run)};
+    }
 
     std::int64_t at = layout.firstRow;
     std::int64_t number = 1;

@@ -46,6 +46,7 @@
 #include "reports/common/report_run.h"
 #include "reports/common/result_row.h"
 #include "reports/common/row_test.h"
+#include "reports/common/rule_lookup.h"
 
 namespace reports {
 
@@ -148,6 +149,7 @@ struct SectionedLayout {
     int numberColumn = 0;         // the running number's column (0: none)
     bool numberRestarts = false;  // each section numbers from 1
     std::vector<KeyLookup> lookups;  // each read while its `when` holds
+    std::vector<RuleLookup> rules;   // likewise; the rows read them as joined fields
     // The number column holds the sheet row minus this instead of a running
     // number (the number then counts the subtotal and empty rows too).
     std::optional<int> numberIsRowMinus;

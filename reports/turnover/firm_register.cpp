@@ -30,35 +30,37 @@ const KeyLookup kRoutes{"Route", {"IDSELL"},
                          "Order by t.IDSELL, t.IDTRACE"},
                         {"IDSELL"}, {"CITYCODE"}, "-"};
 
-// The sale's day as a timestamp at midnight, whatever its time of day.
-const char* const kSaleDay = "cast('01.01.1900' as timestamp) + floor(s.SellDate - cast('01.01.1900' as timestamp))";
-
-// The sub-agent commission rule of each ticket, joined by the key of its
-// first matching rule in the rules' order. A value the sale lacks puts no
-// condition on its column; a rule without a value matches any. The rules'
+// The sub-agent commission rule of each ticket: the first rule, in the
+// rules' order, of its blank type that fits it. A value the sale lacks puts
+// no condition on its column; a rule without a value fits any. The rules'
 // order states where NULLs stand (first, as the server puts them by
 // default), so the choice never depends on the server. A flight that is no
-// number matches only rules without one. With a firm chosen only rules that
-// name a contract type of one of the firm's contracts count.
-std::vector<SqlLine> ruleJoin() {
-    return {
-        "left JOIN persent r on r.idpersent = (select first 1 pr.idpersent from persent pr",
-        "  where pr.IDBSO = s.IDBSO",
-        "  and ((aircompany.idaircompany is null)or(pr.idair is null)or(pr.idair = aircompany.idaircompany))",
-        "  and ((s.IDCARRYTYPE is null)or(pr.idcarry is null)or(pr.idcarry = s.IDCARRYTYPE))",
-        "  and ((s.IDTARIFF is null)or(pr.idtrace is null)or(pr.idtrace = s.IDTARIFF))",
-        "  and ((s.IDPAYTYPE is null)or(pr.idpay is null)or(pr.idpay = s.IDPAYTYPE))",
-        "  and ((s.FLIGHT is null)or(pr.flight is null)",
-        "       or(pr.flight = iif(trim(s.FLIGHT) similar to '[0-9]{1,9}', cast(trim(s.FLIGHT) as integer), null)))",
-        SqlLine(std::string("  and ((pr.EndDate is null)or(pr.EndDate < ") + kSaleDay + " + 1))")
-            .onlyIf(ifSet("EndChosen")),
-        SqlLine("  and exists (select 1 from dogovortype dt join dogovor d on d.DOGTYPE = dt.IDDOGTYPE",
-                "              where dt.IDDOGTYPE = pr.IDDOGOVOR and d.IDFIRM = ", bound("FirmId"), ")")
-            .onlyIf(ifSet("FirmChosen")),
-        "  and pr.Deleted is null",
-        "  Order by pr.idbso nulls first, pr.idair nulls first, pr.idcarry nulls first, pr.idtrace nulls first,",
-        "    pr.idpay nulls first, pr.flight nulls first, pr.EndDate desc nulls last, pr.idpersent)",
-    };
+// number fits only rules without one. A rule applies from its ENDDATE on
+// (on or before the sale's day), and that only with the period's end
+// chosen. With a firm chosen only rules that name a contract type of one of
+// the firm's contracts count. The rules are read once and matched here:
+// a sub-query per ticket costs the server a sort per ticket.
+RuleLookup commissionRule() {
+    using Kind = RuleTest::Kind;
+    return RuleLookup{
+        "Rule",
+        {"IDSELL"},
+        {"Select pr.IDPERSENT, pr.IDBSO, pr.IDAIR, pr.IDCARRY, pr.IDTRACE, pr.IDPAY, pr.FLIGHT, pr.ENDDATE,",
+         "  pr.SUBPERSENT, pr.SUBSUMMA From persent pr",
+         "Where pr.Deleted is null",
+         SqlLine("and exists (select 1 from dogovortype dt join dogovor d on d.DOGTYPE = dt.IDDOGTYPE",
+                 "            where dt.IDDOGTYPE = pr.IDDOGOVOR and d.IDFIRM = ", bound("FirmId"), ")")
+             .onlyIf(ifSet("FirmChosen")),
+         "Order by pr.idbso nulls first, pr.idair nulls first, pr.idcarry nulls first, pr.idtrace nulls first,",
+         "  pr.idpay nulls first, pr.flight nulls first, pr.EndDate desc nulls last, pr.idpersent"},
+        {{"IDBSO", "IDBSO", Kind::Same},
+         {"IDAIRCOMPANY", "IDAIR", Kind::SameOrAny},
+         {"IDCARRYTYPE", "IDCARRY", Kind::SameOrAny},
+         {"IDTARIFF", "IDTRACE", Kind::SameOrAny},
+         {"IDPAYTYPE", "IDPAY", Kind::SameOrAny},
+         {"FLIGHT", "FLIGHT", Kind::SameOrAny},
+         {"SELLDATE", "ENDDATE", Kind::FromDay, ifSet("EndChosen")}},
+        {"SUBPERSENT", "SUBSUMMA"}};
 }
 
 std::vector<SqlLine> ticketLines(const char* blankTypes) {
@@ -77,7 +79,6 @@ std::vector<SqlLine> ticketLines(const char* blankTypes) {
         SqlLine("left JOIN firm f on (f.idfirm = p.idfirm)").onlyIf(unlessSet("FirmChosen")),
         "left JOIN aircompany on c.airid = aircompany.idaircompany ",
     };
-    for (SqlLine& line : ruleJoin()) lines.push_back(std::move(line));
     for (SqlLine line : std::initializer_list<SqlLine>{
              SqlLine("Where 1=1 ").onlyIf(ifSet("AllPayTypes")),
              SqlLine("Where ((s.idpaytype = 2) or (s.idpaytype = 4) or (s.idpaytype = 7))")
@@ -180,6 +181,7 @@ FillSection pass(const char* blankTypes) {
     s.lines = ticketLines(blankTypes);
     s.columns = ticketColumns();
     s.groups = GroupSubtotals{"IDOPERATIONTYPE", SectionTotals{8, "итого:", kSummed, Kind::Kopecks}};
+    s.joined = {{"SUBPERSENT", "Rule", 0, {"IDSELL"}}, {"SUBSUMMA", "Rule", 1, {"IDSELL"}}};
     return s;
 }
 
@@ -206,6 +208,7 @@ SectionedLayout firmRegister() {
     railway.heading = {{0, 1, {std::string("Реестр ж/д билетов")}}};
     layout.sections = {air, railway};
     layout.lookups = {kRoutes};
+    layout.rules = {commissionRule()};
     layout.grandTotals = GrandTotals{SectionTotals{1, "ИТОГО:", kSummed, Kind::Kopecks}};
     return layout;
 }
