@@ -7,6 +7,7 @@
 
 #include "reports/cashier/mv_report.h"
 #include "reports/cashier/mv_report5.h"
+#include "reports/cashier/mv_report_akt.h"
 #include "reports/cashier/mv_report_ia.h"
 #include "reports/cashier/mv_report_stat.h"
 #include "tests/reports/cashier/cashier_test_support.h"
@@ -121,6 +122,90 @@ TEST_F(CashierWindows, AnAccountingGroupIdThatIsNoNumberStopsBeforeAnyWorkbook) 
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_NE(services.messages[0].text.find("Report13"), std::string::npos);
     EXPECT_TRUE(savedReports().empty());
+    EXPECT_EQ(services.busyDepth, 0);
+}
+
+// June 2024: Аэрофлот 118 on blank type "SU", Самара 50.5 on "ТКП".
+class CommissionWindow : public CashierWindows {
+protected:
+    void SetUp() override {
+        CashierWindows::SetUp();
+        exec("insert into SELL (IDSELL, IDBSO, IDPAYTYPE, IDOPERATIONTYPE, SELLDATE, BSONUMBER) "
+             "values (7601, 1, 1, 1, '03.06.2024 10:00', '7600000001')");
+        exec("insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, COMMISION) values (76011, 7601, 1, 1, 118)");
+        exec("insert into SELL (IDSELL, IDBSO, IDPAYTYPE, IDOPERATIONTYPE, SELLDATE, BSONUMBER) "
+             "values (7602, 2, 1, 1, '04.06.2024 10:00', '7600000002')");
+        exec("insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, COMMISION) values (76021, 7602, 3, 1, 50.5)");
+    }
+
+    TfrmReportAkt* openForJune() {
+        auto* akt = open<TfrmReportAkt>();
+        akt->dteBegin->setValue(db::DateTime::date(2024, 6, 1));
+        akt->dteEnd->setValue(db::DateTime::date(2024, 6, 30));
+        return akt;
+    }
+};
+
+TEST_F(CommissionWindow, TakesTheWorkingPeriodOnEveryActivationAndListsTheBlankTypes) {
+    auto* akt = open<TfrmReportAkt>();
+    EXPECT_EQ(akt->dteBegin->value().dateOnly(), db::DateTime::date(2024, 3, 1));
+    EXPECT_EQ(akt->dteEnd->value().dateOnly(), db::DateTime::date(2024, 3, 31));
+    EXPECT_TRUE(m_dataModule->qryBSO.active());
+    EXPECT_TRUE(m_dataModule->qryAirCompany.active());
+    EXPECT_TRUE(akt->DBLookupComboBox1->text().isEmpty());
+    akt->dteBegin->setValue(db::DateTime::date(2024, 6, 1));
+    auto* day = open<TfrmReport5>();
+    activate(akt);
+    EXPECT_EQ(akt->dteBegin->value().dateOnly(), db::DateTime::date(2024, 3, 1));
+    (void)day;
+}
+
+// One press: the invoice, then the act, both saved, dated by the period's
+// last day; the blank type chosen in the box alone counts.
+TEST_F(CommissionWindow, APressMakesTheInvoiceThenTheActOfTheChosenBlankType) {
+    struct Case {
+        db::Value blank;
+        std::vector<Cell> invoice;
+        std::vector<Cell> act;
+    };
+    const Case cases[] = {
+        {db::Value(),
+         {{"A24", CellValue("SU")}, {"A25", CellValue("E5")}, {"L25", CellValue(50.5)}},
+         {{"A16", CellValue("Всего оказано услуг на сумму: Сто шестьдесят восемь руб. 50 коп.")}}},
+        {db::Value(1),
+         {{"A24", CellValue("SU")}, {"L24", CellValue(118.0)}, {"A25", CellValue()}},
+         {{"A16", CellValue("Всего оказано услуг на сумму: Сто восемнадцать руб. 0 коп.")}}},
+        {db::Value(2),
+         {{"A24", CellValue("E5")}, {"A25", CellValue()}},
+         {{"A16", CellValue("Всего оказано услуг на сумму: Пятьдесят руб. 50 коп.")}}},
+    };
+    auto* akt = openForJune();
+    size_t saved = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.blank.isNull() ? std::string("no blank type") : c.blank.toString());
+        akt->DBLookupComboBox1->setKeyValue(c.blank);
+        pressOk(akt);
+        auto files = savedReports();
+        ASSERT_EQ(files.size(), saved + 2);
+        std::vector<Cell> invoice = c.invoice;
+        invoice.push_back({"A22", CellValue("Ком.вознаграждение за продажу перевозок за Июнь 2024г.")});
+        invoice.push_back({"E8", CellValue(workbook::CellDate{std::chrono::year{2024} / 6 / 30})});
+        expectCells(workbook::Workbook::open(files[saved]), invoice);
+        std::vector<Cell> act = c.act;
+        act.push_back({"G5", CellValue(workbook::CellDate{std::chrono::year{2024} / 6 / 30})});
+        expectCells(workbook::Workbook::open(files[saved + 1]), act);
+        saved = files.size();
+    }
+}
+
+TEST_F(CommissionWindow, ANegativeTotalLeavesTheInvoiceAlone) {
+    exec("insert into SELL (IDSELL, IDBSO, IDPAYTYPE, IDOPERATIONTYPE, SELLDATE, BSONUMBER) "
+         "values (7603, 1, 1, 2, '05.06.2024 10:00', '7600000003')");
+    exec("insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, COMMISION) values (76031, 7603, 1, 1, -500)");
+    pressOk(openForJune());
+    ASSERT_EQ(savedReports().size(), 1u);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].caption, "Ошибка");
     EXPECT_EQ(services.busyDepth, 0);
 }
 

@@ -17,6 +17,7 @@
 #include "reports/cashier/accounting_report.h"
 #include "reports/common/blank_sections.h"
 #include "reports/cashier/cashier_day.h"
+#include "reports/cashier/commission_documents.h"
 #include "reports/common/register_engine.h"
 #include "reports/common/row_fold.h"
 #include "reports/common/sectioned_fill.h"
@@ -140,6 +141,8 @@ std::vector<Statement> reportStatements() {
         all.push_back({"firm register", section.lines});
     for (const KeyLookup& lookup : turnover::firmRegister().lookups)
         all.push_back({"firm register (" + lookup.name + ")", lookup.lines});
+    for (const RuleLookup& rule : turnover::firmRegister().rules)
+        all.push_back({"firm register (" + rule.name + ")", rule.lines});
     all.push_back({"firm summary", turnover::firmSummaryLines()});
     addLetter(all, "settlement letter", letters::ku428Letter(letters::kKatekAviaTemplate));
     addLetter(all, "Энкор letter", letters::twoColumnLetter(letters::kEnkorTemplate));
@@ -155,6 +158,8 @@ std::vector<Statement> reportStatements() {
     addLetter(all, "ТрансАэро letter", letters::transaeroTwoColumnLetter());
     addLetter(all, "ТрансАэро letter 1", letters::transaeroOneColumnLetter());
     addLetter(all, "railway letter", letters::railwayLetter());
+    addRegister(all, "commission invoice", cashier::commissionInvoice());
+    addLetter(all, "commission act", cashier::commissionAct());
     addLetter(all, "airport letter", letters::airportLetter());
     for (blanks::Section section : blanks::kSections)
         for (blanks::Penalty penalty : {blanks::Penalty::Kept, blanks::Penalty::ExcludedExcept40})
