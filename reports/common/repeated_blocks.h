@@ -25,9 +25,13 @@
 // (no row is a count of 0). Without list lines there is one instance, and
 // each block reads its query's single row.
 //
+// A block may instead run once for all groups (GroupSplit below): fewer
+// statements, each reading the period's rows once.
+//
 // The accumulators start at 0 for every list row and group, so two queries
 // of one group (two pay kinds of a firm) can add into one cell.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +52,22 @@ struct ColumnGroups {
     std::string param;  // holds the group's index while its blocks run ("" none)
 };
 
+// A block run once for all groups instead of once per group: its lines
+// return one row per list key and value of `field` (a blank type), and each
+// such row is added into every group `inGroup` puts its value in. Every
+// field of the block but the key and `field` must be a count or a sum: a
+// group's field is the sum of its rows' (whole numbers stay whole; NULL
+// while no row had a value). A group no row went into reads as a group's
+// own query would without rows: with a list, as no row for the key; without
+// one, "Count" 0 and every other field NULL. The block's cells and gates
+// read the group's row as they would the group's own query's; its lines and
+// `when` see the run's params without the group's. Split blocks of one set
+// whose statements come out the same run it once between them.
+struct GroupSplit {
+    std::string field;  // "": the block runs once per group
+    std::function<bool(const db::Value& value, int group, const Params& params)> inGroup;
+};
+
 struct RepeatedBlocks {
     std::vector<SqlLine> list;  // one instance per row; none: one instance
     std::string key;            // the list field the blocks' rows are matched on
@@ -57,6 +77,7 @@ struct RepeatedBlocks {
     ColumnGroups groups;
     std::vector<LetterBlock> blocks;
     int accumulators = 0;
+    std::vector<GroupSplit> splits;  // none, or one per block
 };
 
 // Runs the repeated blocks with instance 0 at `firstRow` into `book`, and

@@ -115,4 +115,53 @@ TEST_F(RepeatedBlocksTest, AccumulatorsAddTwoQueriesOfOneGroupAndStartAgainPerGr
     expectCells(onlyReport(), {{"C22", CellValue(300.5)}, {"G22", CellValue(0.0)}});
 }
 
+// The same blocks run once for both groups, split by blank type: the cells
+// are those the groups' own queries write.
+TEST_F(RepeatedBlocksTest, ASplitBlockWritesWhatItsGroupsOwnQueriesWrite) {
+    RepeatedBlocks blocks = cashierBlocks();
+    blocks.blocks[0].lines = {"Select IDPerson, IDBSO, Count(*), SUM(Itogo), SUM(Commision) From Sell",
+                              "Where IDPayType in (1, 7)", SqlLine::period(), "group by IDPerson, IDBSO"};
+    blocks.splits = {{"IDBSO", [](const db::Value& type, int group, const Params&) {
+                          return !type.isNull() && (type.toInt64() == 90) == (group == 0);
+                      }}};
+    produce(blocks, 10, 16);
+    expectCells(onlyReport(), {
+        {"A10", CellValue("Антонова")}, {"B11", CellValue(0)}, {"C11", CellValue(0.0)}, {"D11", CellValue()},
+        {"F11", CellValue(0)}, {"G11", CellValue(0.0)}, {"H11", CellValue()},
+        {"A13", CellValue("Белова")}, {"B14", CellValue(2)}, {"C14", CellValue(300.5)}, {"D14", CellValue(10.0)},
+        {"F14", CellValue(0)}, {"G14", CellValue(0.0)}, {"H14", CellValue()},
+        {"A16", CellValue()}});
+}
+
+// Without a list: two split blocks of one statement, each summing by its
+// own groups; a group no row went into reads a count of 0, so its gate
+// stays shut.
+TEST_F(RepeatedBlocksTest, SplitBlocksShareAStatementAndAnEmptyGroupCountsZero) {
+    const std::vector<SqlLine> byType{"Select IDBSO, Count(*), SUM(Itogo) From Sell",
+                                      "Where IDPerson between 901 and 909",
+                                      SqlLine::period(), "group by IDBSO"};
+    auto cells = [](int row) {
+        return std::vector<LetterCell>{{row, 2, Rule::Integer, {"Count"}, Kind::Integer},
+                                       {row, 3, Rule::Sum, {"Sum"}, Kind::Kopecks}};
+    };
+    // Block 0: group 0 type 90, group 1 the others; block 1: group 0 type
+    // 91, group 1 nothing.
+    auto only = [](std::int64_t wanted) {
+        return GroupSplit{"IDBSO", [wanted](const db::Value& type, int group, const Params&) {
+                              return group == 0 && type.toInt64() == wanted;
+                          }};
+    };
+    GroupSplit rest{"IDBSO", [](const db::Value& type, int group, const Params&) {
+                        return (type.toInt64() == 90) == (group == 0);
+                    }};
+    RepeatedBlocks blocks{{}, "", 0, {}, {}, {2, 4, "Group"},
+                          {LetterBlock{byType, true, cells(0)}, LetterBlock{byType, true, cells(1)}}, 0,
+                          {rest, only(91)}};
+    produce(blocks, 20, 20);
+    expectCells(onlyReport(), {{"B20", CellValue(2)}, {"C20", CellValue(300.5)},
+                               {"F20", CellValue(1)}, {"G20", CellValue(50.0)},
+                               {"B21", CellValue(1)}, {"C21", CellValue(50.0)},
+                               {"F21", CellValue()}, {"G21", CellValue()}});
+}
+
 }  // namespace
