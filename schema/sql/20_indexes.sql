@@ -6,11 +6,14 @@
    and registers filter), the penalties (one operation type among many, read
    whole by the letters' penalty joins), the departure dates (the cashier's
    detailed day by departure), the cashier, the blank number (blank checks,
-   refund copy, the views' penalty and repair joins), the export stamp. */
+   refund copy, the views' penalty and repair joins), the export stamp; the
+   pay kind within the period (the accounting report reads vouchers, bank
+   transfers and offsets of a whole year, each a small part of its sales). */
 create index IX_SELL_SELLDATE on SELL (SELLDATE);
 create index IX_SELL_DEPARTUREDATE on SELL (DEPARTUREDATE);
 create index IX_SELL_IDBSO_SELLDATE on SELL (IDBSO, SELLDATE);
 create index IX_SELL_IDOPERATIONTYPE_DATE on SELL (IDOPERATIONTYPE, SELLDATE);
+create index IX_SELL_IDPAYTYPE_SELLDATE on SELL (IDPAYTYPE, SELLDATE);
 create index IX_SELL_IDPERSON on SELL (IDPERSON);
 create index IX_SELL_BSONUMBER on SELL (BSONUMBER);
 create index IX_SELL_IDBSOFINE on SELL (IDBSOFINE);
