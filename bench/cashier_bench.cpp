@@ -27,20 +27,8 @@ int dayOfCoupon(int i) {
 }
 
 void fillYear(db::Transaction& work) {
-    const char* codes[] = {"MOW", "LED", "AER"};
-    for (int c = 1; c <= 3; ++c) {
-        db::Statement city(work, "insert into CITY (IDCITY, CITYNAME, CITYCODE) values (?, ?, ?)");
-        city.setParam(0, c);
-        city.setParam(1, codes[c - 1]);
-        city.setParam(2, codes[c - 1]);
-        city.execute();
-    }
-    db::Statement person(work, "insert into PERSON (IDPERSON, PERSONNAME) values (?, ?)");
-    for (int p = 501; p <= 505; ++p) {
-        person.setParam(0, p);
-        person.setParam(1, "Кассир " + std::to_string(p));
-        person.execute();
-    }
+    bench::addCities(work);
+    bench::addCashiers(work, 501, 5);
     db::Statement sell(work,
                        "insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, "
                        "IDPERSON, SELLDATE, BSONUMBER, IDBSOFINE, PRICE, VSEGOSPASS) "

@@ -65,4 +65,48 @@ db::DateTime dayOf(int day, int minutes) {
     return d;
 }
 
+void addCities(db::Transaction& work) {
+    const char* codes[] = {"MOW", "LED", "AER"};
+    db::Statement city(work, "insert into CITY (IDCITY, CITYNAME, CITYCODE) values (?, ?, ?)");
+    for (int c = 1; c <= 3; ++c) {
+        city.setParam(0, c);
+        city.setParam(1, codes[c - 1]);
+        city.setParam(2, codes[c - 1]);
+        city.execute();
+    }
+}
+
+void addCashiers(db::Transaction& work, int firstId, int count, int subAgentEvery) {
+    db::Statement person(work, "insert into PERSON (IDPERSON, PERSONNAME, SUBMORVEL) values (?, ?, ?)");
+    for (int k = 1; k <= count; ++k) {
+        const int id = firstId + k - 1;
+        person.setParam(0, id);
+        person.setParam(1, "Кассир " + std::to_string(id));
+        person.setParam(2, subAgentEvery > 0 && k % subAgentEvery == 0 ? db::Value(1) : db::Value());
+        person.execute();
+    }
+}
+
+void addFirms(db::Transaction& work, int count, std::optional<int> contractType) {
+    db::Statement firm(work, "insert into FIRM (IDFIRM, FIRMNAME) values (?, ?)");
+    db::Statement passenger(work,
+                            "insert into PASSENGER (IDPASSENGER, IDFIRM, PASSENGERNAME, DOCUMENTSERIA, "
+                            "DOCUMENTNUMBER) values (?, ?, ?, '45 01', '123456')");
+    db::Statement contract(work, "insert into DOGOVOR (IDDOGOVOR, NUMBER, IDFIRM, DOGTYPE) values (?, '1', ?, ?)");
+    for (int f = 1; f <= count; ++f) {
+        firm.setParam(0, f);
+        firm.setParam(1, "Фирма " + std::to_string(f));
+        firm.execute();
+        passenger.setParam(0, f);
+        passenger.setParam(1, f);
+        passenger.setParam(2, "Пассажир " + std::to_string(f));
+        passenger.execute();
+        if (!contractType) continue;
+        contract.setParam(0, f);
+        contract.setParam(1, f);
+        contract.setParam(2, *contractType);
+        contract.execute();
+    }
+}
+
 }  // namespace bench

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/db/database.h"
@@ -43,5 +44,20 @@ private:
 
 // Day `day` of 2024 (0: 1 January) at `minutes` past midnight (wrapped at 24 h).
 db::DateTime dayOf(int day, int minutes);
+
+// The directories the benchmarks' sales refer to, added inside `fill`.
+
+// Cities 1-3: MOW, LED, AER (name and code alike).
+void addCities(db::Transaction& work);
+
+// `count` cashiers from id `firstId`, named "Кассир <id>"; with
+// `subAgentEvery` n > 0, every n-th of them (the n-th, the 2n-th...) a
+// sub-agent.
+void addCashiers(db::Transaction& work, int firstId, int count, int subAgentEvery = 0);
+
+// Firms 1..count named "Фирма <n>", each with passenger n of that firm
+// ("Пассажир <n>", document "45 01" "123456") and, with a contract type,
+// contract n of that type.
+void addFirms(db::Transaction& work, int count, std::optional<int> contractType = {});
 
 }  // namespace bench

@@ -7,19 +7,16 @@
 //   turnover_bench
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "platform/db/database.h"
-#include "platform/log/error_log.h"
-#include "platform/ui/recording_services.h"
+#include "bench/report_world.h"
 #include "reports/common/report_run.h"
 #include "reports/turnover/clearing_reconciliation.h"
 #include "reports/turnover/firm_register.h"
-#include "schema/builder.h"
 #include "spreadsheet/mv_excel.h"
 #include "tests/platform/dbf/dbf_builder.h"
 
@@ -30,191 +27,121 @@ constexpr int kFileRecords = 50'000;
 constexpr int kFileNumbers = 20'000;
 constexpr int kTickets = 10'000;
 
+std::string number(int n) { return std::to_string(2'000'000'000LL + n); }
+
+// Sales of the house's blanks: of every ten numbers eight sold, one
+// refunded, one with a penalty.
+void fillSales(db::Transaction& work) {
+    db::Statement sell(work,
+                       "insert into SELL (IDSELL, IDBSO, IDPAYTYPE, IDOPERATIONTYPE, SELLDATE, BSONUMBER, "
+                       "PRICE, CKS, AGS, TAXRU) values (?, 2, 1, ?, ?, ?, ?, ?, ?, ?)");
+    for (int i = 0; i < kSales; ++i) {
+        const int operation = i % 10 == 8 ? 2 : i % 10 == 9 ? 4 : 1;
+        const double sign = operation == 2 ? -1.0 : 1.0;
+        sell.setParam(0, i + 1);
+        sell.setParam(1, operation);
+        sell.setParam(2, db::DateTime::date(2024, 1 + i % 12, 1 + i % 28));
+        sell.setParam(3, number(i));
+        sell.setParam(4, sign * (1000.0 + i % 500 + 0.1));
+        sell.setParam(5, sign * 10.0);
+        sell.setParam(6, sign * 50.0);
+        sell.setParam(7, sign * (100.0 + i % 7 + 0.2));
+        sell.execute();
+    }
+}
+
+// Tickets of July sold to ten firms by transfer, offset or cash plus
+// payment order, one coupon and three route points each.
+void fillTickets(db::Transaction& work) {
+    bench::addCities(work);
+    db::Statement(work, "insert into PERSON (IDPERSON, PERSONNAME) values (801, 'Кассир')").execute();
+    db::Statement(work, "insert into DOGOVORTYPE (IDDOGTYPE, TYPETEXT) values (91, 'субагентский')").execute();
+    bench::addFirms(work, 10, 91);
+    db::Statement rule(work,
+                       "insert into PERSENT (IDPERSENT, IDBSO, IDPAY, ENDDATE, PERSENT, SUBPERSENT, SUBSUMMA, "
+                       "IDDOGOVOR) values (?, 5, ?, ?, 0, ?, ?, 91)");
+    int ruleId = 0;
+    for (int pay : {2, 4, 7})
+        for (int day : {1, 10, 20}) {
+            rule.setParam(0, ++ruleId);
+            rule.setParam(1, pay);
+            rule.setParam(2, db::DateTime::date(2024, 7, day));
+            rule.setParam(3, pay == 4 ? 0.0 : 5.0 + day / 10);
+            rule.setParam(4, pay == 4 ? db::Value(12.5) : db::Value());
+            rule.execute();
+        }
+    db::Statement sell(work,
+                       "insert into SELL (IDSELL, IDBSO, IDPERSON, PASSENGER, IDPAYTYPE, IDOPERATIONTYPE, "
+                       "IDCARRYTYPE, SELLDATE, BSONUMBER, FLIGHT, PRICE, PRICEP, TAXRU, CKS, AGS, ITOGO, ITOGP, "
+                       "VSEGO) values (?, ?, 801, ?, ?, ?, 2, ?, ?, ?, ?, ?, 100, 10, 50, ?, ?, ?)");
+    db::Statement cupon(work,
+                        "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE, FUEL, IVU, BRON, AFES, "
+                        "VSEGOSPASS) values (?, ?, 5, 1, ?, 30, 5, 7, 3, ?)");
+    db::Statement trace(work, "insert into TRACE (IDTRACE, CITYFROM, IDSELL) values (?, ?, ?)");
+    const int pays[] = {2, 2, 4, 7};
+    for (int t = 0; t < kTickets; ++t) {
+        const int id = 500'000 + t;
+        const int pay = pays[t % 4];
+        const int operation = t % 10 == 9 ? 2 : 1;
+        const double price = (operation == 2 ? -1.0 : 1.0) * (1000.0 + t % 300);
+        db::DateTime when = db::DateTime::date(2024, 7, 1 + t % 31);
+        when.hour = 9 + t % 10;
+        sell.setParam(0, id);
+        sell.setParam(1, t % 20 == 0 ? 30 : 5);
+        sell.setParam(2, 1 + t % 10);
+        sell.setParam(3, pay);
+        sell.setParam(4, operation);
+        sell.setParam(5, when);
+        sell.setParam(6, std::to_string(4'210'000'000LL + t));
+        sell.setParam(7, t % 50 == 0 ? "AB" : "101");
+        sell.setParam(8, price);
+        sell.setParam(9, pay == 7 ? db::Value(price / 3) : db::Value());
+        sell.setParam(10, price + 160);
+        sell.setParam(11, pay == 7 ? db::Value(price / 3) : db::Value());
+        sell.setParam(12, price + 160);
+        sell.execute();
+        cupon.setParam(0, id);
+        cupon.setParam(1, id);
+        cupon.setParam(2, price);
+        cupon.setParam(3, price + 200);
+        cupon.execute();
+        for (int k = 0; k < 3; ++k) {
+            trace.setParam(0, id * 3 + k);
+            trace.setParam(1, (t + k) % 3 + 1);
+            trace.setParam(2, id);
+            trace.execute();
+        }
+    }
+    db::Statement(work, "insert into BSO (IDBSO, IDAIR, BSONAME) values (30, 2, 'РЖД')").execute();
+}
+
+// 50,000 records over 20,000 numbers (every fifth sale's), in no order,
+// of the number's own kind; one number in a hundred a kopeck off.
+void writeClearingFile(const std::filesystem::path& path) {
+    dbf_test::DbfBuilder file = dbf_test::couponFile();
+    for (int r = 0; r < kFileRecords; ++r) {
+        const int sale = (r * 7919 % kFileNumbers) * 5;
+        const int operation = sale % 10 == 8 ? 3 : sale % 10 == 9 ? 2 : 1;
+        const double share = r < kFileNumbers ? 0.5 : 0.25;
+        const double fare = (1000.0 + sale % 500 + 0.1) * share + (sale % 100 == 0 ? 0.01 : 0.0);
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", fare);
+        const std::string amount = text;
+        file.add({number(sale), std::to_string(operation), operation == 2 ? "" : amount, "5.00",
+                  operation == 2 ? amount : "", "25.00", "50.10"});
+    }
+    std::ofstream(path, std::ios::binary) << file.bytes();
+}
+
 struct World {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                   ("mv_turnover_bench_" + std::to_string(::getpid()));
-    std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::path clearingFile = folder / "tkp.dbf";
-    std::unique_ptr<ui::RecordingServices> services;
-    std::unique_ptr<db::Connection> connection;
+    bench::ReportWorld base{"mv_turnover_bench", [](db::Transaction& work) {
+                                fillSales(work);
+                                fillTickets(work);
+                            }};
+    std::filesystem::path clearingFile = base.folder() / "tkp.dbf";
 
-    World() {
-        std::filesystem::create_directories(folder / "templates");
-        for (const auto& f : std::filesystem::directory_iterator(MV_BENCH_REPORT_TEMPLATES))
-            std::filesystem::copy_file(f.path(), folder / "templates" / f.path().filename());
-        std::filesystem::current_path(folder);
-        services = std::make_unique<ui::RecordingServices>();
-        mvlog::errorLog().open((folder / "Error.log").string());
-        mvExcel::setOpenReportsOnDesktop(false);
-        std::string file = (folder / "bench.fdb").string();
-        mvschema::BuildOptions options;
-        options.adminPassword = "Bench-Passw0rd";
-        mvschema::buildDatabase({file}, options);
-        connection = std::make_unique<db::Connection>(db::ConnectionParams{file});
-        fillSales();
-        fillTickets();
-        refreshIndexStatistics();
-        writeClearingFile();
-    }
-    ~World() {
-        connection.reset();
-        services.reset();
-        std::filesystem::current_path(previous);
-        std::error_code ignored;
-        std::filesystem::remove_all(folder, ignored);
-    }
-
-    static std::string number(int n) { return std::to_string(2'000'000'000LL + n); }
-
-    // Sales of the house's blanks: of every ten numbers eight sold, one
-    // refunded, one with a penalty.
-    void fillSales() {
-        db::Transaction work(*connection);
-        work.start();
-        db::Statement sell(work,
-                           "insert into SELL (IDSELL, IDBSO, IDPAYTYPE, IDOPERATIONTYPE, SELLDATE, BSONUMBER, "
-                           "PRICE, CKS, AGS, TAXRU) values (?, 2, 1, ?, ?, ?, ?, ?, ?, ?)");
-        for (int i = 0; i < kSales; ++i) {
-            const int operation = i % 10 == 8 ? 2 : i % 10 == 9 ? 4 : 1;
-            const double sign = operation == 2 ? -1.0 : 1.0;
-            sell.setParam(0, i + 1);
-            sell.setParam(1, operation);
-            sell.setParam(2, db::DateTime::date(2024, 1 + i % 12, 1 + i % 28));
-            sell.setParam(3, number(i));
-            sell.setParam(4, sign * (1000.0 + i % 500 + 0.1));
-            sell.setParam(5, sign * 10.0);
-            sell.setParam(6, sign * 50.0);
-            sell.setParam(7, sign * (100.0 + i % 7 + 0.2));
-            sell.execute();
-        }
-        work.commit();
-    }
-
-    // Tickets of July sold to ten firms by transfer, offset or cash plus
-    // payment order, one coupon and three route points each.
-    void fillTickets() {
-        db::Transaction work(*connection);
-        work.start();
-        const char* codes[] = {"MOW", "LED", "AER"};
-        for (int c = 1; c <= 3; ++c) {
-            db::Statement city(work, "insert into CITY (IDCITY, CITYNAME, CITYCODE) values (?, ?, ?)");
-            city.setParam(0, c);
-            city.setParam(1, codes[c - 1]);
-            city.setParam(2, codes[c - 1]);
-            city.execute();
-        }
-        db::Statement(work, "insert into PERSON (IDPERSON, PERSONNAME) values (801, 'Кассир')").execute();
-        db::Statement(work, "insert into DOGOVORTYPE (IDDOGTYPE, TYPETEXT) values (91, 'субагентский')").execute();
-        for (int f = 1; f <= 10; ++f) {
-            db::Statement firm(work, "insert into FIRM (IDFIRM, FIRMNAME) values (?, ?)");
-            firm.setParam(0, f);
-            firm.setParam(1, "Фирма " + std::to_string(f));
-            firm.execute();
-            db::Statement passenger(work,
-                                    "insert into PASSENGER (IDPASSENGER, IDFIRM, PASSENGERNAME, DOCUMENTSERIA, "
-                                    "DOCUMENTNUMBER) values (?, ?, ?, '45 01', '123456')");
-            passenger.setParam(0, f);
-            passenger.setParam(1, f);
-            passenger.setParam(2, "Пассажир " + std::to_string(f));
-            passenger.execute();
-            db::Statement contract(work, "insert into DOGOVOR (IDDOGOVOR, NUMBER, IDFIRM, DOGTYPE) values (?, '1', ?, 91)");
-            contract.setParam(0, f);
-            contract.setParam(1, f);
-            contract.execute();
-        }
-        db::Statement rule(work,
-                           "insert into PERSENT (IDPERSENT, IDBSO, IDPAY, ENDDATE, PERSENT, SUBPERSENT, SUBSUMMA, "
-                           "IDDOGOVOR) values (?, 5, ?, ?, 0, ?, ?, 91)");
-        int ruleId = 0;
-        for (int pay : {2, 4, 7})
-            for (int day : {1, 10, 20}) {
-                rule.setParam(0, ++ruleId);
-                rule.setParam(1, pay);
-                rule.setParam(2, db::DateTime::date(2024, 7, day));
-                rule.setParam(3, pay == 4 ? 0.0 : 5.0 + day / 10);
-                rule.setParam(4, pay == 4 ? db::Value(12.5) : db::Value());
-                rule.execute();
-            }
-        db::Statement sell(work,
-                           "insert into SELL (IDSELL, IDBSO, IDPERSON, PASSENGER, IDPAYTYPE, IDOPERATIONTYPE, "
-                           "IDCARRYTYPE, SELLDATE, BSONUMBER, FLIGHT, PRICE, PRICEP, TAXRU, CKS, AGS, ITOGO, ITOGP, "
-                           "VSEGO) values (?, ?, 801, ?, ?, ?, 2, ?, ?, ?, ?, ?, 100, 10, 50, ?, ?, ?)");
-        db::Statement cupon(work,
-                            "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE, FUEL, IVU, BRON, AFES, "
-                            "VSEGOSPASS) values (?, ?, 5, 1, ?, 30, 5, 7, 3, ?)");
-        db::Statement trace(work, "insert into TRACE (IDTRACE, CITYFROM, IDSELL) values (?, ?, ?)");
-        const int pays[] = {2, 2, 4, 7};
-        for (int t = 0; t < kTickets; ++t) {
-            const int id = 500'000 + t;
-            const int pay = pays[t % 4];
-            const int operation = t % 10 == 9 ? 2 : 1;
-            const double price = (operation == 2 ? -1.0 : 1.0) * (1000.0 + t % 300);
-            db::DateTime when = db::DateTime::date(2024, 7, 1 + t % 31);
-            when.hour = 9 + t % 10;
-            sell.setParam(0, id);
-            sell.setParam(1, t % 20 == 0 ? 30 : 5);
-            sell.setParam(2, 1 + t % 10);
-            sell.setParam(3, pay);
-            sell.setParam(4, operation);
-            sell.setParam(5, when);
-            sell.setParam(6, std::to_string(4'210'000'000LL + t));
-            sell.setParam(7, t % 50 == 0 ? "AB" : "101");
-            sell.setParam(8, price);
-            sell.setParam(9, pay == 7 ? db::Value(price / 3) : db::Value());
-            sell.setParam(10, price + 160);
-            sell.setParam(11, pay == 7 ? db::Value(price / 3) : db::Value());
-            sell.setParam(12, price + 160);
-            sell.execute();
-            cupon.setParam(0, id);
-            cupon.setParam(1, id);
-            cupon.setParam(2, price);
-            cupon.setParam(3, price + 200);
-            cupon.execute();
-            for (int k = 0; k < 3; ++k) {
-                trace.setParam(0, id * 3 + k);
-                trace.setParam(1, (t + k) % 3 + 1);
-                trace.setParam(2, id);
-                trace.execute();
-            }
-        }
-        db::Statement(work, "insert into BSO (IDBSO, IDAIR, BSONAME) values (30, 2, 'РЖД')").execute();
-        work.commit();
-    }
-
-    // As a maintained database has them: the indexes were made on empty tables.
-    void refreshIndexStatistics() {
-        std::vector<std::string> names;
-        {
-            db::Transaction read(*connection);
-            read.start();
-            db::Statement list(read, "select trim(RDB$INDEX_NAME) from RDB$INDICES where coalesce(RDB$SYSTEM_FLAG, 0) = 0");
-            list.execute();
-            while (list.fetch()) names.push_back(list.getString(0));
-            read.commit();
-        }
-        db::Transaction work(*connection);
-        work.start();
-        for (const std::string& name : names) db::Statement(work, "set statistics index " + name).execute();
-        work.commit();
-    }
-
-    // 50,000 records over 20,000 numbers (every fifth sale's), in no order,
-    // of the number's own kind; one number in a hundred a kopeck off.
-    void writeClearingFile() {
-        dbf_test::DbfBuilder file = dbf_test::couponFile();
-        for (int r = 0; r < kFileRecords; ++r) {
-            const int sale = (r * 7919 % kFileNumbers) * 5;
-            const int operation = sale % 10 == 8 ? 3 : sale % 10 == 9 ? 2 : 1;
-            const double share = r < kFileNumbers ? 0.5 : 0.25;
-            const double fare = (1000.0 + sale % 500 + 0.1) * share + (sale % 100 == 0 ? 0.01 : 0.0);
-            char text[32];
-            std::snprintf(text, sizeof text, "%.2f", fare);
-            const std::string amount = text;
-            file.add({number(sale), std::to_string(operation), operation == 2 ? "" : amount, "5.00",
-                      operation == 2 ? amount : "", "25.00", "50.10"});
-        }
-        std::ofstream(clearingFile, std::ios::binary) << file.bytes();
-    }
+    World() { writeClearingFile(clearingFile); }
+    db::Connection& connection() { return base.connection(); }
 };
 
 World& world() {
@@ -225,7 +152,7 @@ World& world() {
 void BM_ClearingReconciliation(benchmark::State& state) {
     World& w = world();
     for (auto _ : state) {
-        if (!turnover::runReconciliation(w.clearingFile, *w.connection)) throw std::runtime_error("no workbook");
+        if (!turnover::runReconciliation(w.clearingFile, w.connection())) throw std::runtime_error("no workbook");
         std::filesystem::remove(mvExcel::lastSavedReport());
     }
     state.counters["records"] = kFileRecords;
@@ -248,7 +175,7 @@ void BM_FirmRegister(benchmark::State& state) {
     p.set("Total", 0.0);
     auto job = reports::sectionedJob(turnover::firmRegister());
     for (auto _ : state) {
-        reports::ReportRun run(*w.connection, {db::DateTime::date(2024, 7, 1), db::DateTime::date(2024, 7, 31)}, p);
+        reports::ReportRun run(w.connection(), {db::DateTime::date(2024, 7, 1), db::DateTime::date(2024, 7, 31)}, p);
         if (!reports::produce(job, run)) throw std::runtime_error("the template did not open");
         std::filesystem::remove(mvExcel::lastSavedReport());
     }
