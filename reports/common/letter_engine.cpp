@@ -1,5 +1,8 @@
 #include "reports/common/letter_engine.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -88,14 +91,108 @@ void applyCell(const LetterCell& cell, const ResultRow* row, Accumulators& accum
     }
 }
 
-void runBlock(const LetterBlock& block, ReportRun& run, Accumulators& accumulators, workbook::Workbook& book) {
-    db::Query query(&run.transaction());
-    addLines(query.sql(), block.lines, run.params());
-    query.open();
-    CurrentRow row(query);
+bool sameName(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+// The groups of a shared read a block takes, every other column added up.
+class SummedGroups final : public ResultRow {
+public:
+    SummedGroups(const db::Dataset& rows, const SharedRead& read, const RowCondition& groups)
+        : m_rows(rows), m_read(read) {
+        HeldRow row(rows);
+        for (size_t i = 0; i < rows.rowCount(); ++i) {
+            row.moveTo(i);
+            if (holds(groups, row)) m_taken.push_back(i);
+        }
+    }
+
+    db::Value value(const std::string& field) const override {
+        for (const std::string& key : m_read.keys)
+            if (sameName(key, field))
+                throw std::logic_error("Поле " + field + " - ключ общего чтения " + m_read.name);
+        const db::Field& column = m_rows.fieldByName(field);
+        bool any = false;
+        bool whole = true;
+        std::int64_t count = 0;
+        double sum = 0.0;
+        for (size_t i : m_taken) {
+            db::Value v = m_rows.valueAt(i, column);
+            switch (v.kind()) {
+            case db::Value::Kind::Null: continue;
+            case db::Value::Kind::Text:
+            case db::Value::Kind::DateTime:
+                throw std::logic_error("Поле " + field + " общего чтения " + m_read.name + " - не число");
+            case db::Value::Kind::Integer:
+                if (whole) {
+                    count += v.integer();
+                    break;
+                }
+                sum += v.toDouble();
+                break;
+            default:
+                if (whole) sum = static_cast<double>(count);
+                whole = false;
+                sum += v.toDouble();
+            }
+            any = true;
+        }
+        if (!any) return sameName(field, "Count") ? db::Value(0) : db::Value();
+        return whole ? db::Value(static_cast<long long>(count)) : db::Value(sum);
+    }
+
+private:
+    const db::Dataset& m_rows;
+    const SharedRead& m_read;
+    std::vector<size_t> m_taken;
+};
+
+// The shared reads of a run, each opened when a block first names it.
+class SharedRows {
+public:
+    SharedRows(const std::vector<SharedRead>& reads, ReportRun& run) : m_reads(reads), m_run(run) {}
+
+    std::pair<const SharedRead*, const db::Dataset*> rows(const std::string& name) {
+        for (size_t i = 0; i < m_reads.size(); ++i) {
+            if (m_reads[i].name != name) continue;
+            auto& open = m_open[i];
+            if (!open) {
+                open = std::make_unique<db::Query>(&m_run.transaction());
+                addLines(open->sql(), m_reads[i].lines, m_run.params());
+                open->open();
+                open->fetchAll();
+            }
+            return {&m_reads[i], open.get()};
+        }
+        throw std::logic_error("Письмо не знает общего чтения " + name);
+    }
+
+private:
+    const std::vector<SharedRead>& m_reads;
+    ReportRun& m_run;
+    std::map<size_t, std::unique_ptr<db::Query>> m_open;
+};
+
+void writeBlock(const LetterBlock& block, const ResultRow& row, ReportRun& run, Accumulators& accumulators,
+                workbook::Workbook& book) {
     bool passed = gatePasses(block, row);
     for (const LetterCell& cell : block.cells)
         if (passed || cell.ungated) applyCell(cell, &row, accumulators, run.params(), book);
+}
+
+void runBlock(const LetterBlock& block, SharedRows& shared, ReportRun& run, Accumulators& accumulators,
+              workbook::Workbook& book) {
+    if (!block.from.empty()) {
+        auto [read, rows] = shared.rows(block.from);
+        writeBlock(block, SummedGroups(*rows, *read, block.groups), run, accumulators, book);
+        return;
+    }
+    db::Query query(&run.transaction());
+    addLines(query.sql(), block.lines, run.params());
+    query.open();
+    writeBlock(block, CurrentRow(query), run, accumulators, book);
 }
 
 // A grouped query's rows by the text of their key.
@@ -148,8 +245,14 @@ void writeHeader(const std::vector<HeaderCell>& header, const ReportRun& run, wo
 
 void runBlocks(const std::vector<LetterBlock>& blocks, ReportRun& run, Accumulators& accumulators,
                workbook::Workbook& book) {
+    runBlocks(blocks, {}, run, accumulators, book);
+}
+
+void runBlocks(const std::vector<LetterBlock>& blocks, const std::vector<SharedRead>& reads, ReportRun& run,
+               Accumulators& accumulators, workbook::Workbook& book) {
+    SharedRows shared(reads, run);
     for (const LetterBlock& block : blocks)
-        if (block.when.holds(run.params())) runBlock(block, run, accumulators, book);
+        if (block.when.holds(run.params())) runBlock(block, shared, run, accumulators, book);
 }
 
 void runGroups(const GroupedRows& groups, ReportRun& run, Accumulators& accumulators, workbook::Workbook& book) {
@@ -194,7 +297,7 @@ void runGroups(const GroupedRows& groups, ReportRun& run, Accumulators& accumula
 void fillLetter(const LetterLayout& layout, ReportRun& run, workbook::Workbook& book) {
     Accumulators accumulators(static_cast<size_t>(layout.accumulators), 0.0);
     writeHeader(layout.header, run, book);
-    runBlocks(layout.blocks, run, accumulators, book);
+    runBlocks(layout.blocks, layout.reads, run, accumulators, book);
     for (const GroupedRows& groups : layout.groups) runGroups(groups, run, accumulators, book);
     for (const LetterCell& cell : layout.after) applyCell(cell, nullptr, accumulators, run.params(), book);
 }

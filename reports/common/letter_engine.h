@@ -20,6 +20,11 @@
 // A query that returns no row at all (a grouped one) reads every field as
 // NULL. A cell or block with a condition is left out while it does not hold.
 //
+// Shared reads: blocks that count and sum the same rows under different
+// operations, carriages or pay kinds may read one statement grouped by
+// those columns, run once for the letter, instead of a statement each: a
+// block that names the read adds up the groups its row condition takes.
+//
 // Grouped rows: an outer query returns one row per group (an airline); its
 // i-th row writes at firstRow + step * i. Each sub-query runs once for the
 // whole report, grouped by the same key, and the group's own row is read
@@ -35,6 +40,7 @@
 #include "reports/common/definition.h"
 #include "reports/common/report_run.h"
 #include "reports/common/result_row.h"
+#include "reports/common/row_test.h"
 
 namespace reports {
 
@@ -93,6 +99,25 @@ struct LetterBlock {
     // With the count gate: this column read as a whole number (NULL as 0)
     // passes it when not 0, in place of "Count" read as text ("" none).
     std::string integerGate;
+    // The shared read the block adds up in place of running `lines` ("" its
+    // own statement), and the groups it takes (every group when empty).
+    std::string from;
+    RowCondition groups;
+};
+
+// A statement grouped by `keys`, run once for the letter when a block first
+// names it. A block reading it sees every column but the keys as the sum of
+// the groups it takes: whole numbers while every value is one, else
+// floating point; NULL when no group taken has a value, but "Count" (the
+// server's name for an unnamed Count(*)) then reads 0. So "Count" and
+// "SUM(...)" read as one statement over those rows would give them, and a
+// count gate and null gates work unchanged. The block's condition reads the
+// keys as RowCondition reads any field: NULL as 0, so a test that must
+// leave NULL out says so (fieldNotNull) where SQL's "<>" would.
+struct SharedRead {
+    std::string name;
+    std::vector<SqlLine> lines;
+    std::vector<std::string> keys;
 };
 
 // A query of grouped rows run once for the report: its rows are matched to
@@ -122,6 +147,7 @@ struct LetterLayout {
     std::vector<LetterCell> after;  // written after the blocks, from the accumulators
     int accumulators = 0;
     std::vector<GroupedRows> groups;  // after the blocks, before the after-cells
+    std::vector<SharedRead> reads;    // the reads the blocks may name
 };
 
 // The letter's running sums, all starting at 0.
@@ -136,6 +162,11 @@ void writeHeader(const std::vector<HeaderCell>& header, const ReportRun& run, wo
 // std::out_of_range for a missing param or accumulator.
 void runBlocks(const std::vector<LetterBlock>& blocks, ReportRun& run, Accumulators& accumulators,
                workbook::Workbook& book);
+// The same with the shared reads the blocks may name. Throws as runBlocks,
+// std::logic_error for a block naming a read not among them or reading a
+// key or a text column of one.
+void runBlocks(const std::vector<LetterBlock>& blocks, const std::vector<SharedRead>& reads, ReportRun& run,
+               Accumulators& accumulators, workbook::Workbook& book);
 
 // Runs grouped rows into `book`. Throws as runBlocks.
 void runGroups(const GroupedRows& groups, ReportRun& run, Accumulators& accumulators, workbook::Workbook& book);

@@ -89,10 +89,6 @@ std::vector<LetterBlock> countBlocks(const Letter& letter) {
     return blocks;
 }
 
-const char* const kGeneralSaleList =
-    "Select Count(*), SUM(Price) Price, SUM(TaxRU) TaxRU, SUM(Commision) Commision, SUM(AGS) AGS, "
-    "SUM(PriceP) PriceP, SUM(TaxRUP) TaxRUP, SUM(AGSP) AGSP, Sum(Fuel) Fuel, Sum(CKS) CKS, Sum(FuelP) FuelP, "
-    "Sum(CKSP) CKSP From vCupons_lazy";
 const char* const kSiberiaSaleList =
     "Select Count(*), SUM(Price) Price, SUM(TaxRU) TaxRU, SUM(Commision) Commision, SUM(AGS) AGS, "
     "SUM(PriceP) PriceP, SUM(TaxRUP) TaxRUP, SUM(AGSP) AGSP, Sum(Fuel) Fuel, Sum(FuelP) FuelP, Sum(CKS) CKS, "
@@ -112,26 +108,90 @@ std::vector<LetterCell> refundCells(int c, LetterCell fineToPenalties) {
             std::move(fineToPenalties)};
 }
 
+// The general letter's blocks count and sum the period's coupons under
+// operations, carriage types and pay kinds: one read grouped by the three
+// serves every block, so the server reads the period once, not 21 times.
+const char* const kGeneralCoupons = "coupons";
+
+SharedRead generalCoupons() {
+    return {kGeneralCoupons,
+            {"Select IDOPERATIONTYPE, IDCARRYTYPE, IDPAYTYPE, Count(*), SUM(Price) Price, SUM(TaxRU) TaxRU, "
+             "SUM(Commision) Commision, SUM(AGS) AGS, SUM(PriceP) PriceP, SUM(TaxRUP) TaxRUP, SUM(AGSP) AGSP, "
+             "Sum(Fuel) Fuel, Sum(CKS) CKS, Sum(FuelP) FuelP, Sum(CKSP) CKSP, Sum(Fine) Fine, "
+             "Sum(iif(CUPONNUMBER = 1, 1, 0)) FirstCoupons From vCupons_lazy",
+             SqlLine("Where SellDate >= ", bound(param::kPeriodBegin), " and SellDate < ",
+                     bound(param::kPeriodDayAfter)),
+             SqlLine("and  IDBSO = ", bound(param::kBlank)).onlyIf(ifSet(param::kBlankChosen)),
+             "Group by IDOPERATIONTYPE, IDCARRYTYPE, IDPAYTYPE"},
+            {"IDOPERATIONTYPE", "IDCARRYTYPE", "IDPAYTYPE"}};
+}
+
+const std::vector<int> kSaleKinds{1, 5, 6, 7};
+
+// The groups of these operations and carriage types (none: every one),
+// each also passing `also`.
+RowCondition groupsOf(const std::vector<int>& operations, const std::vector<int>& carriages,
+                      const std::vector<FieldTest>& also = {}) {
+    RowCondition condition;
+    for (int operation : operations) {
+        std::vector<int> each = carriages.empty() ? std::vector<int>{0} : carriages;
+        for (int carriage : each) {
+            std::vector<FieldTest> tests{fieldIs("IDOPERATIONTYPE", operation)};
+            if (!carriages.empty()) tests.push_back(fieldIs("IDCARRYTYPE", carriage));
+            tests.insert(tests.end(), also.begin(), also.end());
+            condition.push_back(std::move(tests));
+        }
+    }
+    return condition;
+}
+
+// A column's block over the shared read: column 4 as two blocks, ИНТ apart
+// or with it, column 6 only with ИНТ apart.
+void addColumnBlock(std::vector<LetterBlock>& blocks, const std::vector<int>& operations,
+                    const std::vector<FieldTest>& also, int column, bool countGate, std::vector<LetterCell> cells) {
+    auto add = [&](const std::vector<int>& carriages, Condition when) {
+        LetterBlock block{{}, countGate, cells, std::move(when)};
+        block.from = kGeneralCoupons;
+        block.groups = groupsOf(operations, carriages, also);
+        blocks.push_back(std::move(block));
+    };
+    switch (column) {
+    case 5: add({2}, {}); break;
+    case 6: add({3}, ifSet(param::kIntApart)); break;
+    case 4:
+        add({1}, ifSet(param::kIntApart));
+        add({1, 3}, unlessSet(param::kIntApart));
+        break;
+    default: add({}, {}); break;  // column 3: every carriage type
+    }
+}
+
+// The number of tickets (first coupons) of the operations in a column.
+void addTicketCount(std::vector<LetterBlock>& blocks, const std::vector<int>& operations, int row, int column) {
+    addColumnBlock(blocks, operations, {}, column, false,
+                   {put(row, column, Rule::Integer, {"FirstCoupons"}, Kind::Integer)});
+}
+
 }  // namespace
 
 LetterLayout generalLetter() {
-    const Letter letter{true, SqlLine("and  IDBSO = ", bound(param::kBlank)).onlyIf(ifSet(param::kBlankChosen))};
     // Per column (index i of 5, 4, 6): the tax, commission and penalty totals.
     auto tax = [](int i) { return 3 * i; };
     auto commission = [](int i) { return 3 * i + 1; };
     auto penalty = [](int i) { return 3 * i + 2; };
     LetterLayout layout{kSiberia2Template, header(true), {}};
     layout.accumulators = 9;
+    layout.reads = {generalCoupons()};
     auto& blocks = layout.blocks;
+    // Pay kinds other than military vouchers (a sale without one is in neither).
+    const std::vector<FieldTest> notVoucher{fieldNotNull("IDPAYTYPE"), fieldIsNot("IDPAYTYPE", 3)};
+    const std::vector<FieldTest> voucher{fieldIs("IDPAYTYPE", 3)};
     for (int i = 0; i < 3; ++i) {
         const int c = kColumns[i];
-        blocks.push_back(sumBlock(letter, kGeneralSaleList, c == 5 ? kSaleLineFive : kSaleLine, {"and IDPayType !=3"},
-                                  c,
-                                  {number(10, c, {"Price", "PriceP"}, "Price"),
-                                   addTo(tax(i), Rule::Sum, {"TaxRU", "TaxRUP"}),
-                                   number(14, c, {"CKS", "CKSP", "AGS", "AGSP"}),
-                                   addTo(commission(i), Rule::Sum, {"Commision"}),
-                                   number(13, c, {"Fuel", "FuelP"})}));
+        addColumnBlock(blocks, kSaleKinds, notVoucher, c, true,
+                       {number(10, c, {"Price", "PriceP"}, "Price"), addTo(tax(i), Rule::Sum, {"TaxRU", "TaxRUP"}),
+                        number(14, c, {"CKS", "CKSP", "AGS", "AGSP"}),
+                        addTo(commission(i), Rule::Sum, {"Commision"}), number(13, c, {"Fuel", "FuelP"})});
     }
     for (int i = 0; i < 3; ++i) {
         const int c = kColumns[i];
@@ -139,23 +199,27 @@ LetterLayout generalLetter() {
         if (c == 5) cells.push_back(text(38, 2, "Тариф по ВПД"));
         cells.push_back(number(38, c, {"Price", "PriceP"}, "Price"));
         cells.push_back(addTo(commission(i), Rule::Sum, {"Commision"}));
-        blocks.push_back(sumBlock(letter, kGeneralSaleList, c == 5 ? kSaleLineFive : kSaleLine, {"and IDPayType =3"},
-                                  c, std::move(cells)));
+        addColumnBlock(blocks, kSaleKinds, voucher, c, true, std::move(cells));
     }
     for (int i = 0; i < 3; ++i) {
         const int c = kColumns[i];
-        blocks.push_back(sumBlock(letter, kRefundList, kRefundLine, {}, c,
-                                  refundCells(c, addTo(penalty(i), Rule::TruncatedAbsolute, {"Fine"}))));
+        addColumnBlock(blocks, {2}, {}, c, true, refundCells(c, addTo(penalty(i), Rule::TruncatedAbsolute, {"Fine"})));
     }
     for (int i = 0; i < 3; ++i) {
         const int c = kColumns[i];
-        blocks.push_back(sumBlock(letter, "Select Count(*), SUM(Price), SUM(TaxRU), SUM(Commision) Commision From vCupons_lazy",
-                                  kPenaltyLine, {}, c,
-                                  {addTo(penalty(i), Rule::Sum, {"Sum"}), addTo(tax(i), Rule::Sum, {"Sum1"}),
-                                   addTo(commission(i), Rule::Sum, {"Commision"}), total(22, c, penalty(i)),
-                                   total(12, c, tax(i)), total(15, c, commission(i))}));
+        addColumnBlock(blocks, {4}, {}, c, true,
+                       {addTo(penalty(i), Rule::Sum, {"Price"}), addTo(tax(i), Rule::Sum, {"TaxRU"}),
+                        addTo(commission(i), Rule::Sum, {"Commision"}), total(22, c, penalty(i)),
+                        total(12, c, tax(i)), total(15, c, commission(i))});
     }
-    for (LetterBlock& block : countBlocks(letter)) blocks.push_back(std::move(block));
+    // Tickets voided, sold and refunded: all carriage types, then per column.
+    addTicketCount(blocks, {3}, 48, 3);
+    addTicketCount(blocks, kSaleKinds, 43, 3);
+    addTicketCount(blocks, {2}, 46, 3);
+    for (int column : {4, 5, 6}) {
+        addTicketCount(blocks, kSaleKinds, 43, column);
+        addTicketCount(blocks, {2}, 46, column);
+    }
     return layout;
 }
 

@@ -2,6 +2,10 @@
 // test: gates, accumulators, cells after the blocks, and the failures.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "reports/common/letter_engine.h"
 #include "reports/common/report_run.h"
 #include "spreadsheet/mv_excel.h"
@@ -111,6 +115,72 @@ TEST_F(LetterEngineTest, FailingBlockKeepsTheCellsWrittenBeforeIt) {
     EXPECT_THROW(produce(layout), db::Error);
     expectCells(onlyReport(), {{"A2", CellValue("до ошибки")}, {"C6", CellValue()}});
     EXPECT_EQ(services.busyDepth, 0);
+}
+
+// A block reading a shared read writes what its own statement over the
+// same rows writes: counts, sums, a sum whose groups are all NULL (its null
+// gate holds the cell back), no group at all, and a "<>" that leaves NULL
+// out as SQL does.
+TEST_F(LetterEngineTest, SharedReadGivesWhatEachBlocksOwnStatementGives) {
+    struct Case {
+        const char* name;
+        std::vector<SqlLine> where;
+        RowCondition groups;
+    };
+    auto operationAndCarriage = [](int operation) {
+        return std::vector<FieldTest>{fieldIs("IDOPERATIONTYPE", operation), fieldIs("IDCARRYTYPE", 2)};
+    };
+    const std::vector<Case> cases{
+        {"domestic sales",
+         {"Where ((IDOPERATIONTYPE = 1)or(IDOPERATIONTYPE = 5)or(IDOPERATIONTYPE = 6))", "and IDCarryType=2"},
+         {operationAndCarriage(1), operationAndCarriage(5), operationAndCarriage(6)}},
+        {"no such operation", {"Where IDOPERATIONTYPE = 99"}, {{fieldIs("IDOPERATIONTYPE", 99)}}},
+        {"pay kind other than 3", {"Where IDPayType <> 3"}, {{fieldNotNull("IDPAYTYPE"), fieldIsNot("IDPAYTYPE", 3)}}},
+        {"every coupon", {"Where 1 = 1"}, {}}};
+    const char* sums = "SUM(Price) Price, SUM(Commision) Commision, SUM(PriceP) PriceP From vCupons";
+    auto cells = [](int column) {
+        return std::vector<LetterCell>{{10, column, Rule::Integer, {"Count"}, Kind::Integer},
+                                       {11, column, Rule::Sum, {"Price"}, Kind::Double, "Price"},
+                                       {12, column, Rule::Sum, {"Commision", "Price"}, Kind::Double},
+                                       {13, column, Rule::Sum, {"PriceP"}, Kind::Double, "PriceP"}};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LetterLayout layout{"engine_test.xltx", {}, {}};
+        layout.reads = {{"coupons",
+                         {std::string("Select IDOPERATIONTYPE, IDCARRYTYPE, IDPAYTYPE, Count(*), ") + sums,
+                          SqlLine("Where IDBSO = ", bound(param::kBlank)), SqlLine::period(),
+                          "Group by IDOPERATIONTYPE, IDCARRYTYPE, IDPAYTYPE"},
+                         {"IDOPERATIONTYPE", "IDCARRYTYPE", "IDPAYTYPE"}}};
+        LetterBlock own{{std::string("Select Count(*), ") + sums}, true, cells(3)};
+        for (const SqlLine& line : c.where) own.lines.push_back(line);
+        own.lines.insert(own.lines.end(), {kBlank, SqlLine::period()});
+        LetterBlock shared{{}, true, cells(4)};
+        shared.from = "coupons";
+        shared.groups = c.groups;
+        layout.blocks = {own, shared};
+        ASSERT_TRUE(produce(layout));
+        const workbook::Workbook& book = onlyReport();
+        for (int row = 10; row <= 13; ++row)
+            expectCells(book, {{workbook::cellName(row, 4), book.cell(row, 3)}});
+        if (std::string(c.name) == "domestic sales") EXPECT_NE(book.cell(10, 3), CellValue(0));
+        if (std::string(c.name) == "no such operation") EXPECT_EQ(book.cell(11, 4), CellValue());
+        for (const auto& file : savedReports()) std::filesystem::remove(file);
+    }
+}
+
+TEST_F(LetterEngineTest, SharedReadRefusesItsKeysAndUnknownNames) {
+    LetterLayout layout{"engine_test.xltx", {}, {}};
+    layout.reads = {{"coupons",
+                     {"Select IDOPERATIONTYPE, Count(*) From vCupons", SqlLine("Where IDBSO = ", bound(param::kBlank)),
+                      SqlLine::period(), "Group by IDOPERATIONTYPE"},
+                     {"IDOPERATIONTYPE"}}};
+    LetterBlock key{{}, false, {{10, 3, Rule::Integer, {"IdOperationType"}, Kind::Integer}}};
+    key.from = "coupons";
+    layout.blocks = {key};
+    EXPECT_THROW(produce(layout), std::logic_error);
+    layout.blocks.front().from = "sales";
+    EXPECT_THROW(produce(layout), std::logic_error);
 }
 
 }  // namespace

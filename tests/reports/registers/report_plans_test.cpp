@@ -73,7 +73,9 @@ void addRegister(std::vector<Statement>& all, const std::string& name, const Reg
 }
 
 void addLetter(std::vector<Statement>& all, const std::string& name, const LetterLayout& layout) {
-    for (const LetterBlock& block : layout.blocks) all.push_back({name, block.lines});
+    for (const LetterBlock& block : layout.blocks)
+        if (block.from.empty()) all.push_back({name, block.lines});
+    for (const SharedRead& read : layout.reads) all.push_back({name + " (" + read.name + ")", read.lines});
     for (const GroupedRows& group : layout.groups) {
         all.push_back({name + " (groups)", group.lines});
         for (const GroupedQuery& query : group.queries) all.push_back({name + " (grouped)", query.lines});
