@@ -190,6 +190,11 @@ private:
             return numberCell(value ? numberOf(*value) : 0.0, column.kind);
         }
         case RowRule::LookupPart: return lookedUpPart(column, row);
+        case RowRule::LookupPlusSum: {
+            std::optional<workbook::CellValue> value = lookedUp(column, row);
+            std::vector<std::string> rest(column.fields.begin() + 1, column.fields.end());
+            return numberCell((value ? numberOf(*value) : 0.0) + row.sum(rest), column.kind);
+        }
         case RowRule::Custom:
             if (!column.custom) throw std::logic_error("Столбец реестра без правила");
             return column.custom(row);
@@ -270,6 +275,14 @@ void insertRows(const RegisterLayout& layout, const RegisterSection* section, co
         row.moveTo(index);
         writer.write(row, at, nullptr);
     };
+    if (layout.lastRecordOnTop) {
+        if (layout.numbered) throw std::logic_error("Реестр с последней строкой вверху не нумеруется");
+        for (std::size_t i = 0; i < rows.rowCount(); ++i) {
+            book.insertRowsAtSelection();
+            writeRecord(i, dataRow);
+        }
+        return;
+    }
     if (!layout.rowFilter.empty()) {
         // Walked from the last record up, each shown one inserted at R.
         for (std::size_t n = rows.rowCount(); n > 0; --n) {
@@ -299,6 +312,7 @@ struct ForwardState {
     std::map<int, double> sums;          // of what the rows wrote, by column
     std::map<int, std::int64_t> counts;  // records by the totals row's count column
     std::map<int, double> fieldSums;     // Totals::fieldSums, by column
+    std::map<std::size_t, double> running;  // Totals::running, by index
     std::size_t records = 0;
 };
 
@@ -307,7 +321,20 @@ std::int32_t sheetRow(std::int64_t row) {
     return static_cast<std::int32_t>(row);
 }
 
-void writeTotals(const Totals& totals, const ForwardState& state, const ReportRun& run, workbook::Workbook& book) {
+std::string countText(const CountLine& line, ReportRun& run) {
+    db::Query query(&run.transaction());
+    addLines(query.sql(), line.lines, run.params());
+    query.open();
+    std::string count = query.eof() ? "0" : query.field(0).value().toString();
+    std::string text;
+    for (std::size_t i = 0; i < line.texts.size(); ++i) {
+        if (i > 0) text += count;
+        text += line.texts[i];
+    }
+    return text;
+}
+
+void writeTotals(const Totals& totals, const ForwardState& state, ReportRun& run, workbook::Workbook& book) {
     const std::int32_t totalsRow = sheetRow(state.at);
     book.setCell(totalsRow, totals.labelColumn, totals.label);
     for (int column : totals.columns) {
@@ -320,6 +347,21 @@ void writeTotals(const Totals& totals, const ForwardState& state, const ReportRu
         book.setCell(totalsRow, sum.column,
                      numberCell(it == state.fieldSums.end() ? 0.0 : it->second, totals.kind));
     }
+    for (std::size_t i = 0; i < totals.running.size(); ++i) {
+        const RunningTotal& total = totals.running[i];
+        if (!total.when.holds(run.params())) continue;
+        auto it = state.running.find(i);
+        double value = it == state.running.end() ? 0.0 : it->second;
+        switch (total.rule) {
+        case RowRule::Sum: book.setCell(totalsRow, total.column, numberCell(value, total.kind)); break;
+        case RowRule::WholeAmount:
+            book.setCell(totalsRow, total.column, money::wholeCell(money::truncatedAbsolute(value)));
+            break;
+        default: throw std::logic_error("Итог реестра без правила суммы");
+        }
+    }
+    for (const CountLine& line : totals.countLines)
+        book.setCell(sheetRow(state.at + line.rowOffset), line.column, countText(line, run));
     for (int offset : totals.countRowOffsets)
         book.setCell(sheetRow(state.at + offset), totals.countColumn,
                      money::wholeCell(static_cast<std::int64_t>(state.records)));
@@ -343,8 +385,11 @@ void writeForward(const RegisterLayout& layout, const RegisterSection* section, 
         written.clear();
         writer.write(row, at, &written);
         for (const auto& [column, value] : written) state.sums[column] += value;
-        if (layout.totals)
+        if (layout.totals) {
             for (const FieldSum& sum : layout.totals->fieldSums) state.fieldSums[sum.column] += row.sum(sum.fields);
+            for (std::size_t t = 0; t < layout.totals->running.size(); ++t)
+                state.running[t] += row.sum(layout.totals->running[t].fields);
+        }
     }
     state.records += rows.rowCount();
     if (!section) return;
@@ -375,7 +420,8 @@ private:
 // twice: it reads them as they come, holding none, and the workbook streams
 // each finished row out of memory.
 bool readsAsItGoes(const RegisterLayout& layout) {
-    if (layout.fill != Fill::InsertAtDataRow || !layout.numbered || layout.countCell || !layout.rowFilter.empty())
+    if (layout.fill != Fill::InsertAtDataRow || !layout.numbered || layout.countCell || !layout.rowFilter.empty() ||
+        layout.lastRecordOnTop)
         return false;
     for (const RowLookup& lookup : layout.lookups)
         if (hasKeyList(lookup.lines)) return false;

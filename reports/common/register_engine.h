@@ -22,8 +22,11 @@
 //   from the cursor as they come and holds none. A section with a
 //   label is followed by one more inserted row carrying the label, so the
 //   sections stand in reverse order, each under its label.
+// - InsertAtDataRow with lastRecordOnTop: each record, first to last, gets
+//   a row inserted at R, so the sheet lists them last on top.
 // - Forward: records written at R, R+1, ... without inserting, then the
-//   totals row right under the last record (R when there is none). Several
+//   totals row right under the last record (R when there is none), with
+//   its count lines and signatures at offsets from it. Several
 //   sections go down the sheet one after another with one row cursor: a
 //   section with a label is followed by a row carrying it, so the label
 //   heads the next section. The running number goes on from section to
@@ -71,6 +74,7 @@ enum class RowRule {
     LookupNumber,         // the same as a number of `kind`, 0 when the key has none or NULL
     LookupPart,           // value RegisterColumn::part of a joined lookup's values (a route's point), as text;
                           // nothing when the key has fewer
+    LookupPlusSum,        // the lookup's number (0 when none) plus the sum of the other fields, as `kind`
     Custom,               // RegisterColumn::custom
 };
 
@@ -128,6 +132,27 @@ struct FieldSum {
     std::vector<std::string> fields;
 };
 
+// A total a forward register keeps by itself: the record's own fields
+// added for every record (signed as stored), whatever the row shows, and
+// written under the rows by its rule.
+struct RunningTotal {
+    int column = 0;
+    std::vector<std::string> fields;
+    RowRule rule = RowRule::Sum;  // Sum: the total as `kind`; WholeAmount: |the total cut toward zero|
+    Kind kind = Kind::Kopecks;
+    Condition when;  // written only while this holds (it is kept all the same)
+};
+
+// A line under the totals row: the count a query of its own reads (its
+// first column), written between each two of `texts`:
+// {"Всего  - ", " перевозок ", " билетов "} gives "Всего  - 3 перевозок 3 билетов ".
+struct CountLine {
+    int rowOffset = 0;  // from the totals row
+    int column = 1;
+    std::vector<SqlLine> lines;
+    std::vector<std::string> texts;
+};
+
 // The totals of a forward register: a row right under the last record.
 struct Totals {
     int labelColumn = 1;
@@ -138,6 +163,8 @@ struct Totals {
     int countColumn = 1;
     std::vector<HeaderCell> below;     // text cells, their rows counted from the totals row
     std::vector<FieldSum> fieldSums;   // of `kind`
+    std::vector<RunningTotal> running;
+    std::vector<CountLine> countLines;
 };
 
 struct RegisterLayout {
@@ -159,6 +186,9 @@ struct RegisterLayout {
     // 1 still holds each record's position in the result, so the numbers
     // of a filtered register have gaps.
     RowCondition rowFilter;
+    // InsertAtDataRow, unnumbered: the records walked first to last, each
+    // inserted at R, so the last record stands on top.
+    bool lastRecordOnTop = false;
 };
 
 // The lookups a register may name.
