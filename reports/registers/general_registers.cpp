@@ -1,6 +1,6 @@
 #include "reports/registers/general_registers.h"
 
-#include "reports/common/money.h"
+#include "reports/registers/register_parts.h"
 
 namespace registers {
 
@@ -10,26 +10,7 @@ namespace {
 
 // The blank type chosen by its name; every blank type when none is.
 const SqlLine kBlankName = SqlLine("and BSOName = ", bound(param::kBlankName)).onlyIf(ifSet(param::kBlankChosen));
-// The coupons of one blank come in coupon order.
-const SqlLine kOrder{"Order by BSONAME, SERIA, NUMBER, CUPONNUMBER"};
-
-// A first coupon, or a further one with a fare: the coupons a ticket's
-// amounts are shown on.
-const RowCondition kCouponRule{{fieldIs("CUPONNUMBER", 1)},
-                               {fieldAtLeast("CUPONNUMBER", 2), fieldIsNot("PRICE", 0)}};
-const RowCondition kFirstCoupon{{fieldIs("CUPONNUMBER", 1)}};
-
-const PeriodTextPart kPeriod{"", " - "};
-
-std::vector<HeaderCell> officeHeader(bool periodAndCode, int signatureColumn) {
-    std::vector<HeaderCell> cells{{2, 2, {bound(param::kShortName)}}, {2, 5, {bound(param::kCode)}}};
-    if (periodAndCode) cells.push_back({2, 7, {kPeriod}});
-    cells.push_back({4, 3, {bound(param::kPhone)}});
-    cells.push_back({4, 8, {bound(param::kEmail)}});
-    cells.push_back({14, signatureColumn, {bound(param::kDirector)}});
-    cells.push_back({17, signatureColumn, {bound(param::kBuhgalter)}});
-    return cells;
-}
+const SqlLine& kOrder = kCouponOrder;
 
 // The emptied first cell, the office, the period and the blank code.
 std::vector<HeaderCell> registerHeader(int signatureColumn = 7) {
@@ -37,33 +18,6 @@ std::vector<HeaderCell> registerHeader(int signatureColumn = 7) {
     for (HeaderCell& cell : officeHeader(true, signatureColumn)) cells.push_back(cell);
     cells.push_back({5, 1, {std::string("Код бланка "), bound(param::kBlankName)}});
     return cells;
-}
-
-// The carriage item's label at (row, 1), whatever ReportCarryType says.
-void addCarriageLabels(std::vector<HeaderCell>& cells, int row, bool both) {
-    cells.push_back({row, 1, {std::string("МВЛ")}, ifEquals(param::kCarriage, 1)});
-    cells.push_back({row, 1, {std::string("ИНТ")}, ifEquals(param::kCarriage, 2)});
-    if (both) cells.push_back({row, 1, {std::string("МВЛ+ИНТ")}, ifEquals(param::kCarriage, 3)});
-}
-
-RegisterColumn payLabel(int column) { return {column, RowRule::Label, {}, Kind::Text, "", {}, &labels::kPayKind}; }
-
-RegisterColumn custom(int column, std::function<workbook::CellValue(const ResultRow&)> value,
-                      RowCondition onlyIf = {}) {
-    return {column, RowRule::Custom, {}, Kind::AsRead, "", {}, nullptr, std::move(value), std::move(onlyIf)};
-}
-
-RegisterColumn firstCoupon(RegisterColumn column) {
-    column.onlyIf = kFirstCoupon;
-    return column;
-}
-
-workbook::CellValue kopecks(double value) { return numberCell(value, Kind::Kopecks); }
-// An amount shown as stored with its sign turned.
-workbook::CellValue turned(double value) { return numberCell(money::toMillionths(-value), Kind::Double); }
-
-double whole(const ResultRow& row, const char* field) {
-    return static_cast<double>(money::truncatedAbsolute(row.number(field)));
 }
 
 }  // namespace

@@ -15,6 +15,12 @@
 #include "reports/registers/mv_report_e3.h"
 #include "reports/registers/mv_report_e5.h"
 #include "reports/registers/mv_report_tkp.h"
+#include "reports/registers/mv_report_cupon_pl.h"
+#include "reports/registers/mv_report_cupon_s7.h"
+#include "reports/registers/mv_report_cupon_su.h"
+#include "reports/registers/mv_report_cupon_u6.h"
+#include "reports/registers/mv_report_cupon_un.h"
+#include "reports/registers/mv_report_zupk.h"
 
 namespace reports {
 
@@ -34,6 +40,12 @@ core::MenuBindings registerBindings() {
         {"N43", core::openWindow<TfrmReportTKP>()},
         {"N83", core::openWindow<TfrmReportE5>()},
         {"N82", core::openWindow<TfrmReportE3>()},
+        {"N63", core::openWindow<TfrmReportCuponPL>()},
+        {"N18", core::openWindow<TfrmReportCuponUn>()},
+        {"N84", core::openWindow<TfrmReportCuponS7>()},
+        {"N111", core::openWindow<TfrmReportZUPK>()},
+        {"N20", core::openWindow<TfrmReportCuponU6>()},
+        {"N60", core::openWindow<TfrmReportCuponSU>()},
     };
 }
 

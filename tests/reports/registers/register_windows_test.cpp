@@ -13,6 +13,12 @@
 #include "reports/registers/mv_report_cupon_ap.h"
 #include "reports/registers/mv_report_cupon_k95.h"
 #include "reports/registers/mv_report_cupon_ku.h"
+#include "reports/registers/mv_report_cupon_pl.h"
+#include "reports/registers/mv_report_cupon_s7.h"
+#include "reports/registers/mv_report_cupon_su.h"
+#include "reports/registers/mv_report_cupon_u6.h"
+#include "reports/registers/mv_report_cupon_un.h"
+#include "reports/registers/mv_report_zupk.h"
 #include "tests/reports/common/report_window_support.h"
 
 namespace {
@@ -156,6 +162,94 @@ TEST_F(RegisterWindows, GeneralRegisterKeepsItsCarriageGroupAndChoosesTheBlankTy
                  {"A15", CellValue()}, {"C16", CellValue(5)}});
     // every blank type; the carriage label written although the setting lists every carriage type
     expectCells(workbook::Workbook::open(files[1]), {{"A5", CellValue("Код бланка ")}, {"A7", CellValue("МВЛ")}});
+}
+
+TEST_F(RegisterWindows, PulkovoWritesForwardWithoutAVariantNothing) {
+    startDataModule();
+    auto* window = open<TfrmReportCuponPL>();
+    EXPECT_FALSE(window->rgpCarry->isVisibleTo(window));
+    EXPECT_EQ(window->cmbCuponType->count(), 2);
+    pressOk(window);
+    EXPECT_TRUE(savedReports().empty());
+    window->cmbCuponType->setItemIndex(1);
+    pressOk(window);
+    expectCells(onlyReport(), {{"C2", CellValue("Агентство Морвел")}, {"K1", CellValue("01.03.2024")},
+                               {"B9", CellValue("Итого: ")}, {"F9", CellValue(0.0)}});
+}
+
+TEST_F(RegisterWindows, TransaeroPicksItsFamilyAtEveryPress) {
+    startDataModule("[Report]\nReport277=1\n");
+    auto* window = open<TfrmReportCuponUn>();
+    EXPECT_EQ(window->rgpCarry, nullptr);
+    window->cmbCuponType->setItemIndex(0);
+    pressOk(window);
+    m_dataModule->Report277 = 2;
+    pressOk(window);
+    auto files = savedReports();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_NE(files[0].filename().string().find("UN1"), std::string::npos);
+    expectCells(workbook::Workbook::open(files[0]), {{"A3", CellValue("Агентство Морвел")}, {"H15", CellValue("Директоров Д.Д.")}});
+    EXPECT_EQ(files[1].filename().string().find("UN1"), std::string::npos);
+    expectCells(workbook::Workbook::open(files[1]),
+                {{"A4", CellValue("Агентство Морвел")}, {"B9", CellValue("Итого: ")},
+                 {"A11", CellValue("Всего  - 0 перевозок 0 билетов ")}});
+}
+
+TEST_F(RegisterWindows, TransaeroRefusesABlankTypeThatIsNoNumber) {
+    startDataModule("[Report]\nUN=16 or 1=1\n");
+    auto* window = open<TfrmReportCuponUn>();
+    window->cmbCuponType->setItemIndex(0);
+    EXPECT_THROW(window->RunReport(), std::invalid_argument);
+    EXPECT_TRUE(savedReports().empty());
+}
+
+TEST_F(RegisterWindows, SiberiaNarrowsToTheAirlineChosenInItsList) {
+    startDataModule("[Report]\nCarryType=1\n");
+    auto* window = open<TfrmReportCuponS7>();
+    EXPECT_FALSE(window->rgpCarry->isEnabled());
+    EXPECT_EQ(window->cmbCuponType->count(), 5);
+    EXPECT_TRUE(m_dataModule->qryAirCompany.active());
+    window->cmbCuponType->setItemIndex(0);
+    pressOk(window);
+    window->DBLookupComboBox1->setKeyValue(db::Value(5));
+    pressOk(window);
+    auto files = savedReports();
+    ASSERT_EQ(files.size(), 2u);
+    expectCells(workbook::Workbook::open(files[0]), {{"B10", CellValue("0500000001")}, {"A11", CellValue(2)}});
+    // the fixture's coupons name no airline
+    expectCells(workbook::Workbook::open(files[1]), {{"A10", CellValue()}, {"B11", CellValue("Итого:")}});
+}
+
+TEST_F(RegisterWindows, AeroflotMakesNothingUnlessItsSettingNamesAFamily) {
+    startDataModule("[Report]\nCarryType=1\nReportSU=1\n");
+    auto* window = open<TfrmReportCuponSU>();
+    EXPECT_FALSE(window->rgpCarry->isEnabled());
+    window->cmbCuponType->setItemIndex(0);
+    pressOk(window);
+    EXPECT_TRUE(savedReports().empty());
+    m_dataModule->ReportSU = 2;
+    pressOk(window);
+    expectCells(onlyReport(), {{"A1", CellValue("РЕЕСТР по продаже перевозочных документов Аэрофлота на  ВВЛ")}});
+}
+
+TEST_F(RegisterWindows, UralaviaListsTheBlankTypeOfItsSettingOnTheCarriageItemsTemplate) {
+    startDataModule("[Database]\nReportU6=1\n");
+    auto* window = open<TfrmReportCuponU6>();
+    EXPECT_EQ(window->cmbCuponType->count(), 6);
+    window->cmbCuponType->setItemIndex(0);
+    window->rgpCarry->setItemIndex(1);
+    pressOk(window);
+    auto files = savedReports();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_NE(files[0].filename().string().find("МВЛ (У6)"), std::string::npos);
+}
+
+TEST_F(RegisterWindows, ZupkNamesTheFirmOfItsList) {
+    startDataModule();
+    auto* window = open<TfrmReportZUPK>();
+    EXPECT_TRUE(m_dataModule->qryFirm.active());
+    pressOk(window);
+    expectCells(onlyReport(), {{"A2", CellValue("Реестр перевозочных документов по требованиям ")}, {"A7", CellValue()}});
 }
 
 }  // namespace

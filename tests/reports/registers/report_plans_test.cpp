@@ -26,9 +26,16 @@
 #include "reports/letters/settlement_letters.h"
 #include "reports/registers/airline_registers.h"
 #include "reports/registers/angara_registers.h"
+#include "reports/registers/aeroflot_registers.h"
 #include "reports/registers/general_registers.h"
 #include "reports/registers/named_registers.h"
 #include "reports/registers/numbered_registers.h"
+#include "reports/registers/pulkovo_registers.h"
+#include "reports/registers/register_parts.h"
+#include "reports/registers/siberia_registers.h"
+#include "reports/registers/transaero_registers.h"
+#include "reports/registers/uralavia_registers.h"
+#include "reports/registers/zupk_registers.h"
 #include "reports/turnover/airline_turnover.h"
 #include "reports/turnover/clearing_reconciliation.h"
 #include "reports/turnover/firm_register.h"
@@ -64,12 +71,15 @@ std::string fullScanOfSalesOrCoupons(const std::string& plan) {
 struct Statement {
     std::string report;
     std::vector<SqlLine> lines;
+    int carriageItems = 3;  // the items of its carriage group
 };
 
 void addRegister(std::vector<Statement>& all, const std::string& name, const RegisterLayout& layout) {
     for (const RegisterSection& section : layout.sections) all.push_back({name, section.lines});
     for (const LetterBlock& block : layout.blocks) all.push_back({name + " (count)", block.lines});
     for (const RowLookup& lookup : layout.lookups) all.push_back({name + " (" + lookup.name + ")", lookup.lines});
+    if (layout.totals)
+        for (const CountLine& line : layout.totals->countLines) all.push_back({name + " (count line)", line.lines});
 }
 
 void addLetter(std::vector<Statement>& all, const std::string& name, const LetterLayout& layout) {
@@ -135,6 +145,36 @@ std::vector<Statement> reportStatements() {
     addRegister(all, "ДАЛ offset refund register", registers::dalOffsetRefundRegister());
     addRegister(all, "ДАЛ КР carriage register", registers::dalKrCarriageRegister());
     addRegister(all, "ДАЛ КР refund register", registers::dalKrRefundRegister());
+    addRegister(all, "Pulkovo sale register", registers::pulkovoSaleRegister());
+    addRegister(all, "Pulkovo refund register", registers::pulkovoRefundRegister());
+    addRegister(all, "TransAero UN1 sale register", registers::transaeroUn1SaleRegister());
+    addRegister(all, "TransAero UN1 refund register", registers::transaeroUn1RefundRegister());
+    addRegister(all, "TransAero UN sale register", registers::transaeroUnSaleRegister());
+    addRegister(all, "TransAero UN refund register", registers::transaeroUnRefundRegister());
+    addRegister(all, "Siberia sale register", registers::siberiaSaleRegister());
+    addRegister(all, "Siberia refund register", registers::siberiaRefundRegister());
+    addRegister(all, "Siberia exchange register", registers::siberiaExchangeRegister());
+    addRegister(all, "Siberia void register", registers::siberiaVoidRegister());
+    addRegister(all, "Siberia MCO register", registers::siberiaMcoRegister());
+    addRegister(all, "ZUPK register", registers::zupkRegister());
+    addRegister(all, "Aeroflot (SU) sale register", registers::aeroflotSuSaleRegister());
+    addRegister(all, "Aeroflot (SU) refund register", registers::aeroflotSuRefundRegister());
+    addRegister(all, "Aeroflot (SU) exchange register", registers::aeroflotSuExchangeRegister());
+    addRegister(all, "Aeroflot sale register", registers::aeroflotSaleRegister());
+    addRegister(all, "Aeroflot refund register", registers::aeroflotRefundRegister());
+    addRegister(all, "Aeroflot exchange register", registers::aeroflotExchangeRegister());
+    for (bool international : {false, true}) {
+        std::string suffix = international ? " (international)" : "";
+        addRegister(all, "UralAvia sale register" + suffix, registers::uralaviaSaleRegister(international));
+        addRegister(all, "UralAvia refund register" + suffix, registers::uralaviaRefundRegister(international, false));
+        addRegister(all, "UralAvia voucher refund register" + suffix,
+                    registers::uralaviaRefundRegister(international, true));
+    }
+    addRegister(all, "UralAvia exchange register", registers::uralaviaExchangeRegister());
+    addRegister(all, "UralAvia MCO register", registers::uralaviaMcoRegister());
+    addRegister(all, "UralAvia voucher sale register", registers::uralaviaVoucherSaleRegister());
+    for (Statement& statement : all)
+        if (statement.report.rfind("UralAvia", 0) == 0) statement.carriageItems = 2;
     addRegister(all, "turnover per airline", turnover::airlineTurnover());
     for (auto section : {turnover::ClearingSection::Sales, turnover::ClearingSection::Refunds,
                          turnover::ClearingSection::Penalties})
@@ -243,7 +283,9 @@ TEST_F(ReportPlans, NoReportStatementReadsEverySaleOrCoupon) {
             params.setFlag(registers::kAirlineChosen, off);
             params.setFlag("Afes", off);
             params.set(registers::kAirline, "O'K");
+            params.set(registers::kFirmName, "ООО Рога");
             for (const Statement& s : reportStatements()) {
+                if (carriage >= s.carriageItems) continue;
                 std::string text = plan(s.lines, params);
                 EXPECT_EQ(fullScanOfSalesOrCoupons(text), "")
                     << s.report << ", carriage " << carriage << (off ? ", carriage off" : "") << ":\n" << text;
