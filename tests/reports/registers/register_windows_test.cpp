@@ -174,7 +174,7 @@ TEST_F(RegisterWindows, PulkovoWritesForwardWithoutAVariantNothing) {
     window->cmbCuponType->setItemIndex(1);
     pressOk(window);
     expectCells(onlyReport(), {{"C2", CellValue("Агентство Морвел")}, {"K1", CellValue("01.03.2024")},
-                               {"B9", CellValue("Итого: ")}, {"F9", CellValue(0.0)}});
+                               {"A9", CellValue(1)}, {"B9", CellValue("1500000001")}});
 }
 
 TEST_F(RegisterWindows, TransaeroPicksItsFamilyAtEveryPress) {
@@ -188,11 +188,11 @@ TEST_F(RegisterWindows, TransaeroPicksItsFamilyAtEveryPress) {
     auto files = savedReports();
     ASSERT_EQ(files.size(), 2u);
     EXPECT_NE(files[0].filename().string().find("UN1"), std::string::npos);
-    expectCells(workbook::Workbook::open(files[0]), {{"A3", CellValue("Агентство Морвел")}, {"H15", CellValue("Директоров Д.Д.")}});
+    // unnumbered rows inserted at the data row
+    expectCells(workbook::Workbook::open(files[0]), {{"A3", CellValue("Агентство Морвел")}, {"A9", CellValue()}});
     EXPECT_EQ(files[1].filename().string().find("UN1"), std::string::npos);
     expectCells(workbook::Workbook::open(files[1]),
-                {{"A4", CellValue("Агентство Морвел")}, {"B9", CellValue("Итого: ")},
-                 {"A11", CellValue("Всего  - 0 перевозок 0 билетов ")}});
+                {{"A4", CellValue("Агентство Морвел")}, {"A9", CellValue(1)}, {"B9", CellValue("1600000001")}});
 }
 
 TEST_F(RegisterWindows, TransaeroRefusesABlankTypeThatIsNoNumber) {
