@@ -72,6 +72,26 @@ const LabelTable kPayKind{
     {0, ptVPD, "ВТ"},     {0, ptOffset, "ВЗ"},        {0, ptCashTransfer, "Нал+п/п"},
 };
 
+const LabelTable k7JOperation{
+    {otSale, std::nullopt, "Продан"}, {otRefund, std::nullopt, "Возврат"},  {otVoid, std::nullopt, "Анулир"},
+    {otPenalty, std::nullopt, "Штраф"}, {otFree, std::nullopt, "Б/плат"}, {otExchange, std::nullopt, "Обмен"},
+};
+
+const LabelTable kTzlShortOperation{
+    {otSale, std::nullopt, "Прод"},     {otRefund, std::nullopt, "Возв"}, {otVoid, std::nullopt, "Анул"},
+    {otPenalty, std::nullopt, "Штраф"}, {otFree, std::nullopt, "Б/пл"},   {otExchange, std::nullopt, "Обмен"},
+};
+
+const LabelTable kTzlLongOperation{
+    {otSale, std::nullopt, "Продажа"},  {otRefund, std::nullopt, "Возврат"},  {otVoid, std::nullopt, "Анулирование"},
+    {otPenalty, std::nullopt, "Штраф"}, {otFree, std::nullopt, "Безплатно"}, {otExchange, std::nullopt, "Обмен"},
+};
+
+const LabelTable kKmvPayKind{
+    {0, ptCash, "Нал"}, {0, ptTransfer, "п/п"},      {0, ptVPD, "ВПД"}, {0, ptOffset, "в/з"},
+    {0, ptCashByProxy, "нал по доверенности"}, {0, ptKR, "КР"}, {0, ptCashTransfer, "Нал+п/п"},
+};
+
 }  // namespace labels
 
 std::optional<std::string> findLabel(const LabelTable& table, int operation, std::optional<int> payKind) {

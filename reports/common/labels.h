@@ -49,6 +49,15 @@ extern const LabelTable kVoidPayKind;
 extern const LabelTable kPayKindWords;
 // "Нал.", "п/п", "ВТ", "ВЗ", "Нал+п/п" by pay kind (operation ignored).
 extern const LabelTable kPayKind;
+// Ровенд's 7J register: "Продан", "Возврат", "Анулир", "Штраф", "Б/плат", "Обмен".
+extern const LabelTable k7JOperation;
+// ТЗЛ's registers: "Прод", "Возв", "Анул", "Штраф", "Б/пл", "Обмен"; and
+// "Продажа", "Возврат", "Анулирование", "Штраф", "Безплатно", "Обмен" as written.
+extern const LabelTable kTzlShortOperation;
+extern const LabelTable kTzlLongOperation;
+// The КМВ register's pay kinds: "Нал", "п/п", "ВПД", "в/з", "нал по
+// доверенности", "КР", "Нал+п/п" (operation ignored).
+extern const LabelTable kKmvPayKind;
 }  // namespace labels
 
 // The label of the first entry matching; nothing when none matches.

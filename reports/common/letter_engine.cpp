@@ -255,6 +255,30 @@ void runBlocks(const std::vector<LetterBlock>& blocks, const std::vector<SharedR
         if (block.when.holds(run.params())) runBlock(block, shared, run, accumulators, book);
 }
 
+namespace {
+
+// A sub-query's row of a group that also reads its group's outer row, by
+// the outer row's field names prefixed "outer." (a rate the group's main
+// row decides).
+class WithOuterRow final : public ResultRow {
+public:
+    WithOuterRow(const ResultRow& row, const ResultRow& outer) : m_row(row), m_outer(outer) {}
+    db::Value value(const std::string& field) const override {
+        static const std::string prefix = "outer.";
+        if (field.size() > prefix.size() && std::equal(prefix.begin(), prefix.end(), field.begin(), [](char a, char b) {
+                return a == std::tolower(static_cast<unsigned char>(b));
+            }))
+            return m_outer.value(field.substr(prefix.size()));
+        return m_row.value(field);
+    }
+
+private:
+    const ResultRow& m_row;
+    const ResultRow& m_outer;
+};
+
+}  // namespace
+
 void runGroups(const GroupedRows& groups, ReportRun& run, Accumulators& accumulators, workbook::Workbook& book) {
     db::Query outer(&run.transaction());
     addLines(outer.sql(), groups.lines, run.params());
@@ -288,8 +312,9 @@ void runGroups(const GroupedRows& groups, ReportRun& run, Accumulators& accumula
                 held.moveTo(found->second);
                 groupRow = &held;
             }
+            WithOuterRow withOuter(*groupRow, row);
             for (const LetterCell& cell : groups.queries[q].cells)
-                applyCell(cell, groupRow, accumulators, run.params(), book, firstRow);
+                applyCell(cell, &withOuter, accumulators, run.params(), book, firstRow);
         }
     }
 }

@@ -122,6 +122,8 @@ struct SharedRead {
 
 // A query of grouped rows run once for the report: its rows are matched to
 // the outer rows by the key; its cells' rows count from the group's first row.
+// Its cells also read the group's outer row, by the outer field's name
+// prefixed "outer." ("outer.Curs"): a conversion the main row decides.
 struct GroupedQuery {
     std::vector<SqlLine> lines;
     std::vector<LetterCell> cells;

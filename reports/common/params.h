@@ -29,6 +29,8 @@ inline constexpr const char* kCode = "Code";
 inline constexpr const char* kIntApart = "FlagINT";          // "ИНТ отдельно" ticked
 inline constexpr const char* kBlankChosen = "BlankChosen";   // a blank type chosen in the window's list
 inline constexpr const char* kBlankName = "BlankName";       // its shown name ("" when none)
+inline constexpr const char* kMonthName = "MonthName";       // a month window's month ("Январь")
+inline constexpr const char* kYear = "Year";                 // and its year, as typed
 }  // namespace param
 
 class Params {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <string>
 
 namespace reports {
 
@@ -13,6 +14,14 @@ db::DateTime nextDay(const db::DateTime& day) {
     year_month_day next{sys_days{date} + days{1}};
     return db::DateTime::date(static_cast<int>(next.year()), static_cast<int>(unsigned(next.month())),
                               static_cast<int>(unsigned(next.day())));
+}
+
+Period monthPeriod(int year, int month) {
+    using namespace std::chrono;
+    year_month_day_last last{std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} / std::chrono::last};
+    if (!last.ok()) throw std::out_of_range("Несуществующий месяц: " + std::to_string(month) + "." + std::to_string(year));
+    return Period{db::DateTime::date(year, month, 1),
+                  db::DateTime::date(year, month, static_cast<int>(unsigned(last.day())))};
 }
 
 db::DateTime Period::dayAfterEnd() const { return nextDay(end.dateOnly()); }

@@ -27,6 +27,11 @@ struct Period {
 // a day that does not exist.
 db::DateTime nextDay(const db::DateTime& day);
 
+// The calendar month `month` (1 to 12) of `year`: its first day to its real
+// last day (29 February in a leap year). Throws std::out_of_range for a
+// month that does not exist.
+Period monthPeriod(int year, int month);
+
 // "dd.mm.yyyy" of the day.
 std::string dateText(const db::DateTime& day);
 

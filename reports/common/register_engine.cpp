@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 #include <unordered_map>
@@ -34,6 +35,15 @@ const RowLookup kSaleDate{"SaleDate", "NUMBER",
                           {"Select BSONUMBER, SellDate From Sell", "Where IDOPERATIONTYPE = 1",
                            "and BSONumber in ", SqlLine::keyList(), "Order by IDSELL"},
                           "BSONUMBER", "SELLDATE", ""};
+
+const RowLookup kAirlineName{"AirlineName", "AIRCOMPANYCODE",
+                             {"Select AIRCOMPANYCODE, AIRCOMPANYNAME From AirCompany", "Order by IDAIRCOMPANY"},
+                             "AIRCOMPANYCODE", "AIRCOMPANYNAME", "", true};
+
+const RowLookup kAirlineBlankName{"AirlineBlankName", "AIRCOMPANYCODE",
+                                  {"Select a.AIRCOMPANYCODE, b.BSONAME From BSO b",
+                                   "inner join AirCompany a on b.IDAIR = a.IDAIRCOMPANY", "Order by b.IDBSO"},
+                                  "AIRCOMPANYCODE", "BSONAME", "", true};
 
 }  // namespace lookup
 
@@ -185,6 +195,8 @@ private:
             return numberCell(money::truncatedCommission(row.sum(column.fields)), column.kind);
         case RowRule::Label: return label(column, row);
         case RowRule::Lookup: return lookedUp(column, row);
+        case RowRule::LookupSlice: return slice(column, row);
+        case RowRule::Param: return workbook::CellValue(m_params.text(first(column)));
         case RowRule::LookupNumber: {
             std::optional<workbook::CellValue> value = lookedUp(column, row);
             return numberCell(value ? numberOf(*value) : 0.0, column.kind);
@@ -222,13 +234,34 @@ private:
         return workbook::CellValue(*text);
     }
 
+    std::optional<workbook::CellValue> slice(const RegisterColumn& column, const ResultRow& row) const {
+        if (column.fields.size() < 2)
+            throw std::logic_error("Столбец " + std::to_string(column.column) + " реестра без номера места");
+        std::optional<workbook::CellValue> value = lookedUp(column, row);
+        std::string text = value ? value->asText() : std::string();
+        // Positions count characters, not bytes: a city code may be Cyrillic.
+        std::vector<size_t> starts;
+        for (size_t i = 0; i < text.size(); ++i)
+            if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
+        const TextSlice& s = column.slice;
+        std::int64_t from = s.step * row.value(column.fields[1]).toInt64() + s.offset;  // NULL reads as 0
+        auto count = static_cast<std::int64_t>(starts.size());
+        if (row.isNull(column.fields[1]) || from < 1 || from > count || s.length <= 0)
+            return workbook::CellValue(std::string());
+        std::int64_t to = std::min<std::int64_t>(from - 1 + s.length, count);
+        size_t begin = starts[static_cast<size_t>(from - 1)];
+        size_t end = to == count ? text.size() : starts[static_cast<size_t>(to)];
+        return workbook::CellValue(text.substr(begin, end - begin));
+    }
+
     std::optional<workbook::CellValue> lookedUp(const RegisterColumn& column, const ResultRow& row) const {
         auto it = m_lookups.find(first(column));
         if (it == m_lookups.end()) throw std::out_of_range("Реестр не читает " + first(column));
         const auto& [lookup, values] = it->second;
         auto found = values.find(row.text(lookup->keyField));
         if (found == values.end())
-            return lookup->joint.empty() ? std::nullopt : std::optional(workbook::CellValue(std::string()));
+            return lookup->joint.empty() && !lookup->emptyWhenMissing ? std::nullopt
+                                                                       : std::optional(workbook::CellValue(std::string()));
         return asReadCell(found->second);
     }
 

@@ -75,7 +75,21 @@ enum class RowRule {
     LookupPart,           // value RegisterColumn::part of a joined lookup's values (a route's point), as text;
                           // nothing when the key has fewer
     LookupPlusSum,        // the lookup's number (0 when none) plus the sum of the other fields, as `kind`
+    LookupSlice,          // RegisterColumn::slice of the text of the lookup named by the first field,
+                          // at the place the second field (a number k) gives
+    Param,                // the run's param named by the first field, as text (the window's choice)
     Custom,               // RegisterColumn::custom
+};
+
+// Characters of a text at the place a row's number k gives: `length`
+// characters from position step*k + offset (1-based); a place before the
+// first character (k 0 or NULL) or beyond the last gives "" or fewer. A
+// coupon's origin in its route "MOW-LED-AER" is {4, -3, 3}, its destination
+// {4, 1, 3}.
+struct TextSlice {
+    int step = 0;
+    int offset = 0;
+    int length = 0;
 };
 
 struct RegisterColumn {
@@ -89,6 +103,7 @@ struct RegisterColumn {
     std::function<workbook::CellValue(const ResultRow&)> custom;
     RowCondition onlyIf;        // written only on rows where this holds (a first coupon, a refund)
     std::size_t part = 0;       // LookupPart: which value, from 0
+    TextSlice slice;            // RowRule::LookupSlice
 };
 
 // A value per row looked up in another query, read once for the register:
@@ -105,6 +120,7 @@ struct RowLookup {
     std::string resultKey;
     std::string resultValue;
     std::string joint;
+    bool emptyWhenMissing = false;  // without a joint: a key without a value gives "" too
 };
 
 struct RegisterSection {
@@ -198,6 +214,13 @@ namespace lookup {
 extern const RowLookup kRoute;
 // "SaleDate": the sale date of a blank (the first sale with its number), by NUMBER.
 extern const RowLookup kSaleDate;
+// "AirlineName": the name of the airline of the row's AIRCOMPANYCODE (the
+// first AIRCOMPANY row of the code), "" for a code without one; the
+// directory read whole, once.
+extern const RowLookup kAirlineName;
+// "AirlineBlankName": the name of the airline's blank type of the lowest
+// IDBSO, by AIRCOMPANYCODE, "" for none; read whole, once.
+extern const RowLookup kAirlineBlankName;
 }  // namespace lookup
 
 // Header, count blocks, then the rows of every section, into `book`.

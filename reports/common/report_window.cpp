@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <stdexcept>
+#include <tuple>
 
 #include "core/mv_dm.h"
 #include "platform/ui/services.h"
@@ -16,6 +17,22 @@ db::DateTime workingDate(const std::string& text) {
     std::optional<db::DateTime> date = db::DateTime::parse(text);
     if (!date) throw std::invalid_argument("\"" + text + "\" не является правильной датой и временем");
     return *date;
+}
+
+const QStringList kMonths{"Январь", "Февраль", "Март",     "Апрель",   "Май",    "Июнь",
+                          "Июль",   "Август",  "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
+
+// The list of a lookup box: data source, dataset, key and shown fields.
+std::tuple<db::DataSource*, db::Dataset*, std::string, std::string> directory(
+    TfrmReportWindow::LookupBox::List list) {
+    using List = TfrmReportWindow::LookupBox::List;
+    switch (list) {
+    case List::Place: return {&dmMain->dsPlace, &dmMain->qryPlace, "PLACE_ID", "PLACE_NAME"};
+    case List::Person: return {&dmMain->dsPerson, &dmMain->qryPerson, "IDPERSON", "PERSONNAME"};
+    case List::BSO: return {&dmMain->dsBSO, &dmMain->qryBSO, "IDBSO", "BSONAME"};
+    case List::AirCompany: return {&dmMain->dsAirCompany, &dmMain->qryAirCompany, "IDAIRCOMPANY", "AIRCOMPANYCODE"};
+    }
+    throw std::logic_error("Нет такого справочника");
 }
 
 // The column of controls, which the window's layout holds top left.
@@ -34,7 +51,16 @@ TfrmReportWindow::TfrmReportWindow(const Form& form) : ui::ChildWindow(form.name
     outer->setRowStretch(1, 1);
     outer->setColumnStretch(1, 1);
     auto* grid = new QGridLayout;
-    if (form.singleDateCaption.isEmpty()) {
+    if (form.monthPeriod) {
+        Label1 = new ui::Label("Label1", "Месяц", this);
+        cmbMonth = new reports::VariantList("cmbMonth", kMonths, this);
+        Label2 = new ui::Label("Label2", "Год", this);
+        spedtYear = new ui::SpinEdit("spedtYear", 2008, 2100, 2008, this);
+        grid->addWidget(Label1, 0, 0);
+        grid->addWidget(cmbMonth, 0, 1);
+        grid->addWidget(Label2, 0, 2);
+        grid->addWidget(spedtYear, 0, 3);
+    } else if (form.singleDateCaption.isEmpty()) {
         Label1 = new ui::Label("Label1", "С", this);
         dteBegin = new ui::DatePicker("dteBegin", this);
         Label2 = new ui::Label("Label2", "по", this);
@@ -72,6 +98,19 @@ TfrmReportWindow::TfrmReportWindow(const Form& form) : ui::ChildWindow(form.name
         rgpCarry->setEnabled(form.carriageEnabled);
         layout->addWidget(rgpCarry);
     }
+    for (const LookupBox& box : m_form.lookupBoxes) {
+        auto* label = new ui::Label(box.labelName, box.caption, this);
+        auto* edit = new ui::DbLookupEdit(box.name, this);
+        auto [source, dataset, key, shown] = directory(box.list);
+        edit->setList(source, key, shown);
+        if (std::find(m_form.lookups.begin(), m_form.lookups.end(), dataset) == m_form.lookups.end())
+            m_form.lookups.push_back(dataset);
+        auto* row = new QHBoxLayout;
+        row->addWidget(label);
+        row->addWidget(edit, 1);
+        layout->addLayout(row);
+        m_lookupBoxes.emplace_back(&box, edit);
+    }
     if (form.intApart) {
         chbFlag_INT = new ui::CheckBox("chbFlag_INT", "ИНТ отдельно", this);
         layout->addWidget(chbFlag_INT);
@@ -91,7 +130,7 @@ void TfrmReportWindow::FormActivate() {
         if (!lookup->active()) lookup->open();
     // The working period (or today) replaces whatever the user picked before leaving.
     if (m_form.datePolicy == DatePolicy::EveryActivation) setDates();
-    if (m_form.datePolicy == DatePolicy::TodayEveryActivation) {
+    if (m_form.datePolicy == DatePolicy::TodayEveryActivation && dteBegin) {
         QDate today = QDate::currentDate();
         dteBegin->setValue(db::DateTime::date(today.year(), today.month(), today.day()));
     }
@@ -99,6 +138,7 @@ void TfrmReportWindow::FormActivate() {
 }
 
 void TfrmReportWindow::setDates() {
+    if (!dteBegin) return;  // a month window keeps the user's month
     dteBegin->setValue(workingDate(dmMain->DateBegin));
     if (dteEnd) dteEnd->setValue(workingDate(dmMain->DateEnd));
 }
@@ -148,6 +188,22 @@ void TfrmReportWindow::AddParams(reports::Params& params) const {
         params.set(kBlankName, DBLookupComboBox3->text().toStdString());
         if (!key.isNull()) params.set(kBlank, key);
     }
+    for (const auto& [box, edit] : m_lookupBoxes) {
+        db::Value key = edit->keyValue();
+        params.setFlag(box->param + "Chosen", !key.isNull());
+        params.set(box->param + "Name", edit->text().toStdString());
+        if (!key.isNull()) params.set(box->param, key);
+    }
+    if (cmbMonth) {
+        params.set(kMonthName, cmbMonth->currentText().toStdString());
+        params.set(kYear, spedtYear->text().toStdString());
+    }
+}
+
+ui::DbLookupEdit* TfrmReportWindow::lookupBoxNamed(const QString& name) const {
+    for (const auto& [box, edit] : m_lookupBoxes)
+        if (box->name == name) return edit;
+    throw std::out_of_range("Нет поля " + name.toStdString());
 }
 
 std::vector<reports::ReportJob> TfrmReportWindow::ChooseReports() {
@@ -158,6 +214,7 @@ std::vector<reports::ReportJob> TfrmReportWindow::ChooseReports() {
 
 void TfrmReportWindow::RunReport() {
     ui::BusyCursor busy;
+    if (cmbMonth && cmbMonth->itemIndex() < 0) return;  // no month, no period: nothing to make
     std::vector<reports::ReportJob> jobs = ChooseReports();
     if (jobs.empty()) return;
     reports::Params params;
@@ -178,6 +235,10 @@ reports::SqlLine TfrmReportWindow::PeriodClause(const std::string& qualifier) {
 bool TfrmReportWindow::OpenTemplate(const std::string& fileName) { return reports::OpenTemplate(fileName); }
 
 reports::Period TfrmReportWindow::period() const {
+    if (cmbMonth) {
+        if (cmbMonth->itemIndex() < 0) throw std::logic_error("Месяц не выбран");
+        return reports::monthPeriod(spedtYear->value(), cmbMonth->itemIndex() + 1);
+    }
     db::DateTime first = dteBegin->value().dateOnly();
     return reports::Period{first, dteEnd ? dteEnd->value().dateOnly() : first};
 }

@@ -48,6 +48,20 @@ public:
         None,                  // never: the window's dates are the user's alone
     };
 
+    // A lookup box over one of the data module's directories. Its list
+    // dataset is opened on activation. The run reads the box's own choice,
+    // never the directory's current row that another window may move:
+    // <param> its key (only when one is chosen), <param>Name its text ("" for
+    // none) and <param>Chosen whether one is chosen.
+    struct LookupBox {
+        enum class List { Place, Person, BSO, AirCompany };
+        QString name;       // objectName ("cmbKassa")
+        QString labelName;  // its label's objectName ("Label3")
+        QString caption;    // the label's caption ("Касса")
+        List list = List::BSO;
+        std::string param;
+    };
+
     // The form of one window.
     struct Form {
         QString name;     // objectName ("frmReportKU")
@@ -66,6 +80,15 @@ public:
         QString singleDateCaption;
         bool intApart = false;   // the check box chbFlag_INT "ИНТ отдельно", unticked at first
         bool blankList = false;  // Label3 "БСО" and DBLookupComboBox3 over TdmMain.dsBSO
+        // A calendar month in place of the pickers: Label1 "Месяц" with
+        // cmbMonth (the twelve months, none chosen at first) and Label2 "Год"
+        // with spedtYear (2008 to 2100, 2008 at first). The period is the
+        // chosen month, its real last day included; with no month chosen OK
+        // makes nothing. The date policy is not used.
+        bool monthPeriod = false;
+        // Lookup boxes over the data module's directories, each above the OK
+        // button in this order (see LookupBox).
+        std::vector<LookupBox> lookupBoxes;
     };
 
     explicit TfrmReportWindow(const Form& form);
@@ -82,11 +105,15 @@ public:
     // Opens templates/<fileName> under the current folder; false after the
     // one message when it cannot be opened.
     static bool OpenTemplate(const std::string& fileName);
-    // The period of the pickers.
+    // The period of the pickers, or of the chosen month. Throws
+    // std::logic_error on a month window with no month chosen.
     reports::Period period() const;
+    // The window's lookup box of that objectName. Throws std::out_of_range
+    // when the form has none.
+    ui::DbLookupEdit* lookupBoxNamed(const QString& name) const;
 
     ui::Label* Label1 = nullptr;
-    ui::DatePicker* dteBegin;
+    ui::DatePicker* dteBegin = nullptr;  // none on a month window
     ui::Label* Label2;
     ui::DatePicker* dteEnd = nullptr;  // none on a one-date window
     ui::Label* Label3 = nullptr;
@@ -94,6 +121,8 @@ public:
     reports::RadioGroup* rgpCarry = nullptr;
     ui::CheckBox* chbFlag_INT = nullptr;
     ui::DbLookupEdit* DBLookupComboBox3 = nullptr;
+    reports::VariantList* cmbMonth = nullptr;  // a month window's
+    ui::SpinEdit* spedtYear = nullptr;
     ui::Button* btnOK;  // named as the form says ("btnOK" or "BitBtn1")
 
 protected:
@@ -114,8 +143,10 @@ protected:
     // the carriage item; with the check box its state (param::kIntApart);
     // with the blank-type list the list's own choice (param::kBlankChosen,
     // and when chosen param::kBlank and param::kBlankName), never the shared
-    // qryBSO's current row, which another window may move. A window adds its
-    // own (the blank type) and calls this.
+    // qryBSO's current row, which another window may move; each lookup box's
+    // choice; on a month window the month's name (param::kMonthName) and the
+    // year's text (param::kYear). A window adds its own (the blank type) and
+    // calls this.
     virtual void AddParams(reports::Params& params) const;
 
     // The chosen item of cmbCuponType, -1 when none (or no list).
@@ -128,4 +159,5 @@ private:
     void setDates();
 
     Form m_form;
+    std::vector<std::pair<const LookupBox*, ui::DbLookupEdit*>> m_lookupBoxes;
 };
