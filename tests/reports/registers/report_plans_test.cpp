@@ -24,6 +24,9 @@
 #include "reports/letters/ku_428_letter.h"
 #include "reports/letters/multi_section_letters.h"
 #include "reports/letters/settlement_letters.h"
+#include "reports/partners/partner_letters.h"
+#include "reports/partners/rovend_registers.h"
+#include "reports/partners/tzl_reports.h"
 #include "reports/registers/airline_registers.h"
 #include "reports/registers/angara_registers.h"
 #include "reports/registers/aeroflot_registers.h"
@@ -339,6 +342,41 @@ TEST_F(ReportPlans, NoCashierStatementReadsEverySaleOrCoupon) {
             std::string text = plan(s.lines, params);
             EXPECT_EQ(fullScanOfSalesOrCoupons(text), "")
                 << s.report << (byDeparture ? ", by departure" : "") << ":\n" << text;
+        }
+    }
+}
+
+// The partner packs' registers, letters and cash report, with every choice
+// of their windows made and not made.
+TEST_F(ReportPlans, NoPartnerStatementReadsEverySaleOrCoupon) {
+    std::vector<Statement> all;
+    addRegister(all, "7J sale", partners::rovend7JSaleRegister());
+    addRegister(all, "7J refund", partners::rovend7JRefundRegister());
+    addRegister(all, "7J exchange", partners::rovend7JExchangeRegister());
+    addRegister(all, "pack register", partners::rovendPackRegister());
+    addRegister(all, "clearing sale", partners::rovendClearingSaleRegister());
+    addRegister(all, "clearing refund", partners::rovendClearingRefundRegister());
+    addRegister(all, "clearing exchange", partners::rovendClearingExchangeRegister());
+    addRegister(all, "КМВ sale", partners::kmvSaleRegister());
+    for (int item = 0; item < 6; ++item) addRegister(all, "ТЗЛ register " + std::to_string(item), partners::tzlRegister(item));
+    addLetter(all, "Ровенд letter", partners::rovendLetter());
+    addLetter(all, "Ровенд local letter", partners::rovendLocalLetter());
+    addLetter(all, "Ровенд clearing report", partners::rovendClearingReport());
+    addLetter(all, "ТЗЛ sub-agent report", partners::tzlSubagentReport());
+    all.push_back({"ТЗЛ cash report", partners::tzlCashReport().lines});
+    for (bool chosen : {false, true}) {
+        Params params = report_test::officeParams();
+        params.set(param::kPeriodBegin, db::DateTime::date(2024, 3, 1));
+        params.set(param::kPeriodDayAfter, db::DateTime::date(2024, 4, 1));
+        params.set(param::kBlank, 5);
+        params.setFlag(param::kBlankChosen, chosen);
+        params.setFlag("AirlineChosen", chosen);
+        params.set("AirlineName", "KV");
+        params.set("PlaceName", "Касса");
+        params.set("PersonName", "Кассир");
+        for (const Statement& s : all) {
+            std::string text = plan(s.lines, params);
+            EXPECT_EQ(fullScanOfSalesOrCoupons(text), "") << s.report << (chosen ? ", chosen" : "") << ":\n" << text;
         }
     }
 }
