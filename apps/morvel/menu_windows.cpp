@@ -6,6 +6,7 @@
 #include "reports/blanks/menu_bindings.h"
 #include "reports/cashier/menu_bindings.h"
 #include "reports/letters/menu_bindings.h"
+#include "reports/partners/menu_bindings.h"
 #include "reports/registers/menu_bindings.h"
 #include "reports/turnover/menu_bindings.h"
 #include "sale/menu_bindings.h"
@@ -31,6 +32,7 @@ core::MenuBindings menuWindows() {
         reports::registerBindings(),
         reports::turnoverBindings(),
         reports::blankBindings(),
+        reports::partnerBindings(),
         exchange::menuBindings(),
     });
 }
