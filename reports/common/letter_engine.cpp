@@ -62,6 +62,9 @@ workbook::CellValue cellValue(const LetterCell& cell, const ResultRow* row, Accu
         if (!row || cell.fields.empty()) throw std::logic_error("Текстовая ячейка письма без поля");
         return workbook::CellValue(row->text(cell.fields.front()));
     }
+    if (row)
+        for (const std::string& field : cell.keepNull)
+            if (row->isNull(field)) return workbook::CellValue();
     double sum = row ? fieldSum(cell, *row, params) : 0.0;
     if (cell.store == Store::Cell && cell.accumulator >= 0) sum += accumulatorAt(accumulators, cell.accumulator);
     return numberCell(ruledNumber(cell.rule, sum), cell.kind);

@@ -16,7 +16,9 @@
 // only when the "Count" column, read as text, is not "0" (a cell marked
 // ungated is written all the same); each cell with a null gate only when
 // that column is not NULL (else the template's cell stays); the cell's rule
-// computes the value from its fields (NULL reads as 0), its kind writes it.
+// computes the value from its fields (NULL reads as 0, except a field the
+// cell keeps NULL: that one NULL makes the whole value NULL, written as an
+// empty cell and counted as 0 by an accumulator), its kind writes it.
 // A query that returns no row at all (a grouped one) reads every field as
 // NULL. A cell or block with a condition is left out while it does not hold.
 //
@@ -89,6 +91,9 @@ struct LetterCell {
     std::function<workbook::CellValue(const ResultRow&)> custom;
     Condition when;  // the cell is left out while this does not hold
     std::vector<FieldsIf> alsoFields;  // added to `fields` while their conditions hold
+    // Fields read as the server's value: when one is NULL the cell's value
+    // is NULL (an empty cell; 0 into an accumulator), not the others' sum.
+    std::vector<std::string> keepNull;
 };
 
 struct LetterBlock {

@@ -85,6 +85,35 @@ TEST_F(LetterEngineTest, RefundRulesTurnAndCutTheSums) {
                                {"C8", CellValue(45.68)}, {"C9", CellValue(1280.17)}});
 }
 
+// The exchange 1300000004 has fare 100, no tax (NULL) and a fee part of 5:
+// a cell that keeps the tax NULL is emptied (the template's marker goes),
+// the same sum read as numbers is 5, and the NULL sum fed into a running
+// total counts 0 there instead of stopping the letter.
+TEST_F(LetterEngineTest, KeptNullEmptiesTheCellAndCountsZeroInATotal) {
+    LetterCell keptNull{5, 3, Rule::Sum, {"Sum", "Sum1"}, Kind::Double};
+    keptNull.keepNull = {"Sum"};
+    LetterCell setNull{0, 0, Rule::Sum, {"Sum", "Sum1"}, Kind::Double, "", Store::SetAccumulator, 0};
+    setNull.keepNull = {"Sum"};
+    LetterCell subtractNull{0, 0, Rule::Negated, {"Sum", "Sum2"}, Kind::Double, "", Store::AddToAccumulator, 1};
+    subtractNull.keepNull = {"Sum"};
+    LetterCell subtract{0, 0, Rule::Negated, {"Sum2"}, Kind::Double, "", Store::AddToAccumulator, 1};
+    LetterLayout layout{"engine_test.xltx", {}, {
+        LetterBlock{{"Select Count(*), SUM(TaxRU), SUM(AGSP), SUM(Price) From vCupons", "Where IDOPERATIONTYPE = 6",
+                     kBlank, SqlLine::period()},
+                    true,
+                    {keptNull,
+                     {6, 3, Rule::Sum, {"Sum", "Sum1"}, Kind::Double},
+                     setNull,
+                     {7, 3, Rule::Sum, {}, Kind::Kopecks, "", Store::Cell, 0},
+                     subtractNull,
+                     subtract}}}};
+    layout.after = {{8, 3, Rule::Sum, {}, Kind::Double, "", Store::Cell, 1}};
+    layout.accumulators = 2;
+    ASSERT_TRUE(produce(layout));
+    expectCells(onlyReport(),
+                {{"C5", CellValue()}, {"C6", CellValue(5.0)}, {"C7", CellValue(0.0)}, {"C8", CellValue(-100.0)}});
+}
+
 TEST_F(LetterEngineTest, HeaderCellsFollowTheirConditions) {
     LetterLayout layout{"engine_test.xltx",
                         {{2, 1, {PeriodTextPart{"с ", " по "}}},
