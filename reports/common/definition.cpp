@@ -79,7 +79,15 @@ std::string headerText(const std::vector<TextPart>& text, const Params& params, 
     for (const TextPart& part : text) {
         if (const auto* literal = std::get_if<std::string>(&part)) result += *literal;
         else if (const auto* value = std::get_if<Bound>(&part)) result += params.text(value->name);
-        else {
+        else if (const auto* mapped = std::get_if<MappedTextPart>(&part)) {
+            std::string text = params.text(mapped->name);
+            for (const auto& [from, to] : mapped->table)
+                if (text == from) {
+                    text = to;
+                    break;
+                }
+            result += text;
+        } else {
             const auto& p = std::get<PeriodTextPart>(part);
             switch (p.days) {
             case PeriodTextPart::Both: result += PeriodText(period, p.prefix, p.joint); break;

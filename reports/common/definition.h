@@ -120,7 +120,13 @@ struct PeriodTextPart {
     std::string joint = " по ";
     Days days = Both;
 };
-using TextPart = std::variant<std::string, Bound, PeriodTextPart>;
+// A param's text, or the text the table gives in its place (a blank type's
+// name shown as its airline's).
+struct MappedTextPart {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> table;
+};
+using TextPart = std::variant<std::string, Bound, PeriodTextPart, MappedTextPart>;
 
 struct HeaderCell {
     int row = 0;

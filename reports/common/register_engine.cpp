@@ -194,6 +194,11 @@ private:
         case RowRule::TruncatedHundredths:
             return numberCell(money::truncatedCommission(row.sum(column.fields)), column.kind);
         case RowRule::Label: return label(column, row);
+        case RowRule::LabelOrPayKind: {
+            std::optional<workbook::CellValue> text = label(column, row);
+            if (text) return text;
+            return money::wholeCell(row.value("IDPAYTYPE").isNull() ? 0 : row.value("IDPAYTYPE").toInt64());
+        }
         case RowRule::Lookup: return lookedUp(column, row);
         case RowRule::LookupSlice: return slice(column, row);
         case RowRule::Param: return workbook::CellValue(m_params.text(first(column)));
@@ -411,9 +416,27 @@ void writeForward(const RegisterLayout& layout, const RegisterSection* section, 
     const int numberColumn =
         section && section->numberColumn > 0 ? section->numberColumn : (layout.numbered ? 1 : 0);
     if (section && section->numberRestarts) state.number = 1;
+    const ForwardGroups* groups = layout.groups ? &*layout.groups : nullptr;
+    std::string key;
+    std::int64_t inGroup = 0;
+    auto closeGroup = [&] {
+        const std::int32_t at = sheetRow(state.at++);
+        book.setCell(at, groups->labelColumn, groups->label + key);
+        book.setCell(at, groups->countColumn, money::wholeCell(inGroup));
+        inGroup = 0;
+    };
     for (std::size_t i = 0; i < rows.rowCount(); ++i, ++state.at, ++state.number) {
-        const std::int32_t at = sheetRow(state.at);
         row.moveTo(i);
+        if (groups) {
+            std::string rowKey = row.text(groups->keyField).substr(0, groups->keyLength);
+            if (i == 0 || rowKey != key) {
+                if (i > 0) closeGroup();
+                key = std::move(rowKey);
+                book.setCell(sheetRow(state.at), groups->keyColumn, key);
+            }
+            ++inGroup;
+        }
+        const std::int32_t at = sheetRow(state.at);
         if (numberColumn > 0) book.setCell(at, numberColumn, money::wholeCell(state.number));
         written.clear();
         writer.write(row, at, &written);
@@ -424,6 +447,7 @@ void writeForward(const RegisterLayout& layout, const RegisterSection* section, 
                 state.running[t] += row.sum(layout.totals->running[t].fields);
         }
     }
+    if (groups) closeGroup();
     state.records += rows.rowCount();
     if (!section) return;
     if (section->countColumn > 0) state.counts[section->countColumn] += static_cast<std::int64_t>(rows.rowCount());

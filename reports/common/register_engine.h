@@ -70,6 +70,7 @@ enum class RowRule {
     WholeAmounts,         // the fields' |cut toward zero| added
     TruncatedHundredths,  // the sum cut toward zero to kopecks, made positive
     Label,                // RegisterColumn::labels by IDOPERATIONTYPE and IDPAYTYPE
+    LabelOrPayKind,       // the same, or where none fits IDPAYTYPE as a whole number (NULL as 0)
     Lookup,               // the value of the lookup named by the first field
     LookupNumber,         // the same as a number of `kind`, 0 when the key has none or NULL
     LookupPart,           // value RegisterColumn::part of a joined lookup's values (a route's point), as text;
@@ -183,6 +184,22 @@ struct Totals {
     std::vector<CountLine> countLines;
 };
 
+// Forward: the records grouped by the first `keyLength` characters of
+// `keyField`, a group being a run of records with the same key. The key is
+// written at (the group's first row, keyColumn); after each group, in a
+// row of its own, label + key at labelColumn and the group's number of
+// records at countColumn (with no records: one such row, an empty key and
+// 0). Column 1 numbers the records through all groups; the totals row
+// follows the last group's row.
+struct ForwardGroups {
+    std::string keyField;
+    std::size_t keyLength = 0;
+    int keyColumn = 2;
+    std::string label;
+    int labelColumn = 2;
+    int countColumn = 4;
+};
+
 struct RegisterLayout {
     std::string templateName;
     int dataRow = 0;
@@ -198,6 +215,7 @@ struct RegisterLayout {
     // column) before its rows go in, so a cell below the data row ends
     // under the list.
     std::optional<std::pair<int, int>> countCell;
+    std::optional<ForwardGroups> groups;  // Forward only
     // InsertAtDataRow: only the records where this holds get a row; column
     // 1 still holds each record's position in the result, so the numbers
     // of a filtered register have gaps.
