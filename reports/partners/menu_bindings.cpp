@@ -1,6 +1,8 @@
 #include "reports/partners/menu_bindings.h"
 
 #include "core/mv_main.h"
+#include "reports/partners/coupon_register_windows.h"
+#include "reports/partners/kordis_windows.h"
 #include "reports/partners/partner_windows.h"
 
 namespace reports {
@@ -17,6 +19,13 @@ core::MenuBindings partnerBindings() {
         {"N91", core::openWindow<TfrmReportTZL_sub>()},
         {"N87", core::openWindow<TfrmReportCuponTZL_PP>()},
         {"FR1", core::openWindow<TfrmReportCupon423>()},
+        {"N71", core::openWindow<TfrmReportCuponRovendMSO>()},
+        {"N75", core::openWindow<TfrmReportCuponZarvik>()},
+        {"N90", core::openWindow<TfrmReportTZL_RP>()},
+        {"N95", core::openWindow<TfrmReport423>()},
+        {"N99", core::openWindow<TfrmReportTKP_Kordis>()},
+        {"N107", core::openWindow<TfrmReportOP>()},
+        {"N108", core::openWindow<TfrmReportCuponBrilon>()},
     };
 }
 

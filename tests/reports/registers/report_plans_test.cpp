@@ -24,8 +24,11 @@
 #include "reports/letters/ku_428_letter.h"
 #include "reports/letters/multi_section_letters.h"
 #include "reports/letters/settlement_letters.h"
+#include "reports/partners/brilon_registers.h"
+#include "reports/partners/kordis_letters.h"
 #include "reports/partners/partner_letters.h"
 #include "reports/partners/rovend_registers.h"
+#include "reports/partners/rovend_zarvik_registers.h"
 #include "reports/partners/tzl_reports.h"
 #include "reports/registers/airline_registers.h"
 #include "reports/registers/angara_registers.h"
@@ -223,6 +226,15 @@ std::vector<Statement> reportStatements() {
     for (bool report4 : {false, true}) addLetter(all, "Орисант", letters::orisantLetter(report4));
     for (int layout : {0, 1, 2, 4}) addLetter(all, "Дальавиа " + std::to_string(layout), letters::dalaviaLetter(layout));
     for (int layout : {0, 1, 2}) addLetter(all, "Ангара " + std::to_string(layout), letters::angaraLetter(layout));
+    addLetter(all, "Кордис-И ten-day report", partners::kordisTenDayReport());
+    addLetter(all, "КМВ letter", partners::kmvLetter());
+    addLetter(all, "ГазПромАвиа letter", partners::gazPromAviaLetter());
+    addLetter(all, "ТЗЛ letter", partners::tzlLetter());
+    for (int which = 0; which < 5; ++which)
+        addRegister(all, "Брилон register " + std::to_string(which),
+                    partners::brilonRegister(static_cast<partners::BrilonRegister>(which)));
+    addRegister(all, "Ровенд МСО register", partners::rovendMsoRegister());
+    for (bool refunds : {false, true}) addRegister(all, "Зарвик register", partners::zarvikRegister(refunds));
     return all;
 }
 
