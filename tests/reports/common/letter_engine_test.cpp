@@ -192,8 +192,12 @@ TEST_F(LetterEngineTest, SharedReadGivesWhatEachBlocksOwnStatementGives) {
         const workbook::Workbook& book = onlyReport();
         for (int row = 10; row <= 13; ++row)
             expectCells(book, {{workbook::cellName(row, 4), book.cell(row, 3)}});
-        if (std::string(c.name) == "domestic sales") EXPECT_NE(book.cell(10, 3), CellValue(0));
-        if (std::string(c.name) == "no such operation") EXPECT_EQ(book.cell(11, 4), CellValue());
+        if (std::string(c.name) == "domestic sales") {
+            EXPECT_NE(book.cell(10, 3), CellValue(0));
+        }
+        if (std::string(c.name) == "no such operation") {
+            EXPECT_EQ(book.cell(11, 4), CellValue());
+        }
         for (const auto& file : savedReports()) std::filesystem::remove(file);
     }
 }
