@@ -8,6 +8,7 @@
 #include "platform/log/error_log.h"
 #include "platform/workbook/cell_ref.h"
 #include "reports/common/params.h"
+#include "reports/common/report_run.h"
 #include "schema/script_runner.h"
 #include "spreadsheet/mv_excel.h"
 #include "tests/platform/workbook/openpyxl_reader.h"
@@ -111,6 +112,17 @@ void ReportTest::exec(const std::string& sql) {
         statement.execute();
     }
     transaction.commit();
+}
+
+void ReportTest::execAll(const std::vector<std::string>& statements) {
+    for (const std::string& sql : statements) exec(sql);
+}
+
+void ReportTest::expectRegister(const reports::RegisterLayout& layout, const reports::Period& period,
+                                const reports::Params& params, const std::vector<Cell>& cells) {
+    reports::ReportRun run(connection(), period, params);
+    ASSERT_TRUE(reports::produce(reports::registerJob(layout), run));
+    expectCells(onlyReport(), cells);
 }
 
 std::vector<std::filesystem::path> ReportTest::savedReports() const {

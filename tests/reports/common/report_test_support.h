@@ -18,6 +18,7 @@
 #include "platform/workbook/workbook.h"
 #include "reports/common/params.h"
 #include "reports/common/period.h"
+#include "reports/common/register_engine.h"
 #include "tests/support/temp_dir.h"
 
 namespace report_test {
@@ -58,6 +59,11 @@ protected:
     std::unique_ptr<db::Connection> secondDesk() const;
     // Runs one statement on the fixture copy and commits it.
     void exec(const std::string& sql);
+    void execAll(const std::vector<std::string>& statements);
+
+    // Runs the register over the period and checks the one workbook it saved.
+    void expectRegister(const reports::RegisterLayout& layout, const reports::Period& period,
+                        const reports::Params& params, const std::vector<Cell>& cells);
 
     // Every workbook saved so far, oldest first.
     std::vector<std::filesystem::path> savedReports() const;
@@ -80,5 +86,17 @@ private:
     std::unique_ptr<testing_support::ScopedCurrentDir> m_cwd;
     std::unique_ptr<db::Connection> m_connection;
 };
+
+// A table of cases over the fixture plus the documents the table adds: every
+// case starts from the fixture with those documents committed.
+template <class Case, const std::vector<std::string>& Documents>
+class DocumentCases : public ReportTest, public ::testing::WithParamInterface<Case> {
+protected:
+    void SetUp() override {
+        ReportTest::SetUp();
+        execAll(Documents);
+    }
+};
+
 
 }  // namespace report_test

@@ -140,13 +140,7 @@ const AeroflotCase kCases[] = {
            signatures(13)})},
 };
 
-class AeroflotRegisters : public report_test::ReportTest, public ::testing::WithParamInterface<AeroflotCase> {
-protected:
-    void SetUp() override {
-        ReportTest::SetUp();
-        for (const std::string& sql : kDocuments) exec(sql);
-    }
-};
+using AeroflotRegisters = report_test::DocumentCases<AeroflotCase, kDocuments>;
 
 TEST_P(AeroflotRegisters, WriteTheExpectedCells) {
     const AeroflotCase& c = GetParam();
@@ -154,9 +148,7 @@ TEST_P(AeroflotRegisters, WriteTheExpectedCells) {
     params.set(param::kCarriage, c.carriage);
     params.setFlag(param::kCarryTypeOff, c.carryTypeOff);
     params.setFlag(param::kFuel, c.fuel);
-    ReportRun run(connection(), report_test::days(1, c.month == 6 ? 30 : 31, c.month), params);
-    ASSERT_TRUE(reports::produce(registerJob(c.layout()), run));
-    expectCells(onlyReport(), c.cells);
+    expectRegister(c.layout(), monthPeriod(2024, c.month), params, c.cells);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AeroflotRegisters, ::testing::ValuesIn(kCases),

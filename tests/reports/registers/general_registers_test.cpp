@@ -173,13 +173,7 @@ const GeneralCase kCases[] = {
            row(19, {{"G", CellValue("Директоров Д.Д.")}})})},
 };
 
-class GeneralRegisters : public report_test::ReportTest, public ::testing::WithParamInterface<GeneralCase> {
-protected:
-    void SetUp() override {
-        ReportTest::SetUp();
-        for (const std::string& sql : kDocuments) exec(sql);
-    }
-};
+using GeneralRegisters = report_test::DocumentCases<GeneralCase, kDocuments>;
 
 TEST_P(GeneralRegisters, WriteTheExpectedCells) {
     const GeneralCase& c = GetParam();
@@ -190,9 +184,7 @@ TEST_P(GeneralRegisters, WriteTheExpectedCells) {
     params.set(param::kCarriage, c.carriage);
     params.setFlag(param::kBlankChosen, *c.blank != '\0');
     params.set(param::kBlankName, c.blank);
-    ReportRun run(connection(), report_test::days(1, 31, 5), params);
-    ASSERT_TRUE(reports::produce(registerJob(c.layout()), run));
-    expectCells(onlyReport(), c.cells);
+    expectRegister(c.layout(), monthPeriod(2024, 5), params, c.cells);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GeneralRegisters, ::testing::ValuesIn(kCases),

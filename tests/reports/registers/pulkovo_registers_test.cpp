@@ -85,19 +85,11 @@ const PulkovoCase kCases[] = {
            row(9, {{"A", kEmpty}, {"B", CellValue("Итого: ")}, {"F", CellValue(0.0)}, {"K", CellValue(0.0)}})})},
 };
 
-class PulkovoRegisters : public report_test::ReportTest, public ::testing::WithParamInterface<PulkovoCase> {
-protected:
-    void SetUp() override {
-        ReportTest::SetUp();
-        for (const std::string& sql : kDocuments) exec(sql);
-    }
-};
+using PulkovoRegisters = report_test::DocumentCases<PulkovoCase, kDocuments>;
 
 TEST_P(PulkovoRegisters, WriteTheExpectedCells) {
     const PulkovoCase& c = GetParam();
-    ReportRun run(connection(), report_test::days(1, c.month == 6 ? 30 : 31, c.month), report_test::officeParams());
-    ASSERT_TRUE(reports::produce(registerJob(c.layout()), run));
-    expectCells(onlyReport(), c.cells);
+    expectRegister(c.layout(), monthPeriod(2024, c.month), report_test::officeParams(), c.cells);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PulkovoRegisters, ::testing::ValuesIn(kCases),

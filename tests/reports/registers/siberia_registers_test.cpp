@@ -144,13 +144,7 @@ const SiberiaCase kCases[] = {
            row(12, {{"A", kEmpty}})})},
 };
 
-class SiberiaRegisters : public report_test::ReportTest, public ::testing::WithParamInterface<SiberiaCase> {
-protected:
-    void SetUp() override {
-        ReportTest::SetUp();
-        for (const std::string& sql : kDocuments) exec(sql);
-    }
-};
+using SiberiaRegisters = report_test::DocumentCases<SiberiaCase, kDocuments>;
 
 TEST_P(SiberiaRegisters, WriteTheExpectedCells) {
     const SiberiaCase& c = GetParam();
@@ -161,9 +155,7 @@ TEST_P(SiberiaRegisters, WriteTheExpectedCells) {
     params.set(param::kCarriage, c.carriage);
     params.setFlag(kAirlineChosen, *c.airline != '\0');
     params.set(kAirline, c.airline);
-    ReportRun run(connection(), report_test::days(1, 30, 6), params);
-    ASSERT_TRUE(reports::produce(registerJob(c.layout()), run));
-    expectCells(onlyReport(), c.cells);
+    expectRegister(c.layout(), monthPeriod(2024, 6), params, c.cells);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SiberiaRegisters, ::testing::ValuesIn(kCases),

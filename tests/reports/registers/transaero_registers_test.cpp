@@ -101,21 +101,13 @@ const TransaeroCase kCases[] = {
            row(11, {{"A", CellValue("Всего  - 0 перевозок 0 билетов ")}})})},
 };
 
-class TransaeroRegisters : public report_test::ReportTest, public ::testing::WithParamInterface<TransaeroCase> {
-protected:
-    void SetUp() override {
-        ReportTest::SetUp();
-        for (const std::string& sql : kDocuments) exec(sql);
-    }
-};
+using TransaeroRegisters = report_test::DocumentCases<TransaeroCase, kDocuments>;
 
 TEST_P(TransaeroRegisters, WriteTheExpectedCells) {
     const TransaeroCase& c = GetParam();
     Params params = report_test::officeParams();
     params.set(param::kBlank, 16);
-    ReportRun run(connection(), report_test::days(1, c.month == 6 ? 30 : 31, c.month), params);
-    ASSERT_TRUE(reports::produce(registerJob(c.layout()), run));
-    expectCells(onlyReport(), c.cells);
+    expectRegister(c.layout(), monthPeriod(2024, c.month), params, c.cells);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TransaeroRegisters, ::testing::ValuesIn(kCases),

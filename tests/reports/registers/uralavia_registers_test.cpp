@@ -141,13 +141,7 @@ const UralaviaCase kCases[] = {
            row(11, {{"A", kEmpty}})})},
 };
 
-class UralaviaRegisters : public report_test::ReportTest, public ::testing::WithParamInterface<UralaviaCase> {
-protected:
-    void SetUp() override {
-        ReportTest::SetUp();
-        for (const std::string& sql : kDocuments) exec(sql);
-    }
-};
+using UralaviaRegisters = report_test::DocumentCases<UralaviaCase, kDocuments>;
 
 TEST_P(UralaviaRegisters, WriteTheExpectedCells) {
     const UralaviaCase& c = GetParam();
@@ -158,9 +152,7 @@ TEST_P(UralaviaRegisters, WriteTheExpectedCells) {
     params.setFlag(param::kFuel, c.fuel);
     // the carriage item narrows the registers whatever this says
     params.setFlag(param::kCarryTypeOff, true);
-    ReportRun run(connection(), report_test::days(1, 30, 6), params);
-    ASSERT_TRUE(reports::produce(registerJob(c.layout()), run));
-    expectCells(onlyReport(), c.cells);
+    expectRegister(c.layout(), monthPeriod(2024, 6), params, c.cells);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UralaviaRegisters, ::testing::ValuesIn(kCases),

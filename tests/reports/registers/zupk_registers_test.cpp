@@ -75,21 +75,13 @@ const ZupkCase kCases[] = {
      join({row(2, {{"A", CellValue("Реестр перевозочных документов по требованиям ")}}), row(7, {{"A", kEmpty}})})},
 };
 
-class ZupkRegister : public report_test::ReportTest, public ::testing::WithParamInterface<ZupkCase> {
-protected:
-    void SetUp() override {
-        ReportTest::SetUp();
-        for (const std::string& sql : kDocuments) exec(sql);
-    }
-};
+using ZupkRegister = report_test::DocumentCases<ZupkCase, kDocuments>;
 
 TEST_P(ZupkRegister, WritesTheExpectedCells) {
     const ZupkCase& c = GetParam();
     Params params = report_test::officeParams();
     params.set(kFirmName, c.firm);
-    ReportRun run(connection(), report_test::days(1, 30, 6), params);
-    ASSERT_TRUE(reports::produce(registerJob(zupkRegister()), run));
-    expectCells(onlyReport(), c.cells);
+    expectRegister(zupkRegister(), monthPeriod(2024, 6), params, c.cells);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ZupkRegister, ::testing::ValuesIn(kCases),
