@@ -35,7 +35,10 @@ void fillDayRows(const DayRowsLayout& layout, ReportRun& run, workbook::Workbook
         book.setCell(at, layout.dateColumn, dateText(day->first));
         for (int column : columns) {
             auto it = day->second.find(column);
-            book.setCell(at, column, numberCell(it == day->second.end() ? 0.0 : it->second, layout.kind));
+            if (it == day->second.end() && layout.emptyUnfed) continue;
+            auto kind = layout.columnKinds.find(column);
+            book.setCell(at, column, numberCell(it == day->second.end() ? 0.0 : it->second,
+                                                kind == layout.columnKinds.end() ? layout.kind : kind->second));
         }
         ++day;
     });

@@ -15,8 +15,11 @@
 //          {12, {"VSEGOSPASS"}, {{fieldIs("IDOPERATIONTYPE", 2)}}}}}  // refunds
 //
 // Each day row shows the day ("dd.mm.yyyy", text) and every column a term
-// names, 0 where no record of the day fed it. No record: no row.
+// names, 0 where no record of the day fed it (or, with `emptyUnfed`, left
+// empty: a term without fields then only shows its column, at 0, on the
+// records it holds for). No record: no row.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -42,6 +45,8 @@ struct DayRowsLayout {
     std::vector<DayTerm> terms;
     std::string dateField = "SELLDATE";
     Kind kind = Kind::Kopecks;  // of the totals
+    std::map<int, Kind> columnKinds;  // columns whose totals are of another kind
+    bool emptyUnfed = false;  // a column no term held for on the day's records stays empty
 };
 
 // Header, then the day rows, into `book`. Throws db::Error (a query the

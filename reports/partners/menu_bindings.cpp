@@ -16,6 +16,7 @@ core::MenuBindings partnerBindings() {
         {"N78", core::openWindow<TfrmReportRovendTKP>()},
         {"N77", core::openWindow<TfrmReportReestrRovend>()},
         {"N88", core::openWindow<TfrmReportKassaTZL>()},
+        {"N86", core::openWindow<TfrmReportSpravkaTZL>()},
         {"N91", core::openWindow<TfrmReportTZL_sub>()},
         {"N87", core::openWindow<TfrmReportCuponTZL_PP>()},
         {"FR1", core::openWindow<TfrmReportCupon423>()},

@@ -52,6 +52,25 @@ std::optional<reports::ReportJob> TfrmReportKassaTZL::ChooseReport() {
 
 namespace {
 
+TfrmReportWindow::Form takingsForm() {
+    TfrmReportWindow::Form form;
+    form.name = "frmReportSpravkaTZL";
+    form.caption = "Справка о распределении выручки в кассе";
+    form.monthPeriod = true;
+    form.lookupBoxes = {{"cmbKassa", "Label3", "Касса", TfrmReportWindow::LookupBox::List::Place, partners::kPlace}};
+    return form;
+}
+
+}  // namespace
+
+TfrmReportSpravkaTZL::TfrmReportSpravkaTZL() : TfrmReportWindow(takingsForm()), cmbKassa(lookupBoxNamed("cmbKassa")) {}
+
+std::optional<reports::ReportJob> TfrmReportSpravkaTZL::ChooseReport() {
+    return reports::dayRowsJob(partners::tzlTakingsStatement());
+}
+
+namespace {
+
 const QStringList kCarriages{"ВВЛ", "МВЛ", "ИНТ"};
 
 // A register window of the Ровенд pack: the operation list, the carriage

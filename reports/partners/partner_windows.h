@@ -49,6 +49,19 @@ protected:
     std::optional<reports::ReportJob> ChooseReport() override;
 };
 
+// ТЗЛ's statement of how one cash desk's takings divided over a month: a
+// point of sale (cmbKassa), a month (cmbMonth) and a year (spedtYear).
+class TfrmReportSpravkaTZL : public TfrmReportWindow {
+    Q_OBJECT
+public:
+    TfrmReportSpravkaTZL();
+
+    ui::DbLookupEdit* cmbKassa;
+
+protected:
+    std::optional<reports::ReportJob> ChooseReport() override;
+};
+
 // Ровенд's 7J register: "Продажа", "Возврат", "Обмен" and the carriage group.
 class TfrmReportCupon7J : public TfrmReportWindow {
     Q_OBJECT

@@ -223,4 +223,42 @@ DayRowsLayout tzlCashReport() {
          {15, {"VSEGOSPASS"}, {{refund, clearing}}}}};
 }
 
+DayRowsLayout tzlTakingsStatement() {
+    const FieldTest notRefund = fieldIsNot("IDOPERATIONTYPE", 2);
+    const FieldTest penalty = fieldIs("IDOPERATIONTYPE", 4);
+    const std::string place = std::string(kPlace) + "Name";
+    const std::vector<TextPart> month{bound(param::kMonthName), std::string(" "), bound(param::kYear)};
+    auto joined = [](std::string head, const std::vector<TextPart>& tail) {
+        std::vector<TextPart> parts{std::move(head)};
+        parts.insert(parts.end(), tail.begin(), tail.end());
+        return parts;
+    };
+    DayRowsLayout layout{
+        kTzlTakingsTemplate,
+        {{2, 1, joined("о распределении выручки в кассе при продаже авиабилетов за период ", month)},
+         {3, 1, {std::string("в кассе ООО ТЗЛ, расположенной "), bound(place)}},
+         {10, 1, joined("ИТОГО за ", month)}},
+        // The sales themselves, not VSTATPLACE_OPER's sums by day: the view's
+        // day is computed, so a period on it finds no index.
+        {"Select s.SELLDATE, s.IDOPERATIONTYPE, s.VSEGOSPASS, s.PRICE, s.PRICEP, s.FUEL, s.CKS, s.CKSP,",
+         "  s.AGS, s.AGSP, s.IVU, s.TAXRU, s.TAXRUP",
+         " From SELL s join PLACE pl on pl.PLACE_ID = s.IDPLACE",
+         SqlLine("Where s.SellDate >= ", bound(param::kPeriodBegin), " and s.SellDate < ",
+                 bound(param::kPeriodDayAfter)),
+         SqlLine("and pl.PLACE_NAME = ", bound(place)), "Order by s.SellDate"},
+        9,
+        1,
+        {{2, {"VSEGOSPASS"}, {{notRefund}}},
+         {3, kFare, {{notRefund, fieldIsNot("IDOPERATIONTYPE", 4)}}},
+         {3, {}, {{notRefund}}},  // 0 on a day of penalties only
+         {4, kFees, {{notRefund}}},
+         {5, {"PRICE"}, {{penalty}}},
+         {5, {}, {{notRefund}}},  // 0 on a day without penalties
+         {6, kTaxes, {{notRefund}}},
+         {7, {"VSEGOSPASS"}, {{fieldIs("IDOPERATIONTYPE", 2)}}}}};
+    layout.columnKinds = {{7, Kind::Currency}};
+    layout.emptyUnfed = true;
+    return layout;
+}
+
 }  // namespace partners

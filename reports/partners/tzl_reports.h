@@ -1,6 +1,6 @@
 #pragma once
-// The reports of the partner ТЗЛ: its six coupon registers and its monthly
-// cash report.
+// The reports of the partner ТЗЛ: its six coupon registers, its monthly
+// cash report and its statement of a cash desk's takings by day.
 
 #include "reports/common/day_rows.h"
 #include "reports/common/register_engine.h"
@@ -8,6 +8,7 @@
 namespace partners {
 
 inline constexpr const char* kTzlCashTemplate = "Кассовый отчет.xlt";
+inline constexpr const char* kTzlTakingsTemplate = "справка по кассе.xlt";
 
 // The names the cash report's window gives its choices (lookup boxes):
 // "<name>Name" is the box's text.
@@ -27,5 +28,12 @@ reports::RegisterLayout tzlRegister(int item);
 // penalties, refunds and clearing-house blanks. Reads MonthName, Year,
 // Code, PlaceName, PersonName.
 reports::DayRowsLayout tzlCashReport();
+
+// How the takings of one point of sale divided over the run's month: one
+// row per day from row 9 with the day's takings without refunds (2), fares
+// (3), fees (4), penalties (5) and taxes (6), all shown on a day with any
+// record but a refund, and the day's refunds as stored (7, a currency
+// amount) on a day with refunds. Reads MonthName, Year and PlaceName.
+reports::DayRowsLayout tzlTakingsStatement();
 
 }  // namespace partners

@@ -268,3 +268,34 @@ insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PRICE) values (94151, 9415, 1, 
 insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, SELLDATE, BSONUMBER,
     IDBSOFINE, PRICE)
   values (9416, 8, 2, 1, 1, 4, '14.12.2024 11:00', '8000000416', '2000000415', 12.5);
+
+/* ---- the ТЗЛ takings statement, February 2028 (a leap year) ------------- */
+/* At the station desk: on the 3rd two sales and a refund (takings without
+   it); on the 10th a penalty only; on the 15th two refunds only; a sale late
+   on the 29th. Outside the month, at the port desk and at no desk: in no
+   row. Refunds are negative. */
+insert into PLACE (PLACE_ID, PLACE_NAME) values (9501, 'Касса на вокзале');
+insert into PLACE (PLACE_ID, PLACE_NAME) values (9502, 'Касса в порту');
+insert into SELL (IDSELL, IDPLACE, IDOPERATIONTYPE, SELLDATE, PRICE, PRICEP, FUEL, CKS, CKSP, AGS, AGSP, IVU,
+    TAXRU, TAXRUP, VSEGOSPASS)
+  values (9501, 9501, 1, '03.02.2028 09:00', 1000, 100, 10, 20, 2, 5, 1, 3, 50, 7, 1198);
+insert into SELL (IDSELL, IDPLACE, IDOPERATIONTYPE, SELLDATE, PRICE, VSEGOSPASS)
+  values (9502, 9501, 5, '03.02.2028 18:30', 200, 200);
+insert into SELL (IDSELL, IDPLACE, IDOPERATIONTYPE, SELLDATE, PRICE, TAXRU, VSEGOSPASS)
+  values (9503, 9501, 2, '03.02.2028 12:00', -300, -20, -320.12346);
+insert into SELL (IDSELL, IDPLACE, IDOPERATIONTYPE, SELLDATE, PRICE, AGS, TAXRU, VSEGOSPASS)
+  values (9504, 9501, 4, '10.02.2028 11:00', 30, 2, 3, 35);
+insert into SELL (IDSELL, IDPLACE, IDOPERATIONTYPE, SELLDATE, PRICE, VSEGOSPASS)
+  values (9505, 9501, 2, '15.02.2028 10:00', -100, -100.25);
+insert into SELL (IDSELL, IDPLACE, IDOPERATIONTYPE, SELLDATE, VSEGOSPASS)
+  values (9506, 9501, 2, '15.02.2028 16:00', -0.75);
+insert into SELL (IDSELL, IDPLACE, IDOPERATIONTYPE, SELLDATE, PRICE, VSEGOSPASS)
+  values (9507, 9501, 1, '29.02.2028 23:30', 700, 700);
+insert into SELL (IDSELL, IDPLACE, IDOPERATIONTYPE, SELLDATE, PRICE, VSEGOSPASS)
+  values (9508, 9501, 1, '01.03.2028 00:00', 999, 999);
+insert into SELL (IDSELL, IDPLACE, IDOPERATIONTYPE, SELLDATE, PRICE, VSEGOSPASS)
+  values (9509, 9501, 1, '31.01.2028 23:59', 888, 888);
+insert into SELL (IDSELL, IDPLACE, IDOPERATIONTYPE, SELLDATE, PRICE, VSEGOSPASS)
+  values (9510, 9502, 1, '03.02.2028 10:00', 555, 555);
+insert into SELL (IDSELL, IDOPERATIONTYPE, SELLDATE, PRICE, VSEGOSPASS)
+  values (9511, 1, '04.02.2028 10:00', 444, 444);

@@ -6,6 +6,7 @@
 
 #include "reports/partners/coupon_register_windows.h"
 #include "reports/partners/kordis_windows.h"
+#include "reports/partners/partner_windows.h"
 #include "tests/reports/common/report_window_support.h"
 #include "tests/reports/partners/pack_test_support.h"
 
@@ -125,6 +126,30 @@ TEST_F(KordisWindows, RovendAndZarvikRegisters) {
     ASSERT_EQ(files.size(), 2u);
     expectCells(workbook::Workbook::open(files[0]), {{"B5", CellValue("5000000401")}, {"A8", CellValue()}});
     expectCells(workbook::Workbook::open(files[1]), {{"B10", CellValue("2000000414")}, {"M11", CellValue(12.5)}});
+}
+
+TEST_F(KordisWindows, TzlTakingsHaveAMonthAndADeskAndMakeNothingWithoutAMonth) {
+    auto* window = open<TfrmReportSpravkaTZL>();
+    EXPECT_EQ(window->windowTitle(), "Справка о распределении выручки в кассе");
+    EXPECT_EQ(window->dteBegin, nullptr);
+    ASSERT_NE(window->cmbMonth, nullptr);
+    EXPECT_EQ(window->cmbMonth->count(), 12);
+    EXPECT_EQ(window->cmbMonth->itemIndex(), -1);
+    EXPECT_EQ(window->spedtYear->value(), 2008);
+    EXPECT_TRUE(m_dataModule->qryPlace.active());
+    window->cmbKassa->setKeyValue(db::Value(9501));
+    pressOk(window);
+    EXPECT_TRUE(savedReports().empty());
+
+    window->cmbMonth->setItemIndex(1);
+    window->spedtYear->setValue(2028);
+    m_dataModule->qryPlace.first();  // another window moving the shared list changes nothing here
+    pressOk(window);
+    expectCells(onlyReport(),
+                {{"A2", CellValue("о распределении выручки в кассе при продаже авиабилетов за период Февраль 2028")},
+                 {"A3", CellValue("в кассе ООО ТЗЛ, расположенной Касса на вокзале")},
+                 {"A12", CellValue("29.02.2028")}, {"B12", CellValue(700.0)},
+                 {"A14", CellValue("ИТОГО за Февраль 2028")}});
 }
 
 }  // namespace

@@ -376,6 +376,7 @@ TEST_F(ReportPlans, NoPartnerStatementReadsEverySaleOrCoupon) {
     addLetter(all, "Ровенд clearing report", partners::rovendClearingReport());
     addLetter(all, "ТЗЛ sub-agent report", partners::tzlSubagentReport());
     all.push_back({"ТЗЛ cash report", partners::tzlCashReport().lines});
+    all.push_back({"ТЗЛ takings statement", partners::tzlTakingsStatement().lines});
     for (bool chosen : {false, true}) {
         Params params = report_test::officeParams();
         params.set(param::kPeriodBegin, db::DateTime::date(2024, 3, 1));
