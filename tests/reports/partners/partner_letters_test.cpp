@@ -106,4 +106,50 @@ const LetterCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, PartnerLetter, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class PartnerClearingReport : public partner_test::PartnerReportTest {};
+
+// 45 airlines where the template has room for 43: the two beyond get rows
+// of their own above the signatures, which move down instead of being
+// written over.
+TEST_F(PartnerClearingReport, AirlinesBeyondTheTemplatesRoomGoInAboveTheSignatures) {
+    // Airlines Q10..Q54, one rouble sale each of a fare of 90 + n.
+    db::Transaction work(connection());
+    work.start();
+    db::Statement airline(work,
+                          "insert into AIRCOMPANY (IDAIRCOMPANY, AIRCOMPANYNAME, AIRCOMPANYCODE) values (?, ?, ?)");
+    db::Statement sale(work,
+                       "insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, SELLDATE, "
+                       "BSONUMBER) values (?, 2, 2, 1, 1, 1, '05.11.2024 10:00', ?)");
+    db::Statement coupon(work,
+                         "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE, ITOGO) values (?, ?, ?, 1, ?, ?)");
+    for (int i = 10; i < 55; ++i) {
+        const std::string number = std::to_string(i);
+        airline.setParam(0, 900 + i);
+        airline.setParam(1, "Авиакомпания " + number);
+        airline.setParam(2, "Q" + number);
+        airline.execute();
+        sale.setParam(0, 9000 + i);
+        sale.setParam(1, "02000090" + number);
+        sale.execute();
+        coupon.setParam(0, 90000 + i);
+        coupon.setParam(1, 9000 + i);
+        coupon.setParam(2, 900 + i);
+        coupon.setParam(3, 90.0 + i);
+        coupon.setParam(4, 90.0 + i);
+        coupon.execute();
+    }
+    work.commit();
+    reports::ReportRun run(connection(), report_test::days(1, 30, 11), report_test::officeParams());
+    ASSERT_TRUE(reports::produceLetter(partners::rovendClearingReport(), run));
+    expectCells(onlyReport(),
+                join({row(8, {{"B", CellValue("Q10")}, {"C", CellValue("Авиакомпания 10")}, {"E", CellValue(100.0)}}),
+                      row(92, {{"B", CellValue("Q52")}, {"E", CellValue(142.0)}}),
+                      row(93, {{"D", CellValue("в т.ч. МВЛ")}}),
+                      row(94, {{"A", kEmpty}, {"B", CellValue("Q53")}, {"E", CellValue(143.0)}, {"G", CellValue(0.0)}}),
+                      row(96, {{"A", kEmpty}, {"B", CellValue("Q54")}, {"C", CellValue("Авиакомпания 54")},
+                               {"E", CellValue(144.0)}, {"G", CellValue(0.0)}}),
+                      row(98, {{"A", CellValue("Директор")}, {"B", kEmpty}, {"G", CellValue("Директоров Д.Д.")}}),
+                      row(100, {{"A", CellValue("Главный бухгалтер")}, {"G", CellValue("Счетова С.С.")}})}));
+}
+
 }  // namespace
