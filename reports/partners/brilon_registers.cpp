@@ -14,10 +14,14 @@ using namespace reports;
 namespace {
 
 // The columns the registers read; the joined penalty's FINE as "Fine1".
+// NUMB1 (the penalty blank of the number) only where a register shows it:
+// the view finds it by a search per row that costs a walk of the sales when
+// there is none, which a sale register of a year cannot afford.
 const char* const kColumns =
-    "Select c.IDSELL, c.IDOPERATIONTYPE, c.IDCARRYTYPE, c.IDPAYTYPE, c.BSONAME, c.SERIA, c.NUMBER, c.NUMB1, "
+    "Select c.IDSELL, c.IDOPERATIONTYPE, c.IDCARRYTYPE, c.IDPAYTYPE, c.BSONAME, c.SERIA, c.NUMBER, "
     "c.CUPONNUMBER, c.SELLDATE, c.FLIGHT, c.DEPARTUREDATE, c.TARIF_CODE, c.PRICE, c.PRICEP, c.TAXRU, c.TAXRUP, "
     "c.AGS, c.AGSP, c.CKS, c.CKSP, c.FUEL, c.PERSENT, c.COMMISION, c.FINE";
+const std::string kColumnsWithPenaltyBlank = std::string(kColumns) + ", c.NUMB1";
 
 const SqlLine kBlankName = SqlLine("and c.BSOName = ", bound(param::kBlankName)).onlyIf(ifSet(param::kBlankChosen));
 const char* const kOrder = "Order by c.BSONAME, c.SERIA, c.NUMBER";
@@ -67,12 +71,12 @@ RegisterLayout insertedRegister(BrilonRegister which) {
                  "Where c.IDOPERATIONTYPE = 2", SqlLine::carriage(carriage::kSaleFourItems)};
         break;
     case BrilonRegister::Exchanges:
-        lines = {std::string(kColumns) + ", v.FINE Fine1 From vCupons_lazy c", "left join VFine v on c.number = v.bsofine",
+        lines = {kColumnsWithPenaltyBlank + ", v.FINE Fine1 From vCupons_lazy c", "left join VFine v on c.number = v.bsofine",
                  "Where c.IDOPERATIONTYPE = 6 ", "and c.numb1 is not null",
                  SqlLine::carriage(carriage::kSaleFourItems)};
         break;
     default:
-        lines = {std::string(kColumns) + ", v.FINE Fine1 From vCupons_lazy c", "left join VFine v on c.number = v.bsofine",
+        lines = {kColumnsWithPenaltyBlank + ", v.FINE Fine1 From vCupons_lazy c", "left join VFine v on c.number = v.bsofine",
                  "Where (c.IDOPERATIONTYPE = 2 or c.IDOPERATIONTYPE = 6) ", "and c.numb1 is not null",
                  SqlLine::carriage(carriage::kSaleFourItems)};
         break;
