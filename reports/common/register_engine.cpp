@@ -197,7 +197,8 @@ private:
         case RowRule::LabelOrPayKind: {
             std::optional<workbook::CellValue> text = label(column, row);
             if (text) return text;
-            return money::wholeCell(row.value("IDPAYTYPE").isNull() ? 0 : row.value("IDPAYTYPE").toInt64());
+            db::Value pay = row.value(payKindField(column));
+            return money::wholeCell(pay.isNull() ? 0 : pay.toInt64());
         }
         case RowRule::Lookup: return lookedUp(column, row);
         case RowRule::LookupSlice: return slice(column, row);
@@ -229,9 +230,14 @@ private:
         return text.substr(0, at);
     }
 
+    static const std::string& payKindField(const RegisterColumn& column) {
+        static const std::string kPayType = "IDPAYTYPE";
+        return column.fields.empty() ? kPayType : column.fields.front();
+    }
+
     static std::optional<workbook::CellValue> label(const RegisterColumn& column, const ResultRow& row) {
         if (!column.labels) throw std::logic_error("Столбец реестра без таблицы надписей");
-        db::Value pay = row.value("IDPAYTYPE");
+        db::Value pay = row.value(payKindField(column));
         std::optional<std::string> text =
             findLabel(*column.labels, static_cast<int>(row.value("IDOPERATIONTYPE").toInt64()),
                       pay.isNull() ? std::nullopt : std::optional<int>(static_cast<int>(pay.toInt64())));
@@ -315,22 +321,34 @@ void insertRows(const RegisterLayout& layout, const RegisterSection* section, co
     };
     if (layout.lastRecordOnTop) {
         if (layout.numbered) throw std::logic_error("Реестр с последней строкой вверху не нумеруется");
+        if (layout.headings) throw std::logic_error("Реестр с последней строкой вверху без заголовков групп");
         for (std::size_t i = 0; i < rows.rowCount(); ++i) {
             book.insertRowsAtSelection();
             writeRecord(i, dataRow);
         }
         return;
     }
-    if (!layout.rowFilter.empty()) {
+    if (!layout.rowFilter.empty() || layout.headings) {
         // Walked from the last record up, each shown one inserted at R.
+        const InsertHeadings* headings = layout.headings ? &*layout.headings : nullptr;
+        std::string held;
         for (std::size_t n = rows.rowCount(); n > 0; --n) {
             row.moveTo(n - 1);
             if (!holds(layout.rowFilter, row)) continue;
             book.insertRowsAtSelection();
+            if (headings) {
+                std::string name = row.text(headings->field);
+                if (name != held) {
+                    book.setCell(dataRow, headings->column, held);
+                    held = std::move(name);
+                    book.insertRowsAtSelection();
+                }
+            }
             if (layout.numbered)
                 book.setCell(dataRow, 1, money::wholeCell(static_cast<std::int64_t>(n)));
             writer.write(row, dataRow, nullptr);
         }
+        if (headings) book.setCell(headings->first.first, headings->first.second, held);
         return;
     }
     if (layout.numbered) {
@@ -478,7 +496,7 @@ private:
 // each finished row out of memory.
 bool readsAsItGoes(const RegisterLayout& layout) {
     if (layout.fill != Fill::InsertAtDataRow || !layout.numbered || layout.countCell || !layout.rowFilter.empty() ||
-        layout.lastRecordOnTop)
+        layout.lastRecordOnTop || layout.headings)
         return false;
     for (const RowLookup& lookup : layout.lookups)
         if (hasKeyList(lookup.lines)) return false;

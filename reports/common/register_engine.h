@@ -69,8 +69,9 @@ enum class RowRule {
     SeriesOrPrefix,       // the first field as read; when NULL, the first two characters of the second as text
     WholeAmounts,         // the fields' |cut toward zero| added
     TruncatedHundredths,  // the sum cut toward zero to kopecks, made positive
-    Label,                // RegisterColumn::labels by IDOPERATIONTYPE and IDPAYTYPE
-    LabelOrPayKind,       // the same, or where none fits IDPAYTYPE as a whole number (NULL as 0)
+    Label,                // RegisterColumn::labels by IDOPERATIONTYPE and the pay kind: the first
+                          // field when one is named (PAYCODE), IDPAYTYPE otherwise
+    LabelOrPayKind,       // the same, or where none fits the pay kind as a whole number (NULL as 0)
     Lookup,               // the value of the lookup named by the first field
     LookupNumber,         // the same as a number of `kind`, 0 when the key has none or NULL
     LookupPart,           // value RegisterColumn::part of a joined lookup's values (a route's point), as text;
@@ -200,6 +201,21 @@ struct ForwardGroups {
     int countColumn = 4;
 };
 
+// InsertAtDataRow: a heading row over each run of records with the same
+// `field` (as text), the blank type's name say. The records are walked from
+// the last up, the held name starting empty; a shown record whose name
+// differs from the held one first gets a row of its own with the held name
+// at (R, column), then the held name becomes its own; after the walk the
+// held name goes to `first`, a cell above R, written also when no record
+// is shown. So the first run's name stands at `first`, every further run
+// has its name in the row above it, and one row with an empty name stays
+// under the last run.
+struct InsertHeadings {
+    std::string field;
+    int column = 2;
+    std::pair<int, int> first;
+};
+
 struct RegisterLayout {
     std::string templateName;
     int dataRow = 0;
@@ -223,6 +239,8 @@ struct RegisterLayout {
     // InsertAtDataRow, unnumbered: the records walked first to last, each
     // inserted at R, so the last record stands on top.
     bool lastRecordOnTop = false;
+    // InsertAtDataRow, numbered: heading rows by a field (see InsertHeadings).
+    std::optional<InsertHeadings> headings;
 };
 
 // The lookups a register may name.
