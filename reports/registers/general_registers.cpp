@@ -1,5 +1,6 @@
 #include "reports/registers/general_registers.h"
 
+#include "reports/registers/office_columns.h"
 #include "reports/registers/register_parts.h"
 
 namespace registers {
@@ -63,8 +64,6 @@ RegisterLayout generalSaleRegister() {
 RegisterLayout generalRefundRegister() {
     std::vector<HeaderCell> header = registerHeader();
     addCarriageLabels(header, 6, false);
-    const RowCondition withNumb1{{fieldIsNot("NUMB1", "")}};
-    const RowCondition withoutNumb1{{fieldIs("NUMB1", "")}};
     RegisterLayout layout{
         "Report34.xlt",
         10,
@@ -72,27 +71,7 @@ RegisterLayout generalRefundRegister() {
         {},
         {{{"Select * From vCupons c", "left join VFine on number = bsofine", "Where IDOPERATIONTYPE = 2", kBlankName,
            SqlLine::carriage(carriage::kRefundFourItems), SqlLine::period("c."), kOrder}}},
-        {{2, RowRule::Text, {"IDNUMBER"}},
-         {3, RowRule::Text, {"NUMBER"}, Kind::Text, "", {}, nullptr, {}, withNumb1},
-         {4, RowRule::Text, {"NUMB1"}, Kind::Text, "", {}, nullptr, {}, withNumb1},
-         {3, RowRule::Text, {"IDBSOFINE"}, Kind::Text, "", {}, nullptr, {}, withoutNumb1},
-         {4, RowRule::Text, {"NUMBER"}, Kind::Text, "", {}, nullptr, {}, withoutNumb1},
-         {5, RowRule::Text, {"SELLDATE"}},
-         firstCoupon({6, RowRule::WholeAmount, {"PRICE"}, Kind::Integer}),
-         firstCoupon({7, RowRule::WholeAmount, {"TAXRU"}, Kind::Integer}),
-         firstCoupon({8, RowRule::WholeAmount, {"FUEL"}, Kind::Integer}),
-         custom(9, [](const ResultRow& row) { return money::wholeCell(money::truncatedAbsolute(row.number("AGS")) +
-                                                                     money::truncatedAbsolute(row.number("CKS"))); },
-                kFirstCoupon),
-         firstCoupon({11, RowRule::Sum, {"PERSENT"}, Kind::Double}),
-         custom(12, [](const ResultRow& row) { return turned(row.number("COMMISION")); }, kFirstCoupon),
-         firstCoupon({10, RowRule::Sum, {"FINE"}, Kind::Double}),
-         custom(13,
-                [](const ResultRow& row) {
-                    return turned(row.sum({"PRICE", "TAXRU", "AGS", "FUEL", "CKS"}) - row.number("COMMISION"));
-                },
-                kFirstCoupon),
-         payLabel(14)}};
+        officeRefundColumns({"FINE"})};
     layout.rowFilter = kCouponRule;
     return layout;
 }
@@ -100,12 +79,6 @@ RegisterLayout generalRefundRegister() {
 RegisterLayout generalExchangeRegister() {
     std::vector<HeaderCell> header = registerHeader();
     addCarriageLabels(header, 7, true);
-    const RowCondition second{{fieldIs("CUPONNUMBER", 2)}};
-    const RowCondition other{{fieldIsNot("CUPONNUMBER", 2)}};
-    auto otherwise = [&](RegisterColumn column) {
-        column.onlyIf = other;
-        return column;
-    };
     return RegisterLayout{
         "Report33.xlt",
         10,
@@ -113,23 +86,7 @@ RegisterLayout generalExchangeRegister() {
         {},
         {{{"Select * From vCupons c", "left join VFine on number = bsofine", "Where IDOPERATIONTYPE = 6", kBlankName,
            SqlLine::carriage(carriage::kRefundFourItems), SqlLine::period("c."), kOrder}}},
-        {{2, RowRule::AsRead, {"NUMBER"}},
-         {3, RowRule::AsRead, {"NUMB1"}, Kind::AsRead, "", {}, nullptr, {}, second},
-         {6, RowRule::Sum, {"TAXRUFINE"}, Kind::Double, "", {}, nullptr, {}, second},
-         otherwise({3, RowRule::AsRead, {"IDBSOFINE"}}),
-         otherwise({4, RowRule::AsRead, {"SELLDATE"}}),
-         otherwise({5, RowRule::WholeAmount, {"PRICE"}, Kind::Integer}),
-         otherwise({6, RowRule::WholeAmount, {"TAXRU"}, Kind::Integer}),
-         otherwise({7, RowRule::WholeAmount, {"FUEL"}, Kind::Integer}),
-         otherwise({8, RowRule::WholeAmount, {"AGS"}, Kind::Integer}),
-         otherwise({10, RowRule::Sum, {"PERSENT"}, Kind::Double}),
-         otherwise({11, RowRule::TruncatedCommission, {"COMMISION"}, Kind::Kopecks}),
-         payLabel(13),
-         // the second coupon carries the exchange's penalty
-         custom(12, [](const ResultRow& row) {
-             if (row.number("CUPONNUMBER") == 2) return kopecks(row.sum({"TAXRUFINE", "FINE1"}));
-             return kopecks(money::truncatedCommission(row.sum({"PRICE", "TAXRU"}) - row.number("COMMISION")));
-         })}};
+        officeExchangeColumns()};
 }
 
 RegisterLayout generalVoidRegister() {
@@ -143,15 +100,12 @@ RegisterLayout generalVoidRegister() {
                           {},
                           {{{"Select * From vCupons", "Where (IDOPERATIONTYPE = 3)", kBlankName, SqlLine::period(),
                              kOrder}}},
-                          {{2, RowRule::AsRead, {"NUMBER"}, Kind::AsRead, "NUMBER"},
-                           {3, RowRule::AsRead, {"SELLDATE"}, Kind::AsRead, "SELLDATE"}}};
+                          officeVoidColumns()};
     layout.countCell = std::pair{11, 3};
     return layout;
 }
 
 RegisterLayout generalMcoRegister() {
-    const RowCondition refund{{fieldIs("CUPONNUMBER", 1), fieldIs("IDOPERATIONTYPE", 2)}};
-    const RowCondition exchange{{fieldIs("CUPONNUMBER", 1), fieldIsNot("IDOPERATIONTYPE", 2)}};
     return RegisterLayout{
         "ReportS7MCO.xlt",
         10,
@@ -160,29 +114,7 @@ RegisterLayout generalMcoRegister() {
         {{{"Select * From vCupons c", "left join VFine on number = bsofine",
            "Where (IDOPERATIONTYPE = 2 or IDOPERATIONTYPE = 6) ", "and numb1 is not null", kBlankName,
            SqlLine::period("c."), kOrder}}},
-        {{2, RowRule::AsRead, {"NUMB1"}, Kind::AsRead, "NUMB1"},
-         {3, RowRule::AsRead, {"SELLDATE"}, Kind::AsRead, "SELLDATE"},
-         {4, RowRule::WholeAmount, {"PRICE"}, Kind::Integer},
-         firstCoupon({5, RowRule::Sum, {"TAXRUFINE"}, Kind::Double}),
-         {6, RowRule::WholeAmount, {"FUEL"}, Kind::Integer},
-         {7, RowRule::WholeAmount, {"CKS", "CKSP", "AGS", "AGSP"}, Kind::Integer},
-         {8, RowRule::Sum, {"PERSENT"}, Kind::Double},
-         custom(9,
-                [](const ResultRow& row) {
-                    return workbook::CellValue(money::currency(whole(row, "COMMISION") + row.number("COMMISION1")));
-                }),
-         {10, RowRule::Currency, {"FINE1"}, Kind::AsRead, "", {}, nullptr, {}, exchange},
-         {11, RowRule::Currency, {"FINE1"}, Kind::AsRead, "", {}, nullptr, {}, refund},
-         {14, RowRule::Text, {"IDNUMBER"}},
-         custom(12,
-                [](const ResultRow& row) {
-                    double y = whole(row, "PRICE") + whole(row, "AGS") + whole(row, "CKS") + whole(row, "FUEL") +
-                               whole(row, "PRICEP") + whole(row, "TAXRUP") + whole(row, "AGSP") + whole(row, "CKSP") -
-                               whole(row, "COMMISION");
-                    if (row.number("CUPONNUMBER") == 1) y += row.number("FINE1") + row.number("TAXRUFINE");
-                    return kopecks(y);
-                }),
-         payLabel(13)}};
+        officeMcoColumns()};
 }
 
 }  // namespace registers

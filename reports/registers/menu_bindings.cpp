@@ -8,6 +8,7 @@
 #include "reports/registers/mv_report_cupon_816.h"
 #include "reports/registers/mv_report_cupon_823.h"
 #include "reports/registers/mv_report_cupon_all.h"
+#include "reports/registers/mv_report_cupon_aero.h"
 #include "reports/registers/mv_report_cupon_ap.h"
 #include "reports/registers/mv_report_cupon_k95.h"
 #include "reports/registers/mv_report_cupon_ku.h"
@@ -34,6 +35,7 @@ core::MenuBindings registerBindings() {
         {"N121", core::openWindow<TfrmReportCuponK95>()},
         {"N66", core::openWindow<TfrmReportCupon823>()},
         {"N96", core::openWindow<TfrmReportCuponAll>()},
+        {"N119", core::openWindow<TfrmReportCuponAero>()},
         {"N85", core::openWindow<TfrmReportCuponX8>()},
         {"N40", core::openWindow<TfrmReport499>()},
         {"N80", core::openWindow<TfrmReport2>()},

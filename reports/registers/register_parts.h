@@ -48,8 +48,11 @@ inline void addCarriageLabels(std::vector<reports::HeaderCell>& cells, int row, 
     if (both) cells.push_back({row, 1, {std::string("МВЛ+ИНТ")}, ifEquals(param::kCarriage, 3)});
 }
 
-inline reports::RegisterColumn payLabel(int column) {
-    return {column, reports::RowRule::Label, {}, reports::Kind::Text, "", {}, &reports::labels::kPayKind};
+// The pay kind's label, the pay kind read from IDPAYTYPE or the field named.
+inline reports::RegisterColumn payLabel(int column, const std::string& payKindField = "") {
+    std::vector<std::string> fields;
+    if (!payKindField.empty()) fields.push_back(payKindField);
+    return {column, reports::RowRule::Label, std::move(fields), reports::Kind::Text, "", {}, &reports::labels::kPayKind};
 }
 
 inline reports::RegisterColumn custom(int column,

@@ -9,6 +9,7 @@
 #include "reports/registers/mv_report_cupon_428.h"
 #include "reports/registers/mv_report_cupon_816.h"
 #include "reports/registers/mv_report_cupon_823.h"
+#include "reports/registers/mv_report_cupon_aero.h"
 #include "reports/registers/mv_report_cupon_all.h"
 #include "reports/registers/mv_report_cupon_ap.h"
 #include "reports/registers/mv_report_cupon_k95.h"
@@ -162,6 +163,33 @@ TEST_F(RegisterWindows, GeneralRegisterKeepsItsCarriageGroupAndChoosesTheBlankTy
                  {"A15", CellValue()}, {"C16", CellValue(5)}});
     // every blank type; the carriage label written although the setting lists every carriage type
     expectCells(workbook::Workbook::open(files[1]), {{"A5", CellValue("Код бланка ")}, {"A7", CellValue("МВЛ")}});
+}
+
+TEST_F(RegisterWindows, AirportListsItsBlankTypesUnderHeadingsAndLeavesItsHiddenCarriageGroupAlone) {
+    startDataModule("[Report]\nCarryType=1\n");
+    auto* window = open<TfrmReportCuponAero>();
+    EXPECT_EQ(window->windowTitle(), "Реестр купонов для Аэропорта");
+    EXPECT_FALSE(window->rgpCarry->isVisibleTo(window));
+    EXPECT_TRUE(window->rgpCarry->isEnabled());
+    EXPECT_EQ(window->rgpCarry->count(), 4);
+    EXPECT_EQ(window->rgpCarry->itemIndex(), 0);
+    EXPECT_EQ(window->cmbCuponType->count(), 5);
+    EXPECT_TRUE(m_dataModule->qryAirCompany.active());
+    EXPECT_TRUE(m_dataModule->qryBSO.active());
+    pressOk(window);
+    EXPECT_TRUE(savedReports().empty());
+    window->cmbCuponType->setItemIndex(0);
+    pressOk(window);
+    window->cmbCuponType->setItemIndex(1);
+    pressOk(window);
+    auto files = savedReports();
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_NE(files[0].filename().string().find("Report31"), std::string::npos);
+    expectCells(workbook::Workbook::open(files[0]),
+                {{"B9", CellValue("PL")}, {"B10", CellValue("1500000001")}, {"B14", CellValue("UN")},
+                 {"A14", CellValue()}, {"B15", CellValue("1600000001")}});
+    // the setting lists the refunds of every carriage type
+    expectCells(workbook::Workbook::open(files[1]), {{"A10", CellValue(1)}, {"C10", CellValue("1500000001")}});
 }
 
 TEST_F(RegisterWindows, PulkovoWritesForwardWithoutAVariantNothing) {

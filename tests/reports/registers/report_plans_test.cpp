@@ -33,6 +33,7 @@
 #include "reports/registers/airline_registers.h"
 #include "reports/registers/angara_registers.h"
 #include "reports/registers/aeroflot_registers.h"
+#include "reports/registers/airport_registers.h"
 #include "reports/registers/general_registers.h"
 #include "reports/registers/named_registers.h"
 #include "reports/registers/numbered_registers.h"
@@ -163,6 +164,11 @@ std::vector<Statement> reportStatements() {
     addRegister(all, "Siberia void register", registers::siberiaVoidRegister());
     addRegister(all, "Siberia MCO register", registers::siberiaMcoRegister());
     addRegister(all, "ZUPK register", registers::zupkRegister());
+    addRegister(all, "airport sale register", registers::airportSaleRegister());
+    addRegister(all, "airport refund register", registers::airportRefundRegister());
+    addRegister(all, "airport exchange register", registers::airportExchangeRegister());
+    addRegister(all, "airport void register", registers::airportVoidRegister());
+    addRegister(all, "airport MCO register", registers::airportMcoRegister());
     addRegister(all, "Aeroflot (SU) sale register", registers::aeroflotSuSaleRegister());
     addRegister(all, "Aeroflot (SU) refund register", registers::aeroflotSuRefundRegister());
     addRegister(all, "Aeroflot (SU) exchange register", registers::aeroflotSuExchangeRegister());
