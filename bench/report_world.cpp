@@ -109,4 +109,65 @@ void addFirms(db::Transaction& work, int count, std::optional<int> contractType)
     }
 }
 
+void addCouponYear(db::Transaction& work, int blank, int firstId, int coupons, int januaryCoupons) {
+    auto dayOfCoupon = [&](int i) {
+        if (i < januaryCoupons) return i * 31 / januaryCoupons;
+        return 31 + (i - januaryCoupons) * 335 / (coupons - januaryCoupons);
+    };
+    db::Statement sell(work,
+                       "insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, "
+                       "SELLDATE, BSONUMBER, IDBSOFINE, PRICE) values (?, ?, ?, 1, 1, ?, ?, ?, ?, ?)");
+    db::Statement cupon(work,
+                        "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, COMMISION, PRICE, TAXRU, AGS, CKS, "
+                        "FUEL, ITOGO, ITOGP, PERSENT, FLIGHT, TARIF_CODE) "
+                        "values (?, ?, 2, ?, ?, ?, ?, ?, ?, ?, ?, 0, 7, 'F100', 'Y')");
+    db::Statement trace(work, "insert into TRACE (IDTRACE, CITYFROM, IDSELL) values (?, ?, ?)");
+    int penaltyId = firstId + coupons;
+    for (int i = 0; i < coupons; i += 2) {
+        const int id = firstId + i / 2 + 1;
+        const int kind = id % 10;
+        const int operation = kind == 0 ? 2 : kind == 5 ? 3 : kind == 7 ? 6 : 1;
+        const double sign = operation == 2 ? -1.0 : 1.0;
+        const db::DateTime when = dayOf(dayOfCoupon(i), 9 * 60 + id % 600);
+        const std::string number = std::to_string(blank * 100'000'000LL + id);
+        sell.setParam(0, id);
+        sell.setParam(1, blank);
+        sell.setParam(2, id % 3 == 0 ? 1 : 2);
+        sell.setParam(3, operation);
+        sell.setParam(4, when);
+        sell.setParam(5, number);
+        sell.setParam(6, db::Value());
+        sell.setParam(7, db::Value());
+        sell.execute();
+        for (int k = 1; k <= 2; ++k) {
+            const double price = sign * (1000.0 + id % 5000 + 0.25);
+            cupon.setParam(0, id * 2 + k);
+            cupon.setParam(1, id);
+            cupon.setParam(2, k);
+            cupon.setParam(3, price * 0.07);
+            cupon.setParam(4, price);
+            cupon.setParam(5, price / 10);
+            cupon.setParam(6, sign * 10.0);
+            cupon.setParam(7, sign * 30.0);
+            cupon.setParam(8, sign * 5.0);
+            cupon.setParam(9, price * 1.1 + sign * 45.0);
+            cupon.execute();
+        }
+        for (int k = 0; k < 3; ++k) {
+            trace.setParam(0, id * 3 + k);
+            trace.setParam(1, (id + k) % 3 + 1);
+            trace.setParam(2, id);
+            trace.execute();
+        }
+        if (operation == 2) {
+            sell.setParam(0, ++penaltyId);
+            sell.setParam(3, 4);
+            sell.setParam(5, std::to_string(blank * 100'000'000LL + penaltyId));
+            sell.setParam(6, number);
+            sell.setParam(7, 300.0);
+            sell.execute();
+        }
+    }
+}
+
 }  // namespace bench

@@ -60,4 +60,14 @@ void addCashiers(db::Transaction& work, int firstId, int count, int subAgentEver
 // contract n of that type.
 void addFirms(db::Transaction& work, int count, std::optional<int> contractType = {});
 
+// A year of `coupons` coupons of blank type `blank` (two per sale, sale
+// ids from firstId + 1): the first `januaryCoupons` in January, the rest
+// spread over February to December; every tenth sale a refund with a
+// penalty on its blank (penalty ids from firstId + coupons + 1), every tenth
+// a void, every tenth an exchange; every third sale МВЛ, the others ВВЛ;
+// cash, pay code 1; three route points per sale over cities 1-3 (see
+// addCities). Blank numbers are blank * 100,000,000 + the sale id.
+void addCouponYear(db::Transaction& work, int blank, int firstId, int coupons = 100'000,
+                   int januaryCoupons = 10'000);
+
 }  // namespace bench

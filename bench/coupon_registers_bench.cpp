@@ -1,0 +1,71 @@
+// The general and airport sale registers and Аэрофлот's forward sale
+// register end to end (query to saved workbook) over a year of 100,000
+// coupons of blank type 1 (10,000 of them in January; see
+// bench::addCouponYear), the blank type the report configuration also
+// assigns to the airport. Run the Release build:
+//   coupon_registers_bench
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <stdexcept>
+
+#include "bench/report_world.h"
+#include "reports/common/report_run.h"
+#include "reports/registers/aeroflot_registers.h"
+#include "reports/registers/airport_registers.h"
+#include "reports/registers/general_registers.h"
+#include "spreadsheet/mv_excel.h"
+
+namespace {
+
+constexpr int kCoupons = 100'000;
+constexpr int kJanuaryCoupons = 10'000;
+
+void fillYear(db::Transaction& work) {
+    bench::addCities(work);
+    bench::addCouponYear(work, 1, 0, kCoupons, kJanuaryCoupons);
+    db::Statement(work, "insert into REPORT (IDREPORT, REPORTNAME, REPORTCODE, BSOCODE) values (1, 'Аэропорт', 1, 1)")
+        .execute();
+}
+
+bench::ReportWorld& world() {
+    static bench::ReportWorld w("mv_coupon_registers_bench", fillYear);
+    return w;
+}
+
+reports::Params office() {
+    reports::Params p;
+    using namespace reports::param;
+    for (const char* text : {kShortName, kDirector, kBuhgalter, kCode, kPhone, kEmail}) p.set(text, "Агентство");
+    for (const char* flag : {kFuel, kCarryTypeOff}) p.setFlag(flag, true);
+    p.set(kCarriage, 0);
+    p.setFlag(kBlankChosen, false);
+    p.set(kBlankName, "");
+    return p;
+}
+
+void run(benchmark::State& state, const reports::RegisterLayout& layout) {
+    const bool wholeYear = state.range(0) != 0;
+    const reports::Period period{db::DateTime::date(2024, 1, 1), db::DateTime::date(2024, wholeYear ? 12 : 1, 31)};
+    auto job = reports::registerJob(layout);
+    world();
+    for (auto _ : state) {
+        reports::ReportRun run(world().connection(), period, office());
+        if (!reports::produce(job, run)) throw std::runtime_error("the template did not open");
+        std::filesystem::remove(mvExcel::lastSavedReport());
+    }
+    state.counters["coupons"] = wholeYear ? kCoupons : kJanuaryCoupons;
+}
+
+void BM_GeneralSaleRegister(benchmark::State& state) { run(state, registers::generalSaleRegister()); }
+void BM_AirportSaleRegister(benchmark::State& state) { run(state, registers::airportSaleRegister()); }
+void BM_AeroflotSaleRegister(benchmark::State& state) { run(state, registers::aeroflotSaleRegister()); }
+
+BENCHMARK(BM_GeneralSaleRegister)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AirportSaleRegister)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AeroflotSaleRegister)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
