@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "reports/common/report_run.h"
+#include "reports/common/period.h"
 #include "reports/registers/airport_registers.h"
 #include "tests/reports/common/report_test_support.h"
 
@@ -176,13 +176,7 @@ const AirportCase kCases[] = {
            row(19, {{"G", CellValue("Директоров Д.Д.")}})})},
 };
 
-class AirportRegisters : public report_test::ReportTest, public ::testing::WithParamInterface<AirportCase> {
-protected:
-    void SetUp() override {
-        ReportTest::SetUp();
-        for (const std::string& sql : kDocuments) exec(sql);
-    }
-};
+using AirportRegisters = report_test::DocumentCases<AirportCase, kDocuments>;
 
 TEST_P(AirportRegisters, WriteTheExpectedCells) {
     const AirportCase& c = GetParam();
@@ -192,9 +186,7 @@ TEST_P(AirportRegisters, WriteTheExpectedCells) {
     params.set(param::kPhone, "22-33-44");
     params.set(param::kEmail, "office@example.org");
     params.setFlag(param::kCarryTypeOff, c.everyCarriage);
-    ReportRun run(connection(), report_test::days(1, 31, 7), params);
-    ASSERT_TRUE(reports::produce(registerJob(c.layout()), run));
-    expectCells(onlyReport(), c.cells);
+    expectRegister(c.layout(), monthPeriod(2024, 7), params, c.cells);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AirportRegisters, ::testing::ValuesIn(kCases),
