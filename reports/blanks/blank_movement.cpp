@@ -53,6 +53,13 @@ std::vector<ListLine> listSection(ReportRun& run, Section section, const Section
     return listRuns(readRecords(run, sectionStatement(section, options)), {formKey});
 }
 
+std::vector<std::vector<ListLine>> fourSections(ReportRun& run, const SectionOptions (&options)[4], int formKey = 0) {
+    std::vector<std::vector<ListLine>> sections;
+    for (const std::vector<BlankRecord>& records : readSections(run, options, run.params()))
+        sections.push_back(listRuns(records, {formKey}));
+    return sections;
+}
+
 std::string firstDay(const ReportRun& run) { return dateText(run.period().begin); }
 std::string lastDay(const ReportRun& run) { return dateText(run.period().end); }
 
@@ -107,10 +114,10 @@ void fillDefault(int layout, ReportRun& run, CellSink& sink) {
     const GroupLabels formLabels{
         1, [](const std::string& key) { return key == "98" ? std::string("КРС") : "итого по форме " + key; }};
     int lowest = 10;
+    const std::vector<std::vector<ListLine>> sections = fourSections(run, options, 2);
     for (size_t s = 0; s < 4; ++s) {
         const GroupLabels* labels = layout == 6 && s == 0 ? &formLabels : nullptr;
-        Placed placed = placeLines(listSection(run, kSections[s], options[s], 2), 10, shifted(kSideBySide[s], offset),
-                                   sink, labels);
+        Placed placed = placeLines(sections[s], 10, shifted(kSideBySide[s], offset), sink, labels);
         lowest = std::max(lowest, placed.nextRow);
     }
     // Under the longest list, so that the footer never covers a run.
@@ -123,16 +130,12 @@ void fillLayout3(ReportRun& run, CellSink& sink) {
     sink.text(3, 1, PeriodText(run.period(), "Отчетный период: "));
     sink.text(5, 2, blankAndSeries(run));
     const SectionOptions options{true, Penalty::ExcludedExcept40, true, true};
-    for (size_t s = 0; s < 4; ++s) placeLines(listSection(run, kSections[s], options, 2), 10, kSideBySide[s], sink);
+    const SectionOptions four[4] = {options, options, options, options};
+    const std::vector<std::vector<ListLine>> sections = fourSections(run, four, 2);
+    for (size_t s = 0; s < 4; ++s) placeLines(sections[s], 10, kSideBySide[s], sink);
 }
 
 // ---- kind blocks: layouts 1 and 5 ----
-
-std::vector<std::vector<ListLine>> fourSections(ReportRun& run, const SectionOptions (&options)[4], int formKey = 0) {
-    std::vector<std::vector<ListLine>> sections;
-    for (size_t s = 0; s < 4; ++s) sections.push_back(listSection(run, kSections[s], options[s], formKey));
-    return sections;
-}
 
 void grandRow(CellSink& sink, int row, const std::string& label, const std::vector<std::int32_t>& totals) {
     for (size_t s = 0; s < 4; ++s) {
@@ -212,8 +215,7 @@ void fillLayout2(ReportRun& run, CellSink& sink) {
         return std::any_of(std::begin(kinds), std::end(kinds), [&](const NumberWindow& w) { return w.contains(number); });
     };
     const SectionOptions options[4] = {kSeriesPerson, kSeriesOnly, kSeriesPerson, kSeriesPerson};
-    std::vector<std::vector<BlankRecord>> records;
-    for (size_t s = 0; s < 4; ++s) records.push_back(readRecords(run, sectionStatement(kSections[s], options[s])));
+    const std::vector<std::vector<BlankRecord>> records = readSections(run, options, run.params());
     // Blanks in no kind (below 6100000000, not numbers) go to one more block.
     bool others = false;
     for (const auto& section : records)
@@ -259,13 +261,15 @@ void fillLayout13(ReportRun& run, CellSink& sink) {
     const SectionOptions penalty{true, Penalty::Excluded, true};
     SectionOptions closing = penalty;
     closing.unaliased = true;
-    Placed opening = placeLines(listSection(run, Section::Opening, penalty), 8, {1, 2, 3}, sink);
-    Placed received = placeLines(listSection(run, Section::Received, kSeriesPerson), 8, {4, 5, 6}, sink);
+    const SectionOptions options[4] = {penalty, kSeriesPerson, penalty, closing};
+    const std::vector<std::vector<ListLine>> sections = fourSections(run, options);
+    Placed opening = placeLines(sections[0], 8, {1, 2, 3}, sink);
+    Placed received = placeLines(sections[1], 8, {4, 5, 6}, sink);
     // The lower grid starts under the longer upper list, the signatures
     // under the longer lower one: a long list never covers other cells.
     const int lower = std::max({43, opening.nextRow, received.nextRow});
-    Placed used = placeLines(listSection(run, Section::Used, penalty), lower, {1, 2, 3}, sink);
-    Placed left = placeLines(listSection(run, Section::Closing, closing), lower, {4, 5, 6}, sink);
+    Placed used = placeLines(sections[2], lower, {1, 2, 3}, sink);
+    Placed left = placeLines(sections[3], lower, {4, 5, 6}, sink);
     const int signature = std::max({76, used.nextRow, left.nextRow});
     sink.text(signature, 5, params.text(rp::kDirector));
     sink.text(signature + 2, 5, params.text(rp::kBuhgalter));
@@ -353,9 +357,9 @@ void fillLayout137(ReportRun& run, CellSink& sink) {
     const SectionOptions options[4] = {kSeriesPerson, kSeriesOnly, kSeriesPerson, kSeriesPerson};
     std::vector<std::int32_t> totals;
     int closingEnd = 10;
+    const std::vector<std::vector<ListLine>> sections = fourSections(run, options, 4);
     for (size_t s = 0; s < 4; ++s) {
-        Placed placed = placeLines(listSection(run, kSections[s], options[s], 4), 10, kSideBySide[s], sink,
-                                   s < 2 ? &keys : nullptr);
+        Placed placed = placeLines(sections[s], 10, kSideBySide[s], sink, s < 2 ? &keys : nullptr);
         totals.push_back(placed.total);
         closingEnd = placed.nextRow;
     }

@@ -18,16 +18,29 @@ const char* const kBegin = rp::kPeriodBegin;
 const char* const kDayAfter = rp::kPeriodDayAfter;
 constexpr int kFirstRow = 6;
 
-// One section: its statement, the field that names a row's blank type,
-// the row counter it shares, its columns, and the cells its runs add.
+// One section: the row counter it shares, its columns, and the cells its
+// runs add.
 struct OfficeSection {
-    std::vector<SqlLine> lines;
-    const char* typeKey = "BSONAME";  // or "IDBSO"
     int counter = 0;
     SectionColumns columns;
     bool typeName = false;  // the type's name in column 1
     bool series = false;    // the series in column 2
     int holder = 0;         // the holder's column; runs break at a change of holder
+};
+
+// One statement and the sections it serves, each row keyed by its blank
+// type (the field that names it) and kept by every section whose condition
+// holds for it (an empty condition keeps every row).
+struct OfficeRead {
+    std::vector<SqlLine> lines;
+    const char* typeKey = "BSONAME";  // or "IDBSO"
+    std::vector<std::pair<size_t, RowCondition>> sections;
+};
+
+struct OfficePart {
+    std::vector<OfficeSection> sections;
+    std::vector<OfficeRead> reads;
+    bool holders = false;  // the rows name their holder
 };
 
 // The type filters: the one type chosen, or every type, each row keyed by
@@ -39,57 +52,75 @@ SqlLine byId(bool oneType) {
     return oneType ? SqlLine("Where o.IDBSO = ", bound(rp::kBlank)) : SqlLine("Where o.IDBSO is not null");
 }
 
-std::vector<OfficeSection> warehouseSections(bool oneType) {
-    return {
-        {{"Select distinct BSONAME, SERIA, Number From VBSOSklad", byName(oneType),
+// The statements list NUMBER first among their distinct fields: the server
+// then sorts once for both the distinct rows and their order.
+
+OfficePart warehousePart(bool oneType) {
+    OfficePart part;
+    part.sections = {{0, {3, 4, 6}, true, true}, {1, {7, 8, 10}, true}, {2, {11, 12, 14}}, {3, {23, 24, 26}}};
+    part.reads = {
+        {{"Select distinct NUMBER, BSONAME, SERIA From VBSOSklad", byName(oneType),
           SqlLine("and DateIn < ", bound(kBegin)), SqlLine("and (DateOut >= ", bound(kBegin), " or DateOut is null)"),
           "Order by  NUMBER"},
-         "BSONAME", 0, {3, 4, 6}, true, true},
+         "BSONAME", {{0, {}}}},
         {{"Select o.IDBSOORDER, o.IDBSO, o.NUMBER, o.SERIA From BSOOrder o", byId(oneType),
           SqlLine("and ((o.BSODataIn >= ", bound(kBegin), ")"), SqlLine("and (o.BSODataIn < ", bound(kDayAfter), "))"),
           "Order by  NUMBER"},
-         "IDBSO", 1, {7, 8, 10}, true},
+         "IDBSO", {{1, {}}}},
         {{"Select o.IDBSOORDER, o.IDBSO, o.NUMBER, o.SERIA From BSOOrder o", byId(oneType),
           SqlLine("and ((o.BSODataOut >= ", bound(kBegin), ")"), SqlLine("and (o.BSODataOut < ", bound(kDayAfter), "))"),
           "Order by  NUMBER"},
-         "IDBSO", 2, {11, 12, 14}},
-        {{"Select distinct BSONAME, SERIA, Number From VBSOSklad", byName(oneType),
+         "IDBSO", {{2, {}}}},
+        {{"Select distinct NUMBER, BSONAME, SERIA From VBSOSklad", byName(oneType),
           SqlLine("and ((DateOut is Null)or(DateOut >= ", bound(kDayAfter), "))"), "and (DateIn is not Null)",
           SqlLine("and (DateIn < ", bound(kDayAfter), ")"), "Order by NUMBER"},
-         "BSONAME", 3, {23, 24, 26}},
+         "BSONAME", {{3, {}}}},
     };
+    return part;
 }
 
-std::vector<OfficeSection> cashierSections(bool oneType) {
+// Held at a moment: taken before it, not passed on nor sold before it.
+RowCondition heldAt(const db::Value& moment) {
+    return {{fieldBefore("DATEIN", moment), fieldNotBefore("DATEOUT", moment), fieldNotBefore("SELLDATE", moment)}};
+}
+
+// `begin` and `dayAfter` are the period's bounds (the balances' conditions
+// read them; any values do for the statements alone).
+OfficePart cashierPart(bool oneType, const db::Value& begin, const db::Value& dayAfter) {
     const SqlLine holders("and (PersonName is not Null and PersonName <> 'в АК')");
     const SqlLine order(oneType ? "Order by  NUMBER, PersonName" : "Order by  NUMBER");
-    return {
-        {{"Select distinct BSONAME, SERIA, NUMBER, DateIn, DateOut, SellDate, PERSONName From vBSOLog1",
-          byName(oneType), holders, SqlLine("and DateIn < ", bound(kBegin)),
+    OfficePart part;
+    part.holders = true;
+    part.sections = {{0, {3, 4, 6}, true, true, 5},
+                     {1, {11, 12, 14}, false, false, 13},
+                     {2, {15, 16, 18}, false, false, 17},
+                     {2, {19, 20, 22}, false, false, 21},
+                     {3, {23, 24, 26}, false, false, 25}};
+    part.reads = {
+        // Both balances from the rows held at the start or at the end: taken
+        // by the last day, neither passed on nor sold before the first.
+        {{"Select distinct NUMBER, PERSONName, BSONAME, SERIA, DateIn, DateOut, SellDate From vBSOLog1",
+          byName(oneType), holders, SqlLine("and DateIn < ", bound(kDayAfter)),
           SqlLine("and ((DateOut >= ", bound(kBegin), ")or(DateOut is Null))"),
           SqlLine("and ((SellDate >= ", bound(kBegin), ")or(SellDate is Null))"), order},
-         "BSONAME", 0, {3, 4, 6}, true, true, 5},
-        {{"Select distinct BSONAME, SERIA, NUMBER, DateOut, PERSONName From vBSOLog1", byName(oneType),
+         "BSONAME", {{0, heldAt(begin)}, {4, heldAt(dayAfter)}}},
+        {{"Select distinct NUMBER, PERSONName, BSONAME, SERIA, DateOut From vBSOLog1", byName(oneType),
           SqlLine("and DateOut >= ", bound(kBegin)), SqlLine("and DateOut < ", bound(kDayAfter)), order},
-         "BSONAME", 1, {11, 12, 14}, false, false, 13},
-        {{"Select distinct BSONAME, SERIA, NUMBER, DateIn, PERSONName From vBSOLog1", byName(oneType),
+         "BSONAME", {{1, {}}}},
+        {{"Select distinct NUMBER, PERSONName, BSONAME, SERIA, DateIn From vBSOLog1", byName(oneType),
           SqlLine("and DateIn >= ", bound(kBegin)), SqlLine("and DateIn < ", bound(kDayAfter)), order},
-         "BSONAME", 2, {15, 16, 18}, false, false, 17},
+         "BSONAME", {{2, {}}}},
         // The sales of every holder but person 0 and the warehouse, in
-        // both reports.
+        // both reports. The sale joined first: the server finds the blanks
+        // by the sales of the period rather than reading every blank.
         {{"Select o.IDBSOORDER, o.IDBSO, o.NUMBER, o.SERIA, s.SellDate, p.PersonName From BSOOrder o",
-          "left join person p on p.idperson = o.idperson", "inner join sell s on s.idSell = o.idSell", byId(oneType),
+          "inner join sell s on s.idSell = o.idSell", "left join person p on p.idperson = o.idperson", byId(oneType),
           SqlLine("and ((s.SellDate >= ", bound(kBegin), ")"), SqlLine("and (s.SellDate < ", bound(kDayAfter), "))"),
           "and((o.idperson != 0)and(o.idperson != 10)and(o.idperson is not null))",
           oneType ? "Order by  NUMBER, PersonName" : "Order by   NUMBER"},
-         "IDBSO", 2, {19, 20, 22}, false, false, 21},
-        {{"Select distinct BSONAME, SERIA, NUMBER, DateIn, DateOut, SellDate, PERSONName From vBSOLog1",
-          byName(oneType), SqlLine("and DateIn < ", bound(kDayAfter)),
-          SqlLine("and ((DateOut >= ", bound(kDayAfter), ")or(DateOut is Null))"),
-          SqlLine("and ((SellDate >= ", bound(kDayAfter), ")or(SellDate is Null))"), holders,
-          oneType ? "Order by  NUMBER, PersonName" : "Order by NUMBER"},
-         "BSONAME", 3, {23, 24, 26}, false, false, 25},
+         "IDBSO", {{3, {}}}},
     };
+    return part;
 }
 
 struct BlankType {
@@ -97,13 +128,26 @@ struct BlankType {
     std::string name;
 };
 
-// Each section read once for every type, its records split per type.
-std::vector<KeyedRecords> readSections(ReportRun& run, const Params& params, const std::vector<OfficeSection>& sections) {
-    std::vector<KeyedRecords> read;
-    for (const OfficeSection& section : sections)
-        read.push_back(readRecordsByKey(run, section.lines, params, section.typeKey,
-                                        section.holder ? "PERSONNAME" : "", "SERIA"));
+// Each statement read once for every type, its rows split per section and
+// per type.
+std::vector<KeyedRecords> readPart(ReportRun& run, const Params& params, const OfficePart& part) {
+    std::vector<KeyedRecords> read(part.sections.size());
+    for (const OfficeRead& r : part.reads) {
+        std::vector<RowCondition> conditions;
+        for (const auto& [section, condition] : r.sections) conditions.push_back(condition);
+        std::vector<KeyedRecords> split =
+            readSplitByKey(run, r.lines, params, conditions, r.typeKey, part.holders ? "PERSONNAME" : "", "SERIA");
+        for (size_t i = 0; i < r.sections.size(); ++i) read[r.sections[i].first] = std::move(split[i]);
+    }
     return read;
+}
+
+// The field that keys each section's rows.
+std::vector<const char*> typeKeys(const OfficePart& part) {
+    std::vector<const char*> keys(part.sections.size(), "BSONAME");
+    for (const OfficeRead& r : part.reads)
+        for (const auto& section : r.sections) keys[section.first] = r.typeKey;
+    return keys;
 }
 
 class OfficeSheet {
@@ -112,11 +156,12 @@ public:
 
     void align() { std::fill(std::begin(m_counters), std::end(m_counters), *std::max_element(std::begin(m_counters), std::end(m_counters))); }
 
-    void list(const std::vector<OfficeSection>& sections, const std::vector<KeyedRecords>& read, const BlankType& type,
+    void list(const OfficePart& part, const std::vector<KeyedRecords>& read, const BlankType& type,
               bool nameInReceived) {
         const bool numberSeries = !type.id.isNull() && type.id.toInt64() == 10;
-        for (size_t s = 0; s < sections.size(); ++s) {
-            const OfficeSection& section = sections[s];
+        const std::vector<const char*> keys = typeKeys(part);
+        for (size_t s = 0; s < part.sections.size(); ++s) {
+            const OfficeSection& section = part.sections[s];
             const bool name = section.typeName && (section.series || nameInReceived);
             RunCells cells = [&](const ListLine& line, int row, CellSink& out) {
                 if (name) out.text(row, 1, type.name);
@@ -124,7 +169,7 @@ public:
                     out.text(row, 2, !line.series.empty() && !numberSeries ? line.series : line.last.substr(0, 2));
                 if (section.holder) out.text(row, section.holder, line.holder);
             };
-            const std::string key = std::string(section.typeKey) == "IDBSO" ? type.id.toString() : type.name;
+            const std::string key = std::string(keys[s]) == "IDBSO" ? type.id.toString() : type.name;
             const std::vector<BlankRecord>& records = recordsOf(read[s], key);
             int& counter = m_counters[section.counter];
             Placed placed = placeLines(listRuns(records, {0, section.holder != 0}), kFirstRow + counter,
@@ -142,8 +187,8 @@ private:
 
 std::vector<std::vector<SqlLine>> officeMovementStatements(bool oneType) {
     std::vector<std::vector<SqlLine>> all;
-    for (const auto& sections : {warehouseSections(oneType), cashierSections(oneType)})
-        for (const OfficeSection& section : sections) all.push_back(section.lines);
+    for (const OfficePart& part : {warehousePart(oneType), cashierPart(oneType, {}, {})})
+        for (const OfficeRead& read : part.reads) all.push_back(read.lines);
     return all;
 }
 
@@ -167,10 +212,10 @@ void fillOfficeMovement(ReportRun& run, CellSink& sink) {
         }
     }
     OfficeSheet sheet(sink);
-    const std::vector<OfficeSection> warehouse = warehouseSections(oneType);
-    const std::vector<OfficeSection> cashiers = cashierSections(oneType);
-    const std::vector<KeyedRecords> warehouseRead = readSections(run, params, warehouse);
-    const std::vector<KeyedRecords> cashiersRead = readSections(run, params, cashiers);
+    const OfficePart warehouse = warehousePart(oneType);
+    const OfficePart cashiers = cashierPart(oneType, params.get(kBegin), params.get(kDayAfter));
+    const std::vector<KeyedRecords> warehouseRead = readPart(run, params, warehouse);
+    const std::vector<KeyedRecords> cashiersRead = readPart(run, params, cashiers);
     for (const BlankType& type : types) {
         sheet.align();
         sheet.list(warehouse, warehouseRead, type, !oneType);

@@ -17,14 +17,18 @@ constexpr int kFirstRow = 13;
 
 }  // namespace
 
+namespace {
+
+const SectionOptions kPenalty{false, Penalty::Excluded, true};
+const SectionOptions kClosing{false, Penalty::Excluded, true, true};
+const SectionOptions kOptions[4] = {kPenalty, {false, Penalty::Kept, true}, kPenalty, kClosing};
+
+}  // namespace
+
 std::vector<std::vector<SqlLine>> partnerMovementStatements() {
-    SectionOptions penalty{false, Penalty::Excluded, true};
-    SectionOptions closing = penalty;
-    closing.unaliased = true;
-    const SectionOptions options[4] = {penalty, {false, Penalty::Kept, true}, penalty, closing};
-    std::vector<std::vector<SqlLine>> all;
-    for (size_t s = 0; s < 4; ++s) all.push_back(sectionStatement(kSections[s], options[s]));
-    return all;
+    // Both balances come from one read.
+    return {balancesStatement(kPenalty), sectionStatement(Section::Received, kOptions[1]),
+            sectionStatement(Section::Used, kOptions[2])};
 }
 
 void fillPartnerMovement(ReportRun& run, CellSink& sink) {
@@ -33,7 +37,6 @@ void fillPartnerMovement(ReportRun& run, CellSink& sink) {
                         dateText(run.period().end));
     sink.text(8, 4, run.params().text(rp::kShortName));
 
-    const std::vector<std::vector<SqlLine>> statements = partnerMovementStatements();
     const int firstColumn[4] = {4, 7, 10, 13};
 
     db::Query types(&run.transaction());
@@ -55,10 +58,10 @@ void fillPartnerMovement(ReportRun& run, CellSink& sink) {
         const std::string name = type.text("BSONAME");
         const bool numberSeries = type.value("IDBSO").toInt64() == 10;
         double totals[4] = {};
+        const std::vector<std::vector<BlankRecord>> records = readSections(run, kOptions, params, "SERIA");
         for (size_t s = 0; s < 4; ++s) {
             const int column = firstColumn[s];
-            for (const ListLine& line : listRuns(readRecords(run, statements[s], params,
-                                                             "", "SERIA"))) {
+            for (const ListLine& line : listRuns(records[s])) {
                 const int row = kFirstRow + counters[s];
                 if (s == 0) {
                     sink.text(row, 1, name);

@@ -13,7 +13,8 @@ namespace reports::blanks {
 // Throws db::Error.
 void fillPartnerMovement(ReportRun& run, CellSink& sink);
 
-// The four section statements, run for each blank type. For the plan check.
+// The statements run for each blank type (both balances by one). For the
+// plan check.
 std::vector<std::vector<SqlLine>> partnerMovementStatements();
 
 ReportJob partnerMovementJob();

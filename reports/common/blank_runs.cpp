@@ -145,6 +145,32 @@ KeyedRecords readRecordsByKey(ReportRun& run, const std::vector<SqlLine>& lines,
     return records;
 }
 
+std::vector<std::vector<BlankRecord>> readSplit(ReportRun& run, const std::vector<SqlLine>& lines,
+                                                const Params& params, const std::vector<RowCondition>& sections,
+                                                const std::string& holderField, const std::string& seriesField) {
+    std::vector<std::vector<BlankRecord>> records(sections.size());
+    readEach(run, lines, params, holderField, seriesField, [&](const HeldRow& row, BlankRecord record) {
+        for (size_t s = 0; s < sections.size(); ++s)
+            if (holds(sections[s], row)) records[s].push_back(record);
+    });
+    return records;
+}
+
+std::vector<KeyedRecords> readSplitByKey(ReportRun& run, const std::vector<SqlLine>& lines, const Params& params,
+                                         const std::vector<RowCondition>& sections, const std::string& keyField,
+                                         const std::string& holderField, const std::string& seriesField) {
+    std::vector<KeyedRecords> records(sections.size());
+    readEach(run, lines, params, holderField, seriesField, [&](const HeldRow& row, BlankRecord record) {
+        std::string key;
+        for (size_t s = 0; s < sections.size(); ++s) {
+            if (!holds(sections[s], row)) continue;
+            if (key.empty()) key = row.text(keyField);
+            records[s][key].push_back(record);
+        }
+    });
+    return records;
+}
+
 const std::vector<BlankRecord>& recordsOf(const KeyedRecords& records, const std::string& key) {
     static const std::vector<BlankRecord> none;
     auto found = records.find(key);

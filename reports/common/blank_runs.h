@@ -28,6 +28,7 @@
 #include "platform/workbook/workbook.h"
 #include "reports/common/definition.h"
 #include "reports/common/report_run.h"
+#include "reports/common/row_test.h"
 
 namespace reports::blanks {
 
@@ -110,6 +111,18 @@ using KeyedRecords = std::map<std::string, std::vector<BlankRecord>>;
 KeyedRecords readRecordsByKey(ReportRun& run, const std::vector<SqlLine>& lines, const Params& params,
                               const std::string& keyField, const std::string& holderField = "",
                               const std::string& seriesField = "");
+// Several sections from one statement: each row goes to every section
+// whose condition holds for it (the conditions read the row's fields), each
+// section's records in the statement's order. The balances at the start and
+// at the end of a period come so from one read of the rows either holds
+// for, instead of two reads of nearly the same rows. Throws db::Error.
+std::vector<std::vector<BlankRecord>> readSplit(ReportRun& run, const std::vector<SqlLine>& lines,
+                                                const Params& params, const std::vector<RowCondition>& sections,
+                                                const std::string& holderField = "",
+                                                const std::string& seriesField = "");
+std::vector<KeyedRecords> readSplitByKey(ReportRun& run, const std::vector<SqlLine>& lines, const Params& params,
+                                         const std::vector<RowCondition>& sections, const std::string& keyField,
+                                         const std::string& holderField = "", const std::string& seriesField = "");
 // One key's records; none when the key has no rows.
 const std::vector<BlankRecord>& recordsOf(const KeyedRecords& records, const std::string& key);
 

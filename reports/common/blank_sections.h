@@ -16,7 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "reports/common/blank_runs.h"
 #include "reports/common/definition.h"
+#include "reports/common/params.h"
+#include "reports/common/row_test.h"
 
 namespace reports::blanks {
 
@@ -46,5 +49,26 @@ struct SectionOptions {
 
 // The section's statement, ordered by NUMBER.
 std::vector<SqlLine> sectionStatement(Section section, const SectionOptions& options);
+
+// Both balances by one statement: the blanks received by the last day and
+// not sold before the first (the rows of either balance, and of the blanks
+// received or sold in the period), ordered by NUMBER, each row with its
+// BSODATAIN and SELLDATE for balanceCondition. The options as both
+// balances share them (their `unaliased` does not matter).
+std::vector<SqlLine> balancesStatement(const SectionOptions& options);
+// Which of the balances statement's rows belong to the opening or the
+// closing balance of the period the params bound.
+RowCondition balanceCondition(Section section, const Params& params);
+
+}  // namespace reports::blanks
+
+namespace reports::blanks {
+
+// The records of the four sections in their order, each section by its
+// options, with the params given (the series when `seriesField` names it).
+// The two balances, which read nearly the same rows, come from one read
+// when their options select alike. Throws db::Error.
+std::vector<std::vector<BlankRecord>> readSections(ReportRun& run, const SectionOptions (&options)[4],
+                                                   const Params& params, const std::string& seriesField = "");
 
 }  // namespace reports::blanks

@@ -10,6 +10,13 @@ bool equal(const db::Value& field, const db::Value& wanted) {
     return (field.isNull() ? 0.0 : field.toDouble()) == wanted.toDouble();
 }
 
+bool before(const db::Value& field, const db::Value& moment) {
+    if (field.isNull()) return false;
+    if (field.kind() == db::Value::Kind::DateTime && moment.kind() == db::Value::Kind::DateTime)
+        return field.dateTime() < moment.dateTime();
+    return field.toDouble() < moment.toDouble();
+}
+
 }  // namespace
 
 bool FieldTest::holds(const ResultRow& row) const {
@@ -20,6 +27,8 @@ bool FieldTest::holds(const ResultRow& row) const {
     case Op::IsNull: return v.isNull();
     case Op::NotNull: return !v.isNull();
     case Op::AtLeast: return (v.isNull() ? 0.0 : v.toDouble()) >= value.toDouble();
+    case Op::Before: return before(v, value);
+    case Op::NotBefore: return !before(v, value);
     }
     return false;
 }

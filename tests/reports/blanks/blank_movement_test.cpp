@@ -407,4 +407,54 @@ TEST_F(BlankMovementTest, PartnerReportTwoRowsPerRunAndATotalPerType) {
     });
 }
 
+// Both balances come from one read split by date; each must hold exactly
+// the blanks its own statement selects, at the edges of the period too:
+// received at the first moment or the last evening, sold at the first
+// moment, the last evening or the next midnight, never received.
+TEST_F(BlankMovementTest, BalancesFromOneReadAreTheRowsOfTheirOwnStatements) {
+    for (const char* sale : {"7901, 1, '01.03.2024'", "7902, 1, '31.03.2024 23:59'", "7903, 1, '01.04.2024'",
+                             "7904, 4, '29.02.2024 23:00'"})
+        exec(std::string("insert into SELL (IDSELL, IDOPERATIONTYPE, SELLDATE, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE) "
+                         "values (") + sale + ", 8, 1, 1, 1)");
+    struct Blank {
+        const char* number;
+        const char* in;
+        const char* sale;
+    };
+    const Blank blanks[] = {
+        {"100", "29.02.2024 23:59", "null"}, {"101", "01.03.2024", "null"},     {"102", "31.03.2024 20:00", "null"},
+        {"103", "01.04.2024", "null"},       {"104", "01.02.2024", "7901"},      {"105", "01.02.2024", "7902"},
+        {"106", "01.02.2024", "7903"},        {"107", "01.02.2024", "7904"},      {"108", "null", "null"},
+        {"109", "10.03.2024", "7903"},
+    };
+    int id = 7000;
+    for (const Blank& b : blanks) {
+        const std::string in = std::string(b.in) == "null" ? "null" : "'" + std::string(b.in) + "'";
+        exec("insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER, BSODATAIN, IDSELL) values (" +
+             std::to_string(++id) + ", 8, 'АА', '" + b.number + "', " + in + ", " + b.sale + ")");
+    }
+    Params params = report_test::officeParams();
+    params.set(reports::param::kBlank, 8);
+    params.set(blanks::param::kSeries, "");
+    params.setFlag(blanks::param::kSeriesGiven, false);
+    ReportRun run(connection(), report_test::march(), params);
+    auto numbers = [](const std::vector<BlankRecord>& records) {
+        std::string list;
+        for (const BlankRecord& r : records) list += r.number + " ";
+        return list;
+    };
+    for (Penalty penalty : {Penalty::Kept, Penalty::Excluded}) {
+        const SectionOptions options{true, penalty, true};
+        const SectionOptions four[4] = {options, options, options, options};
+        const std::vector<std::vector<BlankRecord>> read = readSections(run, four, run.params());
+        EXPECT_EQ(numbers(read[0]), numbers(readRecords(run, sectionStatement(Section::Opening, options))));
+        EXPECT_EQ(numbers(read[3]), numbers(readRecords(run, sectionStatement(Section::Closing, options))));
+    }
+    const SectionOptions kept{true, Penalty::Kept, true};
+    const SectionOptions four[4] = {kept, kept, kept, kept};
+    const std::vector<std::vector<BlankRecord>> read = readSections(run, four, run.params());
+    EXPECT_EQ(numbers(read[0]), "100 104 105 106 ");
+    EXPECT_EQ(numbers(read[3]), "100 101 102 106 109 ");
+}
+
 }  // namespace

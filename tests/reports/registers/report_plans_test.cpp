@@ -218,6 +218,8 @@ std::vector<Statement> reportStatements() {
     for (blanks::Section section : blanks::kSections)
         for (blanks::Penalty penalty : {blanks::Penalty::Kept, blanks::Penalty::ExcludedExcept40})
             all.push_back({"blank movement section", blanks::sectionStatement(section, {true, penalty, true})});
+    for (blanks::Penalty penalty : {blanks::Penalty::Kept, blanks::Penalty::ExcludedExcept40})
+        all.push_back({"blank movement balances", blanks::balancesStatement({true, penalty, true})});
     for (bool oneType : {false, true})
         for (const auto& lines : blanks::officeMovementStatements(oneType))
             all.push_back({oneType ? "office blank movement, one type" : "office blank movement", lines});
