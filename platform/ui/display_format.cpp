@@ -101,17 +101,19 @@ std::string formatSection(double magnitude, const Section& s) {
     if (s.maxDecimals == 0) {
         fraction.clear();
     } else {
-        fraction.insert(0, static_cast<size_t>(s.maxDecimals) - fraction.size(), '0');
+        const size_t width = static_cast<size_t>(s.maxDecimals);
+        if (fraction.size() < width) fraction.insert(0, width - fraction.size(), '0');
     }
     while (static_cast<int>(fraction.size()) > s.minDecimals && fraction.back() == '0')
         fraction.pop_back();
     if (integer == "0" && s.minIntegerDigits == 0) integer.clear();
-    while (static_cast<int>(integer.size()) < s.minIntegerDigits) integer.insert(0, "0");
+    const size_t integerWidth = static_cast<size_t>(std::max(s.minIntegerDigits, 0));
+    if (integer.size() < integerWidth) integer.insert(0, integerWidth - integer.size(), '0');
     if (s.thousands) integer = groupThousands(integer);
     std::string number = integer;
-    if (!fraction.empty()) number += "," + fraction;
-    if (number.empty()) number = "0";
-    return s.prefix + number + s.suffix;
+    if (!fraction.empty()) number.append(",").append(fraction);
+    if (number.empty()) number.assign(1, '0');
+    return std::string(s.prefix).append(number).append(s.suffix);
 }
 
 }  // namespace
@@ -137,7 +139,7 @@ std::string formatFloat(double value, const std::string& format) {
     if (roundsToZero) {
         return hasZero ? formatSection(0.0, parseSection(texts[2])) : formatSection(0.0, positive);
     }
-    if (isNegative && !hasNegative) text.insert(section.prefix.size(), "-");
+    if (isNegative && !hasNegative) text.insert(section.prefix.size(), 1, '-');
     return text;
 }
 

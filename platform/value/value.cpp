@@ -135,7 +135,7 @@ std::string formatNumber(double value) {
     std::string text = value < 0 ? "-" : "";
     if (exponent >= kDigits || exponent < -5) {
         text += digits.substr(0, 1);
-        if (digits.size() > 1) text += "," + digits.substr(1);
+        if (digits.size() > 1) text.append(",").append(digits, 1);
         return text + "E" + std::to_string(exponent);
     }
     if (exponent < 0) return text + "0," + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
