@@ -267,16 +267,19 @@ const RowCondition kWithoutAmounts{{fieldIsNot("CUPONNUMBER", 1), fieldIs("PRICE
 const RowCondition kRefundRow{{fieldIs("IDOPERATIONTYPE", 2)}};
 
 // The routes of the listed sales, and the first sale of each refunded
-// blank (its number and blank type) with that sale's own cashier.
+// blank (its number and blank type) with that sale's own cashier, sought
+// for the refund rows only (the only rows that show it). The sales are
+// found by their numbers alone: the operation's index, or walking the
+// key's for the order, would read every sale for each batch.
 const KeyLookup kRoutes{"Route", {"IDSELL"},
                         {"Select IDSELL, CITYCODE From vTrace", "Where IDSell in ", SqlLine::keyList()},
                         {"IDSELL"}, {"CITYCODE"}, "-"};
 const KeyLookup kRefundedSale{"RefundedSale", {"NUMBER", "IDBSO"},
                               {"Select s.BSONUMBER, s.IDBSO, s.SellDate, p.PersonName From Sell s",
                                "left join Person p on p.IDPerson = s.IDPerson",
-                               "Where s.IDOPERATIONTYPE = 1 and s.BSONumber in ", SqlLine::keyList(),
-                               "Order by s.IDSELL"},
-                              {"BSONUMBER", "IDBSO"}, {"SELLDATE", "PERSONNAME"}};
+                               "Where s.IDOPERATIONTYPE + 0 = 1 and s.BSONumber in ", SqlLine::keyList(),
+                               "Order by s.IDSELL + 0"},
+                              {"BSONUMBER", "IDBSO"}, {"SELLDATE", "PERSONNAME"}, "", {}, kRefundRow};
 
 using ColumnField = std::pair<int, const char*>;
 

@@ -12,6 +12,7 @@
 // spliced a value into it, the definition names the value and the engine
 // binds it as a parameter.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -77,7 +78,7 @@ public:
     }
     // The line of the carriage group's chosen item (param::kCarriage).
     static SqlLine carriage(const CarriageRules& rules);
-    // The place of a lookup query's key list.
+    // The place of a lookup query's key list (at most kKeysPerList keys).
     static SqlLine keyList();
     // The period on SellDate ("c.SellDate" with qualifier "c."), bound and
     // including the last day whole.
@@ -104,6 +105,11 @@ private:
     const CarriageRules* m_carriage = nullptr;
     bool m_keyList = false;
 };
+
+// Keys per key list. The server tests every row it reads against the
+// list's values one by one and plans each batch's statement anew: a short
+// list keeps the first small, and fifty keep the second cheap.
+inline constexpr std::size_t kKeysPerList = 50;
 
 // Adds the lines to `sql` for this run: conditions applied, the carriage
 // line chosen, values bound. `keys` fill a key-list line. Throws

@@ -9,9 +9,6 @@ namespace reports {
 
 namespace {
 
-// Keys per lookup query: well below the server's limit on a list of values.
-constexpr size_t kKeysPerQuery = 500;
-
 const char kKeySeparator = '\x1f';
 
 void collect(LookupValues& values, const KeyLookup& lookup, db::Query& query) {
@@ -72,11 +69,14 @@ LookupValues readKeyLookup(const KeyLookup& lookup, const std::vector<const db::
     };
     for (const db::Dataset* result : results) {
         const db::Field& field = result->fieldByName(lookup.keyFields.front());
+        HeldRow row(*result);
         for (size_t i = 0; i < result->rowCount(); ++i) {
+            row.moveTo(i);
+            if (!holds(lookup.keysFrom, row)) continue;
             db::Value key = result->valueAt(i, field);
             if (key.isNull() || !seen.insert(key.toString()).second) continue;
             batch.push_back(std::move(key));
-            if (batch.size() == kKeysPerQuery) runBatch();
+            if (batch.size() == kKeysPerList) runBatch();
         }
     }
     if (!batch.empty()) runBatch();

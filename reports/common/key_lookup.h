@@ -25,6 +25,7 @@
 #include "reports/common/definition.h"
 #include "reports/common/report_run.h"
 #include "reports/common/result_row.h"
+#include "reports/common/row_test.h"
 
 namespace reports {
 
@@ -36,6 +37,7 @@ struct KeyLookup {
     std::vector<std::string> values;      // the fields kept per key
     std::string joint;                    // "": the first row of a key counts
     Condition when;                       // read only while this holds
+    RowCondition keysFrom;                // the rows whose keys are sought (empty: every row)
 };
 
 class LookupValues {
@@ -52,7 +54,7 @@ private:
 std::string lookupKey(const ResultRow& row, const std::vector<std::string>& keyFields);
 
 // Runs the lookup for the distinct first-key values of `results` (held
-// rows), in batches; nothing is queried when there is no key. A lookup
+// rows; of those that hold `keysFrom`), in batches; nothing is queried when there is no key. A lookup
 // whose lines have no key list runs once, whatever the rows. Throws
 // db::Error (a query the server refuses, a field a result lacks).
 LookupValues readKeyLookup(const KeyLookup& lookup, const std::vector<const db::Dataset*>& results,

@@ -30,10 +30,12 @@ const RowLookup kRoute{"Route", "IDSELL",
                        "IDSELL", "CITYCODE", "-"};
 
 // The first sale of the number: the lowest key, so the choice never depends
-// on the server's row order.
+// on the server's row order. The sales are found by their numbers alone: the
+// operation's index, or walking the key's for the order, would read every
+// sale for each batch.
 const RowLookup kSaleDate{"SaleDate", "NUMBER",
-                          {"Select BSONUMBER, SellDate From Sell", "Where IDOPERATIONTYPE = 1",
-                           "and BSONumber in ", SqlLine::keyList(), "Order by IDSELL"},
+                          {"Select BSONUMBER, SellDate From Sell", "Where IDOPERATIONTYPE + 0 = 1",
+                           "and BSONumber in ", SqlLine::keyList(), "Order by IDSELL + 0"},
                           "BSONUMBER", "SELLDATE", ""};
 
 const RowLookup kAirlineName{"AirlineName", "AIRCOMPANYCODE",
@@ -48,9 +50,6 @@ const RowLookup kAirlineBlankName{"AirlineBlankName", "AIRCOMPANYCODE",
 }  // namespace lookup
 
 namespace {
-
-// Keys per lookup query: well below the server's limit on a list of values.
-constexpr size_t kKeysPerQuery = 500;
 
 // The values of one lookup by key text.
 using LookupValues = std::unordered_map<std::string, db::Value>;
@@ -114,7 +113,7 @@ LookupValues readLookup(const RowLookup& lookup, const db::Dataset* rows, Report
         db::Value key = rows->valueAt(i, keyField);
         if (key.isNull() || !seen.insert(key.toString()).second) continue;
         batch.push_back(std::move(key));
-        if (batch.size() == kKeysPerQuery) {
+        if (batch.size() == kKeysPerList) {
             runQuery(batch);
             batch.clear();
         }

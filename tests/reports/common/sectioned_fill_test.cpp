@@ -99,4 +99,30 @@ TEST_F(SectionedFillTest, GroupSubtotalsAndGrandTotalsAcrossSections) {
     });
 }
 
+// A lookup sought only for some rows: a key those rows hold is found for
+// every row that holds it too (sale 101 through its second coupon); a key
+// only other rows hold is never sought (sale 102 keeps its route unread).
+TEST_F(SectionedFillTest, ALookupSeeksOnlyTheKeysOfItsRows) {
+    SectionedLayout layout;
+    layout.templateName = "engine_test.xltx";
+    layout.firstRow = 4;
+    FillSection s;
+    s.lines = {"Select * From vCupons", "Where IDSELL in (101, 102)", "Order by IDSELL, CUPONNUMBER"};
+    s.columns = {{2, CellRule::Text, {"CUPONNUMBER"}}, {3, CellRule::Lookup, {"Route"}}};
+    layout.sections = {s};
+    KeyLookup route{"Route", {"IDSELL"}, {"Select IDSELL, CITYCODE From vTrace", "Where IDSell in ", SqlLine::keyList()},
+                    {"IDSELL"}, {"CITYCODE"}, "-"};
+    route.keysFrom = {{fieldIs("CUPONNUMBER", 2)}};
+    layout.lookups = {route};
+    {
+        ReportRun run(connection(), report_test::march(), report_test::officeParams());
+        ASSERT_TRUE(reports::produce(sectionedJob(layout), run));
+    }
+    expectCells(onlyReport(), {
+        {"B4", CellValue("1")}, {"C4", CellValue("MOW-LED-MOW")},
+        {"B5", CellValue("2")}, {"C5", CellValue("MOW-LED-MOW")},
+        {"B6", CellValue("1")}, {"C6", kEmpty},
+    });
+}
+
 }  // namespace
