@@ -266,14 +266,24 @@ const RowCondition kWithAmounts{{kFirstCoupon}, {fieldIsNot("PRICE", 0)}};
 const RowCondition kWithoutAmounts{{fieldIsNot("CUPONNUMBER", 1), fieldIs("PRICE", 0)}};
 const RowCondition kRefundRow{{fieldIs("IDOPERATIONTYPE", 2)}};
 
-// The routes of the listed sales, and the first sale of each refunded
+// The routes of the listed sales (the first section by departure dates
+// lists sales outside the period too), and the first sale of each refunded
 // blank (its number and blank type) with that sale's own cashier, sought
 // for the refund rows only (the only rows that show it). The sales are
 // found by their numbers alone: the operation's index, or walking the
 // key's for the order, would read every sale for each batch.
 const KeyLookup kRoutes{"Route", {"IDSELL"},
                         {"Select IDSELL, CITYCODE From vTrace", "Where IDSell in ", SqlLine::keyList()},
-                        {"IDSELL"}, {"CITYCODE"}, "-"};
+                        {"IDSELL"}, {"CITYCODE"}, "-", ifSet("DepartureChosen")};
+// Every section by sale date lists sales of the period only: their routes
+// come in one statement, the points of a sale together in route order.
+const KeyLookup kPeriodRoutes{"Route", {"IDSELL"},
+                              {"Select t.IDSELL, ct.CITYCODE From SELL s", "join TRACE t on t.IDSELL = s.IDSELL",
+                               "left join CITY ct on ct.IDCITY = t.CITYFROM",
+                               SqlLine("Where s.SellDate >= ", bound(param::kPeriodBegin), " and s.SellDate < ",
+                                       bound(param::kPeriodDayAfter)),
+                               "Order by t.IDSELL, t.IDTRACE"},
+                              {"IDSELL"}, {"CITYCODE"}, "-", unlessSet("DepartureChosen")};
 const KeyLookup kRefundedSale{"RefundedSale", {"NUMBER", "IDBSO"},
                               {"Select s.BSONUMBER, s.IDBSO, s.SellDate, p.PersonName From Sell s",
                                "left join Person p on p.IDPerson = s.IDPerson",
@@ -549,7 +559,7 @@ SectionedLayout cashierDayDetail() {
     byDeparture.when = ifSet("DepartureChosen");
     layout.sections = {byDate, byDeparture, detailSection(2, false, transferColumns()),
                        detailSection(3, false, orderPartColumns()), detailSection(4, false, voucherColumns())};
-    layout.lookups = {kRoutes, kRefundedSale, periodPenalties(), penaltiesToEnd("PenaltiesToEnd", "NUMBER"),
+    layout.lookups = {kRoutes, kPeriodRoutes, kRefundedSale, periodPenalties(), penaltiesToEnd("PenaltiesToEnd", "NUMBER"),
                       penaltiesToEnd("NamedPenaltiesToEnd", "IDBSOFINE")};
     return layout;
 }
