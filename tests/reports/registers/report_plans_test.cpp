@@ -4,7 +4,6 @@
 // an index, whatever the period, blank type and switches.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,10 +61,16 @@ const std::set<std::string> kSaleAndCouponNames{"SELL", "CUPON", "S", "C", "F", 
 // The streams of a plan read in full: "VCUPONS X S NATURAL" gives "S", the
 // last name being the table's own or its alias.
 std::vector<std::string> naturalStreams(const std::string& plan) {
-    static const std::regex natural(R"(([A-Z0-9_$]+) NATURAL)");
+    static const std::string kNatural = " NATURAL";
+    const auto isNameChar = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$';
+    };
     std::vector<std::string> names;
-    for (auto it = std::sregex_iterator(plan.begin(), plan.end(), natural); it != std::sregex_iterator(); ++it)
-        names.push_back((*it)[1].str());
+    for (size_t at = plan.find(kNatural); at != std::string::npos; at = plan.find(kNatural, at + 1)) {
+        size_t begin = at;
+        while (begin > 0 && isNameChar(plan[begin - 1])) --begin;
+        if (begin < at) names.push_back(plan.substr(begin, at - begin));
+    }
     return names;
 }
 
