@@ -16,8 +16,8 @@ const SqlLine kOrder{"Order by BSONAME, SERIA, NUMBER, CUPONNUMBER"};
 
 const HeaderCell kFuelCaption{7, 11, {std::string("Топливный сбор")}, ifSet(param::kFuel)};
 
-std::vector<SqlLine> saleLines() {
-    return {"Select * From vCupons", kSales, SqlLine::carriage(carriage::kSale), kBlank, SqlLine::period(), kOrder};
+std::vector<SqlLine> saleLines(const char* select = "Select * From vCupons") {
+    return {select, kSales, SqlLine::carriage(carriage::kSale), kBlank, SqlLine::period(), kOrder};
 }
 
 // The amount the row settles in layout 1 of the sale register: fare with
@@ -80,7 +80,12 @@ RegisterLayout layoutOneSaleRegister(const std::string& templateName) {
     std::vector<HeaderCell> header{{4, 1, {PeriodTextPart{"За период с "}}}, {15, 9, {bound(param::kBuhgalter)}}};
     for (HeaderCell& cell : title(3, "Реест продажи авиаперевозок ")) header.push_back(cell);
     header.push_back({13, 9, {bound(param::kDirector)}});
-    const SqlLine countOnly{"Select  Count(*) From vCupons"};
+    // The counts name no column of the directories, which the lazy view
+    // reads only when named; the rows name just what the layout writes, so
+    // the server sorts narrow records (a year's sales fit its sort memory).
+    const SqlLine countOnly{"Select  Count(*) From vCupons_lazy"};
+    const char* select =
+        "Select IDSELL, NUMBER, SELLDATE, TARIF_CODE, PRICE, PRICEP, AGS, CKS, PERSENT, FUEL, COMMISION From vCupons";
     return RegisterLayout{
         templateName,
         9,
@@ -92,7 +97,7 @@ RegisterLayout layoutOneSaleRegister(const std::string& templateName) {
            SqlLine::carriage(carriage::kSale), SqlLine::period()},
           false,
           {{13, 3, Rule::Integer, {"Count"}, Kind::Integer}}}},
-        {{saleLines()}},
+        {{saleLines(select)}},
         {{2, RowRule::AsRead, {"NUMBER"}, Kind::AsRead, "NUMBER"},
          {3, RowRule::AsRead, {"SELLDATE"}, Kind::AsRead, "SELLDATE"},
          {4, RowRule::Lookup, {"Route"}},
