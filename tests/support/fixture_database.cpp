@@ -1,20 +1,76 @@
 #include "tests/support/fixture_database.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
 #include <map>
+#include <stdexcept>
 
 #include "schema/builder.h"
 #include "schema/password_hash.h"
 #include "tests/support/temp_dir.h"
 
 namespace testing_support {
+namespace fs = std::filesystem;
 
-const std::string& builtOnce(const std::string& name, const std::string& adminPassword,
-                             const std::function<void(db::Connection&)>& addRows) {
-    static TempDir dir;
-    static std::map<std::string, std::string> built;
-    auto found = built.find(name);
-    if (found != built.end()) return found->second;
-    const std::string file = dir.file(name);
+namespace {
+
+const char kSharedPrefix[] = "morvel-fixtures-";
+
+// ctest starts each test as a process of its own, so a database built once
+// per process would be built again for every test: the processes of one
+// ctest run share it through a folder named after the run's process, which
+// goes when a later run finds that process gone. A binary started by hand
+// builds its own, so an edited fixture file is always read.
+bool startedByCtest() {
+    std::ifstream comm("/proc/" + std::to_string(::getppid()) + "/comm");
+    std::string parent;
+    std::getline(comm, parent);
+    return parent == "ctest";
+}
+
+fs::path sharedFolder() {
+    const fs::path base = fs::temp_directory_path();
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(base, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(kSharedPrefix, 0) != 0) continue;
+        const long pid = std::strtol(name.c_str() + sizeof(kSharedPrefix) - 1, nullptr, 10);
+        if (pid > 1 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) fs::remove_all(entry.path(), ec);
+    }
+    const fs::path folder = base / (kSharedPrefix + std::to_string(::getppid()));
+    fs::create_directories(folder);
+    return folder;
+}
+
+// This binary as built: a rebuilt one has other fixture rows and schema.
+std::string binaryStamp() {
+    const fs::path self = fs::read_symlink("/proc/self/exe");
+    const auto written = fs::last_write_time(self).time_since_epoch().count();
+    return self.filename().string() + "-" + std::to_string(written);
+}
+
+// Holds an exclusive lock on `file` for its lifetime.
+class FileLock {
+public:
+    explicit FileLock(const fs::path& file) : m_fd(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
+        if (m_fd < 0 || ::flock(m_fd, LOCK_EX) != 0) throw std::runtime_error("cannot lock " + file.string());
+    }
+    ~FileLock() { ::close(m_fd); }
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+private:
+    int m_fd;
+};
+
+void build(const std::string& file, const std::string& adminPassword,
+           const std::function<void(db::Connection&)>& addRows) {
     mvschema::BuildOptions options;
     options.adminPassword = adminPassword;
     mvschema::buildDatabase({file}, options);
@@ -23,6 +79,33 @@ const std::string& builtOnce(const std::string& name, const std::string& adminPa
         addRows(connection);
         connection.close();
     }
+}
+
+}  // namespace
+
+const std::string& builtOnce(const std::string& name, const std::string& adminPassword,
+                             const std::function<void(db::Connection&)>& addRows) {
+    static TempDir dir;
+    static std::map<std::string, std::string> built;
+    auto found = built.find(name);
+    if (found != built.end()) return found->second;
+    const std::string file = dir.file(name);
+    if (!startedByCtest()) {
+        build(file, adminPassword, addRows);
+        return built.emplace(name, file).first->second;
+    }
+    const fs::path shared = sharedFolder() / (binaryStamp() + "-" + name);
+    {
+        FileLock lock(shared.string() + ".lock");
+        if (!fs::exists(shared)) {
+            const std::string fresh = shared.string() + ".building";
+            fs::remove(fresh);
+            build(fresh, adminPassword, addRows);
+            fs::rename(fresh, shared);
+        }
+    }
+    // Each process writes to a copy of its own.
+    fs::copy_file(shared, file);
     return built.emplace(name, file).first->second;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The fixture databases of the tests: made by the schema's builder once per
-// test binary, then copied by each test that writes to one.
+// test binary (once per ctest run, shared by the processes of its tests),
+// then copied by each test that writes to one.
 
 #include <functional>
 #include <string>
@@ -9,8 +10,9 @@
 
 namespace testing_support {
 
-// The database of this name, built at the first call in a temporary folder
-// kept for the whole process: the schema's builder with `adminPassword` for
+// The database of this name, a file of this process's own in a temporary
+// folder kept for the whole process, built at the first call (under ctest,
+// copied from the run's build of this binary): the schema's builder with `adminPassword` for
 // the first administrator, then `addRows` on a connection of its own. Later
 // calls with the same name return the same file (their other arguments are
 // not looked at). Throws what the builder and `addRows` throw.
