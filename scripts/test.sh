@@ -13,7 +13,9 @@ eval "$($sudo bash scripts/firebird-server.sh start)"
 trap '$sudo bash scripts/firebird-server.sh stop' EXIT
 
 jobs=$(nproc)
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+# Line tables only (-g1): the sanitizers' reports still name file and line,
+# and the build takes a quarter less time and half the disk.
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
   -DMV_SANITIZE=ON -DMV_BUILD_TESTS=ON -DMV_BUILD_BENCH=ON -DMV_WERROR=ON \
   -DMV_SANITIZE_FLOAT_CAST=ON
 cmake --build build-test -j "$jobs"
