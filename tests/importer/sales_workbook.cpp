@@ -1,8 +1,6 @@
 #include "tests/importer/sales_workbook.h"
 
-#include <fcntl.h>
 #include <spawn.h>
-#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +12,8 @@
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+
+#include "tests/support/file_lock.h"
 
 extern char** environ;
 
@@ -104,23 +104,6 @@ std::string flatSpreadsheet(const std::vector<SheetRow>& rows) {
     return out;
 }
 
-// Holds an exclusive lock on a file while alive: test processes run in
-// parallel, and one LibreOffice run per workbook is enough.
-class FileLock {
-public:
-    explicit FileLock(const std::filesystem::path& path)
-        : m_fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
-        if (m_fd < 0 || ::flock(m_fd, LOCK_EX) != 0)
-            throw std::system_error(errno, std::generic_category(), "cannot lock " + path.string());
-    }
-    ~FileLock() { ::close(m_fd); }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-
-private:
-    int m_fd;
-};
-
 std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -201,7 +184,7 @@ std::optional<std::filesystem::path> makeWorkbook(const std::filesystem::path& f
                                                   const std::string& name,
                                                   const std::vector<SheetRow>& rows) {
     std::filesystem::create_directories(folder);
-    FileLock lock(folder / ".lock");
+    testing_support::FileLock lock(folder / ".lock");
     const std::filesystem::path source = folder / (name + ".fods");
     const std::filesystem::path made = folder / (name + ".xls");
     const std::string content = flatSpreadsheet(rows);

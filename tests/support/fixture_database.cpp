@@ -1,18 +1,16 @@
 #include "tests/support/fixture_database.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <map>
-#include <stdexcept>
 
 #include "schema/builder.h"
 #include "schema/password_hash.h"
+#include "tests/support/file_lock.h"
 #include "tests/support/temp_dir.h"
 
 namespace testing_support {
@@ -54,20 +52,6 @@ std::string binaryStamp() {
     const auto written = fs::last_write_time(self).time_since_epoch().count();
     return self.filename().string() + "-" + std::to_string(written);
 }
-
-// Holds an exclusive lock on `file` for its lifetime.
-class FileLock {
-public:
-    explicit FileLock(const fs::path& file) : m_fd(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-        if (m_fd < 0 || ::flock(m_fd, LOCK_EX) != 0) throw std::runtime_error("cannot lock " + file.string());
-    }
-    ~FileLock() { ::close(m_fd); }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-
-private:
-    int m_fd;
-};
 
 void build(const std::string& file, const std::string& adminPassword,
            const std::function<void(db::Connection&)>& addRows) {

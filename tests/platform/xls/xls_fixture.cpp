@@ -1,8 +1,6 @@
 #include "tests/platform/xls/xls_fixture.h"
 
-#include <fcntl.h>
 #include <spawn.h>
-#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +8,8 @@
 #include <stdexcept>
 #include <system_error>
 #include <vector>
+
+#include "tests/support/file_lock.h"
 
 extern char** environ;
 
@@ -19,22 +19,6 @@ namespace {
 
 const std::filesystem::path kSources = MV_XLS_FIXTURE_SOURCES;
 const std::filesystem::path kOutput = MV_XLS_FIXTURE_OUTPUT;
-
-// Holds an exclusive lock on a file while alive: ctest runs test processes
-// in parallel, and one LibreOffice run per workbook is enough.
-class FileLock {
-public:
-    explicit FileLock(const std::filesystem::path& path) : m_fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
-        if (m_fd < 0 || ::flock(m_fd, LOCK_EX) != 0)
-            throw std::system_error(errno, std::generic_category(), "cannot lock " + path.string());
-    }
-    ~FileLock() { ::close(m_fd); }
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-
-private:
-    int m_fd;
-};
 
 bool isUpToDate(const std::filesystem::path& made, const std::filesystem::path& source,
                 const std::filesystem::path& script) {
@@ -66,7 +50,7 @@ std::optional<std::filesystem::path> fixtureWorkbook(const std::string& name) {
     const std::filesystem::path script = kSources / "make_fixture.sh";
     const std::filesystem::path made = kOutput / (name + ".xls");
     std::filesystem::create_directories(kOutput);
-    FileLock lock(kOutput / ".lock");
+    testing_support::FileLock lock(kOutput / ".lock");
     if (isUpToDate(made, source, script)) return made;
     const int status = runScript(script, source);
     if (status == 77) return std::nullopt;
