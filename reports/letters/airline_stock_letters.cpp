@@ -7,13 +7,6 @@ namespace letters {
 using namespace reports;
 using namespace parts;
 
-SqlLine parts::fineJoinOn(const std::string& join, const std::string& on, bool inPeriod) {
-    const std::string summed = join + " (select BSOFINE, sum(FINE) FINE, sum(COMMISION) COMMISION from vFine ";
-    if (!inPeriod) return SqlLine(summed + "group by BSOFINE) v on (" + on + ")");
-    return SqlLine(summed + "where SellDate >= ", bound(param::kPeriodBegin), " and SellDate < ",
-                   bound(param::kPeriodDayAfter), " group by BSOFINE) v on (" + on + ")");
-}
-
 namespace {
 
 const char* const kSales = "Where ((IDOPERATIONTYPE = 1)or(IDOPERATIONTYPE = 5))";

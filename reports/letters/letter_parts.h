@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "reports/common/letter_engine.h"
+#include "reports/common/penalties.h"
 
 namespace letters::parts {
 
@@ -76,15 +77,19 @@ inline LetterCell when(LetterCell cell, reports::Condition condition) {
     return cell;
 }
 
-// The penalties of vFine joined to the coupons c as one row per blank, their
-// fines and commissions summed, so a refunded blank with several penalty rows
-// counts once; with `inPeriod` only the penalties dated in the period.
-// `join` is "left join" or "inner join".
-reports::SqlLine fineJoin(const std::string& join, bool inPeriod);
+// The penalties of vFine joined as v, one row per blank, on `on`
+// ("s.bsonumber = v.bsofine", or a condition naming the coupon's operation as
+// well); with `inPeriod` only the penalties dated in the period. `join` is
+// "left join" or "inner join".
+inline reports::SqlLine fineJoinOn(const std::string& join, const std::string& on, bool inPeriod) {
+    return reports::penaltiesPerBlank(join, "v", on,
+                                      inPeriod ? reports::PenaltyDates::InPeriod : reports::PenaltyDates::Any);
+}
 
-// The same summed penalties joined on `on` ("s.bsonumber = v.bsofine", or
-// a condition naming the coupon's operation as well).
-reports::SqlLine fineJoinOn(const std::string& join, const std::string& on, bool inPeriod);
+// The same joined to the coupons c.
+inline reports::SqlLine fineJoin(const std::string& join, bool inPeriod) {
+    return reports::couponPenalties(join, inPeriod ? reports::PenaltyDates::InPeriod : reports::PenaltyDates::Any);
+}
 
 // The cell written whatever the block's count gate says.
 inline LetterCell ungated(LetterCell cell) {

@@ -8,16 +8,6 @@ namespace letters {
 using namespace reports;
 using namespace parts;
 
-SqlLine parts::fineJoin(const std::string& join, bool inPeriod) {
-    if (!inPeriod)
-        return SqlLine(join + " (select BSOFINE, sum(FINE) FINE, sum(COMMISION) COMMISION from vFine "
-                              "group by BSOFINE) v on (c.number = v.bsofine)");
-    return SqlLine(join + " (select BSOFINE, sum(FINE) FINE, sum(COMMISION) COMMISION from vFine "
-                          "where SellDate >= ",
-                   bound(param::kPeriodBegin), " and SellDate < ", bound(param::kPeriodDayAfter),
-                   " group by BSOFINE) v on (c.number = v.bsofine)");
-}
-
 namespace {
 
 const SqlLine kBlank{"and IDBSO = ", bound(param::kBlank)};

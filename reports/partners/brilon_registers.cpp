@@ -6,6 +6,7 @@
 
 #include "reports/common/labels.h"
 #include "reports/common/money.h"
+#include "reports/common/penalties.h"
 
 namespace partners {
 
@@ -67,15 +68,15 @@ RegisterLayout insertedRegister(BrilonRegister which) {
                  SqlLine::carriage(carriage::kSaleFourItems)};
         break;
     case BrilonRegister::Refunds:
-        lines = {std::string(kColumns) + ", v.FINE Fine1 From vCupons_lazy c", "left join VFine v on c.number = v.bsofine",
+        lines = {std::string(kColumns) + ", v.FINE Fine1 From vCupons_lazy c", couponPenalties(),
                  "Where c.IDOPERATIONTYPE = 2", SqlLine::carriage(carriage::kSaleFourItems)};
         break;
     case BrilonRegister::Exchanges:
-        lines = {kColumnsWithPenaltyBlank + ", v.FINE Fine1 From vCupons_lazy c", "left join VFine v on c.number = v.bsofine",
+        lines = {kColumnsWithPenaltyBlank + ", v.FINE Fine1 From vCupons_lazy c", couponPenalties(),
                  "Where c.IDOPERATIONTYPE = 6 ", "and c.numb1 is not null",
                  SqlLine::carriage(carriage::kSaleFourItems)};
         break;
-    default:
+    default:  // each penalty of a blank is a row of its own
         lines = {kColumnsWithPenaltyBlank + ", v.FINE Fine1 From vCupons_lazy c", "left join VFine v on c.number = v.bsofine",
                  "Where (c.IDOPERATIONTYPE = 2 or c.IDOPERATIONTYPE = 6) ", "and c.numb1 is not null",
                  SqlLine::carriage(carriage::kSaleFourItems)};

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "reports/common/penalties.h"
+
 namespace partners {
 
 using namespace reports;
@@ -16,12 +18,10 @@ const char* const kClearingBlankJoined = "and s.IDBSO = 2";
 const SqlLine kBlank{"and IDBSO = ", bound(param::kBlank)};
 const SqlLine kBlankJoined{"and s.IDBSO = ", bound(param::kBlank)};
 
-// The penalties of each refunded blank dated in the period, summed per
-// blank first, so a blank with several penalties counts its refund once.
+// The penalties of each refunded blank dated in the period, one row per
+// blank, so a blank with several penalties counts its refund once.
 SqlLine penaltyJoin() {
-    return SqlLine("left join (select BSOFINE, sum(FINE) FINE, sum(COMMISION) COMMISION from vFine where SellDate >= ",
-                   bound(param::kPeriodBegin), " and SellDate < ", bound(param::kPeriodDayAfter),
-                   " group by BSOFINE) v on (s.bsonumber = v.bsofine)");
+    return penaltiesPerBlank("left join", "v", "s.bsonumber = v.bsofine", PenaltyDates::InPeriod);
 }
 
 LetterCell cell(int row, int column, Rule rule, std::vector<std::string> fields, Kind kind,

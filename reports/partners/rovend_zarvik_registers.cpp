@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "reports/common/money.h"
+#include "reports/common/penalties.h"
 #include "reports/partners/brilon_registers.h"
 
 namespace partners {
@@ -66,7 +67,7 @@ RegisterLayout zarvikRegister(bool refunds) {
 
     std::vector<SqlLine> lines;
     if (refunds)
-        lines = {std::string(columns) + ", v.FINE Fine1 From vCupons_lazy c", "left join VFine v on c.number = v.bsofine",
+        lines = {std::string(columns) + ", v.FINE Fine1 From vCupons_lazy c", couponPenalties(),
                  "Where c.IDOPERATIONTYPE = 2", "and c.IDBSO = 2 "};
     else
         lines = {std::string(columns) + " From vCupons_lazy c",

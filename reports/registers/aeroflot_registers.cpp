@@ -1,5 +1,6 @@
 #include "reports/registers/aeroflot_registers.h"
 
+#include "reports/common/penalties.h"
 #include "reports/registers/register_parts.h"
 
 namespace registers {
@@ -14,7 +15,7 @@ const SqlLine kOrder{"Order by BSONAME, SERIA, NUMBER, CUPONNUMBER"};
 const char* const kSaleOperations = "Where ((IDOPERATIONTYPE = 1) or (IDOPERATIONTYPE = 3) or (IDOPERATIONTYPE = 5))";
 
 std::vector<SqlLine> joinedLines(const char* operation, const CarriageRules* carriage) {
-    std::vector<SqlLine> lines{"Select * From vCupons c", "left join VFine on number = bsofine", operation};
+    std::vector<SqlLine> lines{"Select * From vCupons c", couponPenalties(), operation};
     if (carriage) lines.push_back(SqlLine::carriage(*carriage));
     for (const SqlLine& line : {kBlank, SqlLine::period("c."), kOrder}) lines.push_back(line);
     return lines;

@@ -1,6 +1,7 @@
 #include "reports/registers/airline_registers.h"
 
 #include "reports/common/money.h"
+#include "reports/common/penalties.h"
 
 namespace registers {
 
@@ -61,7 +62,7 @@ RegisterLayout standardRefundRegister(const std::string& templateName) {
         9,
         {{5, 1, {PeriodTextPart{"За период с "}}}, {13, 5, {bound(param::kBuhgalter)}}, kFuelCaption},
         {},
-        {{{"Select * From vCupons c", "left join VFine on number = bsofine", kRefunds,
+        {{{"Select * From vCupons c", couponPenalties(), kRefunds,
            SqlLine::carriage(carriage::kRefund), kBlank, SqlLine::period("c."), kOrder}}},
         {{2, RowRule::AsRead, {"NUMBER"}},
          {3, RowRule::AsRead, {"SELLDATE"}},
@@ -125,8 +126,7 @@ RegisterLayout layoutOneRefundRegister(const std::string& templateName) {
         header,
         {},
         {{{"Select * From vCupons c",
-           SqlLine("left join VFine v on ((number = bsofine)and(v.selldate >= ", bound(param::kPeriodBegin),
-                   ")and(v.selldate < ", bound(param::kPeriodDayAfter), "))"),
+           couponPenalties("left join", PenaltyDates::InPeriod),
            kRefunds, SqlLine::carriage(carriage::kRefund), kBlank, SqlLine::period("c."), kOrder}}},
         {{2, RowRule::AsRead, {"NUMBER"}},
          {3, RowRule::AsRead, {"SELLDATE"}},

@@ -1,5 +1,6 @@
 #include "reports/registers/airport_registers.h"
 
+#include "reports/common/penalties.h"
 #include "reports/registers/office_columns.h"
 #include "reports/registers/register_parts.h"
 
@@ -22,8 +23,11 @@ std::vector<HeaderCell> header(int signatureColumn, bool emptyFirstCell = true) 
     return cells;
 }
 
-std::vector<SqlLine> withPenalty(const char* operation, std::vector<SqlLine> filters) {
-    std::vector<SqlLine> lines{"Select * From vCupons_new c", "left join VFine on number = bsofine", operation};
+// The coupons with their blank's penalties: summed into one row, or with
+// `penalties` a row per penalty.
+std::vector<SqlLine> withPenalty(const char* operation, std::vector<SqlLine> filters,
+                                 SqlLine penalties = couponPenalties()) {
+    std::vector<SqlLine> lines{"Select * From vCupons_new c", std::move(penalties), operation};
     for (SqlLine& line : filters) lines.push_back(std::move(line));
     // the coupon's sale date, not the penalty's, bounds the period
     lines.push_back(SqlLine::period("c."));
@@ -98,7 +102,8 @@ RegisterLayout airportMcoRegister() {
                           header(7, false),
                           {},
                           {{withPenalty("Where (IDOPERATIONTYPE = 2 or IDOPERATIONTYPE = 6) ",
-                                        {"and numb1 is not null", kAirportBlanks})}},
+                                        {"and numb1 is not null", kAirportBlanks},
+                                        "left join VFine on number = bsofine")}},
                           officeMcoColumns()};
 }
 

@@ -1,5 +1,7 @@
 #include "reports/registers/angara_registers.h"
 
+#include "reports/common/penalties.h"
+
 namespace registers {
 
 using namespace reports;
@@ -15,9 +17,9 @@ const HeaderCell kFuelCaption{6, 10, {std::string("Топливный сбор")
 HeaderCell director(int row, int column) { return {row, column, {bound(param::kDirector)}}; }
 HeaderCell buhgalter(int row, int column) { return {row, column, {bound(param::kBuhgalter)}}; }
 
-// Refunds and exchanges: the coupons with the penalty rows of their blank.
+// Refunds and exchanges: the coupons with their blank's penalties.
 std::vector<SqlLine> joinedLines(const char* operationLine) {
-    return {"Select * From vCupons c", "left join VFine on number = bsofine", operationLine, kBlank,
+    return {"Select * From vCupons c", couponPenalties(), operationLine, kBlank,
             SqlLine::carriage(carriage::kPlain), SqlLine::period("c."), kOrder};
 }
 

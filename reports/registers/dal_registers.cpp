@@ -15,11 +15,9 @@ const char* const kOrder = "Order by BSONAME, SERIA, NUMBER, CUPONNUMBER";
 const int kInternational = 2;
 const int kDataRow = 9;
 
-// The penalties of a refunded blank in one row: their amounts and
-// commissions summed, the highest rate.
-const SqlLine kPenalties{
-    "left join (select BSOFINE, sum(FINE) FINE1, max(PERSENT) PERSENT1, sum(COMMISION) COMMISION1 from vFine"
-    " group by BSOFINE) f1 on f1.BSOFINE = c.NUMBER"};
+// The penalties of a refunded blank in one row, read as FINE1, PERSENT1
+// and COMMISION1 beside the coupon's own.
+const SqlLine kPenalties = fineOf("f1", "c.NUMBER");
 
 std::vector<HeaderCell> header(int periodRow, int periodColumn, const char* prefix,
                                std::optional<std::pair<int, int>> signatures, int signatureColumn = 9) {

@@ -1,5 +1,6 @@
 #include "reports/registers/general_registers.h"
 
+#include "reports/common/penalties.h"
 #include "reports/registers/office_columns.h"
 #include "reports/registers/register_parts.h"
 
@@ -69,7 +70,7 @@ RegisterLayout generalRefundRegister() {
         10,
         header,
         {},
-        {{{"Select * From vCupons c", "left join VFine on number = bsofine", "Where IDOPERATIONTYPE = 2", kBlankName,
+        {{{"Select * From vCupons c", couponPenalties(), "Where IDOPERATIONTYPE = 2", kBlankName,
            SqlLine::carriage(carriage::kRefundFourItems), SqlLine::period("c."), kOrder}}},
         officeRefundColumns({"FINE"})};
     layout.rowFilter = kCouponRule;
@@ -84,7 +85,7 @@ RegisterLayout generalExchangeRegister() {
         10,
         header,
         {},
-        {{{"Select * From vCupons c", "left join VFine on number = bsofine", "Where IDOPERATIONTYPE = 6", kBlankName,
+        {{{"Select * From vCupons c", couponPenalties(), "Where IDOPERATIONTYPE = 6", kBlankName,
            SqlLine::carriage(carriage::kRefundFourItems), SqlLine::period("c."), kOrder}}},
         officeExchangeColumns()};
 }
@@ -111,6 +112,7 @@ RegisterLayout generalMcoRegister() {
         10,
         officeHeader(true, 7),
         {},
+        // each penalty of a blank is a row of its own
         {{{"Select * From vCupons c", "left join VFine on number = bsofine",
            "Where (IDOPERATIONTYPE = 2 or IDOPERATIONTYPE = 6) ", "and numb1 is not null", kBlankName,
            SqlLine::period("c."), kOrder}}},

@@ -87,7 +87,7 @@ RegisterLayout krasairSaleRegister() {
 }
 
 RegisterLayout krasairRefundRegister(bool report499) {
-    std::vector<SqlLine> lines{"Select * From vCupons_lazy c", fineOf("f1", "FINE1", "c.NUMBER"),
+    std::vector<SqlLine> lines{"Select * From vCupons_lazy c", fineOf("f1", "c.NUMBER"),
                                "Where IDOPERATIONTYPE = 2", kBlankEleven, kCarriageWhenSet, SqlLine::period("c."),
                                "Order by NUMBER, CUPONNUMBER"};
     if (!report499)

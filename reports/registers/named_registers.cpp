@@ -1,6 +1,7 @@
 #include "reports/registers/named_registers.h"
 
 #include "reports/common/money.h"
+#include "reports/common/penalties.h"
 
 namespace registers {
 
@@ -26,7 +27,7 @@ const SqlLine kOrder{"Order by BSONAME, SERIA, NUMBER, CUPONNUMBER"};
 const HeaderCell kPeriodAt3{3, 1, {PeriodTextPart{" с "}}};
 
 std::vector<SqlLine> joinedLines(const char* operation) {
-    return {"Select * From vCupons c", "left join VFine on number = bsofine", operation, kBlank,
+    return {"Select * From vCupons c", couponPenalties(), operation, kBlank,
             SqlLine::period("c."), kOrder};
 }
 

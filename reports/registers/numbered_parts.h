@@ -6,6 +6,7 @@
 #include <string>
 
 #include "reports/common/money.h"
+#include "reports/common/penalties.h"
 #include "reports/registers/numbered_registers.h"
 
 namespace registers::parts {
@@ -17,12 +18,12 @@ inline SqlLine airlineLine(const std::string& qualifier = "") {
     return SqlLine("and " + qualifier + "AIRCOMPANYCODE = ", bound(kAirline)).onlyIf(ifSet(kAirlineChosen));
 }
 
-// The penalties of a blank summed into one row, so a refunded or exchanged
-// blank is listed once however many penalties it has: `name` is their sum,
-// matched on the column `on`.
-inline SqlLine fineOf(const std::string& alias, const std::string& name, const std::string& on) {
-    return SqlLine("left join (select BSOFINE, sum(FINE) " + name + " from vFine group by BSOFINE) " + alias +
-                   " on " + alias + ".BSOFINE = " + on);
+// The penalties of a blank in one row, so a refunded or exchanged blank is
+// listed once however many penalties it has: joined as `alias` on its
+// BSOFINE matching the column `on`. Their sum reads as FINE1 beside the
+// coupon's FINE (FINE2 from a second such join).
+inline SqlLine fineOf(const std::string& alias, const std::string& on) {
+    return penaltiesPerBlank("left join", alias, alias + ".BSOFINE = " + on);
 }
 
 inline RegisterColumn routeColumn(int column) { return {column, RowRule::Lookup, {"Route"}}; }

@@ -1,5 +1,7 @@
 #include "reports/registers/pulkovo_registers.h"
 
+#include "reports/common/penalties.h"
+
 namespace registers {
 
 using namespace reports;
@@ -43,7 +45,7 @@ RegisterLayout pulkovoSaleRegister() {
 RegisterLayout pulkovoRefundRegister() {
     return forwardLayout(
         "Реестр возврата (ПЛ).xlt",
-        {"Select * From vCupons c", "left join VFine on number = bsofine", "Where IDOPERATIONTYPE = 2",
+        {"Select * From vCupons c", couponPenalties(), "Where IDOPERATIONTYPE = 2",
          "and IDBSO = 15", SqlLine::period("c."), kOrder},
         {{2, RowRule::AsRead, {"NUMBER"}},
          {3, RowRule::AsRead, {"SELLDATE"}, Kind::AsRead, "SELLDATE"},

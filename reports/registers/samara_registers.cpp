@@ -74,7 +74,7 @@ RegisterLayout samaraRefundRegister(int carriage) {
 
 RegisterLayout samaraExchangeRegister(int carriage) {
     std::vector<SqlLine> query = lines("Select * From vCupons_lazy c", "Where IDOPERATIONTYPE = 6", "c.");
-    query.insert(query.begin() + 1, fineOf("f1", "FINE1", "c.NUMBER"));
+    query.insert(query.begin() + 1, fineOf("f1", "c.NUMBER"));
     return RegisterLayout{
         carriage == kInternational ? "Report64.xls" : "Report65.xls",
         7,

@@ -1,5 +1,6 @@
 #include "reports/registers/siberia_registers.h"
 
+#include "reports/common/penalties.h"
 #include "reports/registers/register_parts.h"
 
 namespace registers {
@@ -13,7 +14,7 @@ const SqlLine kBlank{"and IDBSO = 5"};
 const SqlLine kOrder{"Order by BSONAME, SERIA, NUMBER, CUPONNUMBER"};
 
 std::vector<SqlLine> joinedLines(const char* operation) {
-    return {"Select * From vCupons c", "left join VFine on number = bsofine", operation, kAirlineLine,
+    return {"Select * From vCupons c", couponPenalties(), operation, kAirlineLine,
             SqlLine::carriage(carriage::kRefundFourItems), kBlank, SqlLine::period("c."), kOrder};
 }
 
@@ -133,7 +134,8 @@ RegisterLayout siberiaMcoRegister() {
         10,
         officeHeader(true, 7),
         {},
-        // the coupon's sale date, not the penalty's, bounds the period
+        // each penalty of a blank is a row of its own; the coupon's sale
+        // date, not the penalty's, bounds the period
         {{{"Select * From vCupons c", "left join VFine on number = bsofine",
            "Where (IDOPERATIONTYPE = 2 or IDOPERATIONTYPE = 6) ", "and IDBSO = 5 ", "and CuponNumber = 1 ",
            "and numb1 is not null", kAirlineLine, SqlLine::period("c."), kOrder}}},

@@ -1,5 +1,7 @@
 #include "reports/registers/transaero_registers.h"
 
+#include "reports/common/penalties.h"
+
 namespace registers {
 
 using namespace reports;
@@ -14,7 +16,7 @@ const char* const kSaleOperations = "Where ((IDOPERATIONTYPE = 1) or (IDOPERATIO
 std::vector<SqlLine> saleLines() { return {"Select * From vCupons", kSaleOperations, kBlank, SqlLine::period(), kOrder}; }
 
 std::vector<SqlLine> refundLines() {
-    return {"Select * From vCupons c", "left join VFine on number = bsofine", "Where IDOPERATIONTYPE = 2", kBlank,
+    return {"Select * From vCupons c", couponPenalties(), "Where IDOPERATIONTYPE = 2", kBlank,
             SqlLine::period("c."), kOrder};
 }
 

@@ -1,5 +1,6 @@
 #include "reports/registers/uralavia_registers.h"
 
+#include "reports/common/penalties.h"
 #include "reports/registers/register_parts.h"
 
 namespace registers {
@@ -86,7 +87,7 @@ RegisterLayout uralaviaRefundRegister(bool international, bool byVoucher) {
     std::vector<HeaderCell> header{
         {6, 1, {PeriodTextPart{"ВОЗВРАТ сумм за неиспользованные участки пролета за период с "}}}, fuelCaption(12)};
     if (byVoucher) header.push_back({4, 6, {std::string("в кредит (по требованиям ВПД)")}});
-    std::vector<SqlLine> lines{"Select * From vCupons c", "left join VFine on number = bsofine",
+    std::vector<SqlLine> lines{"Select * From vCupons c", couponPenalties(),
                                "Where IDOPERATIONTYPE = 2", SqlLine::carriage(kRefundCarriage)};
     if (byVoucher) lines.push_back("and IDPayType = 3");
     for (SqlLine line : {kBlank, SqlLine::period("c."), kOrder}) lines.push_back(line);
@@ -108,7 +109,7 @@ RegisterLayout uralaviaRefundRegister(bool international, bool byVoucher) {
 RegisterLayout uralaviaExchangeRegister() {
     return layout("Обмен У6.xlt",
                   {{6, 1, {PeriodTextPart{"ОБМЕНА ПАССАЖИРСКИХ ПЕРЕВОЗОК ЗА период с "}}}, fuelCaption(11)},
-                  {"Select * From vCupons c", "left join VFine on number = bsofine", "Where IDOPERATIONTYPE = 6",
+                  {"Select * From vCupons c", couponPenalties(), "Where IDOPERATIONTYPE = 6",
                    kBlank, SqlLine::period("c."), kOrder},
                   {{2, RowRule::AsRead, {"SELLDATE"}},
                    {3, RowRule::Text, {"IDBSOFINE"}},

@@ -77,7 +77,7 @@ RegisterLayout x8RefundRegister() {
          {9, 3, {bound(param::kPhone)}},
          kSubagent},
         {},
-        {{{"Select * From vCupons_lazy c", fineOf("f1", "FINE1", "c.NUMBER"), "Where IDOPERATIONTYPE = 2",
+        {{{"Select * From vCupons_lazy c", fineOf("f1", "c.NUMBER"), "Where IDOPERATIONTYPE = 2",
            "and IDBSO = 9 ", SqlLine::carriage(kCarriageA), SqlLine::period("c."), kOrder}}},
         {text(2, "NUMBER"),
          text(4, "BSOFINE"),

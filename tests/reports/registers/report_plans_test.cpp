@@ -1,9 +1,12 @@
 // The server's plan of every statement the registers, letters and cashier
 // reports run: none
 // reads the sales or the coupons in full (NATURAL); each finds them through
-// an index, whatever the period, blank type and switches.
+// an index, whatever the period, blank type and switches. And the same
+// statements join the penalties to the coupons one row per blank, but where
+// a penalty is the row.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +18,7 @@
 #include "reports/blanks/blank_partner.h"
 #include "reports/cashier/accounting_report.h"
 #include "reports/common/blank_sections.h"
+#include "reports/common/penalties.h"
 #include "reports/cashier/cashier_day.h"
 #include "reports/cashier/commission_documents.h"
 #include "reports/common/register_engine.h"
@@ -243,9 +247,12 @@ std::vector<Statement> reportStatements() {
     addLetter(all, "КМВ letter", partners::kmvLetter());
     addLetter(all, "ГазПромАвиа letter", partners::gazPromAviaLetter());
     addLetter(all, "ТЗЛ letter", partners::tzlLetter());
-    for (int which = 0; which < 5; ++which)
-        addRegister(all, "Брилон register " + std::to_string(which),
-                    partners::brilonRegister(static_cast<partners::BrilonRegister>(which)));
+    for (int which = 0; which < 5; ++which) {
+        const auto register_ = static_cast<partners::BrilonRegister>(which);
+        addRegister(all, register_ == partners::BrilonRegister::Mso ? "Брилон МСО register"
+                                                                    : "Брилон register " + std::to_string(which),
+                    partners::brilonRegister(register_));
+    }
     addRegister(all, "Ровенд МСО register", partners::rovendMsoRegister());
     for (bool refunds : {false, true}) addRegister(all, "Зарвик register", partners::zarvikRegister(refunds));
     return all;
@@ -371,9 +378,8 @@ TEST_F(ReportPlans, NoCashierStatementReadsEverySaleOrCoupon) {
     }
 }
 
-// The partner packs' registers, letters and cash report, with every choice
-// of their windows made and not made.
-TEST_F(ReportPlans, NoPartnerStatementReadsEverySaleOrCoupon) {
+// The partner packs' registers, letters and cash report.
+std::vector<Statement> partnerStatements() {
     std::vector<Statement> all;
     addRegister(all, "7J sale", partners::rovend7JSaleRegister());
     addRegister(all, "7J refund", partners::rovend7JRefundRegister());
@@ -390,6 +396,12 @@ TEST_F(ReportPlans, NoPartnerStatementReadsEverySaleOrCoupon) {
     addLetter(all, "ТЗЛ sub-agent report", partners::tzlSubagentReport());
     all.push_back({"ТЗЛ cash report", partners::tzlCashReport().lines});
     all.push_back({"ТЗЛ takings statement", partners::tzlTakingsStatement().lines});
+    return all;
+}
+
+// The partner statements with every choice of their windows made and not made.
+TEST_F(ReportPlans, NoPartnerStatementReadsEverySaleOrCoupon) {
+    const std::vector<Statement> all = partnerStatements();
     for (bool chosen : {false, true}) {
         Params params = report_test::officeParams();
         params.set(param::kPeriodBegin, db::DateTime::date(2024, 3, 1));
@@ -416,6 +428,83 @@ TEST_F(ReportPlans, AFullReadOfCouponsIsCaught) {
     std::string sales = plan({"Select count(*) From Sell Where NOTES = 'x'"}, params);
     EXPECT_EQ(fullScanOfSalesOrCoupons(sales), "SELL") << sales;
     EXPECT_EQ(fullScanOfSalesOrCoupons("PLAN JOIN (CITY NATURAL, T INDEX (IX_TRACE_IDSELL))"), "");
+}
+
+// The registers whose rows are the penalties themselves: each penalty of a
+// refunded or exchanged blank is a row of its own.
+const std::set<std::string> kPenaltyRowReports{"general MCO register", "Siberia MCO register", "airport MCO register",
+                                               "UralAvia MCO register", "Ровенд МСО register", "Брилон МСО register"};
+
+std::string lowered(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return text;
+}
+
+// A statement's text in lower case, every bound value a "?" and every
+// carriage item's line present.
+std::string statementText(const std::vector<SqlLine>& lines) {
+    std::string text;
+    for (const SqlLine& line : lines) {
+        std::vector<std::string> texts = line.texts();
+        if (const CarriageRules* rules = line.carriageRules())
+            for (const std::string& item : rules->lines) texts.push_back(item);
+        for (size_t i = 0; i < texts.size(); ++i) text += (i ? "?" : "") + texts[i];
+        text += "\n";
+    }
+    return lowered(text);
+}
+
+// The per-blank penalty source as a statement holds it: "(select ... group by bsofine)".
+std::string perBlankSource(PenaltyDates dates) {
+    std::string text = statementText({penaltiesPerBlank("join", "x", "y", dates)});
+    size_t begin = text.find('(');
+    return text.substr(begin, text.rfind(") x on") + 1 - begin);
+}
+
+// Whether the statement reads coupons beside vFine's rows as they are, or
+// summed any other way than the one per-blank source.
+bool joinsPenaltyRowsToCoupons(const std::vector<SqlLine>& lines) {
+    std::string text = statementText(lines);
+    for (PenaltyDates dates : {PenaltyDates::Any, PenaltyDates::InPeriod}) {
+        const std::string source = perBlankSource(dates);
+        for (size_t at = text.find(source); at != std::string::npos; at = text.find(source, at))
+            text.erase(at, source.size());
+    }
+    return text.find("cupon") != std::string::npos && text.find("vfine") != std::string::npos;
+}
+
+TEST(ReportPenalties, AreJoinedToTheCouponsOneRowPerBlankButWhereAPenaltyIsTheRow) {
+    std::vector<Statement> all = reportStatements();
+    for (Statement& s : partnerStatements()) all.push_back(std::move(s));
+    for (Statement& s : cashierStatements()) all.push_back(std::move(s));
+    int penaltyRowStatements = 0;
+    for (const Statement& s : all) {
+        if (kPenaltyRowReports.count(s.report)) {
+            penaltyRowStatements += joinsPenaltyRowsToCoupons(s.lines);
+            continue;
+        }
+        EXPECT_FALSE(joinsPenaltyRowsToCoupons(s.lines)) << s.report << ":\n" << statementText(s.lines);
+    }
+    // the check sees the МСО registers' own joins
+    EXPECT_GT(penaltyRowStatements, 0);
+    for (const std::string& name : kPenaltyRowReports)
+        EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const Statement& s) { return s.report == name; })) << name;
+}
+
+// The check itself: vFine's own rows beside the coupons are caught, in
+// either order, and the per-blank source is not.
+TEST(ReportPenalties, ARawJoinIsCaught) {
+    EXPECT_TRUE(joinsPenaltyRowsToCoupons({"Select * From vCupons c", "left join VFine on number = bsofine"}));
+    EXPECT_TRUE(
+        joinsPenaltyRowsToCoupons({"Select * From VFine v", "inner join vCupons_lazy c on c.NUMBER = v.BSOFINE"}));
+    EXPECT_TRUE(joinsPenaltyRowsToCoupons(
+        {"Select * From vCupons c", "left join (select BSOFINE, sum(FINE) FINE from vFine group by BSOFINE) v",
+         "on v.BSOFINE = c.NUMBER"}));
+    EXPECT_FALSE(joinsPenaltyRowsToCoupons({"Select * From vCupons c", couponPenalties()}));
+    EXPECT_FALSE(joinsPenaltyRowsToCoupons(
+        {"Select Count(*) From vCupons_lazy c", couponPenalties("inner join", PenaltyDates::InPeriod)}));
+    EXPECT_FALSE(joinsPenaltyRowsToCoupons({"Select BSOFINE, sum(FINE) FINE From VFine", "Group by BSOFINE"}));
 }
 
 }  // namespace

@@ -1,0 +1,247 @@
+// A refunded blank and an exchanged blank with two penalties each (100 and
+// 50), on every blank type the refund and exchange registers and letters
+// read: each register lists the blank once and its totals count it once;
+// the penalties are summed (150), their commissions too (15).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "reports/common/report_run.h"
+#include "reports/letters/settlement_letters.h"
+#include "reports/partners/brilon_registers.h"
+#include "reports/partners/rovend_registers.h"
+#include "reports/partners/rovend_zarvik_registers.h"
+#include "reports/registers/aeroflot_registers.h"
+#include "reports/registers/airline_registers.h"
+#include "reports/registers/airport_registers.h"
+#include "reports/registers/angara_registers.h"
+#include "reports/registers/general_registers.h"
+#include "reports/registers/named_registers.h"
+#include "reports/registers/numbered_registers.h"
+#include "reports/registers/pulkovo_registers.h"
+#include "reports/registers/siberia_registers.h"
+#include "reports/registers/transaero_registers.h"
+#include "reports/registers/uralavia_registers.h"
+#include "tests/reports/common/report_test_support.h"
+
+namespace {
+
+using namespace reports;
+using report_test::Cell;
+using workbook::CellValue;
+
+// The blank numbers of blank type `type`: the refunded one, the exchanged one.
+std::string refunded(int type) { return std::to_string(1000 + type) + "000601"; }
+std::string exchanged(int type) { return std::to_string(1000 + type) + "000602"; }
+
+std::string sell(int id, int type, int operation, const char* date, const std::string& number,
+                 const std::string& penaltyOf, double price, double commission, double persent,
+                 double tax) {
+    return "insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, "
+           "SELLDATE, DEPARTUREDATE, BSONUMBER, IDBSOFINE, PRICE, COMMISION, PERSENT, TAXRU) values (" +
+           std::to_string(id) + ", " + std::to_string(type) + ", 2, 1, 1, " +
+           std::to_string(operation) + ", '" + date + "', '25.05.2024', '" + number + "', " +
+           (penaltyOf.empty() ? "null" : "'" + penaltyOf + "'") + ", " + std::to_string(price) +
+           ", " + std::to_string(commission) + ", " + std::to_string(persent) + ", " +
+           std::to_string(tax) + ")";
+}
+
+std::string cupon(int sell, double price, double tax, double commission, double persent) {
+    return "insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PRICE, TAXRU, COMMISION, PERSENT, "
+           "FUEL, FINE) values (" +
+           std::to_string(sell * 10 + 1) + ", " + std::to_string(sell) + ", 1, " +
+           std::to_string(price) + ", " + std::to_string(tax) + ", " + std::to_string(commission) +
+           ", " + std::to_string(persent) + ", 0, 0)";
+}
+
+// Two penalties on the blank: 100 and 50, commissions 10 and 5, tax 10 and 5,
+// rates 10 and 5.
+void addPenalties(std::vector<std::string>& documents, int id, int type, const std::string& blank) {
+    const std::string first = blank.substr(0, 8) + "11", second = blank.substr(0, 8) + "12";
+    documents.push_back(sell(id, type, 4, "16.05.2024 09:00", first, blank, 100, 10, 10, 10));
+    documents.push_back(cupon(id, 100, 0, 0, 0));
+    documents.push_back(sell(id + 1, type, 4, "16.05.2024 09:30", second, blank, 50, 5, 5, 5));
+    documents.push_back(cupon(id + 1, 50, 0, 0, 0));
+}
+
+// For each blank type: a refund of 1000 (tax 100, commission 20) and an
+// exchange of 400 (tax 40, commission 8), each with two penalties.
+std::vector<std::string> documents() {
+    std::vector<std::string> all;
+    for (int type : {1, 2, 3, 4, 5, 9, 11, 15}) {
+        const int id = 9100 + type * 10;
+        all.push_back(
+            sell(id, type, 2, "14.05.2024 10:00", refunded(type), "", -1000, -20, 2, -100));
+        all.push_back(cupon(id, -1000, -100, -20, 2));
+        addPenalties(all, id + 1, type, refunded(type));
+        all.push_back(sell(id + 3, type, 6, "15.05.2024 11:00", exchanged(type),
+                           std::to_string(1000 + type) + "000600", 400, 8, 2, 40));
+        all.push_back(cupon(id + 3, 400, 40, 8, 2));
+        addPenalties(all, id + 4, type, exchanged(type));
+    }
+    return all;
+}
+
+const std::vector<std::string> kDocuments = documents();
+
+Params may(std::function<void(Params&)> more = {}) {
+    Params params = report_test::officeParams();
+    params.set(param::kBlank, 15);
+    params.setFlag(param::kBlankChosen, true);
+    params.set(param::kBlankName, "PL");
+    params.set(param::kCode, "0042");
+    params.set(param::kPhone, "22-33-44");
+    params.set(param::kEmail, "office@example.org");
+    params.setFlag(registers::kAirlineChosen, false);
+    params.set(registers::kCarriageSuffix, "");
+    params.set(partners::kCarriageName, "ВВЛ");
+    if (more) more(params);
+    return params;
+}
+
+// The sheet rows that show the text anywhere in columns A..Z.
+int rowsShowing(const workbook::Workbook& book, const std::string& text) {
+    int rows = 0;
+    for (int r = 1; r <= 60; ++r) {
+        bool shown = false;
+        for (int c = 1; c <= 26; ++c) {
+            CellValue v = book.cell(r, c);
+            if (v.kind() == CellValue::Kind::Text && v.text() == text) shown = true;
+        }
+        rows += shown;
+    }
+    return rows;
+}
+
+// The cells at the addresses, each a number.
+std::vector<Cell> at(std::initializer_list<std::pair<const char*, double>> numbers) {
+    std::vector<Cell> cells;
+    for (const auto& [address, value] : numbers) cells.push_back({address, CellValue(value)});
+    return cells;
+}
+
+struct RegisterCase {
+    const char* name;
+    std::function<RegisterLayout()> layout;
+    std::string blank;        // listed on exactly one row
+    std::vector<Cell> cells;  // the row and the totals
+};
+
+void PrintTo(const RegisterCase& c, std::ostream* os) { *os << c.name; }
+
+const RegisterCase kRegisters[] = {
+    {"KuRefund", [] { return registers::standardRefundRegister("Реестр купонов возврат(KU).xlt"); }, refunded(15),
+     at({{"D9", 1000}, {"F9", 20}, {"I9", 1020}})},
+    {"LayoutOneRefund", [] { return registers::layoutOneRefundRegister("Реестр купонов возврат(ДД)1.xlt"); },
+     refunded(15), at({{"H9", 1000}, {"P9", 20}, {"Q9", 980}})},
+    {"AngaraRefund", registers::angaraRefundRegister, refunded(15), at({{"E8", 1000}, {"G8", 150}, {"I8", 20}})},
+    {"AngaraExchange", registers::angaraExchangeRegister, exchanged(15), at({{"G8", 400}, {"J8", 8}})},
+    {"VimAviaReturn", registers::vimaviaReturnRegister, refunded(15),
+     at({{"G7", -1000}, {"K7", -20}, {"L7", -1080}})},
+    {"VimAviaExchange", registers::vimaviaExchangeRegister, exchanged(15), at({{"J7", 400}, {"M7", 8}})},
+    {"PulkovoRefund", registers::pulkovoRefundRegister, refunded(15),
+     at({{"F9", 1000}, {"G9", 150}, {"J9", -20}, {"F10", 1000}, {"J10", -20}})},
+    {"AirportRefund", registers::airportRefundRegister, refunded(15),
+     at({{"F10", 1000}, {"J10", 150}, {"L10", 20}, {"M10", 1080}})},
+    {"AirportExchange", registers::airportExchangeRegister, exchanged(15),
+     at({{"E10", 400}, {"K10", 8}, {"L10", 432}})},
+    {"TransAeroUn1Refund", registers::transaeroUn1RefundRegister, refunded(15), at({{"H10", 1000}, {"K10", 150}})},
+    {"TransAeroUnRefund", registers::transaeroUnRefundRegister, refunded(15),
+     at({{"H9", -1000}, {"K9", -20}, {"L9", 150}, {"H10", -1000}, {"K10", -20}})},
+    {"UralAviaRefund", [] { return registers::uralaviaRefundRegister(false, false); }, refunded(15),
+     at({{"F10", 1000}, {"H10", 20}, {"I10", 150}, {"J10", 15}})},
+    {"UralAviaExchange", registers::uralaviaExchangeRegister, exchanged(15),
+     at({{"D10", 400}, {"I10", 150}, {"J10", 23}})},
+    {"GeneralRefund", registers::generalRefundRegister, refunded(15),
+     at({{"F10", 1000}, {"L10", 20}, {"M10", 1080}})},
+    {"GeneralExchange", registers::generalExchangeRegister, exchanged(15),
+     at({{"E10", 400}, {"K10", 8}, {"L10", 432}})},
+    {"AeroflotSuRefund", registers::aeroflotSuRefundRegister, refunded(1),
+     at({{"D12", 1000}, {"G12", 150}, {"H12", 100}})},
+    {"AeroflotSuExchange", registers::aeroflotSuExchangeRegister, exchanged(1), at({{"D12", 400}, {"G12", 150}})},
+    {"AeroflotRefund", registers::aeroflotRefundRegister, refunded(1),
+     at({{"J9", 1000}, {"M9", 150}, {"J10", 1000}, {"M10", 150}})},
+    {"AeroflotExchange", registers::aeroflotExchangeRegister, exchanged(1) + "(" + exchanged(1).substr(0, 8) + "00)",
+     at({{"I9", 400}, {"L9", 150}, {"I10", 400}, {"L10", 150}})},
+    {"SiberiaRefund", registers::siberiaRefundRegister, refunded(5), at({{"F10", 1000}, {"L10", 20}, {"M10", 1080}})},
+    {"SiberiaExchange", registers::siberiaExchangeRegister, exchanged(5),
+     at({{"E10", 400}, {"K10", 8}, {"L10", 432}})},
+    {"DalRefund", [] { return registers::dalRefundRegister(0); }, refunded(4),
+     at({{"C9", 1000}, {"E9", 20}, {"F9", 150}, {"G9", 10}, {"H9", 15}})},
+    {"TkpRefund", registers::tkpRefundRegister, refunded(2),
+     at({{"F7", 1000}, {"H7", 20}, {"J7", 150}, {"L7", 1080}})},
+    {"TkpExchange", registers::tkpExchangeRegister, exchanged(2), at({{"D7", 400}, {"F7", 8}, {"H7", 150}})},
+    {"SamaraRefund", [] { return registers::samaraRefundRegister(0); }, refunded(3), at({{"F10", 1000}})},
+    {"SamaraExchange", [] { return registers::samaraExchangeRegister(0); }, exchanged(3),
+     at({{"D7", 400}, {"F7", 8}, {"H7", 150}})},
+    {"X8Refund", registers::x8RefundRegister, refunded(9),
+     at({{"F13", 1000}, {"H13", 20}, {"K13", 150}, {"L13", 1080}})},
+    {"KrasairRefund", [] { return registers::krasairRefundRegister(false); }, refunded(11),
+     at({{"E10", 1000}, {"L10", 150}, {"M10", 950}})},
+    {"KrasairExchange", [] { return registers::krasairExchangeRegister(false); }, exchanged(11), at({{"K8", 400}})},
+    {"OrisantRefund", registers::orisantRefundRegister, refunded(15),
+     at({{"F7", 1000}, {"H7", 20}, {"J7", 150}, {"L7", 1080}})},
+    {"OrisantExchange", registers::orisantExchangeRegister, exchanged(15), at({{"D7", 400}, {"F7", 8}, {"H7", 150}})},
+    {"BrilonRefunds", [] { return partners::brilonRegister(partners::BrilonRegister::Refunds); }, refunded(15),
+     at({{"H10", 1000}, {"M10", 20}, {"N10", 1080}})},
+    {"BrilonExchanges", [] { return partners::brilonRegister(partners::BrilonRegister::Exchanges); }, exchanged(15),
+     at({{"K10", 150}})},
+    {"ZarvikRefunds", [] { return partners::zarvikRegister(true); }, refunded(2),
+     at({{"J10", 1000}, {"M10", 150}, {"N10", 1080}, {"O10", 20}})},
+    {"RovendClearingRefund", partners::rovendClearingRefundRegister, refunded(2),
+     at({{"L11", 1000}, {"P11", 150}, {"W11", 20}})},
+};
+
+using PenaltyRows = report_test::DocumentCases<RegisterCase, kDocuments>;
+
+TEST_P(PenaltyRows, ListTheBlankOnceAndCountItOnce) {
+    const RegisterCase& c = GetParam();
+    ReportRun run(connection(), monthPeriod(2024, 5), may());
+    ASSERT_TRUE(produce(registerJob(c.layout()), run));
+    workbook::Workbook book = onlyReport();
+    EXPECT_EQ(rowsShowing(book, c.blank), 1) << c.blank;
+    expectCells(book, c.cells);
+}
+
+INSTANTIATE_TEST_SUITE_P(Registers, PenaltyRows, ::testing::ValuesIn(kRegisters),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The letters add the refunds and exchanges up: the blank's penalties count
+// once, and its fare too.
+struct LetterCase {
+    const char* name;
+    std::function<LetterLayout()> layout;
+    std::function<void(Params&)> params;
+    std::vector<Cell> cells;
+};
+
+void PrintTo(const LetterCase& c, std::ostream* os) { *os << c.name; }
+
+const LetterCase kLetters[] = {
+    // the refund's penalties, then the exchange's
+    {"Pulkovo", letters::pulkovoLetter, {}, at({{"B16", 300}})},
+    // the refunds counted, their fine
+    {"Aeroflot", [] { return letters::aeroflotLetter(false); }, [](Params& p) { p.set(param::kCarriage, 1); },
+     at({{"C36", 1}, {"D40", 150}})},
+    // the fine dated in the period, the refunded fare, the fine
+    {"TransAeroOneColumn", letters::transaeroOneColumnLetter, {}, at({{"F15", 150}, {"F16", 1000}, {"F19", 150}})},
+    // the refund's fare and fine, the exchange's fine and fare
+    {"VladivostokVariant2", letters::vladivostokVariant2Letter, {},
+     at({{"C21", 1000}, {"C25", 150}, {"C19", 150}, {"D21", 400}})},
+};
+
+using PenaltyTotals = report_test::DocumentCases<LetterCase, kDocuments>;
+
+TEST_P(PenaltyTotals, CountTheBlankOnce) {
+    const LetterCase& c = GetParam();
+    ReportRun run(connection(), monthPeriod(2024, 5), may(c.params));
+    ASSERT_TRUE(produceLetter(c.layout(), run));
+    expectCells(onlyReport(), c.cells);
+}
+
+INSTANTIATE_TEST_SUITE_P(Letters, PenaltyTotals, ::testing::ValuesIn(kLetters),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
