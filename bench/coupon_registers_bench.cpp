@@ -2,7 +2,8 @@
 // register end to end (query to saved workbook) over a year of 100,000
 // coupons of blank type 1 (10,000 of them in January; see
 // bench::addCouponYear), the blank type the report configuration also
-// assigns to the airport. Run the Release build:
+// assigns to the airport; and their refund registers, which join each
+// refunded blank's penalties summed. Run the Release build:
 //   coupon_registers_bench
 
 #include <benchmark/benchmark.h>
@@ -61,10 +62,16 @@ void run(benchmark::State& state, const reports::RegisterLayout& layout) {
 void BM_GeneralSaleRegister(benchmark::State& state) { run(state, registers::generalSaleRegister()); }
 void BM_AirportSaleRegister(benchmark::State& state) { run(state, registers::airportSaleRegister()); }
 void BM_AeroflotSaleRegister(benchmark::State& state) { run(state, registers::aeroflotSaleRegister()); }
+void BM_GeneralRefundRegister(benchmark::State& state) { run(state, registers::generalRefundRegister()); }
+void BM_AirportRefundRegister(benchmark::State& state) { run(state, registers::airportRefundRegister()); }
+void BM_AeroflotRefundRegister(benchmark::State& state) { run(state, registers::aeroflotRefundRegister()); }
 
 BENCHMARK(BM_GeneralSaleRegister)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AirportSaleRegister)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AeroflotSaleRegister)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GeneralRefundRegister)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AirportRefundRegister)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_AeroflotRefundRegister)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
