@@ -134,6 +134,8 @@ void PrintTo(const RegisterCase& c, std::ostream* os) { *os << c.name; }
 const RegisterCase kRegisters[] = {
     {"KuRefund", [] { return registers::standardRefundRegister("Реестр купонов возврат(KU).xlt"); }, refunded(15),
      at({{"D9", 1000}, {"F9", 20}, {"I9", 1020}})},
+    {"EnkorRefund", [] { return registers::standardRefundRegister("Реестр купонов возврат(Г5).xlt"); }, refunded(15),
+     at({{"D9", 1000}, {"F9", 20}, {"I9", 1020}})},
     {"LayoutOneRefund", [] { return registers::layoutOneRefundRegister("Реестр купонов возврат(ДД)1.xlt"); },
      refunded(15), at({{"H9", 1000}, {"P9", 20}, {"Q9", 980}})},
     {"AngaraRefund", registers::angaraRefundRegister, refunded(15), at({{"E8", 1000}, {"G8", 150}, {"I8", 20}})},
