@@ -76,7 +76,7 @@ RegisterLayout insertedRegister(BrilonRegister which) {
                  "Where c.IDOPERATIONTYPE = 6 ", "and c.numb1 is not null",
                  SqlLine::carriage(carriage::kSaleFourItems)};
         break;
-    default:  // each penalty of a blank is a row of its own
+    default:  // the МСО register: each penalty of a blank is a row of its own
         lines = {kColumnsWithPenaltyBlank + ", v.FINE Fine1 From vCupons_lazy c", "left join VFine v on c.number = v.bsofine",
                  "Where (c.IDOPERATIONTYPE = 2 or c.IDOPERATIONTYPE = 6) ", "and c.numb1 is not null",
                  SqlLine::carriage(carriage::kSaleFourItems)};
