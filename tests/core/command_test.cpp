@@ -1,4 +1,4 @@
-// The program's command that makes a database: Morvel --build-database <file>.
+// The program's commands: Morvel --build-database <file>, Morvel --set-user.
 #include <gtest/gtest.h>
 
 #include <QProcess>
@@ -43,6 +43,22 @@ TEST(BuildDatabaseCommand, MakesTheDatabaseOnceAndSaysWhatItDid) {
     const CommandRun bare = morvel({"--build-database"});
     EXPECT_EQ(bare.code, 2);
     EXPECT_NE(bare.err.find("--build-database"), std::string::npos);
+}
+
+// The program's own dispatch of --set-user; what the command does with a
+// database is the user account test's (the program works on the database
+// beside it, which a test must not touch).
+TEST(SetUserCommand, WrongArgumentsEndWithTheUsageAndCode2) {
+    for (const QStringList& arguments :
+         {QStringList{"--set-user"}, QStringList{"--set-user", "ivanova", "--persona", "11"},
+          QStringList{"--set-user", "ivanova", "--role", "three"}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        const CommandRun run = morvel(arguments);
+        EXPECT_EQ(run.code, 2) << run.err;
+        EXPECT_NE(run.err.find("--set-user ЛОГИН [--person НОМЕР] [--role НОМЕР]"), std::string::npos)
+            << run.err;
+        EXPECT_TRUE(run.out.empty());
+    }
 }
 
 }  // namespace

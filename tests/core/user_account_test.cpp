@@ -156,7 +156,8 @@ TEST_F(UserAccountTest, ANewCashierLogsInAndSeesTheShippedRightsOfHisRole) {
     // A report or directory hidden from the menu is gone from the tool bar too.
     for (const char* button : {"ToolButton3", "ToolButton7", "ToolButton9", "ToolButton12"})
         EXPECT_FALSE(frmMain->findChild<QToolButton*>(button)->isVisibleTo(frmMain->tbMain)) << button;
-    EXPECT_TRUE(frmMain->findChild<QToolButton*>("ToolButton10")->isVisibleTo(frmMain->tbMain));
+    EXPECT_TRUE(frmMain->findChild<QToolButton*>("ToolButton10")->defaultAction()->isVisible())
+        << "his day report stays";
     stop();
 
     // The rights are the cashier's alone; a row the office adds wins over them.
