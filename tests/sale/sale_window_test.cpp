@@ -164,6 +164,10 @@ TEST_F(SaleWindowTest, AnEmptyDayListSaysThatADoubleClickStartsTheDay) {
     ASSERT_TRUE(w->lblNoDays->isVisible());
     EXPECT_EQ(w->lblNoDays->text(), "Продаж в рабочем периоде нет.\nДважды щелкните здесь, чтобы начать день.");
     EXPECT_TRUE(days->viewport()->rect().contains(w->lblNoDays->geometry())) << "on the list itself";
+    QApplication::processEvents();
+    const QString dir = QString::fromUtf8(MV_ARTIFACTS_DIR);
+    ASSERT_TRUE(QDir().mkpath(dir));
+    ASSERT_TRUE(frmMain->grab().save(dir + "/sale_window_first_day.png"));
 
     // The double click lands on the hint and starts the day as before.
     const QPoint onHint = w->lblNoDays->geometry().center();
