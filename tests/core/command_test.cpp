@@ -75,7 +75,11 @@ TEST(SetUserCommand, WrongArgumentsEndWithTheUsageAndCode2) {
 TEST(SetUserCommand, WorksOnTheDatabaseOfTheSettingsBesideTheProgram) {
     testing_support::TempDir dir;
     const std::filesystem::path program = dir.path() / "Morvel";
-    std::filesystem::copy_file(MV_MORVEL_PROGRAM, program);
+    // A second name of the same file where the folders share a disk: the
+    // program finds its settings by the name it was started under.
+    std::error_code noLink;
+    std::filesystem::create_hard_link(MV_MORVEL_PROGRAM, program, noLink);
+    if (noLink) std::filesystem::copy_file(MV_MORVEL_PROGRAM, program);
     std::filesystem::copy_file(core_test::templateDatabase(), dir.file("office.fdb"));
     std::ofstream(dir.file("Morvel.ini")) << "[Database]\nName=office.fdb\n";
     const QString path = QString::fromStdString(program.string());
