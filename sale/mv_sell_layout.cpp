@@ -113,7 +113,10 @@ void TfrmSell::buildGridPanel() {
     lblNoDays->setAlignment(Qt::AlignCenter);
     lblNoDays->setAttribute(Qt::WA_TransparentForMouseEvents);
     lblNoDays->hide();
-    (new QVBoxLayout(dayArea))->addWidget(lblNoDays);
+    auto* hintLayout = new QVBoxLayout(dayArea);
+    // The hint never holds the list open wider than the window leaves it.
+    hintLayout->setSizeConstraint(QLayout::SetNoConstraint);
+    hintLayout->addWidget(lblNoDays);
 
     dxDBGrid = new ui::DbGrid("dxDBGrid", pnlGrid);
     dxDBGrid->setReadOnly(true);
