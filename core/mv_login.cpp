@@ -21,10 +21,13 @@ TfrmLogin::TfrmLogin(QWidget* parent)
       edtLogin(new ui::Edit("edtLogin", this)),
       edtPassWord(new ui::Edit("edtPassWord", this)),
       OKButton(new ui::Button("OKButton", "OK", this)),
-      BitBtn1(new ui::Button("BitBtn1", "Отмена", this)) {
+      BitBtn1(new ui::Button("BitBtn1", "Отмена", this)),
+      lblRefused(new ui::Label("lblRefused", "", this)) {
     setObjectName("frmLogin");
     setWindowTitle("Введите логин и пароль");
     edtPassWord->setEchoMode(QLineEdit::Password);
+    lblRefused->setFontColor(Qt::red);
+    lblRefused->hide();
     OKButton->setDefault(true);
     // The dialog closes after every OK, whatever the check found.
     OKButton->onClick = [this] {
@@ -47,6 +50,7 @@ TfrmLogin::TfrmLogin(QWidget* parent)
     buttons->addWidget(BitBtn1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(fields);
+    layout->addWidget(lblRefused);
     layout->addLayout(buttons);
 }
 
@@ -87,6 +91,11 @@ void TfrmLogin::OKButtonClick() {
                         ui::Buttons::Ok, ui::Icon::Error);
         m_outcome = Outcome::Refused;
     }
+    // The main window's status line is not on the screen yet: the dialog,
+    // which comes back empty, says itself why.
+    const bool refused = m_outcome == Outcome::Refused;
+    lblRefused->setText(refused ? kRefused : "");
+    lblRefused->setVisible(refused);
 }
 
 TfrmLogin::Outcome TfrmLogin::check() {

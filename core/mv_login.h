@@ -31,7 +31,8 @@ public:
     // row of that login). A match sets dmMain->LoginUser and LoginFailed
     // false. A failure of the check is logged ("- ошибка проверки логина "),
     // shown, and refuses the login. Each step sets the status text of the
-    // main window. Never throws.
+    // main window; a refusal also shows "Неверный логин или пароль" in the
+    // dialog, for its next showing. Never throws.
     void OKButtonClick();
     // Cancel: status "Выход".
     void BitBtn1Click();
@@ -40,6 +41,7 @@ public:
     ui::Edit* edtPassWord;
     ui::Button* OKButton;
     ui::Button* BitBtn1;
+    ui::Label* lblRefused;  // "Неверный логин или пароль" after a refused OK
 
 protected:
     // Esc is the cancel button, as on the office's own dialogs; the close

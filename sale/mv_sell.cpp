@@ -164,6 +164,7 @@ void TfrmSell::openDayTotals() {
     days.sql().add("Group by SellDate,PersonName");
     days.sql().add("Order by SellDate desc");
     days.open();
+    lblNoDays->setVisible(days.isEmpty());
 }
 
 // Every blank for the checks of the numbers a cashier enters; a user with

@@ -79,6 +79,9 @@ public:
 
     QWidget* pnlGrid;
     ui::DbGrid* dxDBGrid1;  // the cashier's days
+    // Over an empty day list: the double click that starts the day is the
+    // only way on, and nothing else on the window says so.
+    ui::Label* lblNoDays;
     ui::DbGrid* dxDBGrid;   // the sales of the chosen day
     ui::DbNavigator* DBNavigator;
     ui::DbGrid* grdCupon;

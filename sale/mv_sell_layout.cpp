@@ -104,6 +104,19 @@ void TfrmSell::buildGridPanel() {
                                          {"ITOGO", "Итог"}, {"COMMISION", "Коммисия"},
                                          {"TAXNDS", "НДС"}, {"VSEGOSPASS", "Всего"}})
         money(dxDBGrid1->addColumn(field, caption));
+    // On the grid's own surface: it goes with the day list, and the double
+    // click on it passes through to the grid.
+    QWidget* dayArea = dxDBGrid1->view()->viewport();
+    lblNoDays = label("lblNoDays",
+                      "Продаж в рабочем периоде нет.\nДважды щелкните здесь, чтобы начать день.",
+                      dayArea);
+    lblNoDays->setAlignment(Qt::AlignCenter);
+    lblNoDays->setAttribute(Qt::WA_TransparentForMouseEvents);
+    lblNoDays->hide();
+    auto* hintLayout = new QVBoxLayout(dayArea);
+    // The hint never holds the list open wider than the window leaves it.
+    hintLayout->setSizeConstraint(QLayout::SetNoConstraint);
+    hintLayout->addWidget(lblNoDays);
 
     dxDBGrid = new ui::DbGrid("dxDBGrid", pnlGrid);
     dxDBGrid->setReadOnly(true);

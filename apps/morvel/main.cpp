@@ -3,21 +3,36 @@
 //     Morvel                              the program
 //     Morvel --build-database <database>  makes a new database with the schema
 //                                         and a first administrator, then ends
+//     Morvel --set-user LOGIN [--person ID] [--role ID]
+//                                         adds a user, or sets a user's password,
+//                                         in the database of the settings file,
+//                                         then ends (0 done, 1 failed, 2 wrong
+//                                         arguments, 4 refused)
 //
 // The settings file is the program's own path with ".ini"; with no database
 // named there, the embedded database Morvel.fdb beside it is used (and made
 // on first run).
 
 #include <QCoreApplication>
+#include <termios.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <iostream>
+#include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "apps/morvel/menu_windows.h"
 #include "core/app_control.h"
 #include "core/mv_main.h"
 #include "core/program.h"
+#include "core/user_account.h"
+#include "importer/database_settings.h"
 #include "platform/ui/application.h"
 #include "platform/ui/events.h"
 #include "platform/ui/qt_services.h"
@@ -36,6 +51,59 @@ int buildDatabase(int argc, char* argv[]) {
     if (const char* user = std::getenv("ISC_USER")) params.user = user;
     if (const char* password = std::getenv("ISC_PASSWORD")) params.password = password;
     return mvschema::buildDatabaseCommand(params, std::cout, std::cerr);
+}
+
+// The database Morvel itself opens, by the settings file beside it. There is
+// no window to ask in: a server's user and password come from ISC_USER and
+// ISC_PASSWORD when set, as for --build-database.
+std::unique_ptr<db::Connection> connectToOfficeDatabase(const std::filesystem::path& settingsFile) {
+    const pelmora::DatabaseSettings settings = pelmora::readDatabaseSettings(settingsFile);
+    if (!db::isServerName(settings.name) && !std::filesystem::exists(settings.name))
+        throw std::runtime_error("нет базы данных " + settings.name +
+                                 ": запустите Morvel один раз, и он ее создаст");
+    db::ConnectionParams params = pelmora::connectionParams(settings);
+    if (const char* user = std::getenv("ISC_USER")) params.user = user;
+    if (const char* password = std::getenv("ISC_PASSWORD")) params.password = password;
+    return std::make_unique<db::Connection>(params);
+}
+
+// One line typed on the terminal, not shown while typed; nothing when the
+// input is no terminal (a script gives the password in the environment).
+std::optional<std::string> askPassword(const std::string& login) {
+    if (!::isatty(STDIN_FILENO)) return std::nullopt;
+    termios shown{};
+    if (::tcgetattr(STDIN_FILENO, &shown) != 0) return std::nullopt;
+    termios hidden = shown;
+    hidden.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    std::cerr << "Пароль пользователя " << login << ": " << std::flush;
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden);
+    std::string password;
+    const bool read = static_cast<bool>(std::getline(std::cin, password));
+    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &shown);
+    std::cerr << "\n";
+    if (!read) return std::nullopt;
+    return password;
+}
+
+int setUser(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    const std::vector<std::string> arguments(argv + 2, argv + argc);
+    if (arguments.empty()) {
+        std::cerr << core::setUserUsage(argv[0]);
+        return core::ucUsage;
+    }
+    const std::filesystem::path settingsFile =
+        core::settingsFileFor(QCoreApplication::applicationFilePath().toStdString());
+    core::UserCommandInput input;
+    input.connect = [&settingsFile] { return connectToOfficeDatabase(settingsFile); };
+    input.password = [&arguments]() -> std::optional<std::string> {
+        const char* given = std::getenv(core::kUserPasswordVariable);
+        if (given && *given) return std::string(given);
+        return askPassword(arguments.front());
+    };
+    const int code = core::setUserCommand(arguments, input, std::cout, std::cerr);
+    if (code == core::ucUsage) std::cerr << core::setUserUsage(argv[0]);
+    return code;
 }
 
 int run(int argc, char* argv[]) {
@@ -67,5 +135,6 @@ int run(int argc, char* argv[]) {
 
 int main(int argc, char* argv[]) {
     if (argc >= 2 && std::string(argv[1]) == "--build-database") return buildDatabase(argc, argv);
+    if (argc >= 2 && std::string(argv[1]) == "--set-user") return setUser(argc, argv);
     return run(argc, argv);
 }

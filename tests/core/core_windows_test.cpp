@@ -28,9 +28,12 @@ protected:
 };
 
 TEST_F(CoreWindowsTest, TheMonitorListsTheOpenLoginRecordsAsFetchedStandingOnTheLast) {
-    // The cashier, with a record of his left open on another desk.
+    // The cashier, with a record of his left open on another desk; his
+    // office shows him the monitor, which a cashier's shipped rights hide.
     ASSERT_TRUE(startWith(
-        {"insert into USERLOG (IDUSERLOG, IDUSERS, DATEIN) values (900, 2, '01.01.2010 9:00')",
+        {"insert into USERMENU (IDUSERMENU, IDMENU, IDROLE, ACCESS) select 1, IDMENU, 3, 1 "
+         "from MENU where ITEM1 = 7 and ITEM2 = 6 and ITEM3 is null",
+         "insert into USERLOG (IDUSERLOG, IDUSERS, DATEIN) values (900, 2, '01.01.2010 9:00')",
          "insert into USERLOG (IDUSERLOG, IDUSERS, DATEIN, DATEOUT) values (901, 3, '01.01.2010 9:00', "
          "'01.01.2010 10:00')"},
         {}, kCashierLogin, kCashierPassword));

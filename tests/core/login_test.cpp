@@ -5,10 +5,12 @@
 
 #include <QMenuBar>
 #include <QToolBar>
+#include <QTest>
 #include <QToolButton>
 
 #include "core/app_control.h"
 #include "core/mv_dm.h"
+#include "core/mv_login.h"
 #include "core/mv_main.h"
 #include "tests/core/core_fixture.h"
 
@@ -67,6 +69,45 @@ TEST_F(LoginTest, RefusedAttemptsBringTheDialogBackEmptyUntilOneMatches) {
     EXPECT_TRUE(services.messages.empty()) << "a refusal shows no box";
     EXPECT_EQ(errorLog().size(), 26u) << "and logs nothing";
     EXPECT_FALSE(dmMain->LoginFailed);
+}
+
+// Typed as the user types: the main window's status line is not on the
+// screen yet, so the dialog itself says why it came back.
+TEST_F(LoginTest, ARefusedLoginComesBackEmptySayingWhy) {
+    copyDatabase();
+    writeStandardSettings();
+    struct Showing {
+        bool saysWhy;
+        QString says;
+        bool empty;
+    };
+    std::vector<Showing> showings;
+    const std::vector<std::pair<QString, QString>> typed{
+        {"admin", "wrong"}, {"", ""}, {"admin", QString::fromStdString(kAdminPassword)}};
+    ui::ModalDriver driver([&](QDialog& dialog) {
+        auto& login = dynamic_cast<TfrmLogin&>(dialog);
+        login.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&login));
+        showings.push_back({login.lblRefused->isVisible(), login.lblRefused->text(),
+                            login.edtLogin->text().isEmpty() && login.edtPassWord->text().isEmpty()});
+        const auto& [name, password] = typed.at(showings.size() - 1);
+        QTest::keyClicks(login.edtLogin, name);
+        QTest::keyClick(login.edtLogin, Qt::Key_Tab);
+        QTest::keyClicks(login.edtPassWord, password);
+        QTest::keyClick(login.edtPassWord, Qt::Key_Return);
+        EXPECT_FALSE(login.isVisible()) << "Enter presses OK, which closes the dialog";
+        return login.result();
+    });
+    ASSERT_TRUE(start());
+    ASSERT_EQ(showings.size(), 3u);
+    EXPECT_FALSE(showings[0].saysWhy) << "nothing to say before a try";
+    for (const size_t again : {1u, 2u}) {
+        EXPECT_TRUE(showings[again].saysWhy) << again;
+        EXPECT_EQ(showings[again].says, "Неверный логин или пароль");
+    }
+    for (const Showing& showing : showings) EXPECT_TRUE(showing.empty);
+    EXPECT_FALSE(dmMain->LoginFailed);
+    EXPECT_TRUE(services.messages.empty()) << "no message box";
 }
 
 TEST_F(LoginTest, CancelOrEscEndsTheProgramTheCloseBoxDoesNot) {

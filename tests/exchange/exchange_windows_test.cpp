@@ -239,7 +239,13 @@ TEST_F(ExchangeWindows, DirectoryImportOfUsersIsAnAdministratorsTask) {
     writeExchangeFile("export_AIRCOMPANY6.txt", record(7, {{1, "1"}, {2, "Аэрофлот-Дон"}, {3, "SU"}}));
     writeExchangeFile("export_USERS6.txt",
                       record(8, {{1, "7"}, {2, "newcomer"}, {3, "100"}, {4, "2"}, {5, "Welcome-1"}}));
-    ASSERT_TRUE(startAs(kCashierLogin, kCashierPassword));
+    // An office that shows its cashiers the import, which their shipped rights hide.
+    copyDatabase();
+    exec("insert into USERMENU (IDUSERMENU, IDMENU, IDROLE, ACCESS) select 1, IDMENU, 3, 1 "
+         "from MENU where ITEM1 = 7 and ITEM2 = 9 and ITEM3 is null");
+    writeStandardSettings();
+    script({core_test::typeLogin(kCashierLogin, kCashierPassword)});
+    ASSERT_TRUE(start(exchange::menuBindings()));
     TfrmImport* window = openByMenu("N112");
     ASSERT_TRUE(window);
     chooseFile(window, "export_AIRCOMPANY6.txt");

@@ -127,6 +127,7 @@ TEST_F(SaleWindowTest, ACashierPicksOnlyHimselfAndSeesHisDaysOfThePeriod) {
     EXPECT_EQ(days.cellText(0, "PRICE"), "500,00");
     EXPECT_EQ(days.cellText(1, "SELLDATE"), "05.01.2010");
     EXPECT_EQ(days.cellText(1, "VSEGOSPASS"), "1 200,00");
+    EXPECT_FALSE(w->lblNoDays->isVisible()) << "days to choose from: no hint";
 
     // At first only the day list: the entry waits for a day.
     EXPECT_FALSE(w->btnOK->isEnabled());
@@ -151,6 +152,32 @@ TEST_F(SaleWindowTest, ACashierPicksOnlyHimselfAndSeesHisDaysOfThePeriod) {
     EXPECT_TRUE(w->PageControl->isVisible());
     ASSERT_EQ(w->dxDBGrid->visibleRowCount(), 1);
     EXPECT_EQ(w->dxDBGrid->cellText(0, "PRICE"), "500,00");
+}
+
+// A cashier's first day: nothing to choose, and the window says how to begin.
+TEST_F(SaleWindowTest, AnEmptyDayListSaysThatADoubleClickStartsTheDay) {
+    ASSERT_TRUE(startDesk());
+    TfrmSell* w = openSaleWindow();
+    ASSERT_NE(w, nullptr);
+    QTableView* days = w->dxDBGrid1->view();
+    ASSERT_EQ(days->model()->rowCount(), 0);
+    ASSERT_TRUE(w->lblNoDays->isVisible());
+    EXPECT_EQ(w->lblNoDays->text(), "Продаж в рабочем периоде нет.\nДважды щелкните здесь, чтобы начать день.");
+    EXPECT_TRUE(days->viewport()->rect().contains(w->lblNoDays->geometry())) << "on the list itself";
+    QApplication::processEvents();
+    const QString dir = QString::fromUtf8(MV_ARTIFACTS_DIR);
+    ASSERT_TRUE(QDir().mkpath(dir));
+    ASSERT_TRUE(frmMain->grab().save(dir + "/sale_window_first_day.png"));
+
+    // The double click lands on the hint and starts the day as before.
+    const QPoint onHint = w->lblNoDays->geometry().center();
+    QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, onHint);
+    QTest::mouseDClick(days->viewport(), Qt::LeftButton, {}, onHint);
+    EXPECT_FALSE(w->dxDBGrid1->isVisible());
+    EXPECT_FALSE(w->lblNoDays->isVisible());
+    EXPECT_TRUE(w->dxDBGrid->isVisible());
+    EXPECT_TRUE(w->DBNavigator->isVisible());
+    EXPECT_TRUE(w->DBNavigator->click(ui::DbNavigator::Button::Insert)) << "a sale can begin";
 }
 
 TEST_F(SaleWindowTest, TheBlankStockHoldsEveryBlankButACashierSeesOnlyHisAndTheWarehouses) {

@@ -64,13 +64,14 @@ void expectAdministrator(const std::string& database, const std::string& passwor
 
 TEST(SchemaScriptsTest, BuiltIntoTheLibraryInOrder) {
     const auto& scripts = schemaScripts();
-    ASSERT_EQ(scripts.size(), 6u);
+    ASSERT_EQ(scripts.size(), 7u);
     EXPECT_EQ(scripts[0].name, "10_tables.sql");
     EXPECT_EQ(scripts[1].name, "20_indexes.sql");
     EXPECT_EQ(scripts[2].name, "30_views.sql");
     EXPECT_EQ(scripts[3].name, "40_seed.sql");
-    EXPECT_EQ(scripts[4].name, "50_amadeus.sql");
-    EXPECT_EQ(scripts[5].name, "60_period_lock.sql");
+    EXPECT_EQ(scripts[4].name, "45_menu_rights.sql");
+    EXPECT_EQ(scripts[5].name, "50_amadeus.sql");
+    EXPECT_EQ(scripts[6].name, "60_period_lock.sql");
     EXPECT_NE(scripts[3].text.find("'Наличными'"), std::string::npos) << "UTF-8 kept byte for byte";
 }
 
