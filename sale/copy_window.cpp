@@ -19,7 +19,6 @@
 #include "platform/ui/services.h"
 #include "sale/blank_stock.h"
 #include "sale/sale_journal.h"
-#include "sale/sale_totals.h"
 #include "sale/stored_sale.h"
 
 namespace {
@@ -125,9 +124,10 @@ void copyParts(TdmMain& dm, const Source& source) {
         taxes.fieldByName("TAXSUMMA").setValue(columnOf(tax, "TAXSUMMA"));
         taxes.post();
     }
-    // The copy's totals are its coupons' sums, as every sale's are.
-    sale::setSaleTotals(dm.qrySell);
-    dm.qrySell.post();
+    // The copy keeps the source's amounts as stored: a sale's own totals need
+    // not be its coupons' sums (an imported sale holds its service fee on the
+    // sale row alone). Only the route may have changed the carriage type.
+    if (dm.qrySell.editing()) dm.qrySell.post();
 }
 
 // Back to the database and the lists as they were before the failed copy.

@@ -14,7 +14,7 @@
 // closing commits.
 //
 // What a copy takes from its source: every stored column of the sale, by
-// name, except its key, passenger, firm, blank number (the source's plus the
+// name, its amounts as they stand (not recounted from the coupons), except its key, passenger, firm, blank number (the source's plus the
 // copy's ordinal, leading zeros kept), the blank's serial and К-95 numbers
 // (those of the source's own blanks), the period lock and the replication
 // stamps; every coupon's columns except its key, sale, К-95 number, lock and

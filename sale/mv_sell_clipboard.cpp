@@ -86,6 +86,22 @@ db::Value keyOf(db::Query& list, const std::optional<size_t>& row, const char* k
     return row ? list.valueAt(*row, list.fieldByName(key)) : db::Value();
 }
 
+// The ticket's blank type: the type whose name begins with the ticket's blank
+// code (an office may name its types by ticket prefix); else the fixed type
+// of the airline whose ticket prefix the code is, the first of its types,
+// so that the sale counts in that airline's letters and registers. Nothing,
+// noted for the cashier, when neither is known.
+db::Value blankTypeOf(TdmMain& dm, const std::optional<std::string>& code, std::vector<std::string>& warnings) {
+    if (!code || code->empty()) return {};
+    if (const auto named = findRow(dm.qryBSO, "BSONAME", *code, false)) return keyOf(dm.qryBSO, named, "IDBSO");
+    if (const auto airline = findRow(dm.qryAirCompany, "AIRCOMPANY_PREFICS", *code, true)) {
+        const std::string airlineId = keyOf(dm.qryAirCompany, airline, "IDAIRCOMPANY").toString();
+        if (const auto fixed = findRow(dm.qryBSO, "IDAIR", airlineId, true)) return keyOf(dm.qryBSO, fixed, "IDBSO");
+    }
+    warnings.push_back("Нет в справочнике: тип БСО \"" + *code + "\"");
+    return {};
+}
+
 void setAmount(db::Query& dataset, const char* column, const std::optional<double>& amount) {
     if (amount) dataset.fieldByName(column).setAsFloat(*amount);
 }
@@ -304,8 +320,7 @@ void TfrmSell::writeTicketSale(const sale::TicketSale& plan, std::vector<std::st
         sale.fieldByName("SELLDATE").setAsDateTime(*last);
     }
 
-    sale.fieldByName("IDBSO").setValue(keyOf(
-        dm.qryBSO, lookUp(dm.qryBSO, "BSONAME", plan.blankTypeName, "тип БСО", warnings), "IDBSO"));
+    sale.fieldByName("IDBSO").setValue(blankTypeOf(dm, plan.blankTypeName, warnings));
     sale.fieldByName("BRONNUMBER").setValue(orNull(plan.bookingNumber));
     edtNumber->setText(QString::fromStdString(plan.blankNumber.value_or("")));
     sale.fieldByName("NOTES").setValue(orNull(plan.notes));

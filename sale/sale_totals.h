@@ -1,7 +1,8 @@
 #pragma once
 // A sale's money columns are the sums over its coupons. One rule for every
-// writer of a sale: the sale window's save, the copier and the accounting
-// view's recount.
+// writer that recounts a sale: the sale window's save and the accounting
+// view's recount. The copier recounts nothing: a copy keeps its source's
+// amounts.
 
 #include <string>
 #include <vector>

@@ -66,7 +66,9 @@ enum TCarrySelection : int {
 };
 
 // BSO.IDBSO: blank types. Types are numbered from 1 without gaps; ids not
-// listed here are configured in the settings file.
+// listed here are configured in the settings file. A new database gives an
+// office's own types ids from 101: the settings' defaults (23, 44) never
+// name one of them.
 enum TBsoType : int {
     btSU = 1,            // Аэрофлот
     btTKP = 2,           // the clearing house ТКП

@@ -23,6 +23,25 @@ SqlLine SqlLine::period(const std::string& qualifier) {
                    " and " + qualifier + "SellDate < ", bound(param::kPeriodDayAfter));
 }
 
+namespace {
+
+// Russian carrier codes and the Latin code of the same carrier in the shipped
+// airline list.
+struct CodeSpellings {
+    const char* russian;
+    const char* latin;
+};
+constexpr CodeSpellings kShippedLatinCodes[] = {{"У6", "U6"}, {"Е5", "E5"}, {"ПЛ", "PL"}};
+
+}  // namespace
+
+SqlLine SqlLine::airline(const std::string& code, const std::string& qualifier) {
+    const std::string column = "and " + qualifier + "AIRCOMPANYCODE ";
+    for (const CodeSpellings& c : kShippedLatinCodes)
+        if (code == c.russian) return SqlLine(column + "in ('" + c.russian + "', '" + c.latin + "')");
+    return SqlLine(column + "= '" + code + "'");
+}
+
 SqlLine SqlLine::onlyIf(Condition condition) const {
     SqlLine line = *this;
     line.m_condition = std::move(condition);

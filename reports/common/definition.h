@@ -83,6 +83,13 @@ public:
     // The period on SellDate ("c.SellDate" with qualifier "c."), bound and
     // including the last day whole.
     static SqlLine period(const std::string& qualifier = "");
+    // The rows of one carrier named by its code: "and AIRCOMPANYCODE = 'NN'"
+    // ("c.AIRCOMPANYCODE" with qualifier "c."). A carrier of the shipped
+    // airline list that reports name by its Russian code ('У6') is stored
+    // there under its Latin code ('U6', the code a reservation system prints
+    // and the clipboard reader looks up), and under the Russian one in
+    // databases that an office filled itself: both spellings select it.
+    static SqlLine airline(const std::string& code, const std::string& qualifier = "");
 
     // The line is added only while the condition holds.
     SqlLine onlyIf(Condition condition) const;

@@ -68,7 +68,7 @@ LetterBlock vimBlock(const VimColumn& c, const char* select, const char* filter,
 
 LetterLayout vimAviaLetter() {
     const std::vector<SqlLine> own{kBlank};
-    const std::vector<SqlLine> clearing{"and AIRCOMPANYCODE = 'NN'", "and IDBSO = 2"};
+    const std::vector<SqlLine> clearing{SqlLine::airline("NN"), "and IDBSO = 2"};
     const VimColumn halves[2][2] = {{{4, "and IDCarryType=2", own}, {5, "and IDCarryType=1", own}},
                                     {{6, "and IDCarryType=2", clearing}, {7, "and IDCarryType=1", clearing}}};
     const char* payList = "Select Count(*), SUM(Price) Price From vCupons_lazy";

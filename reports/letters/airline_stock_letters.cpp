@@ -1,4 +1,6 @@
 // The letters of ДАЛ, КрасЭйр, УралАвиа and Самара.
+#include <optional>
+
 #include "reports/letters/letter_parts.h"
 #include "reports/letters/multi_section_letters.h"
 
@@ -231,15 +233,15 @@ LetterLayout uralLetter(bool feeRows) {
 LetterLayout samaraLetter() {
     const char* blank = "and IDBSO = 3";
     // The carriers' codes are Cyrillic.
-    const char* e5 = "and AIRCOMPANYCODE = 'Е5'";
-    const char* b7 = "and AIRCOMPANYCODE = '7Б'";
-    const char* pl = "and AIRCOMPANYCODE = 'ПЛ'";
-    auto block = [&](const char* select, const char* operation, std::vector<const char*> narrowing,
+    const SqlLine e5 = SqlLine::airline("Е5");
+    const SqlLine b7 = SqlLine::airline("7Б");
+    const SqlLine pl = SqlLine::airline("ПЛ");
+    auto block = [&](const char* select, const char* operation, std::vector<std::optional<SqlLine>> narrowing,
                      std::vector<LetterCell> cells) {
         std::vector<SqlLine> lines{select, operation};
-        if (narrowing.size() > 0 && narrowing[0]) lines.push_back(narrowing[0]);
+        if (narrowing.size() > 0 && narrowing[0]) lines.push_back(*narrowing[0]);
         lines.push_back(blank);
-        if (narrowing.size() > 1 && narrowing[1]) lines.push_back(narrowing[1]);
+        if (narrowing.size() > 1 && narrowing[1]) lines.push_back(*narrowing[1]);
         lines.push_back(SqlLine::period());
         return LetterBlock{std::move(lines), true, std::move(cells)};
     };
@@ -256,16 +258,16 @@ LetterLayout samaraLetter() {
                          {51, 4, {bound(param::kBuhgalter)}}},
                         {}};
     layout.blocks = {
-        block(fares, kSales, {"and IDCarryType=2", e5}, {twin(11, 3)}),
-        block(fares, kSales, {"and IDCarryType=1", e5}, {twin(12, 3)}),
-        block(fares, kSales, {nullptr, b7}, {twin(13, 3)}),
-        block(fares, kSales, {nullptr, pl}, {twin(15, 3)}),
+        block(fares, kSales, {SqlLine("and IDCarryType=2"), e5}, {twin(11, 3)}),
+        block(fares, kSales, {SqlLine("and IDCarryType=1"), e5}, {twin(12, 3)}),
+        block(fares, kSales, {std::nullopt, b7}, {twin(13, 3)}),
+        block(fares, kSales, {std::nullopt, pl}, {twin(15, 3)}),
         block("Select Count(*), SUM(AGS), Sum(AgsP) From vCupons_lazy", kSales, {}, {twin(16, 3)}),
         block("Select Count(*), SUM(CKS), Sum(CksP), Sum(Fuel) Fuel From vCupons_lazy", kSales, {},
               {twin(17, 4), number(21, 4, {"Fuel"})}),
-        block(refundFares, kRefunds, {"and IDCarryType=2", e5}, {turned(25, 3)}),
-        block(refundFares, kRefunds, {"and IDCarryType=1", e5}, {turned(26, 3)}),
-        block(refundFares, kRefunds, {nullptr, b7}, {turned(27, 3)}),
+        block(refundFares, kRefunds, {SqlLine("and IDCarryType=2"), e5}, {turned(25, 3)}),
+        block(refundFares, kRefunds, {SqlLine("and IDCarryType=1"), e5}, {turned(26, 3)}),
+        block(refundFares, kRefunds, {std::nullopt, b7}, {turned(27, 3)}),
         block("Select Count(*), SUM(AGS) From vCupons_lazy", kRefunds, {}, {turned(29, 3)}),
         block("Select Count(*), SUM(CKS) From vCupons_lazy", kRefunds, {}, {turned(28, 4)}),
         block("Select Count(*), SUM(TaxRU), Sum(Fuel) Fuel From vCupons_lazy", kRefunds, {},

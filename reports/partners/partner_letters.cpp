@@ -17,12 +17,12 @@ const char* const kRefunds = "Where IDOPERATIONTYPE = 2";
 // ---- Ровенд ---------------------------------------------------------------
 
 LetterLayout rovendLetter() {
-    const SqlLine airline{"and AIRCOMPANYCODE = '7J'"};
+    const SqlLine airline = SqlLine::airline("7J");
     auto block = [&](const char* select, const char* operation, std::vector<LetterCell> cells) {
         return LetterBlock{{select, operation, airline, SqlLine::period()}, true, std::move(cells)};
     };
     LetterBlock fines{{"Select  Count(*), Sum(v.Fine) From vCupons_lazy c", fineJoin("inner join", false),
-                       "Where c.IDOPERATIONTYPE = 2", "and c.AIRCOMPANYCODE = '7J'", SqlLine::period("c.")},
+                       "Where c.IDOPERATIONTYPE = 2", SqlLine::airline("7J", "c."), SqlLine::period("c.")},
                       false,
                       {asRead(23, 7, "Sum")}};
     return LetterLayout{

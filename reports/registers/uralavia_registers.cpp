@@ -132,7 +132,7 @@ RegisterLayout uralaviaMcoRegister() {
                   {"Select Number, v.SellDate, PersonName, DEPARTUREDATE, v.Fine, v.Persent, IdSell "
                    "From vCupons c ",
                    "inner join VFine v on number = bsofine", "Where IDOPERATIONTYPE = 2",
-                   "and AIRCOMPANYCODE = 'У6'", SqlLine::period("c."), kOrder},
+                   SqlLine::airline("У6"), SqlLine::period("c."), kOrder},
                   {{2, RowRule::AsRead, {"SELLDATE"}, Kind::AsRead, "SELLDATE"},
                    {3, RowRule::AsRead, {"NUMBER"}, Kind::AsRead, "NUMBER"},
                    {4, RowRule::Text, {"PERSONNAME"}},

@@ -18,7 +18,7 @@ bool isSegmentLine(const Line& line, int segment) {
 }
 
 // The lines between the segments and "FC": each sets every amount whose
-// code it contains.
+// code it holds.
 struct FareLineAmount {
     std::u32string_view code;
     F field;
@@ -27,6 +27,14 @@ constexpr FareLineAmount kFareLineAmounts[] = {
     {U"XT", F::cks}, {U"YR", F::ags}, {U"RU", F::taxru}, {U"EQUIV", F::tarif},
     {U"TOTAL", F::total}, {U"YQ", F::fuel},
 };
+
+// The currency word "RUB" of a rouble fare, tax or total line holds "RU"
+// without being the RU tax's code.
+bool holdsCode(std::u32string_view line, std::u32string_view code) {
+    for (auto at = line.find(code); at != std::u32string_view::npos; at = line.find(code, at + 1))
+        if (line.substr(at, 3) != U"RUB") return true;
+    return false;
+}
 
 }  // namespace
 
@@ -100,10 +108,12 @@ void TicketReader::readDisplayRoute(Index& next) {
 
 void TicketReader::readFareLine(const Line& line) {
     for (const FareLineAmount& amount : kFareLineAmounts)
-        if (contains(line, amount.code)) set(amount.field, field(line, 20, 6));
+        if (holdsCode(line, amount.code)) set(amount.field, field(line, 20, 6));
     if (contains(line, U"FARE")) {
         set(F::valute, field(line, 10, 3));
         set(F::tarifval, field(line, 20, 6));
+        // A rouble fare is the fare in roubles itself: no "EQUIV" line follows.
+        if (text(F::valute) == U"RUB") set(F::tarif, field(line, 20, 6));
     }
 }
 

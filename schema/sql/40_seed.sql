@@ -2,7 +2,8 @@
    SQL and its code (schema/fixed_ids.h names them); a database whose
    directories hold other ids gives wrong reports. Every other directory row
    is the office's own. Afterwards each generator stands at the highest fixed
-   key, so rows added later never take a fixed one. */
+   key (the blank types' further on), so rows added later never take a fixed
+   one. */
 
 /* Operations (TOperationType). 7 is counted with the sales by some letters. */
 insert into OPERATIONTYPE (IDOPERATIONTYPE, OPERATIONNAME) values (1, 'Продажа');
@@ -53,11 +54,11 @@ insert into AIRCOMPANY (IDAIRCOMPANY, AIRCOMPANYNAME, AIRCOMPANYCODE, AIRCOMPANY
 insert into AIRCOMPANY (IDAIRCOMPANY, AIRCOMPANYNAME, AIRCOMPANYCODE, AIRCOMPANY_PREFICS) values (11, 'Пулково', 'PL', null);
 insert into AIRCOMPANY (IDAIRCOMPANY, AIRCOMPANYNAME, AIRCOMPANYCODE, AIRCOMPANY_PREFICS) values (12, 'ТрансАэро', 'UN', null);
 
-/* Blank types (TBsoType), numbered 1 to 22 without gaps: several reports
-   loop over the ids 1 to the number of rows. The names "К-95", "РЖД" and
-   "СПЖД" are compared by the program; railway types are the office's own.
-   16 is the default of the ТрансАэро setting; types named Б<n> are reserve
-   rows that the office may rename. */
+/* Blank types (TBsoType), numbered 1 to 22 without gaps. The names "К-95",
+   "РЖД" and "СПЖД" are compared by the program; railway types are the
+   office's own. 16 is the default of the ТрансАэро setting; types named Б<n>
+   are reserve rows that the office may rename. The ids up to 100 are kept
+   back (see the generators below). */
 insert into BSO (IDBSO, IDAIR, BSONAME) values (1, 1, 'SU');
 insert into BSO (IDBSO, IDAIR, BSONAME) values (2, 2, 'ТКП');
 insert into BSO (IDBSO, IDAIR, BSONAME) values (3, 3, 'E5');
@@ -233,13 +234,17 @@ insert into MENU (IDMENU, MENUNAME, PARENTMENU, ITEM1, ITEM2, ITEM3) values (133
 insert into MENU (IDMENU, MENUNAME, PARENTMENU, ITEM1, ITEM2, ITEM3) values (134, 'Экспорт справочников', 123, 7, 10, null);  /* N113 */
 insert into MENU (IDMENU, MENUNAME, PARENTMENU, ITEM1, ITEM2, ITEM3) values (135, 'Просмотр', null, 8, null, null);  /* N109 */
 
-/* Generators at the highest fixed key. */
+/* Generators at the highest fixed key; the blank types' further on. */
 set generator GEN_OPERATIONTYPE_ID to 7;
 set generator GEN_PAYTYPE_ID to 18;
 set generator GEN_CARRYTYPE_ID to 5;
 set generator GEN_TRAIFF_ID to 3;
 set generator GEN_DOCUMENTTYPE_ID to 1;
 set generator GEN_AIRCOMPANY_ID to 12;
-set generator GEN_BSO_ID to 22;
+/* Blank types: the report settings that name an office's own types (the
+   partners' and the railway's, [Report] NN, KMV, RZD, ReportOP) default to
+   23 and 44; an office's first type is 101, so an unset key never counts
+   its rows by accident. */
+set generator GEN_BSO_ID to 100;
 set generator GEN_PERSON_ID to 10;
 set generator GEN_INKASSA_ID to 8251;

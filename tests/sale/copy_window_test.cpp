@@ -111,6 +111,36 @@ TEST_F(CopyWindowTest, ThreeCopiesOnTheFollowingBlanksMarkedInStockAndJournalled
     EXPECT_EQ(work("select K95NUMBER, PASSENGER from SELL where IDSELL = 20"), (Rows{{"777", "1"}}));
 }
 
+// A sale's own amounts need not be its coupons' sums: an imported sale holds
+// its service fee (AGS) on the sale row and none on the coupons, an old one
+// totals its coupons differently. A copy carries the source's amounts as stored.
+TEST_F(CopyWindowTest, ACopyCarriesTheSourcesAmountsNotItsCouponsSums) {
+    seedOffice();
+    exec("update SELL set PERSENT = 4.5, COMMISION = 61, TAXRU = 203, CKS = 17, AGS = 350, IVU = 11, "
+         "BACKPAY = 12, TAXNDS = 13, PRICE = 1999, BRON = 14, FINE = 15, ITOGO = 2552, VSEGO = 2491, "
+         "SBORVPD = 16, VSEGOSPASS = 2553, PRICEP = 18, TAXRUP = 19, CKSP = 21, AGSP = 22, ITOGP = 23, "
+         "COMMISIONP = 24, FUEL = 25, AFES = 26, IVUP = 27, CURS = 28.5, NDS = 18 where IDSELL = 20");
+    exec("update CUPON set ITOGO = null, VSEGOSPASS = null where SELLID = 20");
+    exec("insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON) values (50, 1, '0000011', 100)");
+    ASSERT_TRUE(startCompanions(core_test::kCashierLogin, core_test::kCashierPassword));
+    TfrmCopy* copier = openCopier();
+    ASSERT_NE(copier, nullptr);
+    EXPECT_EQ(copier->BitBtn1Click(), 1);
+
+    const std::string amounts =
+        "select PERSENT, COMMISION, TAXRU, CKS, AGS, IVU, BACKPAY, TAXNDS, PRICE, BRON, FINE, ITOGO, VSEGO, "
+        "SBORVPD, VSEGOSPASS, PRICEP, TAXRUP, CKSP, AGSP, ITOGP, COMMISIONP, FUEL, AFES, IVUP, CURS, NDS, "
+        "COMMISION_NAL from SELL where IDSELL = ";
+    const Rows source = work(amounts + "20");
+    ASSERT_EQ(source.size(), 1u);
+    EXPECT_EQ(source[0][4], "350") << "the source as it was";
+    EXPECT_EQ(source[0][11], "2552");
+    EXPECT_EQ(work(amounts + "101"), source);
+    // The coupons are copied as they are, without the sale's fee or totals.
+    EXPECT_EQ(work("select sum(AGS), sum(ITOGO), sum(PRICE) from CUPON where SELLID = 101"),
+              (Rows{{"<null>", "<null>", "1000"}}));
+}
+
 TEST_F(CopyWindowTest, ABlankHeldByAnotherCashierStopsTheCopyingWithTheCopiesBeforeItWhole) {
     seedOffice();
     exec("insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON) values (50, 1, '0000011', 100)");

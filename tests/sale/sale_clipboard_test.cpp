@@ -32,6 +32,7 @@ protected:
         exec("insert into CITY (IDCITY, CITYNAME, CITYCODE, CITYTYPE) values (4, 'Санкт-Петербург', 'LED', 'ВВЛ')");
         exec("insert into CITY (IDCITY, CITYNAME, CITYCODE, CITYTYPE) values (5, 'Калининград', 'KGD', 'ВВЛ')");
         stockBlanks({"2412345678"}, blankHolder(), 23);
+        officeRows();
         ASSERT_TRUE(startDesk());
         ASSERT_NE(openSaleWindow(), nullptr);
         openDay(*window);
@@ -39,6 +40,8 @@ protected:
         QApplication::processEvents();
     }
     virtual int blankHolder() const { return core_test::kCashierPerson; }
+    // More of the office's own rows, before the program starts.
+    virtual void officeRows() {}
 
     // The ticket copied, then "Считать ".
     void read(const std::string& fixture) {
@@ -168,6 +171,44 @@ TEST_F(ClipboardTest, ASaleBeingEnteredByHandIsNeitherStoredNorLost) {
     EXPECT_EQ(count("SELL"), "0");
     EXPECT_EQ(dmMain->qrySell.state(), db::DatasetState::Insert);
     EXPECT_TRUE(w.BitBtn1->isEnabled());
+}
+
+// The shipped blank types are named by airline code, not by ticket prefix: a
+// ticket whose prefix is an airline's lands on that airline's fixed type, so
+// it counts in the airline's letters and registers.
+TEST_F(ClipboardTest, ATicketLandsOnTheFixedBlankTypeOfTheAirlineOfItsPrefix) {
+    stockBlanks({"2412345600"}, core_test::kCashierPerson, 1);
+    read("reservation_four_segments.txt");  // 555, Аэрофлот's prefix in the shipped list
+    click(window->BitBtn1);
+    EXPECT_EQ(work("select IDBSO, BSONUMBER from SELL where IDSELL = " + saleId()), (Rows{{"1", "2412345600"}}));
+    for (const auto& m : services.messages) EXPECT_EQ(m.text.find("тип БСО"), std::string::npos) << m.text;
+
+    // УралАвиа ships without its prefix: no type, and the cashier is told.
+    services.messages.clear();
+    read("reservation_rouble_fare.txt");
+    click(window->BitBtn1);
+    EXPECT_EQ(work("select IDBSO, BSONUMBER from SELL where IDSELL = " + saleId()),
+              (Rows{{"<null>", "2412345690"}}));
+    std::string told;
+    for (const auto& m : services.messages) told += m.text + "\n";
+    EXPECT_NE(told.find("Нет в справочнике: тип БСО \"262\""), std::string::npos) << told;
+}
+
+class PrefixGivenTest : public ClipboardTest {
+    void officeRows() override {
+        exec("update AIRCOMPANY set AIRCOMPANY_PREFICS = '262' where IDAIRCOMPANY = 9");
+        stockBlanks({"2412345690"}, core_test::kCashierPerson, 12);
+    }
+};
+
+// Once the office gives УралАвиа its prefix, its tickets land on its first
+// fixed type (12), not on the second one (22).
+TEST_F(PrefixGivenTest, ATicketLandsOnTheFirstFixedTypeOfItsAirline) {
+    read("reservation_rouble_fare.txt");
+    click(window->BitBtn1);
+    EXPECT_EQ(work("select IDBSO, PRICE, TAXRU from SELL where IDSELL = " + saleId()),
+              (Rows{{"12", "15300", "300"}}));
+    EXPECT_EQ(work("select IDSELL from BSOORDER where NUMBER = '2412345690'"), (Rows{{saleId()}}));
 }
 
 class AnotherCashiersTicketTest : public ClipboardTest {

@@ -116,7 +116,8 @@ TEST_F(SeedTest, MenuRowsMatchTheMainMenuPositions) {
 TEST_F(SeedTest, GeneratorsStandAboveTheFixedKeys) {
     EXPECT_EQ(conn->nextGeneratorValue("GEN_PERSON_ID"), 11);
     EXPECT_EQ(conn->nextGeneratorValue("GEN_PAYTYPE_ID"), 19);
-    EXPECT_EQ(conn->nextGeneratorValue("GEN_BSO_ID"), 23);
+    // Nor the report settings' default blank types (23, 44).
+    EXPECT_EQ(conn->nextGeneratorValue("GEN_BSO_ID"), 101);
     EXPECT_EQ(conn->nextGeneratorValue("GEN_CARRYTYPE_ID"), 6) << "5 is reserved";
     EXPECT_EQ(conn->nextGeneratorValue("GEN_INKASSA_ID"), kFixedPlaceId + 1);
     EXPECT_EQ(conn->nextGeneratorValue("GEN_INKASSA_ID"), kFixedPlaceId + 2);

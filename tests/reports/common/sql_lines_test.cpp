@@ -107,6 +107,28 @@ TEST(SqlLines, BlankTypeSettingMustBeAWholeNumber) {
         EXPECT_THROW(reports::blankTypeSetting("MA", bad), std::invalid_argument) << bad;
 }
 
+// A carrier named by its Russian code is selected under the shipped list's
+// Latin code as well; the letters are Cyrillic (Е U+0415, not E).
+TEST(SqlLines, AirlineLineTakesBothSpellingsOfAShippedCarrier) {
+    const struct {
+        const char* code;
+        const char* qualifier;
+        const char* line;
+    } cases[] = {
+        {"У6", "", "and AIRCOMPANYCODE in ('У6', 'U6')"},
+        {"Е5", "", "and AIRCOMPANYCODE in ('Е5', 'E5')"},
+        {"ПЛ", "c.", "and c.AIRCOMPANYCODE in ('ПЛ', 'PL')"},
+        {"E5", "", "and AIRCOMPANYCODE = 'E5'"},  // the Latin look-alike is no Russian code
+        {"7Б", "", "and AIRCOMPANYCODE = '7Б'"},
+        {"7J", "c.", "and c.AIRCOMPANYCODE = '7J'"},
+    };
+    for (const auto& c : cases) {
+        const SqlLine line = SqlLine::airline(c.code, c.qualifier);
+        EXPECT_EQ(line.texts(), std::vector<std::string>{c.line}) << c.code;
+        EXPECT_TRUE(line.values().empty()) << c.code;
+    }
+}
+
 TEST(SqlLines, HeaderTextJoinsItsParts) {
     reports::Params p = runParams(0, false);
     p.set("ShortName", "Морвел");

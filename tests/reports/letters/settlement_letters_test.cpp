@@ -454,13 +454,14 @@ std::vector<LetterCase> uralCases() {
 INSTANTIATE_TEST_SUITE_P(Ural, SettlementLetter, ::testing::ValuesIn(uralCases()), caseName);
 
 const LetterCase kSamara[] = {
-    // Fares by the Cyrillic codes only (the Latin E5 sale counts in the fees);
-    // refunds turned to whole numbers, halves to even, the fuel as stored.
+    // Fares by the carriers' codes, the shipped airline's Latin E5 (sale 2305,
+    // 999) with the Cyrillic Е5 in C11; refunds turned to whole numbers,
+    // halves to even, the fuel as stored.
     {"WholeMonth", letters::samaraLetter, {}, september(),
      {{"B9", CellValue("Сальдо на 01.09.2024")}, {"B45", CellValue("Сальдо на 30.09.2024")},
       {"A3", CellValue("Морвел:Агентство Морвел")}, {"D48", CellValue("Директоров Д.Д.")},
       {"D51", CellValue("Счетова С.С.")},
-      {"C11", CellValue(1600.0)}, {"C12", CellValue(800.0)}, {"C13", CellValue(330.0)}, {"C15", CellValue(400.0)},
+      {"C11", CellValue(2599.0)}, {"C12", CellValue(800.0)}, {"C13", CellValue(330.0)}, {"C15", CellValue(400.0)},
       {"C16", CellValue(25.0)}, {"D17", CellValue(6.0)}, {"D21", CellValue(20.0)},
       {"C25", CellValue(1235)}, {"C26", CellValue(1234)}, {"C27", CellValue(-10)}, {"C29", CellValue(2)},
       {"D28", CellValue(4)}, {"C30", CellValue(10)}, {"D31", CellValue(-150.0)},

@@ -158,4 +158,21 @@ TEST_P(UralaviaRegisters, WriteTheExpectedCells) {
 INSTANTIATE_TEST_SUITE_P(Cases, UralaviaRegisters, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The shipped airline list holds УралАвиа under its Latin code 'U6' (airline
+// 9), the code a read ticket carries: the МСО register lists the penalties of
+// its refunds as it lists those of an office's own Cyrillic 'У6' row.
+using UralaviaShippedAirline = report_test::ReportTest;
+
+TEST_F(UralaviaShippedAirline, TheMcoRegisterListsThePenaltyOfARefundOfTheSeededAirline) {
+    execAll({std::string(kSell) + "(6711, 12, 2, 1, 1, 2, '20.06.2024', null, '1200006701', null, null, null, null)",
+             std::string(kCupon) + "(67111, 6711, 1, 9, null, -800, 0, 0, 0, 0, 0, 0, 0, 0)",
+             std::string(kSell) + "(6712, 12, 2, 1, 1, 4, '21.06.2024', null, '1200006709', '1200006701', null, "
+                                  "80, 4)",
+             std::string(kCupon) + "(67121, 6712, 1, 9, null, 80, 0, 0, 0, 0, 0, 0, 0, 0)"});
+    expectRegister(uralaviaMcoRegister(), monthPeriod(2024, 6), report_test::officeParams(),
+                   join({row(10, {{"A", CellValue(1)}, {"B", date(21, 6)}, {"C", CellValue("1200006701")},
+                                  {"G", CellValue(80.0)}}),
+                         row(11, {{"A", kEmpty}})}));
+}
+
 }  // namespace

@@ -108,6 +108,18 @@ TEST(TicketSale, CouponsAndRouteByLayout) {
     }
 }
 
+// A rouble fare read from each layout: the fare is the sale's price, the RU
+// tax its TAXRU, whatever "RUB" the lines carry.
+TEST(TicketSale, RoubleFareAndRuTaxByLayout) {
+    for (const char* file :
+         {"reservation_rouble_fare.txt", "receipt_rouble_fare.txt", "eticket_rouble_fare_two_taxes.txt"}) {
+        const TicketSale sale = saleOf(file);
+        EXPECT_EQ(sale.amounts.price, 15300) << file;
+        EXPECT_EQ(sale.amounts.taxRu, 300) << file;
+        EXPECT_EQ(sale.amounts.total, 16050) << file;
+    }
+}
+
 TEST(TicketSale, ElectronicDisplays) {
     const TicketSale rouble = saleOf("eticket_rouble_fare.txt");
     ASSERT_TRUE(rouble.tax.has_value());

@@ -38,7 +38,7 @@ const std::vector<FixtureCase>& fixtureCases() {
          {{"bso", "421"}, {"number", "2412345678"}, {"bron", "2BXK4F"}, {"selldate", "14MAR24"},
           {"validator", "92212345"}, {"pass", "IVANOV/IVAN MR"}, {"ak1", "SU"}, {"flight1", "1234"},
           {"depdate1", "15MAR"}, {"time1", "0930"}, {"class1", "YOW"}, {"city1", "MOW"}, {"city2", "LED"},
-          // "EQUIV RUB" holds "RU" and sets taxru too; the RU tax line after it wins.
+          // "EQUIV RUB" is no RU tax: the RU tax line sets taxru.
           {"valute", "USD"}, {"tarifval", "100.00"}, {"tarif", "9200"}, {"taxru", "300"},
           {"fuel", "450"}, {"ags", "120"}, {"cks", "150"}, {"total", "10220"},
           {"passport", "4501123456"}, {"paytype", "CASH"}},
@@ -51,8 +51,8 @@ const std::vector<FixtureCase>& fixtureCases() {
           {"ak1", "SU"}, {"flight1", "12"}, {"depdate1", "05APR"}, {"time1", "0700"}, {"class1", "YOW"},
           {"ak2", "UT"}, {"flight2", "318"}, {"depdate2", "07APR"}, {"time2", "1815"}, {"class2", "BOW"},
           {"city1", "MOW"}, {"city21", "LED"}, {"city2", "LED"}, {"city22", "KGD"},
-          // The rouble fare line holds "RU": taxru takes the fare, and nothing replaces it.
-          {"valute", "RUB"}, {"tarifval", "7000"}, {"taxru", "7000"}, {"total", "7000"},
+          // The rouble fare line sets the fare, never the RU tax.
+          {"valute", "RUB"}, {"tarifval", "7000"}, {"tarif", "7000"}, {"total", "7000"},
           {"paytype", "INVOICE"}},
          {{"DateTimePicker", "02.04.2024"}, {"DateTimePicker1", "05.04.2024"},
           {"DateTimePicker2", "07.04.2024"}}},
@@ -64,7 +64,7 @@ const std::vector<FixtureCase>& fixtureCases() {
           {"ak3", "SU"}, {"flight3", "0031"}, {"depdate3", "09JUN"}, {"time3", "1100"}, {"class3", "QOW"},
           {"city1", "AER"}, {"city21", "MOW"}, {"city2", "MOW"}, {"city31", "LED"}, {"city22", "LED"},
           {"city32", "MOW"},
-          {"valute", "RUB"}, {"tarifval", "15300"}, {"taxru", "15300"}, {"total", "15300"},
+          {"valute", "RUB"}, {"tarifval", "15300"}, {"tarif", "15300"}, {"total", "15300"},
           {"paytype", "CASH"}},
          {{"DateTimePicker", "01.06.2024"}, {"DateTimePicker1", "03.06.2024"},
           {"DateTimePicker2", "03.06.2024"}, {"DateTimePicker3", "09.06.2024"}}},
@@ -82,6 +82,15 @@ const std::vector<FixtureCase>& fixtureCases() {
          {{"DateTimePicker", "10.12.2024"}, {"DateTimePicker1", "12.12.2024"},
           {"DateTimePicker2", "14.12.2024"}, {"DateTimePicker3", "20.12.2024"},
           {"DateTimePicker4", "22.12.2024"}}},
+        {"reservation_rouble_fare.txt",
+         // Every amount line names its currency: "RUB" holds no RU tax, the
+         // fare line sets the fare, the RU tax line the tax.
+         {{"bso", "262"}, {"number", "2412345690"}, {"bron", "UR6K2P"}, {"selldate", "05JUL24"},
+          {"validator", "92212345"}, {"pass", "ORLOV/IGOR MR"}, {"ak1", "U6"}, {"flight1", "0261"},
+          {"depdate1", "08JUL"}, {"time1", "0640"}, {"class1", "YOW"}, {"city1", "SVX"}, {"city2", "MOW"},
+          {"valute", "RUB"}, {"tarifval", "15300"}, {"tarif", "15300"}, {"taxru", "300"}, {"fuel", "450"},
+          {"total", "16050"}, {"paytype", "CASH"}},
+         {{"DateTimePicker", "05.07.2024"}, {"DateTimePicker1", "08.07.2024"}}},
         {"receipt_issue_one_segment.txt",
          {{"selldate", "14МАР24"}, {"bron", "2BXK4F"}, {"validator", "92212345"},
           {"pass", "ИВАНОВ/ИВАН ГОСПОДИН"}, {"bso", "421"}, {"number", "2412345678"},
@@ -102,6 +111,14 @@ const std::vector<FixtureCase>& fixtureCases() {
           {"tarif", "15300"}, {"ags", "900"}, {"taxru", "300"}, {"total", "16500"}},
          {{"DateTimePicker", "02.06.2024"}, {"DateTimePicker1", "03.06.2024"},
           {"DateTimePicker2", "05.06.2024"}, {"DateTimePicker3", "12.06.2024"}}},
+        {"receipt_rouble_fare.txt",
+         // The RU tax first among the fees, no ZZ.
+         {{"selldate", "05ИЮЛ24"}, {"bron", "UR6K2P"}, {"validator", "92212345"},
+          {"pass", "ОРЛОВ/ИГОРЬ ГОСПОДИН"}, {"bso", "262"}, {"number", "2412345690"},
+          {"ak1", "U6"}, {"flight1", "0261"}, {"depdate1", "08ИЮЛ"}, {"time1", "0640"},
+          {"class1", "ЭКОНОМ"}, {"city1", "SVX"}, {"city2", "MOW"},
+          {"tarif", "15300"}, {"taxru", "300"}, {"fuel", "450"}, {"total", "16050"}},
+         {{"DateTimePicker", "05.07.2024"}, {"DateTimePicker1", "08.07.2024"}}},
         {"receipt_city_line.txt",
          {{"pass", "SMIRNOV/ALEXEY MR"}, {"passport", "4501 123456"}, {"validator", "922123456"},
           {"city1", "MOW"}, {"city2", "LED"}, {"paytype", "НАЛ"}},
@@ -128,6 +145,18 @@ const std::vector<FixtureCase>& fixtureCases() {
          {{"DateTimePicker", "14.03.2024"}, {"DateTimePicker1", "15.03.2024"},
           {"DateTimePicker2", "16.03.2024"}},
          true},
+        {"eticket_rouble_fare_two_taxes.txt",
+         // The RU tax line, then the other tax under its own code.
+         {{"validator", "421288010"}, {"selldate", "05JUL24"}, {"notes", "ПРИМЕЧАНИЕ: ГРУППАСТУДЕНТ/"},
+          {"electron", "Э"}, {"bron", "2BXK4"}, {"morvel", "МОРВЕЛ АВИА"}, {"passport", "4501123456"},
+          {"place", "МОСКВА,ОФИС 3"}, {"pass", "ОРЛОВА/ОЛЬГА"},
+          {"ak1", "S7"}, {"flight1", "0101"}, {"depdate1", "08JUL"}, {"time1", "0640"}, {"class1", "YOW"},
+          {"ak2", "S7"}, {"flight2", "0102"}, {"depdate2", "20JUL"}, {"time2", "1815"}, {"class2", "YOW"},
+          {"valute", "RUB"}, {"tarif", "15300"}, {"city1", "OVB"}, {"city2", "MOW"}, {"city21", "MOW"},
+          {"city22", "OVB"}, {"taxru", "300"}, {"cks", "450"}, {"taxcode", "YQ"},
+          {"paytype", "НАЛ"}, {"total", "16050"}, {"number", "4212412345679"}},
+         {{"DateTimePicker", "05.07.2024"}, {"DateTimePicker1", "08.07.2024"},
+          {"DateTimePicker2", "20.07.2024"}}},
         {"eticket_foreign_fare.txt",
          {{"validator", "421288010"}, {"selldate", "02ИЮН24"}, {"notes", "ПРИМЕЧАНИЕ"}, {"electron", "Э"},
           {"bron", "QWE12"}, {"morvel", "МОРВЕЛ"}, {"passport", "1234567890"}, {"place", "МОСКВА,ЦЕНТР"},
@@ -159,7 +188,7 @@ const std::vector<FixtureCase>& fixtureCases() {
           {"ak1", "SU"}, {"flight1", "1234"}, {"depdate1", "3XAPR"}, {"time1", "0930"}, {"class1", "YOW"},
           {"ak2", "SU"}, {"flight2", "1235"}, {"depdate2", "29FEB"}, {"time2", "1930"}, {"class2", "YOW"},
           {"city1", "MOW"}, {"city21", "LED"}, {"city2", "LED"}, {"city22", "MOW"},
-          {"valute", "RUB"}, {"tarifval", "8000"}, {"taxru", "8000"}, {"paytype", "CASH"}},
+          {"valute", "RUB"}, {"tarifval", "8000"}, {"tarif", "8000"}, {"paytype", "CASH"}},
          {{"DateTimePicker2", "29.02.2024"}}},
     };
     return cases;
