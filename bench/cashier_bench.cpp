@@ -2,18 +2,28 @@
 // sales: 100,000 coupons (two per sale, 10,000 of them in January, the rest
 // spread over February to December), pay kinds cash, cash plus payment
 // order, bank transfer and military voucher, three route points per sale,
-// every tenth sale a refund with a penalty on its blank. Run the Release
-// build:
+// every tenth sale a refund with a penalty on its blank. Besides the
+// cashier's day: the daily report, the cash-desk statistics, the commission
+// invoice and act, and the turnover per airline, each over January (10,000
+// coupons) and the year, so the ratio of the two shows how a report's cost
+// follows its period. Run the Release build, one report per process when
+// its peak memory is wanted:
 //   cashier_bench --benchmark_filter=Detail
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "bench/report_world.h"
 #include "reports/cashier/cashier_day.h"
+#include "reports/cashier/commission_documents.h"
+#include "reports/cashier/daily_report.h"
+#include "reports/cashier/desk_statistics.h"
+#include "reports/common/cross_tab.h"
 #include "reports/common/report_run.h"
+#include "reports/turnover/airline_turnover.h"
 #include "spreadsheet/mv_excel.h"
 
 namespace {
@@ -113,8 +123,21 @@ reports::Params nothingChosen(const reports::Period& period) {
     return p;
 }
 
+// The office's texts and switches the other reports read, all off.
+void addOfficeParams(reports::Params& p, const reports::Period& period) {
+    for (const char* name : {reports::param::kShortName, reports::param::kDirector, reports::param::kBuhgalter})
+        p.set(name, "x");
+    p.setFlag("NDS", false);
+    p.setFlag(reports::param::kBlankChosen, false);
+    p.set(reports::param::kBlankName, "");
+    p.set("DayText", reports::dateText(period.begin));
+    p.set("PlaceName", "Основная касса");
+}
+
 void produceAndDiscard(const reports::ReportJob& job, const reports::Period& p) {
-    reports::ReportRun run(world().connection(), p, nothingChosen(p));
+    reports::Params params = nothingChosen(p);
+    addOfficeParams(params, p);
+    reports::ReportRun run(world().connection(), p, params);
     if (!reports::produce(job, run)) throw std::runtime_error("the template did not open");
     std::filesystem::remove(mvExcel::lastSavedReport());
 }
@@ -139,6 +162,50 @@ void BM_CashierDaySummary(benchmark::State& state) {
     for (auto _ : state) produceAndDiscard(job, year());
 }
 BENCHMARK(BM_CashierDaySummary)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+reports::Period periodOf(const benchmark::State& state) { return state.range(0) != 0 ? year() : january(); }
+
+void countCoupons(benchmark::State& state) { state.counters["coupons"] = state.range(0) != 0 ? kCoupons : kJanuaryCoupons; }
+
+// The daily report over a period of many days: every coupon in its six
+// sections.
+void BM_DailyReport(benchmark::State& state) {
+    auto job = reports::sectionedJob(cashier::dailyReport());
+    world();
+    for (auto _ : state) produceAndDiscard(job, periodOf(state));
+    countCoupons(state);
+}
+BENCHMARK(BM_DailyReport)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The cash-desk statistics: its three workbooks.
+void BM_DeskStatistics(benchmark::State& state) {
+    std::vector<reports::ReportJob> jobs;
+    for (reports::CrossTabLayout& layout : cashier::deskStatistics()) jobs.push_back(reports::crossTabJob(layout));
+    world();
+    for (auto _ : state)
+        for (const reports::ReportJob& job : jobs) produceAndDiscard(job, periodOf(state));
+    countCoupons(state);
+}
+BENCHMARK(BM_DeskStatistics)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The commission invoice and act of one press.
+void BM_CommissionDocuments(benchmark::State& state) {
+    std::vector<reports::ReportJob> jobs = cashier::commissionDocuments();
+    world();
+    for (auto _ : state)
+        for (const reports::ReportJob& job : jobs) produceAndDiscard(job, periodOf(state));
+    countCoupons(state);
+}
+BENCHMARK(BM_CommissionDocuments)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The turnover per airline.
+void BM_AirlineTurnover(benchmark::State& state) {
+    auto job = reports::registerJob(turnover::airlineTurnover());
+    world();
+    for (auto _ : state) produceAndDiscard(job, periodOf(state));
+    countCoupons(state);
+}
+BENCHMARK(BM_AirlineTurnover)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
