@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <tuple>
 #include <utility>
 
 namespace cashier {
@@ -205,14 +206,15 @@ FoldLayout cashierDaySummary() {
          ") COLLECTED From RDB$DATABASE"},
         false,
         {{4, 2, Rule::Sum, {"SALES", "COLLECTED"}, Kind::Kopecks}}});
-    // The first day's collections, in and out.
-    for (auto [sign, row] : {std::pair{">0 ", 16}, std::pair{"<0 ", 17}})
+    // The first day's collections: a movement's positive amount is cash
+    // handed in, a negative one cash received; each row shows its amount.
+    for (auto [amount, sign, row] : {std::tuple{"Sum(Summa)", ">0 ", 16}, std::tuple{"-Sum(Summa)", "<0 ", 17}})
         layout.steps.push_back(LetterBlock{
-            {SqlLine("Select Sum(Summa) From Inkassa Where INKASSADATE >= ", bound(param::kPeriodBegin),
-                     " and INKASSADATE < ", bound("FirstDayAfter")),
+            {SqlLine(std::string("Select ") + amount + " AMOUNT From Inkassa Where INKASSADATE >= ",
+                     bound(param::kPeriodBegin), " and INKASSADATE < ", bound("FirstDayAfter")),
              personLine(), std::string("and Summa ") + sign},
             false,
-            {{row, 2, Rule::Sum, {"Sum"}, Kind::Double}}});
+            {{row, 2, Rule::Sum, {"AMOUNT"}, Kind::Double}}});
     layout.steps.push_back(summaryBlock(1));
     WriteSums column2{summaryColumn(2, kCashFines), {}};
     for (int sum = 0; sum < kSumCount; ++sum)
