@@ -2,18 +2,34 @@
 // sales: 100,000 coupons (two per sale, 10,000 of them in January, the rest
 // spread over February to December), pay kinds cash, cash plus payment
 // order, bank transfer and military voucher, three route points per sale,
-// every tenth sale a refund with a penalty on its blank. Run the Release
-// build:
+// every tenth sale a refund with a penalty on its blank. Besides the
+// cashier's day: the daily report, the cash-desk statistics, the commission
+// invoice and act, and the turnover per airline, each over January (10,000
+// coupons) and the year, so the ratio of the two shows how a report's cost
+// follows its period. Run the Release build, one report per process when
+// its peak memory is wanted:
 //   cashier_bench --benchmark_filter=Detail
 
 #include <benchmark/benchmark.h>
+#include <xlsxwriter.h>
 
+#include <chrono>
+#include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "bench/report_world.h"
+#include "platform/db/sql_builder.h"
 #include "reports/cashier/cashier_day.h"
+#include "reports/cashier/commission_documents.h"
+#include "reports/cashier/daily_report.h"
+#include "reports/cashier/desk_statistics.h"
+#include "reports/common/cross_tab.h"
 #include "reports/common/report_run.h"
+#include "reports/turnover/airline_turnover.h"
 #include "spreadsheet/mv_excel.h"
 
 namespace {
@@ -113,8 +129,21 @@ reports::Params nothingChosen(const reports::Period& period) {
     return p;
 }
 
+// The office's texts and switches the other reports read, all off.
+void addOfficeParams(reports::Params& p, const reports::Period& period) {
+    for (const char* name : {reports::param::kShortName, reports::param::kDirector, reports::param::kBuhgalter})
+        p.set(name, "x");
+    p.setFlag("NDS", false);
+    p.setFlag(reports::param::kBlankChosen, false);
+    p.set(reports::param::kBlankName, "");
+    p.set("DayText", reports::dateText(period.begin));
+    p.set("PlaceName", "Основная касса");
+}
+
 void produceAndDiscard(const reports::ReportJob& job, const reports::Period& p) {
-    reports::ReportRun run(world().connection(), p, nothingChosen(p));
+    reports::Params params = nothingChosen(p);
+    addOfficeParams(params, p);
+    reports::ReportRun run(world().connection(), p, params);
     if (!reports::produce(job, run)) throw std::runtime_error("the template did not open");
     std::filesystem::remove(mvExcel::lastSavedReport());
 }
@@ -139,6 +168,117 @@ void BM_CashierDaySummary(benchmark::State& state) {
     for (auto _ : state) produceAndDiscard(job, year());
 }
 BENCHMARK(BM_CashierDaySummary)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+reports::Period periodOf(const benchmark::State& state) { return state.range(0) != 0 ? year() : january(); }
+
+void countCoupons(benchmark::State& state) { state.counters["coupons"] = state.range(0) != 0 ? kCoupons : kJanuaryCoupons; }
+
+// The daily report over a period of many days: every coupon in its six
+// sections.
+void BM_DailyReport(benchmark::State& state) {
+    auto job = reports::sectionedJob(cashier::dailyReport());
+    world();
+    for (auto _ : state) produceAndDiscard(job, periodOf(state));
+    countCoupons(state);
+}
+BENCHMARK(BM_DailyReport)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The floor of the cash-desk statistics: the same statements of its three
+// workbooks through the bare client, each day sum written into its day's
+// row and its cashier's column with libxlsxwriter's constant-memory mode.
+void deskStatisticsFloor(const reports::Period& p, const std::filesystem::path& file) {
+    reports::Params params = nothingChosen(p);
+    reports::ReportRun run(world().connection(), p, params);
+    auto statement = [&](const std::vector<reports::SqlLine>& lines) {
+        db::SqlText sql;
+        reports::addLines(sql, lines, run.params());
+        auto s = std::make_unique<db::Statement>(run.transaction(), sql.text());
+        for (const auto& [name, value] : sql.boundValues()) s->setParam(name, value);
+        s->execute();
+        return s;
+    };
+    for (const reports::CrossTabLayout& layout : cashier::deskStatistics()) {
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        lxw_workbook* wb = workbook_new_opt(file.c_str(), &options);
+        lxw_worksheet* ws = workbook_add_worksheet(wb, "Статистика");
+        std::unordered_map<std::string, lxw_col_t> columnOf;
+        auto columns = statement(layout.columnLines);
+        while (columns->fetch()) {
+            std::string key;
+            for (const std::string& field : layout.columnKey)
+                key += columns->getString(static_cast<std::size_t>(columns->columnIndex(field))) + '\x1f';
+            columnOf.try_emplace(key, static_cast<lxw_col_t>(1 + columnOf.size()));
+        }
+        auto rows = statement(layout.dataLines);
+        std::vector<std::size_t> values, keys;
+        for (const std::string& field : layout.valueFields) values.push_back(static_cast<std::size_t>(rows->columnIndex(field)));
+        for (const std::string& field : layout.dataKey) keys.push_back(static_cast<std::size_t>(rows->columnIndex(field)));
+        const std::size_t date = static_cast<std::size_t>(rows->columnIndex(layout.dateField));
+        while (rows->fetch()) {
+            std::string key;
+            for (std::size_t k : keys) key += rows->getString(k) + '\x1f';
+            auto found = columnOf.find(key);
+            if (found == columnOf.end()) continue;
+            double sum = 0;
+            for (std::size_t v : values) sum += rows->getDouble(v);
+            auto row = static_cast<lxw_row_t>(6 + reports::daysBetween(p.firstDay(), rows->getDateTime(date)));
+            worksheet_write_number(ws, row, found->second, std::round(sum * 100) / 100, nullptr);
+        }
+        if (workbook_close(wb) != LXW_NO_ERROR) throw std::runtime_error("libxlsxwriter failed");
+    }
+}
+
+// The cash-desk statistics: its three workbooks, each iteration beside its
+// floor (the time is the report's; the counters give the floor's and the
+// ratio).
+void BM_DeskStatistics(benchmark::State& state) {
+    std::vector<reports::ReportJob> jobs;
+    for (reports::CrossTabLayout& layout : cashier::deskStatistics()) jobs.push_back(reports::crossTabJob(layout));
+    world();
+    const std::filesystem::path floorFile = world().folder() / "floor.xlsx";
+    using Clock = std::chrono::steady_clock;
+    double floorSeconds = 0, reportSeconds = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        deskStatisticsFloor(periodOf(state), floorFile);
+        auto middle = Clock::now();
+        for (const reports::ReportJob& job : jobs) produceAndDiscard(job, periodOf(state));
+        auto end = Clock::now();
+        floorSeconds += std::chrono::duration<double>(middle - start).count();
+        reportSeconds += std::chrono::duration<double>(end - middle).count();
+        state.SetIterationTime(std::chrono::duration<double>(end - middle).count());
+    }
+    countCoupons(state);
+    state.counters["floor_ms"] = 1000.0 * floorSeconds / static_cast<double>(state.iterations());
+    state.counters["ratio"] = reportSeconds / floorSeconds;
+}
+BENCHMARK(BM_DeskStatistics)
+    ->ArgName("year")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// The commission invoice and act of one press.
+void BM_CommissionDocuments(benchmark::State& state) {
+    std::vector<reports::ReportJob> jobs = cashier::commissionDocuments();
+    world();
+    for (auto _ : state)
+        for (const reports::ReportJob& job : jobs) produceAndDiscard(job, periodOf(state));
+    countCoupons(state);
+}
+BENCHMARK(BM_CommissionDocuments)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The turnover per airline.
+void BM_AirlineTurnover(benchmark::State& state) {
+    auto job = reports::registerJob(turnover::airlineTurnover());
+    world();
+    for (auto _ : state) produceAndDiscard(job, periodOf(state));
+    countCoupons(state);
+}
+BENCHMARK(BM_AirlineTurnover)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -6,7 +6,8 @@
 // euro, a seventh in dollars, the rest in roubles; every tenth sale a void
 // or a free ticket, every third МВЛ; four pay kinds; two route points per
 // sale. Besides, 10,000 refunds and penalties of one coupon each over the
-// year. February's sales are one cashier's at one point of sale, the cash
+// year (a penalty on the blank refunded seven sales earlier: the Ровенд МСО
+// register's rows). February's sales are one cashier's at one point of sale, the cash
 // report's month; the other months are another cashier's. Run the Release
 // build:
 //   partner_packs_bench
@@ -21,6 +22,7 @@
 #include "reports/common/report_run.h"
 #include "reports/partners/partner_letters.h"
 #include "reports/partners/rovend_registers.h"
+#include "reports/partners/rovend_zarvik_registers.h"
 #include "reports/partners/tzl_reports.h"
 #include "spreadsheet/mv_excel.h"
 
@@ -175,6 +177,15 @@ void BM_ClearingSaleRegister(benchmark::State& state) {
     state.counters["coupons"] = wholeYear ? 2 * kSales : 2 * kJanuarySales;
 }
 BENCHMARK(BM_ClearingSaleRegister)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Ровенд's МСО register: the refunds of the period that carry a penalty
+// blank, one row per penalty.
+void BM_RovendMsoRegister(benchmark::State& state) {
+    const bool wholeYear = state.range(0) != 0;
+    run(state, reports::registerJob(partners::rovendMsoRegister()), wholeYear ? year() : january());
+    state.counters["coupons"] = wholeYear ? 2 * kSales : 2 * kJanuarySales;
+}
+BENCHMARK(BM_RovendMsoRegister)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One cashier's February: 20,000 coupons sold and the month's refunds and
 // penalties, in 29 day rows.

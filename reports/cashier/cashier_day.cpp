@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <tuple>
 #include <utility>
 
 namespace cashier {
@@ -205,14 +206,15 @@ FoldLayout cashierDaySummary() {
          ") COLLECTED From RDB$DATABASE"},
         false,
         {{4, 2, Rule::Sum, {"SALES", "COLLECTED"}, Kind::Kopecks}}});
-    // The first day's collections, in and out.
-    for (auto [sign, row] : {std::pair{">0 ", 16}, std::pair{"<0 ", 17}})
+    // The first day's collections: a movement's positive amount is cash
+    // handed in, a negative one cash received; each row shows its amount.
+    for (auto [amount, sign, row] : {std::tuple{"Sum(Summa)", ">0 ", 16}, std::tuple{"-Sum(Summa)", "<0 ", 17}})
         layout.steps.push_back(LetterBlock{
-            {SqlLine("Select Sum(Summa) From Inkassa Where INKASSADATE >= ", bound(param::kPeriodBegin),
-                     " and INKASSADATE < ", bound("FirstDayAfter")),
+            {SqlLine(std::string("Select ") + amount + " AMOUNT From Inkassa Where INKASSADATE >= ",
+                     bound(param::kPeriodBegin), " and INKASSADATE < ", bound("FirstDayAfter")),
              personLine(), std::string("and Summa ") + sign},
             false,
-            {{row, 2, Rule::Sum, {"Sum"}, Kind::Double}}});
+            {{row, 2, Rule::Sum, {"AMOUNT"}, Kind::Double}}});
     layout.steps.push_back(summaryBlock(1));
     WriteSums column2{summaryColumn(2, kCashFines), {}};
     for (int sum = 0; sum < kSumCount; ++sum)
@@ -289,7 +291,29 @@ const KeyLookup kRefundedSale{"RefundedSale", {"NUMBER", "IDBSO"},
                                "left join Person p on p.IDPerson = s.IDPerson",
                                "Where s.IDOPERATIONTYPE + 0 = 1 and s.BSONumber in ", SqlLine::keyList(),
                                "Order by s.IDSELL + 0"},
-                              {"BSONUMBER", "IDBSO"}, {"SELLDATE", "PERSONNAME"}, "", {}, kRefundRow};
+                              {"BSONUMBER", "IDBSO"}, {"SELLDATE", "PERSONNAME"}, "", ifSet("DepartureChosen"),
+                              kRefundRow};
+// By sale date the refunds are the period's: their first sales come in one
+// statement from the period's refunds, so no row is needed for its keys.
+const KeyLookup kPeriodRefundedSale{"RefundedSale", {"NUMBER", "IDBSO"},
+                                    {"Select s.BSONUMBER, s.IDBSO, s.SellDate, p.PersonName From Sell r",
+                                     "join Sell s on s.BSONumber = r.BSONumber and s.IDOPERATIONTYPE + 0 = 1",
+                                     "left join Person p on p.IDPerson = s.IDPerson",
+                                     SqlLine("Where r.SellDate >= ", bound(param::kPeriodBegin),
+                                             " and r.SellDate < ", bound(param::kPeriodDayAfter)),
+                                     "and r.IDOPERATIONTYPE = 2", "Order by s.IDSELL + 0"},
+                                    {"BSONUMBER", "IDBSO"}, {"SELLDATE", "PERSONNAME"}, "",
+                                    unlessSet("DepartureChosen")};
+
+// The columns the sections write or test, and the keys of the lookups:
+// named, so the rows carry none of the view's other columns.
+const char* const kDetailColumns =
+    "c.IDSELL, c.SELLDATE, c.DEPARTUREDATE, c.IDBSO, c.BSONAME, c.SERIA, c.NUMBER, c.CUPONNUMBER, "
+    "c.IDOPERATIONTYPE, c.IDPAYTYPE, c.IDCARRYTYPE, c.IDNUMBER, c.IDBSOFINE, c.NUMB1, c.AIRCOMPANYCODE, "
+    "c.PERSONNAME, c.PLACENAME, c.PASSENGERNAME, c.FLIGHT, c.TARIF_CODE, c.COMMISION, c.PRICE, c.PRICEP, "
+    "c.TAXRU, c.TAXRUP, c.AGS, c.AGSP, c.CKS, c.CKSP, c.FUEL, c.FUELP, c.IVU, c.IVUP, c.BACKPAY, c.BACKPAYP, "
+    "c.BRON, c.BRONP, c.FINE, c.SBORVPD, c.SBORVPDP, c.K95NUMBER, c.NOTES, c.FIRMNAME, c.BRONNUMBER, c.AFES, "
+    "c.PAYTYPENAME";
 
 using ColumnField = std::pair<int, const char*>;
 
@@ -490,7 +514,7 @@ std::vector<JoinedField> detailPenalties(int section, bool byDeparture) {
 }
 
 std::vector<SqlLine> detailLines(int section, bool byDeparture) {
-    std::vector<SqlLine> lines{"Select c.* From vCupons_new c"};
+    std::vector<SqlLine> lines{std::string("Select ") + kDetailColumns + " From vCupons_new c"};
     lines.push_back(SqlLine("left join Person p on (p.PersonName = c.PersonName)").onlyIf(ifSet("OnlyCashiers")));
     if (byDeparture) {
         lines.push_back(SqlLine("Where c.DepartureDate >= ", bound("DepartureBegin")));
@@ -559,8 +583,10 @@ SectionedLayout cashierDayDetail() {
     byDeparture.when = ifSet("DepartureChosen");
     layout.sections = {byDate, byDeparture, detailSection(2, false, transferColumns()),
                        detailSection(3, false, orderPartColumns()), detailSection(4, false, voucherColumns())};
-    layout.lookups = {kRoutes, kPeriodRoutes, kRefundedSale, periodPenalties(), penaltiesToEnd("PenaltiesToEnd", "NUMBER"),
+    layout.lookups = {kRoutes,          kPeriodRoutes,     kRefundedSale,
+                      kPeriodRefundedSale, periodPenalties(), penaltiesToEnd("PenaltiesToEnd", "NUMBER"),
                       penaltiesToEnd("NamedPenaltiesToEnd", "IDBSOFINE")};
+    layout.rowsInserted = true;
     return layout;
 }
 

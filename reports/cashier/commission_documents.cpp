@@ -19,18 +19,25 @@ namespace {
 const Condition kVatIncluded = unlessSet("NDS");
 const Condition kNoVat = ifSet("NDS");
 
-// The commission of the period, of the chosen blank type alone when one is
-// chosen, with head lines before it and tail lines after.
-std::vector<SqlLine> commissionLines(std::vector<SqlLine> head, std::vector<SqlLine> tail) {
-    head.push_back("inner join AirCompany a on a.AirCompanyCode = c.AirCompanyCode");
-    head.push_back(SqlLine("Where c.SellDate >= ", bound(param::kPeriodBegin), " and c.SellDate < ",
-                           bound(param::kPeriodDayAfter)));
-    head.push_back(SqlLine("and bsoname = ", bound(param::kBlankName)).onlyIf(ifSet(param::kBlankChosen)));
-    head.insert(head.end(), tail.begin(), tail.end());
-    return head;
+// The commission of the period's coupons (ca: the coupon's airline; a:
+// every airline of its code), of the chosen blank type alone when one is
+// chosen, after the head line, with tail lines after. The sales are found
+// by the date's index and only the tables the sum needs are read.
+std::vector<SqlLine> commissionLines(const char* head, std::vector<SqlLine> tail) {
+    std::vector<SqlLine> lines{head,
+                               "From SELL s",
+                               "join CUPON c on c.SELLID = s.IDSELL",
+                               "join AirCompany ca on ca.IDAIRCOMPANY = c.AIRID",
+                               "inner join AirCompany a on a.AirCompanyCode = ca.AirCompanyCode",
+                               SqlLine("left join BSO b on b.IDBSO = s.IDBSO").onlyIf(ifSet(param::kBlankChosen)),
+                               SqlLine("Where s.SellDate >= ", bound(param::kPeriodBegin), " and s.SellDate < ",
+                                       bound(param::kPeriodDayAfter)),
+                               SqlLine("and b.bsoname = ", bound(param::kBlankName)).onlyIf(ifSet(param::kBlankChosen))};
+    lines.insert(lines.end(), tail.begin(), tail.end());
+    return lines;
 }
 
-std::vector<SqlLine> totalLines() { return commissionLines({"Select Sum(Commision) From vCupons c"}, {}); }
+std::vector<SqlLine> totalLines() { return commissionLines("Select Sum(c.Commision)", {}); }
 
 std::string serviceText(const ReportRun& run) {
     return "Ком.вознаграждение за продажу перевозок за " + monthYearText(run.period().end) + "г.";
@@ -82,8 +89,8 @@ RegisterLayout commissionInvoice() {
     layout.header = {{9, 1, {std::string("Продавец: "), bound(param::kShortName)}},
                      {28, 7, {bound(param::kDirector)}},
                      {28, 14, {bound(param::kBuhgalter)}}};
-    layout.sections = {{commissionLines({"Select a.AirCompanyName, c.AirCompanyCode, Sum(Commision) From vCupons c"},
-                                        {"Group by a.AirCompanyName,c.AirCompanyCode"})}};
+    layout.sections = {{commissionLines("Select a.AirCompanyName, ca.AirCompanyCode, Sum(c.Commision)",
+                                        {"Group by a.AirCompanyName, ca.AirCompanyCode"})}};
     layout.columns = {{1, RowRule::Text, {"AIRCOMPANYCODE"}, Kind::Text},
                       {2, RowRule::Text, {"AIRCOMPANYNAME"}, Kind::Text},
                       {12, RowRule::Sum, {"Sum"}, Kind::Double},

@@ -9,16 +9,21 @@ namespace {
 // The penalties recorded on the day against a refunded or exchanged blank,
 // summed (one value however many penalty rows) and given to the ticket's
 // first coupon only, so a ticket of several coupons shows its penalty once.
+// The columns the sections write, named: the rows carry nothing else.
+const char* const kColumns =
+    "c.SELLDATE, c.BSONAME, c.NUMBER, c.AIRCOMPANYCODE, c.PRICE, c.TAXRU, c.CKS, c.AGS, c.COMMISION, c.FINE, "
+    "c.PASSENGERNAME, c.VPDNUMBER, c.IDBSOFINE";
+
 std::vector<SqlLine> couponLines(bool withFines, const char* operation, const char* pay) {
     std::vector<SqlLine> lines;
     if (withFines) {
-        lines = {"Select c.*,",
+        lines = {std::string("Select ") + kColumns + ",",
                  SqlLine("(select sum(f.FINE) from VFine f where f.BSOFINE = c.NUMBER and f.SellDate >= ",
                          bound(param::kPeriodBegin), " and f.SellDate < ", bound(param::kPeriodDayAfter)),
                  "and c.CUPONNUMBER = (select min(k.CUPONNUMBER) from CUPON k where k.SELLID = c.IDSELL)) FINE1",
                  "From vCupons c"};
     } else {
-        lines = {"Select * From vCupons c"};
+        lines = {std::string("Select ") + kColumns + " From vCupons c"};
     }
     lines.push_back(SqlLine("Where c.SellDate >= ", bound(param::kPeriodBegin), " and c.SellDate < ",
                             bound(param::kPeriodDayAfter)));
@@ -95,6 +100,7 @@ SectionedLayout dailyReport() {
         section(" Возврат/Обмен ВТ МО РФ", " В обмен на ", true, kVoucher, true, "IDBSOFINE", -1),
         section(" Возврат/Обмен а/б по б/нал ", nullptr, true, kTransfer, true, "IDBSOFINE", 1),
     };
+    layout.rowsInserted = true;
     return layout;
 }
 

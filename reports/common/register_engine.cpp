@@ -471,25 +471,6 @@ void writeForward(const RegisterLayout& layout, const RegisterSection* section, 
     if (!section->label.empty()) book.setCell(sheetRow(state.at++), section->labelColumn, section->label);
 }
 
-// The current row of a statement's cursor, its columns looked up once.
-class CursorRow final : public ResultRow {
-public:
-    explicit CursorRow(const db::Statement& statement) : m_statement(statement) {}
-    db::Value value(const std::string& field) const override {
-        auto it = m_columns.find(field);
-        if (it == m_columns.end()) {
-            int index = m_statement.columnIndex(field);
-            if (index < 0) throw db::Error(db::Error::Category::Usage, "поле '" + field + "' не найдено");
-            it = m_columns.emplace(field, static_cast<size_t>(index)).first;
-        }
-        return m_statement.value(it->second);
-    }
-
-private:
-    const db::Statement& m_statement;
-    mutable std::unordered_map<std::string, size_t> m_columns;
-};
-
 // A numbered register whose lookups take no keys from its rows needs no row
 // twice: it reads them as they come, holding none, and the workbook streams
 // each finished row out of memory.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/db/error.h"
 #include "platform/db/field.h"
 #include "reports/common/money.h"
 
@@ -32,6 +33,16 @@ db::Value HeldRow::value(const std::string& field) const {
     auto it = m_fields.find(field);
     if (it == m_fields.end()) it = m_fields.emplace(field, &m_dataset.fieldByName(field)).first;
     return m_dataset.valueAt(m_row, *it->second);
+}
+
+db::Value CursorRow::value(const std::string& field) const {
+    auto it = m_columns.find(field);
+    if (it == m_columns.end()) {
+        int index = m_statement.columnIndex(field);
+        if (index < 0) throw db::Error(db::Error::Category::Usage, "поле '" + field + "' не найдено");
+        it = m_columns.emplace(field, static_cast<size_t>(index)).first;
+    }
+    return m_statement.value(it->second);
 }
 
 workbook::CellValue asReadCell(const db::Value& value) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/workbook/cell_value.h"
 
@@ -61,6 +62,18 @@ private:
     const db::Dataset& m_dataset;
     size_t m_row = 0;
     mutable std::unordered_map<std::string, const db::Field*> m_fields;
+};
+
+// The current row of a statement's cursor (rows read as they come, none
+// held), its columns looked up once.
+class CursorRow final : public ResultRow {
+public:
+    explicit CursorRow(const db::Statement& statement) : m_statement(statement) {}
+    db::Value value(const std::string& field) const override;
+
+private:
+    const db::Statement& m_statement;
+    mutable std::unordered_map<std::string, size_t> m_columns;
 };
 
 // A value as the field gives it, for a cell: text stays text, integers and

@@ -115,8 +115,138 @@ const std::vector<db::Value>* FillRow::lookup(const std::string& name) const {
     return values.find(lookupKey(m_row, lookup->keyFields));
 }
 
+namespace {
+
+std::int32_t sheetRow(std::int64_t row) {
+    if (row > INT32_MAX) throw std::out_of_range("Отчет не помещается на лист");
+    return static_cast<std::int32_t>(row);
+}
+
+bool keyed(const KeyLookup& lookup) {
+    for (const SqlLine& line : lookup.lines)
+        if (line.isKeyList()) return true;
+    return false;
+}
+
+// The sections need no row twice when no lookup takes its keys from their
+// rows: each is then read as it comes, holding none.
+bool readsAsItGoes(const SectionedLayout& layout, const Params& params) {
+    for (const KeyLookup& lookup : layout.lookups)
+        if (lookup.when.holds(params) && keyed(lookup)) return false;
+    for (const RuleLookup& rule : layout.rules)
+        if (rule.when.holds(params)) return false;
+    return true;
+}
+
+// Writes the sections down the sheet, row by row as they come: one cursor
+// row, one running number and the grand sums across sections.
+class SectionWriter {
+public:
+    SectionWriter(const SectionedLayout& layout, const ReportRun& run, const LookupTable& lookups,
+                  workbook::Workbook& book)
+        : m_layout(layout), m_params(run.params()), m_period(run.period()), m_lookups(lookups), m_book(book),
+          m_at(layout.firstRow), m_inserted(layout.firstRow) {}
+
+    void begin(const FillSection& section) {
+        m_section = &section;
+        m_sums.clear();
+        m_groupSums.clear();
+        m_rows = 0;
+        for (const HeaderCell& cell : section.heading)
+            if (cell.when.holds(m_params))
+                m_book.setCell(place(m_at), cell.column, headerText(cell.text, m_params, m_period));
+        if (!section.heading.empty()) ++m_at;
+        if (m_layout.numberRestarts) m_number = 1;
+    }
+
+    void write(const ResultRow& source) {
+        const FillSection& section = *m_section;
+        JoinedRow joined(source, section.joined, m_lookups);
+        const ResultRow& row = section.joined.empty() ? source : joined;
+        if (section.groups) {
+            std::string key = row.text(section.groups->keyField);
+            if (m_rows > 0 && key != m_groupKey) {
+                writeTotals(section.groups->totals, place(m_at), m_groupSums, section, m_params, m_book);
+                m_groupSums.clear();
+                m_at += 1 + section.groups->gap;
+            }
+            m_groupKey = std::move(key);
+        }
+        const std::int32_t at = place(m_at);
+        if (m_layout.numberColumn > 0)
+            m_book.setCell(at, m_layout.numberColumn,
+                           money::wholeCell(m_layout.numberIsRowMinus ? m_at - *m_layout.numberIsRowMinus : m_number));
+        m_written.clear();
+        writeRow(section, FillRow(row, section.sign, m_lookups), at, m_params, m_written, m_book);
+        addInto(m_sums, m_written);
+        addInto(m_groupSums, m_written);
+        addInto(m_grandSums, m_written);
+        ++m_at;
+        ++m_number;
+        ++m_rows;
+    }
+
+    void end() {
+        const FillSection& section = *m_section;
+        if (section.groups) writeTotals(section.groups->totals, place(m_at++), m_groupSums, section, m_params, m_book);
+        if (section.totals) writeTotals(*section.totals, place(m_at++), m_sums, section, m_params, m_book);
+        if (m_layout.grandTotals) {
+            m_at += m_layout.grandTotals->offset - 1;
+            writeTotals(m_layout.grandTotals->totals, place(m_at), m_grandSums, section, m_params, m_book);
+            m_at += m_layout.grandTotals->nextSectionGap;
+        }
+    }
+
+private:
+    // The sheet row `row`; with rows inserted, every row from the first up
+    // to it goes in first, one below the other.
+    std::int32_t place(std::int64_t row) {
+        if (m_layout.rowsInserted)
+            for (; m_inserted <= row; ++m_inserted) m_book.insertRows(sheetRow(m_inserted), 1);
+        return sheetRow(row);
+    }
+
+    const SectionedLayout& m_layout;
+    const Params& m_params;
+    const Period& m_period;
+    const LookupTable& m_lookups;
+    workbook::Workbook& m_book;
+    const FillSection* m_section = nullptr;
+    std::int64_t m_at;
+    std::int64_t m_inserted;
+    std::int64_t m_number = 1;
+    std::int64_t m_rows = 0;
+    std::string m_groupKey;
+    std::map<int, double> m_sums, m_groupSums, m_grandSums, m_written;
+};
+
+void streamSections(const SectionedLayout& layout, ReportRun& run, workbook::Workbook& book) {
+    LookupTable lookups;
+    for (const KeyLookup& lookup : layout.lookups)
+        if (lookup.when.holds(run.params())) lookups[lookup.name] = {&lookup, readKeyLookup(lookup, {}, run)};
+    SectionWriter writer(layout, run, lookups, book);
+    for (const FillSection& section : layout.sections) {
+        if (!section.when.holds(run.params())) continue;
+        db::SqlText sql;
+        addLines(sql, section.lines, run.params());
+        db::Statement statement(run.transaction(), sql.text());
+        for (const auto& [name, value] : sql.boundValues()) statement.setParam(name, value);
+        statement.execute();
+        CursorRow row(statement);
+        writer.begin(section);
+        while (statement.fetch()) writer.write(row);
+        writer.end();
+    }
+}
+
+}  // namespace
+
 void fillSectioned(const SectionedLayout& layout, ReportRun& run, workbook::Workbook& book) {
     writeHeader(layout.header, run, book);
+    if (readsAsItGoes(layout, run.params())) {
+        streamSections(layout, run, book);
+        return;
+    }
 
     std::vector<const FillSection*> sections;
     std::vector<std::unique_ptr<db::Query>> results;
@@ -143,58 +273,16 @@ void fillSectioned(const SectionedLayout& layout, ReportRun& run, workbook::Work
         lookups[rule.name] = {&ruleKeys.back(), readRuleLookup(rule, held, run)};
     }
 
-    std::int64_t at = layout.firstRow;
-    std::int64_t number = 1;
-    auto sheetRow = [](std::int64_t row) {
-        if (row > INT32_MAX) throw std::out_of_range("Отчет не помещается на лист");
-        return static_cast<std::int32_t>(row);
-    };
-    std::map<int, double> grandSums;
+    SectionWriter writer(layout, run, lookups, book);
     for (size_t s = 0; s < sections.size(); ++s) {
-        const FillSection& section = *sections[s];
         const db::Dataset& rows = *results[s];
-        for (const HeaderCell& cell : section.heading)
-            if (cell.when.holds(run.params()))
-                book.setCell(sheetRow(at), cell.column,
-                                             headerText(cell.text, run.params(), run.period()));
-        if (!section.heading.empty()) ++at;
-        if (layout.numberRestarts) number = 1;
-        std::map<int, double> sums;
-        std::map<int, double> groupSums;
-        std::map<int, double> written;
-        HeldRow current(rows);
-        HeldRow next(rows);
-        JoinedRow joined(current, section.joined, lookups);
-        const ResultRow& row = section.joined.empty() ? static_cast<const ResultRow&>(current) : joined;
-        for (size_t i = 0; i < rows.rowCount(); ++i, ++at, ++number) {
-            current.moveTo(i);
-            if (layout.numberColumn > 0)
-                book.setCell(
-                    sheetRow(at), layout.numberColumn,
-                    money::wholeCell(layout.numberIsRowMinus ? at - *layout.numberIsRowMinus : number));
-            written.clear();
-            writeRow(section, FillRow(row, section.sign, lookups), sheetRow(at), run.params(), written, book);
-            addInto(sums, written);
-            addInto(groupSums, written);
-            addInto(grandSums, written);
-            if (!section.groups) continue;
-            const bool last = i + 1 == rows.rowCount();
-            if (!last) {
-                next.moveTo(i + 1);
-                if (next.text(section.groups->keyField) == row.text(section.groups->keyField)) continue;
-            }
-            writeTotals(section.groups->totals, sheetRow(++at), groupSums, section, run.params(), book);
-            groupSums.clear();
-            if (!last) at += section.groups->gap;
+        HeldRow row(rows);
+        writer.begin(*sections[s]);
+        for (size_t i = 0; i < rows.rowCount(); ++i) {
+            row.moveTo(i);
+            writer.write(row);
         }
-        if (section.groups && rows.rowCount() == 0)
-            writeTotals(section.groups->totals, sheetRow(at++), groupSums, section, run.params(), book);
-        if (section.totals) writeTotals(*section.totals, sheetRow(at++), sums, section, run.params(), book);
-        if (layout.grandTotals) {
-            at += layout.grandTotals->offset - 1;
-            writeTotals(layout.grandTotals->totals, sheetRow(at), grandSums, section, run.params(), book);
-            at += layout.grandTotals->nextSectionGap;
-        }
+        writer.end();
     }
 }
 

@@ -154,11 +154,17 @@ struct SectionedLayout {
     // number (the number then counts the subtotal and empty rows too).
     std::optional<int> numberIsRowMinus;
     std::optional<GrandTotals> grandTotals;
+    // The template holds nothing from firstRow down: every row there goes
+    // in as an inserted row, one below the other, so the workbook streams
+    // the finished ones out of memory (the cells are the same).
+    bool rowsInserted = false;
 };
 
-// Header, then every section's query (all run before anything is written,
-// so each lookup is read once over all of them), then the sections down
-// the sheet of `book`. Throws db::Error (a query the server refuses, a field
+// Header, then the sections down the sheet of `book`. While no lookup
+// takes its keys from the rows, each section is read from its cursor and
+// every row written as it comes, none held; otherwise every section's query
+// runs before anything is written, so each lookup is read once over all of
+// them. Throws db::Error (a query the server refuses, a field
 // the result lacks), workbook::WorkbookError, std::out_of_range for a
 // missing param or lookup, std::logic_error for a column the engine cannot fill.
 void fillSectioned(const SectionedLayout& layout, ReportRun& run, workbook::Workbook& book);

@@ -50,7 +50,10 @@ RegisterLayout rovendMsoRegister() {
         {{{"Select c.NUMBER, c.SELLDATE, c.IDOPERATIONTYPE, c.IDPAYTYPE, c.VALIDATOR, c.PRICE, c.PRICEP "
            "From vCupons_lazy c",
            "left join VFine v on c.number = v.bsofine", "Where (c.IDOPERATIONTYPE = 2 or c.IDOPERATIONTYPE = 6) ",
-           SqlLine::carriage(carriage::kSale), "and c.numb1 is not null", SqlLine::period("c."), kOrder}}},
+           // A refund or exchange carries a penalty blank exactly when a
+           // penalty row joined it: the join answers what the view's
+           // penalty number would seek again for every row.
+           SqlLine::carriage(carriage::kSale), "and v.BSOFINE is not null", SqlLine::period("c."), kOrder}}},
         {column(2, RowRule::Text, {"NUMBER"}), column(3, RowRule::AsRead, {"SELLDATE"}, Kind::AsRead), operation,
          column(5, RowRule::Text, {"VALIDATOR"}), column(6, RowRule::WholeAmount, {"PRICE", "PRICEP"}, Kind::Integer)}};
 }

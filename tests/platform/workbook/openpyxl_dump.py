@@ -1,11 +1,18 @@
 """Prints what openpyxl reads from a workbook, one fact per line: KEY<TAB>VALUE.
 
-Used by the tests as a reader independent of our own. Keys:
+Used by the tests as a reader independent of our own. With --computed first,
+LibreOffice (headless, under a profile of its own) recalculates the workbook
+and the cells hold the results of their formulas; exits with 77 when
+LibreOffice is not installed. Keys:
   active, sheets, cell SHEET!A1, merges SHEET, height SHEET!ROW,
   selection SHEET, tab SHEET, print-area SHEET, name NAME
 """
 import datetime
+import os
+import shutil
+import subprocess
 import sys
+import tempfile
 
 import openpyxl
 
@@ -24,8 +31,31 @@ def describe(cell):
     return f"{type(value).__name__} {text} | {cell.number_format}{extra}"
 
 
+def recalculated(path, work):
+    office = shutil.which("soffice") or shutil.which("libreoffice")
+    if not office:
+        print("LibreOffice (soffice) is not installed", file=sys.stderr)
+        sys.exit(77)
+    out = os.path.join(work, "out")
+    done = subprocess.run([office, "-env:UserInstallation=file://" + os.path.join(work, "profile"),
+                           "--headless", "--norestore", "--convert-to", "xlsx", "--outdir", out, path],
+                          capture_output=True, text=True)
+    result = os.path.join(out, os.path.basename(path))
+    if done.returncode != 0 or not os.path.exists(result):
+        sys.exit("LibreOffice could not recalculate " + path + ":\n" + done.stdout + done.stderr)
+    return result
+
+
 def main():
-    book = openpyxl.load_workbook(sys.argv[1])
+    if sys.argv[1] == "--computed":
+        with tempfile.TemporaryDirectory() as work:
+            book = openpyxl.load_workbook(recalculated(sys.argv[2], work), data_only=True)
+            dump(book)
+        return
+    dump(openpyxl.load_workbook(sys.argv[1]))
+
+
+def dump(book):
     facts = [("active", book.active.title), ("sheets", "|".join(book.sheetnames))]
     for sheet in book.worksheets:
         title = sheet.title

@@ -1,5 +1,7 @@
 #include "tests/platform/workbook/openpyxl_reader.h"
 
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <sstream>
 #include <stdexcept>
@@ -26,12 +28,24 @@ std::set<std::string> OpenpyxlView::merges(const std::string& sheet) const {
     return out;
 }
 
-OpenpyxlView readWithOpenpyxl(const std::filesystem::path& file) {
+std::optional<double> OpenpyxlView::number(const std::string& cell) const {
+    std::istringstream in((*this)["cell " + cell]);
+    std::string type;
+    double value = 0.0;
+    if (!(in >> type) || (type != "int" && type != "float") || !(in >> value)) return std::nullopt;
+    return value;
+}
+
+namespace {
+
+// Runs the dump script with `options` before the file; nullopt when it
+// exits with 77 (a program it needs is not installed).
+std::optional<OpenpyxlView> dump(const std::string& options, const std::filesystem::path& file) {
     std::string python = MV_OPENPYXL_PYTHON;
     if (python.empty())
         throw std::runtime_error("python3 with openpyxl was not found when the build was configured "
                                  "(scripts/setup.sh installs python3-openpyxl)");
-    std::string command = shellQuoted(python) + " " + shellQuoted(MV_OPENPYXL_SCRIPT) + " " +
+    std::string command = shellQuoted(python) + " " + shellQuoted(MV_OPENPYXL_SCRIPT) + " " + options +
                           shellQuoted(file.string()) + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) throw std::runtime_error("cannot run " + command);
@@ -40,6 +54,7 @@ OpenpyxlView readWithOpenpyxl(const std::filesystem::path& file) {
     std::size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
     int status = ::pclose(pipe);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) return std::nullopt;
     if (status != 0) throw std::runtime_error("openpyxl cannot read " + file.string() + ":\n" + output);
     OpenpyxlView view;
     std::istringstream lines(output);
@@ -49,6 +64,18 @@ OpenpyxlView readWithOpenpyxl(const std::filesystem::path& file) {
         if (tab != std::string::npos) view.facts[line.substr(0, tab)] = line.substr(tab + 1);
     }
     return view;
+}
+
+}  // namespace
+
+OpenpyxlView readWithOpenpyxl(const std::filesystem::path& file) {
+    std::optional<OpenpyxlView> view = dump("", file);
+    if (!view) throw std::runtime_error("openpyxl cannot read " + file.string());
+    return *view;
+}
+
+std::optional<OpenpyxlView> computedWithLibreOffice(const std::filesystem::path& file) {
+    return dump("--computed ", file);
 }
 
 }  // namespace workbook_test

@@ -1,11 +1,15 @@
 // The summary form of the cashier's day on 20 and 21 May: the opening
 // balance and collections, the sums of the four sections in their columns,
 // penalties once per ticket, and the window's choices.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <stdexcept>
 
 #include "reports/cashier/cashier_day.h"
+#include "tests/platform/workbook/openpyxl_reader.h"
 #include "tests/reports/cashier/cashier_test_support.h"
 
 namespace {
@@ -44,7 +48,7 @@ const SummaryCase kCases[] = {
      {{"A1", CellValue("Данные с 20.05.2024 по 21.05.2024")}, {"A2", kEmpty}, {"A3", kEmpty},
       {"M1", CellValue("Сбор за сверхнорм.багаж")},
       // 5000 + 700 sold in cash before the period, 200 collected
-      {"B4", CellValue(5500.0)}, {"B16", CellValue(340.0)}, {"B17", CellValue(-150.0)},
+      {"B4", CellValue(5500.0)}, {"B16", CellValue(340.0)}, {"B17", CellValue(150.0)},
       // cash: two sales, the cash part of pay kind 7, a two-coupon refund with
       // its penalties once (cash 250, tax 25, fee 10), a free ticket, the railway ticket
       {"B5", CellValue(1150.0)}, {"B6", CellValue(236.0)}, {"B7", CellValue(10.0)}, {"B8", CellValue(20.0)},
@@ -58,7 +62,7 @@ const SummaryCase kCases[] = {
     {"OneCashier",
      [](Params& p) { choose(p, "Person", "Person", 501, "PersonName", "Иванова"); },
      {{"A2", CellValue("по кассиру Иванова")}, {"B4", CellValue(4800.0)}, {"B16", CellValue(300.0)},
-      {"B17", CellValue(-150.0)}, {"B5", CellValue(1150.0)}, {"C5", CellValue(400.0)}, {"C20", CellValue(0.0)}}},
+      {"B17", CellValue(150.0)}, {"B5", CellValue(1150.0)}, {"C5", CellValue(400.0)}, {"C20", CellValue(0.0)}}},
     {"OnlyCashiers", [](Params& p) { p.setFlag("OnlyCashiers", true); },
      {{"A2", CellValue("с выборкой только кассиров")}, {"C5", CellValue(400.0)}, {"B5", CellValue(1150.0)}}},
     {"AChosenPayKindFillsColumnTwo",
@@ -90,6 +94,92 @@ const SummaryCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, CashierDaySummaryTest, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A day of cashier 503 on 3 June: two cash sales (11,000 and 6,800), a
+// refund of 1,100 with a penalty of 100 on its blank: 16,800 taken in cash.
+const std::vector<std::string> kCashDay{
+    "insert into PERSON (IDPERSON, PERSONNAME) values (503, 'Орлова')",
+    "insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, SELLDATE, "
+    "BSONUMBER, VSEGOSPASS) values (5801, 13, 2, 1, 1, 1, 503, '03.06.2024 09:00', '5800000001', 11000)",
+    "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE, TAXRU, VSEGOSPASS) "
+    "values (58011, 5801, 10, 1, 10000, 1000, 11000)",
+    "insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, SELLDATE, "
+    "BSONUMBER, VSEGOSPASS) values (5802, 13, 2, 1, 1, 1, 503, '03.06.2024 10:00', '5800000002', 6800)",
+    "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE, TAXRU, AGS, VSEGOSPASS) "
+    "values (58021, 5802, 10, 1, 6000, 500, 300, 6800)",
+    "insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, SELLDATE, "
+    "BSONUMBER, VSEGOSPASS) values (5803, 13, 2, 1, 1, 2, 503, '03.06.2024 12:00', '5800000001', -1100)",
+    "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE, TAXRU, VSEGOSPASS) "
+    "values (58031, 5803, 10, 1, -1000, -100, -1100)",
+    "insert into SELL (IDSELL, IDBSO, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, SELLDATE, BSONUMBER, "
+    "IDBSOFINE, PRICE, VSEGOSPASS) values (5804, 13, 1, 1, 4, 503, '03.06.2024 12:05', '5800000003', "
+    "'5800000001', 100, 100)",
+};
+
+struct CashInHandCase {
+    const char* name;
+    std::vector<std::string> movements;  // the day's INKASSA rows
+    double handedIn, received, endBalance;
+};
+
+void PrintTo(const CashInHandCase& c, std::ostream* out) { *out << c.name; }
+
+class CashInHandTest : public cashier_test::CashierReportTest, public ::testing::WithParamInterface<CashInHandCase> {
+protected:
+    // What the cash desk holds after the day, as the balance window counts
+    // it: cash taken (pay kinds 1 and 7) less every movement of the cash.
+    double heldByTheDesk() {
+        db::Transaction transaction(connection());
+        transaction.start();
+        db::Statement held(transaction,
+                           "select (select coalesce(sum(VSEGOSPASS), 0) from SELL where IDPERSON = 503 "
+                           "and (IDPAYTYPE = 1 or IDPAYTYPE = 7)) - (select coalesce(sum(SUMMA), 0) from INKASSA "
+                           "where IDPERSON = 503) from RDB$DATABASE");
+        held.execute();
+        if (!held.fetch()) throw std::runtime_error("no balance row");
+        return held.getDouble(0);
+    }
+};
+
+// The end balance (a formula of the template, computed by LibreOffice) is
+// the cash the desk holds: a hand-in leaves it, cash received joins it.
+TEST_P(CashInHandTest, EndBalanceIsTheCashHeld) {
+    const CashInHandCase& c = GetParam();
+    execAll(kCashDay);
+    execAll(c.movements);
+    Period period = report_test::days(3, 3, 6);
+    Params params = cashier_test::nothingChosen(period.begin);
+    choose(params, "Person", "Person", 503, "PersonName", "Орлова");
+    {
+        ReportRun run(connection(), period, params);
+        ASSERT_TRUE(reports::produce(foldJob(cashier::cashierDaySummary()), run));
+    }
+    std::optional<workbook_test::OpenpyxlView> computed = workbook_test::computedWithLibreOffice(savedReports().at(0));
+    if (!computed) GTEST_SKIP() << "LibreOffice is not installed: the template's formulas cannot be computed";
+    const workbook_test::OpenpyxlView& sheet = *computed;
+    EXPECT_THAT(sheet["cell Отчет!A16"], ::testing::StartsWith("str Инкассация: сдано |"));
+    EXPECT_THAT(sheet["cell Отчет!A17"], ::testing::StartsWith("str Инкассация: поступило |"));
+    EXPECT_EQ(sheet.number("Отчет!B4").value_or(0.0), 0.0);
+    EXPECT_EQ(sheet.number("Отчет!B15"), 16800.0);
+    EXPECT_EQ(sheet.number("Отчет!B16").value_or(0.0), c.handedIn);
+    EXPECT_EQ(sheet.number("Отчет!B17").value_or(0.0), c.received);
+    EXPECT_EQ(sheet.number("Отчет!B18"), c.endBalance);
+    EXPECT_EQ(heldByTheDesk(), c.endBalance);
+}
+
+const CashInHandCase kCashInHand[] = {
+    {"AllHandedIn", {"insert into INKASSA (IDINKASSA, IDPERSON, INKASSADATE, SUMMA) values (9301, 503, '03.06.2024 18:00', 16800)"},
+     16800.0, 0.0, 0.0},
+    {"NothingMoved", {}, 0.0, 0.0, 16800.0},
+    {"HandedInAndReceived",
+     {"insert into INKASSA (IDINKASSA, IDPERSON, INKASSADATE, SUMMA) values (9301, 503, '03.06.2024 12:00', 10000)",
+      "insert into INKASSA (IDINKASSA, IDPERSON, INKASSADATE, SUMMA) values (9302, 503, '03.06.2024 13:00', 6000)",
+      "insert into INKASSA (IDINKASSA, IDPERSON, INKASSADATE, SUMMA) values (9303, 503, '03.06.2024 08:00', -500)"},
+     16000.0, 500.0, 1300.0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, CashInHandTest, ::testing::ValuesIn(kCashInHand),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

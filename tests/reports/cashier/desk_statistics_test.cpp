@@ -3,6 +3,10 @@
 // the headings alone.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "platform/db/plan.h"
+#include "platform/db/sql_builder.h"
 #include "reports/cashier/desk_statistics.h"
 #include "tests/reports/cashier/cashier_test_support.h"
 
@@ -59,6 +63,26 @@ TEST_F(DeskStatisticsTest, AnEmptyPeriodGivesTheHeadingAlone) {
     for (const auto& book : books)
         expectCells(book, {{"A7", kEmpty}, {"B4", kEmpty}, {"A4", CellValue("Кассир")}});
     expectCells(books[1], {{"A1", CellValue("Статистика по субагентам с 01.06.2024 по 02.06.2024")}});
+}
+
+// The period is applied to the sales before they are grouped: each
+// statement finds them by an index, never reading every sale or coupon (a
+// view grouped over the whole history would).
+TEST_F(DeskStatisticsTest, NoStatementReadsEverySaleOrCoupon) {
+    Params params = report_test::officeParams();
+    params.set(param::kPeriodBegin, db::DateTime::date(2024, 5, 20));
+    params.set(param::kPeriodDayAfter, db::DateTime::date(2024, 5, 23));
+    for (const CrossTabLayout& layout : cashier::deskStatistics())
+        for (const auto* lines : {&layout.dataLines, &layout.columnLines}) {
+            db::SqlText sql;
+            addLines(sql, *lines, params);
+            db::Transaction read(connection());
+            read.start();
+            const std::string plan = db::statementPlan(read, sql.text());
+            read.rollback();
+            for (const char* stream : {"(S NATURAL", " S NATURAL", "(C NATURAL", " C NATURAL"})
+                EXPECT_EQ(plan.find(stream), std::string::npos) << sql.text() << "\n" << plan;
+        }
 }
 
 }  // namespace
