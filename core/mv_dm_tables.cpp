@@ -392,7 +392,7 @@ void TdmMain::buildReferenceTables() {
              &dsOperationType);
     addTable(qryOperationType, updOperationType,
              {"OPERATIONTYPE", "IDOPERATIONTYPE", "GEN_OPERATIONTYPE_ID",
-              withStamps({"IDOPERATIONTYPE", "OPERATIONNAME"})});
+              withStamps({"IDOPERATIONTYPE", "OPERATIONNAME"}, {"ENGNAME"})});
 
     addQuery(qryDocType, "qryDocType", {"Select * From DOCUMENTTYPE"}, &dsDocType);
     addTable(qryDocType, updDocType,

@@ -39,7 +39,9 @@ std::map<Directory, DirectoryConfig> buildConfigs() {
                               &TdmMain::qryPayType, &TdmMain::dsPayType, {},
                               {{"№", "IDPAYTYPE", kReadOnly},
                                {"Вид оплаты", "PAYTYPENAME"},
-                               {"Тип оплаты", "PAYCODE"}}});
+                               {"Тип оплаты", "PAYCODE"},
+                               // The form-of-payment word of the Amadeus report Pelmora finds it by.
+                               {"Название в Amadeus", "ENGNAME"}}});
     c.emplace(D::Personal,
               DirectoryConfig{"frmSpravochnikPersonal", "Справочник Персонал", &TdmMain::qryPerson,
                               &TdmMain::dsPerson, {},
@@ -52,7 +54,9 @@ std::map<Directory, DirectoryConfig> buildConfigs() {
               DirectoryConfig{"frmSpravochnikOperType", "Справочник \"Вид операции\"",
                               &TdmMain::qryOperationType, &TdmMain::dsOperationType, {},
                               {{"№", "IDOPERATIONTYPE", kReadOnly},
-                               {"Вид операции", "OPERATIONNAME"}}});
+                               {"Вид операции", "OPERATIONNAME"},
+                               // The status word of the Amadeus report Pelmora finds it by.
+                               {"Название в Amadeus", "ENGNAME"}}});
     c.emplace(D::Report,
               DirectoryConfig{"frmSpravochnikReport", "Настройка отчетов", &TdmMain::qryReport,
                               &TdmMain::dsReport,

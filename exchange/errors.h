@@ -28,7 +28,8 @@ private:
 };
 
 // A file that does not follow the format: a short record, a text that is no
-// value of its column's kind, a byte that Windows-1251 does not define.
+// value of its column's kind, a byte that Windows-1251 does not define, a
+// file in another encoding (UTF-8, UTF-16).
 class FormatError : public std::runtime_error {
 public:
     FormatError(std::string file, std::size_t record, const std::string& reason);

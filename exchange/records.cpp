@@ -92,6 +92,33 @@ Record decodeRecord(std::string_view line, std::size_t lineNumber, const TableLa
     return record;
 }
 
+std::size_t lineOf(std::string_view bytes, std::size_t offset) {
+    return static_cast<std::size_t>(std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(offset),
+                                               kLineFeed)) + 1;
+}
+
+bool startsWithUtf16Mark(std::string_view bytes) {
+    return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
+}
+
+// Exchange files are Windows-1251. One saved as UTF-8 would read as mojibake
+// (every byte is a Windows-1251 character), and one in UTF-16 would fail
+// far from the cause, on a field full of NUL bytes; each is refused whole.
+// Windows-1251 text is valid UTF-8 with a multi-byte sequence only in odd
+// cases (capitals each followed by a sign, never a small Cyrillic letter).
+void requireWindows1251(std::string_view bytes, const std::string& fileName) {
+    if (const std::size_t nul = bytes.find('\0'); nul != std::string_view::npos) {
+        throw FormatError(fileName, lineOf(bytes, nul),
+                          startsWithUtf16Mark(bytes)
+                              ? "файл в кодировке UTF-16, а файлы обмена пишутся в Windows-1251"
+                              : "нулевой байт: файл не в кодировке Windows-1251 (так выглядит UTF-16)");
+    }
+    const auto high = std::find_if(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    if (high != bytes.end() && text::isValidUtf8(bytes))
+        throw FormatError(fileName, lineOf(bytes, static_cast<std::size_t>(high - bytes.begin())),
+                          "файл в кодировке UTF-8, а файлы обмена пишутся в Windows-1251");
+}
+
 }  // namespace
 
 std::string encodeRecord(const TableLayout& layout, const SourceRow& row) {
@@ -120,6 +147,7 @@ const db::Value& Record::value(std::string_view column) const {
 
 void forEachRecord(std::string_view bytes, const TableLayout& layout, const std::string& fileName,
                    const std::function<void(const Record&)>& visit) {
+    requireWindows1251(bytes, fileName);
     std::size_t lineNumber = 0;
     std::size_t start = 0;
     while (start < bytes.size()) {

@@ -63,7 +63,9 @@ void forEachRecord(std::string_view bytes, const TableLayout& layout, const std:
 // skipped; fields beyond the layout (and its optional tail) are ignored.
 // Throws FormatError naming `fileName`, the line and the column for a record
 // with fewer fields than the layout (naming its key too), an empty key, a text that is no value of
-// its field's kind, or a byte Windows-1251 does not define.
+// its field's kind, or a byte Windows-1251 does not define. A file in another encoding is refused
+// before any record, with a FormatError naming the encoding at the line of its first sign: one
+// holding a NUL byte (UTF-16), or valid UTF-8 with a multi-byte sequence.
 std::vector<Record> decodeRecords(std::string_view bytes, const TableLayout& layout,
                                   const std::string& fileName);
 

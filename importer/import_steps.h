@@ -47,7 +47,11 @@ xls::Workbook openWorkbook(const std::filesystem::path& path);
 
 // Load: empties IMPORT and appends one AMADEUS row per workbook row from
 // row 2 up to the first row whose first cell is empty, with the blank name,
-// number and route codes derived. Returns the rows stored. Throws LoadError
+// number and route codes derived. A row equal in every workbook column to a
+// row still waiting for its transfer (IMPORT_FLAG NULL, this load's rows
+// included) is not stored again, so a workbook loaded twice before its
+// transfer gives each sale once; how many were left out is reported through
+// `progress` after the load. Returns the rows stored. Throws LoadError
 // for a cell the table cannot take, xls::XlsError for a cell that cannot be
 // read, db::Error from the database; nothing is stored or deleted then.
 int load(db::Connection& connection, const xls::Workbook& workbook, const Progress& progress);

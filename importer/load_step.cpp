@@ -1,7 +1,9 @@
 // Load: the rows of the workbook's first sheet into AMADEUS, in one
 // transaction with the emptying of IMPORT.
 
+#include <algorithm>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "importer/amadeus_layout.h"
@@ -83,6 +85,52 @@ std::optional<std::vector<db::Value>> readRow(const xls::Workbook& workbook, int
     return values;
 }
 
+// The sheet columns of the rows still waiting for their transfer. A workbook
+// row equal to one of them in every sheet column is the same ticket document
+// loaded before (Load pressed twice, or a run stopped between its load and
+// its transfer): stored again, it would become a second sale of the blank.
+// A refund differs from its sale (status, refund date, amounts), so both go.
+class WaitingRows {
+public:
+    explicit WaitingRows(db::Transaction& transaction) {
+        std::string columns;
+        for (const SheetColumn& column : sheetColumns())
+            columns += (columns.empty() ? "" : ", ") + std::string(column.name);
+        db::Statement rows(transaction, "select " + columns + " from AMADEUS where IMPORT_FLAG is null");
+        rows.execute();
+        while (rows.fetch()) {
+            std::vector<db::Value> values;
+            values.reserve(kSheetColumns);
+            for (std::size_t i = 0; i < kSheetColumns; ++i) values.push_back(rows.value(i));
+            add(values);
+        }
+    }
+
+    // `values` starts with the row's sheet columns.
+    bool contains(const std::vector<db::Value>& values) const {
+        const auto [first, last] = m_rows.equal_range(ticketOf(values));
+        return std::any_of(first, last, [&values](const auto& row) {
+            return std::equal(row.second.begin(), row.second.end(), values.begin());
+        });
+    }
+
+    void add(const std::vector<db::Value>& values) {
+        m_rows.emplace(ticketOf(values), std::vector<db::Value>(values.begin(), values.begin() + kSheetColumns));
+    }
+
+private:
+    static std::string ticketOf(const std::vector<db::Value>& values) {
+        return values[kTicketColumn - 1].toString();
+    }
+
+    // By ticket number, so a row is compared with the few of its own ticket.
+    std::unordered_multimap<std::string, std::vector<db::Value>> m_rows;
+};
+
+std::string alreadyWaitingStatus(int count) {
+    return "Не загружено повторно записей, уже ожидающих переноса: " + std::to_string(count);
+}
+
 }  // namespace
 
 xls::Workbook openWorkbook(const std::filesystem::path& path) {
@@ -98,19 +146,27 @@ int load(db::Connection& connection, const xls::Workbook& workbook, const Progre
     transaction.start();
     db::Statement(transaction, "delete from IMPORT").execute();
     db::Statement insert(transaction, insertSql());
+    WaitingRows waiting(transaction);
     int stored = 0;
+    int repeated = 0;
     for (int row = kFirstDataRow;; ++row) {
         const std::optional<std::vector<db::Value>> values = readRow(workbook, row);
         if (!values) break;
+        if (waiting.contains(*values)) {
+            ++repeated;
+            continue;
+        }
         for (std::size_t i = 0; i < values->size(); ++i) insert.setParam(i, (*values)[i]);
         try {
             insert.execute();
         } catch (const db::Error& e) {
             throw LoadError("Строка " + std::to_string(row) + " листа: " + e.what());
         }
+        waiting.add(*values);
         ++stored;
     }
     transaction.commit();
+    if (repeated > 0) progress(alreadyWaitingStatus(repeated));
     return stored;
 }
 

@@ -39,7 +39,7 @@ struct AmadeusRow {
         payment, flightClass, number;
     RowAmounts amounts;
     std::optional<std::int64_t> payTypeId, airlineId, operationId;
-    std::optional<std::int64_t> payKind;  // the PAYCODE of the pay row payTypeId names
+    db::Value payKind;  // the PAYCODE of the pay row payTypeId names; NULL when none
     std::array<std::string, kRouteCities> cities;
     std::array<std::optional<std::int64_t>, kRouteCities> cityIds;
 
@@ -78,7 +78,7 @@ AmadeusRow readRow(const db::Statement& s) {
         a.cities[n] = textOf(s, 22 + n);
         a.cityIds[n] = idOf(s, 29 + n);
     }
-    a.payKind = idOf(s, 36);
+    a.payKind = s.value(36);
     return a;
 }
 
@@ -181,14 +181,13 @@ void SaleWriter::writeSale(const AmadeusRow& a) {
     // Check found the pay kind's row: the sale keeps its key in PAYCODE and
     // its code in IDPAYTYPE, which need not be equal.
     const db::Value payRow(a.payTypeId.value_or(0));
-    const db::Value payKind = a.payKind ? db::Value(*a.payKind) : db::Value();
     const std::optional<std::int64_t> passenger = writePassenger(a);
 
     const std::int64_t sale = m_saleKeys.next();
     const std::vector<db::Value> saleValues = {
         sale, kImportBlankType, a.number, a.hasRefundDate() ? a.refundDate : a.ticketDate,
         a.hasRefundDate() ? a.ticketDate : db::Value(), amounts.price, amounts.total, amounts.percent,
-        amounts.taxes, amounts.serviceFee, kImportPerson, payKind, payRow,
+        amounts.taxes, amounts.serviceFee, kImportPerson, a.payKind, payRow,
         mvschema::ctMVL, tariffType(a.flightClass), a.operationId.value_or(0), kImportPlace,
         textOrNull(a.flightClass), textOrNull(a.bookingReference), commission, amounts.net,
         passenger ? db::Value(*passenger) : db::Value()};

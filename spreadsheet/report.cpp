@@ -22,6 +22,18 @@ std::filesystem::path templatePath(std::string_view templateName) {
 
 namespace {
 
+// `letGo` (the save and show); a report that cannot be saved (a read-only
+// folder, a full disk) is written to the error log, as a template that
+// cannot be opened is, before the failure goes on.
+void letGoLogged(const std::function<void()>& letGo) {
+    try {
+        letGo();
+    } catch (const std::exception& e) {
+        mvlog::errorLog().writeFailure("сбой сохранения отчета ", e.what());
+        throw;
+    }
+}
+
 // `body` fills, then `letGo` saves and shows, the hourglass set back after
 // both. When `body` throws, the cells written so far are let go of all the
 // same, as the user would see them.
@@ -31,15 +43,15 @@ void fillThenLetGo(ui::CursorService& cursor, const std::function<void()>& body,
         body();
     } catch (...) {
         try {
-            letGo();
-        } catch (const std::exception& e) {
-            mvlog::errorLog().writeFailure("сбой сохранения отчета ", e.what());
+            letGoLogged(letGo);
+        } catch (const std::exception&) {
+            // Logged; the body's failure is the one that goes on.
         }
         cursor.setBusy(false);
         throw;
     }
     try {
-        letGo();
+        letGoLogged(letGo);
     } catch (...) {
         cursor.setBusy(false);
         throw;

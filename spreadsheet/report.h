@@ -30,8 +30,9 @@ std::filesystem::path templatePath(std::string_view templateName);
 // cursor back. Returns false, without running `body`, when the template
 // could not be opened (the facade has shown the one message). When `body`
 // throws, the cells written so far are saved and shown all the same, the
-// cursor is reset and the exception goes on to the caller; a failure to
-// save then is written to the error log, not thrown over the first one.
+// cursor is reset and the exception goes on to the caller. A failure to save
+// is written to the error log ("- сбой сохранения отчета <message>") and goes
+// on to the caller, or, after a failed `body`, is not thrown over the first one.
 bool runReport(std::string_view templateName, const std::function<void()>& body);
 
 // The same run in a workbook of the report's own (Uopenoffice::

@@ -75,11 +75,11 @@ TEST_F(DirectoryWindowTest, EveryDirectoryOpensFromItsMenuItemAsConfigured) {
         {"N10", "frmSpravochnikTariffType", "Справочник вид тарифа", "qryTariffType",
          "№|Вид тарифа", true, false},
         {"N13", "frmSpravochnikPayType", "Справочник вид оплаты ", "qryPayType",
-         "№|Вид оплаты|Тип оплаты", true, false},
+         "№|Вид оплаты|Тип оплаты|Название в Amadeus", true, false},
         {"N14", "frmSpravochnikPersonal", "Справочник Персонал", "qryPerson",
          "№|ФИО|Код|СубАгент", true, false},
         {"N15", "frmSpravochnikOperType", "Справочник \"Вид операции\"", "qryOperationType",
-         "№|Вид операции", true, false},
+         "№|Вид операции|Название в Amadeus", true, false},
         {"N117", "frmSpravochnikReport", "Настройка отчетов", "qryReport",
          "Код|Наименование|Код отчета|БСО|Оплата|Перевозка|Операция", true, false},
         {"N42", "frmSpravochnikPlace", "Справочник \"Точек продажи\"", "qryPlace",
@@ -195,6 +195,31 @@ TEST_F(DirectoryWindowTest, RowsAreAddedAndEditedInPlaceAndPostedByOk) {
     cities->btnOK->click();
     EXPECT_EQ(inProgram("select CITYNAME, CITYCODE, CITYTYPE from CITY where CITYCODE = 'NSK'"),
               (Rows{{"Норильск", "NSK", "ВВЛ"}}));
+}
+
+// Pelmora finds an imported sale's pay kind and operation by the words of
+// the Amadeus report, typed into these two windows.
+TEST_F(DirectoryWindowTest, TheAmadeusWordsAreTypedInThePayKindAndOperationWindows) {
+    startShown(core_test::kAdminLogin, core_test::kAdminPassword);
+    const struct {
+        const char* item;
+        const char* key;
+        const char* word;
+        const char* select;
+    } cases[] = {
+        {"N13", "IDPAYTYPE", "CASH", "select ENGNAME from PAYTYPE where IDPAYTYPE = 1"},
+        {"N15", "IDOPERATIONTYPE", "TKTT", "select ENGNAME from OPERATIONTYPE where IDOPERATIONTYPE = 1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        directories::TfrmDirectory* window = openDirectory(c.item);
+        ASSERT_NE(window, nullptr);
+        ui::DbGrid& grid = *window->dxDBGrid1;
+        typeInCell(grid, rowOf(grid, c.key, "1"), "ENGNAME", c.word);
+        window->btnOK->click();
+        EXPECT_EQ(inProgram(c.select), (Rows{{c.word}}));
+    }
+    EXPECT_TRUE(services.messages.empty());
 }
 
 TEST_F(DirectoryWindowTest, ACommissionRuleTakesItsLookupsFromDropDownLists) {

@@ -359,6 +359,9 @@ TEST(ImportBrokenDay, NothingOfTheDayIsApplied) {
         {"a record that lacks fields", record(12, {{1, "501"}}) + text::fromUtf8("503\t\t1\t\n"),
          "ключ 503", "503"},
         {"a key that is no number", record(12, {{1, "501"}}) + record(12, {{1, "5x4"}}), "строка 2", "5x4"},
+        // Saved by an editor in UTF-8: refused whole, naming the encoding.
+        {"a file in UTF-8", text::toUtf8(record(12, {{1, "501"}}) + record(12, {{1, "504"}, {5, "Иванов"}})),
+         "export_Passenger9.txt, строка 2: файл в кодировке UTF-8", "504"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

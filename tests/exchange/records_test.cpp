@@ -149,6 +149,38 @@ TEST(ExchangeReader, BadRecordsNameFileLineAndColumn) {
     }
 }
 
+// A file an editor saved in UTF-8 or UTF-16 is refused as a whole, naming
+// the file and its encoding; Windows-1251 text, Cyrillic or plain ASCII, is read.
+TEST(ExchangeReader, AFileInAnotherEncodingIsRefusedNamingIt) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string bytes;
+        std::size_t line;
+        const char* mentions;
+    };
+    const Case refused[] = {
+        {"1\t44\t10\t\t\t\t\n2\t45\t10\tИванов\t\t\t\n", 2, "в кодировке UTF-8"},
+        {"\xEF\xBB\xBF" "1\t44\t10\t\t\t\t\n", 1, "в кодировке UTF-8"},  // its byte order mark
+        {"\xFF\xFE" "1\0\t\0" "4\0" "4\0\t\0"s, 1, "в кодировке UTF-16"},
+        {"1\t44\t10\t\t\t\t\n" "2\0\t\0"s, 2, "нулевой байт: файл не в кодировке Windows-1251"},
+    };
+    for (const Case& c : refused) {
+        try {
+            exchange::decodeRecords(c.bytes, trace(), "export_trace5.txt");
+            ADD_FAILURE() << "accepted: " << c.mentions;
+        } catch (const FormatError& e) {
+            EXPECT_EQ(e.record(), c.line) << e.what();
+            EXPECT_NE(std::string(e.what()).find("файл export_trace5.txt"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+        }
+    }
+    // "ЗАО «Ромашка»" and "ИВАНОВ" in Windows-1251: high bytes that are no UTF-8.
+    const TableLayout& firm = layoutNamed("Firm");
+    const std::string name = "\xC7\xC0\xCE \xAB\xD0\xEE\xEC\xE0\xF8\xEA\xE0\xBB";
+    EXPECT_NO_THROW(exchange::decodeRecords("1\t" + name + "\t\t\t\t\t\t\t\n", firm, "f"));
+    EXPECT_EQ(exchange::decodeRecords("1\t44\t10\t\t\t\t\n", trace(), "f").size(), 1u);
+}
+
 // What a message quotes of a file stays one short line: cut with a mark
 // and its length, control characters and stray bytes shown escaped.
 TEST(ExchangeMessages, QuotedTextsAreShortAndPrintable) {

@@ -8,6 +8,7 @@
 #include "importer/import_steps.h"
 #include "platform/db/error.h"
 #include "tests/importer/importer_fixture.h"
+#include "tests/importer/sales_workbook.h"
 #include "tests/platform/xls/biff_builder.h"
 
 namespace {
@@ -93,9 +94,64 @@ TEST_F(StepsTest, LoadStoresTheRowsUpToTheFirstEmptyFirstCellAndEmptiesImport) {
                      "<null>", "20.03.2024", "200", "1000", "1350", "<null>", "Командировка", "0",
                      "1000", "<null>", "<null>", "<null>"}}));
 
-    // Each load adds its rows again.
-    pelmora::load(*conn, sales, ignore);
-    EXPECT_EQ(rows("select count(*), count(distinct TICKETNO) from AMADEUS"), (Rows{{"20", "10"}}));
+}
+
+// A run stopped after its load was committed and started again (or Load
+// pressed twice): the rows still waiting are not stored again, so each
+// ticket becomes one sale. Rows already transferred are loaded again, and
+// Check keeps them out of the transfer.
+TEST_F(StepsTest, ALoadRepeatedBeforeTheTransferStoresNoRowTwice) {
+    loadAndCheck();
+    EXPECT_EQ(statuses([&](auto progress) { EXPECT_EQ(pelmora::load(*conn, sales, progress), 0); }),
+              (std::vector<std::string>{"Загружаем данные в таблицу импорта",
+                                        "Не загружено повторно записей, уже ожидающих переноса: 10"}));
+    EXPECT_EQ(rows("select count(*) from AMADEUS"), (Rows{{"10"}}));
+    pelmora::check(*conn, ignore);
+    const pelmora::TransferResult result = pelmora::transmite(*conn, ignore);
+    EXPECT_EQ(result.sales, 6);
+    EXPECT_EQ(result.skipped.size(), 1u);
+    EXPECT_EQ(rows("select count(*), count(distinct BSONUMBER) from SELL where IDSELL < 900"),
+              (Rows{{"6", "6"}}));
+
+    // Three rows still wait (unknown codes, the ticket in stock, the one
+    // sold); the transferred ones load again.
+    EXPECT_EQ(pelmora::load(*conn, sales, ignore), 7);
+    pelmora::check(*conn, ignore);
+    EXPECT_EQ(pelmora::transmite(*conn, ignore).sales, 0);
+}
+
+// Within one workbook: a sale and its refund differ and both become sales;
+// a row repeated exactly is the same document and is stored once.
+TEST(LoadStep, ASaleAndItsRefundBothLoadAndARepeatedRowLoadsOnce) {
+    importer_test::Ticket sale;
+    sale.ticketDate = db::DateTime::date(2024, 3, 12);
+    sale.bookingReference = "7ZZQ1A";
+    sale.lastName = "ОРЛОВ";
+    sale.ticketNumber = "555-1212121212";
+    sale.status = "TKTT";
+    sale.departureDate = db::DateTime::date(2024, 3, 20);
+    sale.airline = "SU";
+    sale.route = "KJA OVB";
+    sale.fare = 1000;
+    sale.total = 1000;
+    sale.payment = "CASH";
+    sale.flightClass = "Y";
+    importer_test::Ticket refund = sale;
+    refund.status = "RFND";
+    refund.refundDate = db::DateTime::date(2024, 3, 14);
+    const auto workbook = importer_test::makeWorkbook(
+        importer_test::workbookFolder(), "repeated",
+        {importer_test::headingRow(), sale.row(), refund.row(), sale.row(), refund.row()});
+    if (!workbook) GTEST_SKIP() << "LibreOffice is not installed";
+
+    testing_support::TempDir dir;
+    const auto conn = importer_test::openOfficeDatabase(dir);
+    const auto ignore = [](const std::string&) {};
+    EXPECT_EQ(pelmora::load(*conn, *workbook, ignore), 2);
+    pelmora::check(*conn, ignore);
+    EXPECT_EQ(pelmora::transmite(*conn, ignore).sales, 2);
+    EXPECT_EQ(query(*conn, "select IDOPERATIONTYPE, PRICE from SELL where IDSELL < 900 order by IDSELL"),
+              (Rows{{"1", "1000"}, {"2", "-1000"}}));
 }
 
 TEST_F(StepsTest, ABrokenWorkbookLeavesTheDatabaseAsItWas) {
@@ -231,6 +287,9 @@ TEST_F(StepsTest, TransmiteTwiceAddsNothingAndAnUnknownCodeWaitsForItsDirectoryR
     EXPECT_EQ(rows(kTransferCounts), after);
 
     // Loading the workbook again: Check finds every transferred ticket sold.
+    // The waiting row differs from its copy in the workbook (its remark was
+    // corrected), so the copy is loaded too.
+    exec(*conn, "update AMADEUS set REMARK = 'Исправлено' where TICKETNO = '555-6666666666'");
     pelmora::load(*conn, sales, ignore);
     pelmora::check(*conn, ignore);
     EXPECT_EQ(pelmora::transmite(*conn, ignore).sales, 0);

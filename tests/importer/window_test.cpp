@@ -130,6 +130,24 @@ TEST_F(WindowTest, StepByStepCheckEndsTheProgramAndTransmiteRunsLater) {
     EXPECT_EQ(rows("select count(*) from SELL where IDSELL < 900"), (Rows{{"6"}}));
 }
 
+// Load pressed twice, then START (as after a run stopped before its
+// transfer): each ticket is loaded and sold once, and the closing box counts
+// the one row left behind once.
+TEST_F(WindowTest, LoadPressedAgainBeforeTheTransferSellsEachTicketOnce) {
+    ASSERT_TRUE(form->selectFile("sales.xls"));
+    click("BitBtn3");
+    click("BitBtn1");
+    click("BitBtn1");
+    EXPECT_EQ(services.statusLines.back(), "Не загружено повторно записей, уже ожидающих переноса: 10");
+    click("BitBtn5");
+    EXPECT_EQ(quits, 1);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text.rfind("Не перенесено записей: 1.", 0), 0u) << services.messages[0].text;
+    EXPECT_EQ(rows("select count(*), count(distinct BSONUMBER) from SELL where IDSELL < 900"),
+              (Rows{{"6", "6"}}));
+    EXPECT_EQ(rows("select count(*) from AMADEUS"), (Rows{{"10"}}));
+}
+
 TEST_F(WindowTest, AFailedStepIsShownStopsStartAndKeepsTheProgram) {
     // Load with no workbook open: nothing is emptied.
     click("BitBtn1");

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <optional>
 
 #include "platform/workbook/workbook.h"
@@ -128,6 +129,38 @@ TEST_F(ReportTest, AFailingReportStillShowsWhatItWroteAndPassesTheErrorOn) {
     ASSERT_EQ(savedReports().size(), 1u);
     EXPECT_EQ(services.openedFiles, std::vector<std::string>{savedReports()[0].string()});
     EXPECT_EQ(workbook::Workbook::open(savedReports()[0]).cell(2, 2), CellValue("начало"));
+}
+
+// A report that cannot be saved (here Reports/ cannot be made: a file has
+// its name) leaves one line in the error log, whether the report itself
+// went through or failed first; the failure that goes on is the first one.
+TEST_F(ReportTest, AReportThatCannotBeSavedIsLogged) {
+    struct Case {
+        const char* name;
+        bool bodyFails;
+        const char* passedOn;
+    };
+    const Case cases[] = {{"the report went through", false, "Не удалось создать папку"},
+                          {"the report failed first", true, "query failed"}};
+    std::ofstream(dir.path() / "Reports") << "not a folder";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string before = logLines();
+        try {
+            report::runReport("register.xlt", [&] {
+                report::writeCells({{2, 2, "начало"}});
+                if (c.bodyFails) throw std::runtime_error("query failed");
+            });
+            ADD_FAILURE() << "the report was not refused";
+        } catch (const std::exception& e) {
+            EXPECT_NE(std::string(e.what()).find(c.passedOn), std::string::npos) << e.what();
+        }
+        const std::string line = logLines().substr(before.size());
+        EXPECT_EQ(line.rfind("- сбой сохранения отчета Не удалось создать папку ", 0), 0u) << line;
+        EXPECT_EQ(line.find(" \n\r"), line.size() - 3) << "one line only: " << line;
+        EXPECT_EQ(services.busyDepth, 0);
+    }
+    std::filesystem::remove(dir.path() / "Reports");
 }
 
 // The save is cut off by the file size limit: a kill at a moment that does
