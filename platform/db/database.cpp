@@ -219,6 +219,7 @@ bool isServerName(const std::string& database) {
 // ---------------------------------------------------------------- Connection
 
 Connection::Connection(const ConnectionParams& params) : m_params(params) {
+    if (!isServerName(params.database)) prepareEmbeddedAccess();
     auto dpb = buildDpb(params, false);
     auto* st = status();
     try {
@@ -240,6 +241,7 @@ Connection::Connection(const ConnectionParams& params, Firebird::IAttachment* at
     : m_params(params), m_attachment(attachment) {}
 
 std::unique_ptr<Connection> Connection::create(const ConnectionParams& params) {
+    if (!isServerName(params.database)) prepareEmbeddedAccess();
     auto dpb = buildDpb(params, true);
     auto* st = status();
     try {
