@@ -24,7 +24,7 @@ Firebird::IMaster* master() {
 
 class Status : public ThrowStatusWrapper {
 public:
-    Status() : ThrowStatusWrapper(master()->getStatus()) {}
+    Status() : ThrowStatusWrapper(master()->getStatus()) { clearInterruptedCall(); }
     ~Status() { dispose(); }
     Status(const Status&) = delete;
     Status& operator=(const Status&) = delete;
@@ -143,6 +143,7 @@ void backupDatabase(const ConnectionParams& params, const std::string& targetFil
     Status status;
     std::unique_ptr<ServiceAttachment> service;
     try {
+        EngineThreadsShielded shielded;
         service = std::make_unique<ServiceAttachment>(status, params);
     } catch (const FbException& e) {
         throw toError(e, Error::Category::Connection);

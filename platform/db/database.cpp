@@ -59,6 +59,7 @@ ThrowStatusWrapper* status() {
         (void)owner;
     }
     t_status->clearException();
+    clearInterruptedCall();
     return t_status;
 }
 
@@ -222,6 +223,7 @@ Connection::Connection(const ConnectionParams& params) : m_params(params) {
     if (!isServerName(params.database)) prepareEmbeddedAccess();
     auto dpb = buildDpb(params, false);
     auto* st = status();
+    EngineThreadsShielded shielded;
     try {
         Firebird::IProvider* provider = master()->getDispatcher();
         try {
@@ -244,6 +246,7 @@ std::unique_ptr<Connection> Connection::create(const ConnectionParams& params) {
     if (!isServerName(params.database)) prepareEmbeddedAccess();
     auto dpb = buildDpb(params, true);
     auto* st = status();
+    EngineThreadsShielded shielded;
     try {
         Firebird::IProvider* provider = master()->getDispatcher();
         Firebird::IAttachment* att = nullptr;

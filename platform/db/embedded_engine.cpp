@@ -1,5 +1,6 @@
 #include "platform/db/embedded_engine.h"
 
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -118,6 +119,17 @@ void prepareLockFolder(const std::string& folder) {
     if (::access(folder.c_str(), R_OK | W_OK | X_OK) != 0)
         refuse(what + " " + folder + " недоступна этому пользователю на запись" + advice);
 }
+
+void clearInterruptedCall() { errno = 0; }
+
+EngineThreadsShielded::EngineThreadsShielded() {
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&stops, sig);
+    pthread_sigmask(SIG_BLOCK, &stops, &m_previous);
+}
+
+EngineThreadsShielded::~EngineThreadsShielded() { pthread_sigmask(SIG_SETMASK, &m_previous, nullptr); }
 
 void prepareClientLibrary() {
     static std::once_flag once;

@@ -14,6 +14,7 @@
 // fixed lock folder, whatever its environment or user, and its private root
 // is only where the engine's own files are found.
 
+#include <csignal>
 #include <string>
 
 namespace db {
@@ -38,6 +39,29 @@ std::string clientRootFolder();
 // prepareLockFolder), once per process. Throws Error (Category::Connection)
 // when the program cannot coordinate with the others on the machine.
 void prepareEmbeddedAccess();
+
+// Clears errno before a call into the client library. The engine opens its
+// lock files in a loop that repeats while errno says "interrupted", and never
+// resets it: an EINTR left behind by a signal that interrupted an earlier call
+// of the program (the event loop's poll, when the system asks the program to
+// stop) would keep the engine in that loop forever, at full CPU, holding the
+// lock that every later start waits on.
+void clearInterruptedCall();
+
+// While it lives, the termination signals (SIGTERM, SIGINT, SIGHUP) are
+// blocked in the calling thread, so the threads the engine starts meanwhile
+// (on attaching) never take them: the program's own handler then runs only in
+// its threads, and no wait of the engine is cut short.
+class EngineThreadsShielded {
+public:
+    EngineThreadsShielded();
+    ~EngineThreadsShielded();
+    EngineThreadsShielded(const EngineThreadsShielded&) = delete;
+    EngineThreadsShielded& operator=(const EngineThreadsShielded&) = delete;
+
+private:
+    sigset_t m_previous;
+};
 
 // Makes `folder` a private root: it must be a folder of this user that no one
 // else may write to (made 0700 when missing), and whatever is found in it is
