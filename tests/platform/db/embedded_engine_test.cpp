@@ -7,9 +7,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
+#include <csignal>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -68,6 +72,20 @@ int exitCode(pid_t pid) {
     int status = 0;
     if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
+}
+
+// The child's exit code once it ends within `seconds`; -2 when it is still
+// running then (it is killed).
+int exitCodeWithin(pid_t pid, int seconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    int status = 0;
+    while (std::chrono::steady_clock::now() < end) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return -2;
 }
 
 // What `gfix -v -full` says of the file: empty when the file is sound.
@@ -155,6 +173,58 @@ TEST(EmbeddedChild, SellsRows) {
         insert.execute();
         t.commit();
     }
+    conn.close();
+}
+
+// The program's stop as a desktop logout sends it: a handler that only wakes
+// the event loop (SA_RESTART, as the program's own), the signal arriving while
+// the loop waits in poll(2), then the database closed. The close returns, and
+// the file is free for the next program at once.
+TEST(EmbeddedStop, CloseReturnsAfterASignalInterruptedAWait) {
+    testing_support::TempDir dir;
+    const std::string file = dir.file("stop.fdb");
+    Connection::create({file})->close();
+    const std::string ready = dir.file("ready");
+    for (int signal : {SIGTERM, SIGHUP}) {
+        std::filesystem::remove(ready);
+        const pid_t child = startChild(
+            "EmbeddedChild.WaitsForAStopThenCloses",
+            childEnvironment({"MORVEL_CHILD_DB=" + file, "MORVEL_CHILD_READY=" + ready}));
+        ASSERT_GT(child, 0);
+        for (int i = 0; i < 400 && !fs::exists(ready); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_TRUE(fs::exists(ready)) << "the child never attached";
+        ::kill(child, signal);
+        EXPECT_EQ(exitCodeWithin(child, 20), 0) << "signal " << signal << ": -2 is a close that never returned";
+    }
+    Connection again({file});  // not held by a stuck process
+    again.close();
+}
+
+int g_wakeWrite = -1;
+extern "C" void wakeTheLoop(int) {
+    const char byte = 1;
+    [[maybe_unused]] ssize_t n = ::write(g_wakeWrite, &byte, 1);
+}
+
+TEST(EmbeddedChild, WaitsForAStopThenCloses) {
+    const char* file = std::getenv("MORVEL_CHILD_DB");
+    const char* ready = std::getenv("MORVEL_CHILD_READY");
+    if (!file || !ready) GTEST_SKIP() << "runs only as a child of CloseReturnsAfterASignalInterruptedAWait";
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    g_wakeWrite = fds[1];
+    Connection conn({file});
+    struct sigaction action {};
+    action.sa_handler = wakeTheLoop;
+    action.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(sig, &action, nullptr);
+    Transaction t(conn);
+    Statement(t, "select count(*) from rdb$relations").execute();
+    std::ofstream(ready) << "attached";
+    pollfd wait{fds[0], POLLIN, 0};
+    ASSERT_EQ(::poll(&wait, 1, 30000), -1) << "no signal came";
+    ASSERT_EQ(errno, EINTR);
     conn.close();
 }
 
