@@ -24,7 +24,9 @@ namespace {
 
 std::string g_root;
 
-[[noreturn]] void refuse(const std::string& text) { throw Error(Error::Category::Connection, text); }
+[[noreturn]] void refuse(const std::string& text) {
+    throw Error(Error::Category::Connection, text);
+}
 
 fs::path defaultRoot() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
@@ -40,7 +42,8 @@ struct stat folderStatus(const fs::path& folder, const std::string& what) {
     struct stat st {};
     if (::lstat(folder.c_str(), &st) != 0)
         refuse(what + " " + folder.string() + " недоступна: " + std::strerror(errno));
-    if (!S_ISDIR(st.st_mode)) refuse(what + " " + folder.string() + " не является папкой (это ссылка или файл)");
+    if (!S_ISDIR(st.st_mode))
+        refuse(what + " " + folder.string() + " не является папкой (это ссылка или файл)");
     return st;
 }
 
@@ -53,7 +56,8 @@ void placeLink(const fs::path& root, const std::string& name, const fs::path& ta
     const bool present = ::lstat(link.c_str(), &st) == 0;
     std::error_code ec;
     if (present && S_ISLNK(st.st_mode) && fs::read_symlink(link, ec) == target && !ec) return;
-    if (present && S_ISDIR(st.st_mode) && fs::remove_all(link, ec) == static_cast<std::uintmax_t>(-1))
+    if (present && S_ISDIR(st.st_mode) &&
+        fs::remove_all(link, ec) == static_cast<std::uintmax_t>(-1))
         refuse("не удается заменить " + link.string() + ": " + ec.message());
     if (!fs::exists(target, ec)) {
         if (present && ::unlink(link.c_str()) != 0 && errno != ENOENT)
@@ -95,8 +99,10 @@ void prepare() {
 void prepareRootFolder(const std::string& folder) {
     const std::string what = "Папка ядра Firebird";
     const struct stat st = folderStatus(folder, what);
-    const std::string advice = ": программа ей не доверяет. Удалите ее или укажите другую в MORVEL_FIREBIRD_ROOT.";
-    if (st.st_uid != ::geteuid()) refuse(what + " " + folder + " принадлежит другому пользователю" + advice);
+    const std::string advice =
+        ": программа ей не доверяет. Удалите ее или укажите другую в MORVEL_FIREBIRD_ROOT.";
+    if (st.st_uid != ::geteuid())
+        refuse(what + " " + folder + " принадлежит другому пользователю" + advice);
     if (st.st_mode & (S_IWGRP | S_IWOTH))
         refuse(what + " " + folder + " открыта на запись другим пользователям" + advice);
     const fs::path root(folder), home(MV_FIREBIRD_HOME);
@@ -129,7 +135,9 @@ EngineThreadsShielded::EngineThreadsShielded() {
     pthread_sigmask(SIG_BLOCK, &stops, &m_previous);
 }
 
-EngineThreadsShielded::~EngineThreadsShielded() { pthread_sigmask(SIG_SETMASK, &m_previous, nullptr); }
+EngineThreadsShielded::~EngineThreadsShielded() {
+    pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
+}
 
 void prepareClientLibrary() {
     static std::once_flag once;

@@ -65,7 +65,8 @@ public:
         for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
         envp.push_back(nullptr);
         pid_t pid = -1;
-        if (::posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0) return -1;
+        if (::posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
+            return -1;
         return pid;
     }
 
@@ -85,7 +86,8 @@ public:
         const auto end = Clock::now() + std::chrono::seconds(seconds);
         int status = 0;
         while (Clock::now() < end) {
-            if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            if (::waitpid(pid, &status, WNOHANG) == pid)
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         ::kill(pid, SIGKILL);
@@ -129,7 +131,8 @@ TEST(ProgramStop, ASignalEndsTheProgramAndTheNextStartIsNotHeld) {
     };
     // Exit codes: -2 still running after the bound, -3 never opened the database.
     for (const Case& c : cases)
-        EXPECT_EQ(office.startAndStop(c.program, c.signal), 0) << c.program << ", signal " << c.signal;
+        EXPECT_EQ(office.startAndStop(c.program, c.signal), 0)
+            << c.program << ", signal " << c.signal;
 }
 
 }  // namespace

@@ -80,7 +80,8 @@ int exitCodeWithin(pid_t pid, int seconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     int status = 0;
     while (std::chrono::steady_clock::now() < end) {
-        if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (::waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ::kill(pid, SIGKILL);
@@ -104,7 +105,8 @@ std::string validate(const std::string& file) {
 void plantRoot(const fs::path& root) {
     fs::create_directories(root);
     fs::permissions(root, fs::perms::owner_all, fs::perm_options::replace);
-    std::ofstream(root / "plugins.conf") << "Plugin = Engine12 {\n\tModule = /nonexistent/planted_engine\n}\n";
+    std::ofstream(root / "plugins.conf")
+        << "Plugin = Engine12 {\n\tModule = /nonexistent/planted_engine\n}\n";
     fs::create_directory(root / "plugins");
     std::ofstream(root / "plugins" / "libEngine12.so") << "planted";
     std::ofstream(root / "firebird.conf") << "ServerMode = Super\n";
@@ -162,7 +164,8 @@ TEST(SharedEmbeddedFile, ProcessesFromDifferentEnvironmentsCoordinate) {
 TEST(EmbeddedChild, SellsRows) {
     const char* file = std::getenv("MORVEL_CHILD_DB");
     const char* desk = std::getenv("MORVEL_CHILD_DESK");
-    if (!file || !desk) GTEST_SKIP() << "runs only as a child of ProcessesFromDifferentEnvironmentsCoordinate";
+    if (!file || !desk)
+        GTEST_SKIP() << "runs only as a child of ProcessesFromDifferentEnvironmentsCoordinate";
     Connection conn({file});
     Transaction t(conn);
     Statement insert(t, "insert into SALE (DESK, N) values (:desk, :n)");
@@ -195,7 +198,8 @@ TEST(EmbeddedStop, CloseReturnsAfterASignalInterruptedAWait) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         ASSERT_TRUE(fs::exists(ready)) << "the child never attached";
         ::kill(child, signal);
-        EXPECT_EQ(exitCodeWithin(child, 20), 0) << "signal " << signal << ": -2 is a close that never returned";
+        EXPECT_EQ(exitCodeWithin(child, 20), 0)
+            << "signal " << signal << ": -2 is a close that never returned";
     }
     Connection again({file});  // not held by a stuck process
     again.close();
@@ -210,7 +214,8 @@ extern "C" void wakeTheLoop(int) {
 TEST(EmbeddedChild, WaitsForAStopThenCloses) {
     const char* file = std::getenv("MORVEL_CHILD_DB");
     const char* ready = std::getenv("MORVEL_CHILD_READY");
-    if (!file || !ready) GTEST_SKIP() << "runs only as a child of CloseReturnsAfterASignalInterruptedAWait";
+    if (!file || !ready)
+        GTEST_SKIP() << "runs only as a child of CloseReturnsAfterASignalInterruptedAWait";
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
     g_wakeWrite = fds[1];
@@ -276,7 +281,8 @@ TEST(EngineRoot, MadePrivateWhenMissing) {
 
 TEST(EngineRoot, AFolderOthersControlIsRefused) {
     testing_support::TempDir dir;
-    const fs::path open = dir.path() / "open", group = dir.path() / "group", link = dir.path() / "link";
+    const fs::path open = dir.path() / "open", group = dir.path() / "group",
+                   link = dir.path() / "link";
     for (const fs::path& f : {open, group}) fs::create_directory(f);
     fs::permissions(open, fs::perms::all, fs::perm_options::replace);
     fs::permissions(group, fs::perms::owner_all | fs::perms::group_all, fs::perm_options::replace);
@@ -324,8 +330,10 @@ TEST(LockFolder, OnlyAFolderOfThisUserOrOfRootThatNoStrangerWrites) {
     for (const Case& c : cases) {
         if (c.folder.empty()) continue;
         const std::string message = refusal(db::prepareLockFolder, c.folder);
-        if (*c.says) EXPECT_NE(message.find(c.says), std::string::npos) << c.folder << ": " << message;
-        else EXPECT_EQ(message, "") << c.folder;
+        if (*c.says)
+            EXPECT_NE(message.find(c.says), std::string::npos) << c.folder << ": " << message;
+        else
+            EXPECT_EQ(message, "") << c.folder;
     }
     EXPECT_EQ(fs::status(fresh).permissions() & fs::perms::all, fs::perms::owner_all);
 }
