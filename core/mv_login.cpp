@@ -8,6 +8,7 @@
 
 #include "core/mv_dm.h"
 #include "platform/log/error_log.h"
+#include "platform/ui/application.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/services.h"
 #include "schema/password_hash.h"
@@ -58,6 +59,9 @@ TfrmLogin::Outcome TfrmLogin::execute() {
     m_outcome = Outcome::Refused;
     FormActivate();
     ui::showModal(*this);
+    // A dialog ended by a stop the system asked for (a logout, a shutdown)
+    // ends the program as "Выход" does, instead of coming back.
+    if (m_outcome == Outcome::Refused && ui::Application::stopRequested()) BitBtn1Click();
     return m_outcome;
 }
 

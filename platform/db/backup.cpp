@@ -24,7 +24,7 @@ Firebird::IMaster* master() {
 
 class Status : public ThrowStatusWrapper {
 public:
-    Status() : ThrowStatusWrapper(master()->getStatus()) {}
+    Status() : ThrowStatusWrapper(master()->getStatus()) { clearInterruptedCall(); }
     ~Status() { dispose(); }
     Status(const Status&) = delete;
     Status& operator=(const Status&) = delete;
@@ -139,9 +139,11 @@ std::string pathOnEngine(const std::string& database) {
 }
 
 void backupDatabase(const ConnectionParams& params, const std::string& targetFile) {
+    if (!isServerName(params.database)) prepareEmbeddedAccess();
     Status status;
     std::unique_ptr<ServiceAttachment> service;
     try {
+        EngineThreadsShielded shielded;
         service = std::make_unique<ServiceAttachment>(status, params);
     } catch (const FbException& e) {
         throw toError(e, Error::Category::Connection);

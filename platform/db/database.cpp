@@ -59,6 +59,7 @@ ThrowStatusWrapper* status() {
         (void)owner;
     }
     t_status->clearException();
+    clearInterruptedCall();
     return t_status;
 }
 
@@ -219,8 +220,10 @@ bool isServerName(const std::string& database) {
 // ---------------------------------------------------------------- Connection
 
 Connection::Connection(const ConnectionParams& params) : m_params(params) {
+    if (!isServerName(params.database)) prepareEmbeddedAccess();
     auto dpb = buildDpb(params, false);
     auto* st = status();
+    EngineThreadsShielded shielded;
     try {
         Firebird::IProvider* provider = master()->getDispatcher();
         try {
@@ -240,8 +243,10 @@ Connection::Connection(const ConnectionParams& params, Firebird::IAttachment* at
     : m_params(params), m_attachment(attachment) {}
 
 std::unique_ptr<Connection> Connection::create(const ConnectionParams& params) {
+    if (!isServerName(params.database)) prepareEmbeddedAccess();
     auto dpb = buildDpb(params, true);
     auto* st = status();
+    EngineThreadsShielded shielded;
     try {
         Firebird::IProvider* provider = master()->getDispatcher();
         Firebird::IAttachment* att = nullptr;

@@ -6,18 +6,76 @@
 // office's embedded database. We give the library a private root folder: links
 // to the system's Firebird files plus a firebird.conf that selects the
 // SuperClassic mode, in which several processes share one database file.
+//
+// The processes sharing a file coordinate through the lock files the engine
+// keeps in its lock folder, one set per database file, named after the file's
+// identity. Two processes that used two lock folders for one file would write
+// it blindly over each other, so every process on the machine uses the same
+// fixed lock folder, whatever its environment or user, and its private root
+// is only where the engine's own files are found.
 
+#include <csignal>
 #include <string>
 
 namespace db {
 
+// The lock folder every process of the machine shares for embedded databases.
+inline constexpr const char* kSharedLockFolder = "/tmp/morvel-firebird-lock";
+
 // Prepares the private root once per process and points the FIREBIRD and
-// FIREBIRD_LOCK environment variables at it. Called by the layer itself
-// before the client library is first touched; calling it again does nothing.
-// Throws std::runtime_error when the folder cannot be made.
+// FIREBIRD_LOCK environment variables at it and at the shared lock folder.
+// Called by the layer itself before the client library is first touched;
+// calling it again does nothing. The root is MORVEL_FIREBIRD_ROOT when set,
+// else $XDG_RUNTIME_DIR/morvel-firebird-<uid>, else the same name in the
+// temporary folder. Throws Error (Category::Connection) when it cannot be
+// made or is not safe to use (see prepareRootFolder).
 void prepareClientLibrary();
 
 // The private root folder in use ("" before prepareClientLibrary()).
 std::string clientRootFolder();
+
+// Called before a database file is opened by the embedded engine: prepares
+// the client library and checks the shared lock folder (see
+// prepareLockFolder), once per process. Throws Error (Category::Connection)
+// when the program cannot coordinate with the others on the machine.
+void prepareEmbeddedAccess();
+
+// Clears errno before a call into the client library. The engine opens its
+// lock files in a loop that repeats while errno says "interrupted", and never
+// resets it: an EINTR left behind by a signal that interrupted an earlier call
+// of the program (the event loop's poll, when the system asks the program to
+// stop) would keep the engine in that loop forever, at full CPU, holding the
+// lock that every later start waits on.
+void clearInterruptedCall();
+
+// While it lives, the termination signals (SIGTERM, SIGINT, SIGHUP) are
+// blocked in the calling thread, so the threads the engine starts meanwhile
+// (on attaching) never take them: the program's own handler then runs only in
+// its threads, and no wait of the engine is cut short.
+class EngineThreadsShielded {
+public:
+    EngineThreadsShielded();
+    ~EngineThreadsShielded();
+    EngineThreadsShielded(const EngineThreadsShielded&) = delete;
+    EngineThreadsShielded& operator=(const EngineThreadsShielded&) = delete;
+
+private:
+    sigset_t m_previous;
+};
+
+// Makes `folder` a private root: it must be a folder of this user that no one
+// else may write to (made 0700 when missing), and whatever is found in it is
+// replaced by the program's own links and configuration, so a folder planted
+// beforehand cannot load an engine module of its own. Throws Error otherwise.
+void prepareRootFolder(const std::string& folder);
+
+// Checks `folder` as the shared lock folder, making it 0700 when missing:
+// private to the user who first runs a program. Several users share it only
+// when the administrator makes it beforehand, owned by root with the group of
+// the database's users and mode 3770 (the lock files the engine makes then
+// take that group, and no one removes another's). A folder owned by another
+// user, writable by everyone, a link, or one this user may not write to is
+// refused with Error: a process that cannot use it cannot coordinate.
+void prepareLockFolder(const std::string& folder);
 
 }  // namespace db

@@ -102,6 +102,11 @@ void Application::stop() {
     }
 }
 
+bool Application::stopRequested() {
+    const auto* app = dynamic_cast<const Application*>(QCoreApplication::instance());
+    return app && app->stopping();
+}
+
 bool Application::notify(QObject* receiver, QEvent* event) {
     bool handled = false;
     runHandler([&] { handled = QApplication::notify(receiver, event); });

@@ -34,6 +34,10 @@ public:
     static void reassertTerminationSignals();
     // Whether the system asked the program to stop.
     bool stopping() const { return m_stopping; }
+    // The same for code that has no Application at hand (a dialog ended by
+    // the stop, which must not be taken for one the user closed); false
+    // when no Application runs.
+    static bool stopRequested();
 
 private:
     void stop();
