@@ -93,6 +93,28 @@ TEST_F(SampleWindowTest, LeavingAnEditWritesTheFieldBeforeItsExitHandler) {
     EXPECT_EQ(sellField("PASSENGERNAME").asString(), "ИВАНОВ И.И. МЛ");
 }
 
+TEST_F(SampleWindowTest, ATextLongerThanItsColumnIsStoppedAndNamesTheField) {
+    const QString longName = QString(45, QChar(u'Ж'));
+    EXPECT_EQ(window->edtPasName->maxLength(), 40);  // PASSENGERNAME varchar(40)
+    focus(window->edtPasName);
+    window->edtPasName->selectAll();
+    typeText(window->edtPasName, longName);
+    focus(window->dedPrice);
+    EXPECT_EQ(sellField("PASSENGERNAME").asString(), QString(40, QChar(u'Ж')).toStdString());
+
+    // What code writes (an import, a ticket read from the clipboard) is refused whole.
+    try {
+        sellField("PASSENGERNAME").setAsString(longName.toStdString());
+        ADD_FAILURE() << "a text longer than its column was taken";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "\"" + longName.toStdString() + "\" не умещается: длина больше 40 (поле PASSENGERNAME)");
+    }
+    sellField("PASSENGERNAME").setAsString(QString(40, QChar(u'Ж')).toStdString() + "   ");  // blanks the server drops
+    ASSERT_TRUE(window->DBNavigator->click(DbNavigator::Button::Post));
+    EXPECT_TRUE(services.messages.empty());
+}
+
 TEST_F(SampleWindowTest, NavigatorWritesTheTypedTextAndPosts) {
     focus(window->edtPasName);
     window->edtPasName->selectAll();
