@@ -278,7 +278,7 @@ void DbGrid::applyColumnLayout() {
         hidden.push_back(!column(c).visible());
         m_view->setColumnHidden(c, hidden.back());
     }
-    if (!m_fittedRows && isVisible()) fitColumns();
+    if (isVisible()) fitColumns();
     m_filterRow->follow(*m_view, hidden);
     m_footer->follow(*m_view, hidden);
     updateGroupSpans();
@@ -290,8 +290,18 @@ void DbGrid::showEvent(QShowEvent* event) {
 }
 
 void DbGrid::fitColumns() {
-    for (int c = 0; c < columnCount(); ++c)
-        if (!column(c).hasWidth() && !m_view->isColumnHidden(c)) m_view->resizeColumnToContents(c);
+    for (int c = 0; c < columnCount(); ++c) {
+        if (column(c).hasWidth() || m_view->isColumnHidden(c)) continue;
+        if (!m_fittedRows) {
+            m_view->resizeColumnToContents(c);
+            continue;
+        }
+        // Later rows widen a column that would cut their values ("9 …" for
+        // 9 000,00); a column is never narrowed under the user's hand.
+        const QAbstractItemView* rows = m_view;  // QTableView hides the hint it overrides
+        const int wanted = std::max(rows->sizeHintForColumn(c), m_view->horizontalHeader()->sectionSizeHint(c));
+        if (wanted > m_view->columnWidth(c)) m_view->setColumnWidth(c, wanted);
+    }
     if (m_model->rowCount() > 0) m_fittedRows = true;
 }
 
