@@ -174,6 +174,28 @@ DbGridColumn& DbGridColumn::setWidth(int pixels) {
     return *this;
 }
 
+DbGridColumn& DbGridColumn::setLookup(db::DataSource* list, std::string keyField, std::string listField) {
+    m_lookupList = list;
+    m_lookupKey = std::move(keyField);
+    m_lookupField = std::move(listField);
+    m_grid.columnsChanged();
+    return *this;
+}
+
+db::Value DbGridColumn::shownValue(const db::Value& value) const {
+    if (!m_lookupList || value.isNull()) return value;
+    const db::Dataset* list = m_lookupList->dataset();
+    const db::Field* key = list && list->active() ? list->findField(m_lookupKey) : nullptr;
+    const db::Field* shown = list && list->active() ? list->findField(m_lookupField) : nullptr;
+    if (!key || !shown) return {};
+    // A directory of a few dozen rows: a scan costs less than an index kept in step.
+    for (size_t row = 0; row < list->rowCount(); ++row) {
+        const db::Value k = list->valueAt(row, *key);
+        if (!k.isNull() && k.toString() == value.toString()) return list->valueAt(row, *shown);
+    }
+    return {};
+}
+
 // ---- the grid ------------------------------------------------------------
 
 DbGrid::DbGrid(const QString& name, QWidget* parent)
