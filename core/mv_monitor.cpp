@@ -33,7 +33,7 @@ TfrmMonitor::TfrmMonitor() : ui::ChildWindow("frmMonitor"), DBGrid1(new ui::DbGr
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(DBGrid1);
 
-    DBGrid1->addColumn("IDUSERLOG");
+    DBGrid1->addColumn("IDUSERLOG", "№");
     DBGrid1->addColumn("PERSONNAME", "Кассир");
     DBGrid1->addColumn("DATEIN", "Дата входа");
     DBGrid1->addColumn("DATEOUT", "Дата выхода");

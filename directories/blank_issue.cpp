@@ -52,7 +52,7 @@ void TfrmBSOOrderMove::build() {
     dxDBGrid1->addColumn("NUMBER", "Номер");
     dxDBGrid1->addColumn("BSODATAIN", "Дата прихода");
     dxDBGrid1->addColumn("BSODATAOUT", "Дата передачи");
-    dxDBGrid1->addColumn("IDPERSON", "ID Касира");
+    dxDBGrid1->addColumn("IDPERSON", "Кассир").setLookup(&dm.dsPerson, "IDPERSON", "PERSONNAME");
     for (int c = 0; c < dxDBGrid1->columnCount(); ++c) dxDBGrid1->column(c).setReadOnly(true);
     dxDBGrid1->setReadOnly(true);
     dxDBGrid1->setHeaderSorting(true);

@@ -75,7 +75,7 @@ void TfrmBSOOrder::build() {
     dxDBGrid1->addColumn("NUMBER", "Номер");
     dxDBGrid1->addColumn("BSODATAIN", "Прием");
     dxDBGrid1->addColumn("BSODATAOUT", "Передача");
-    dxDBGrid1->addColumn("IDPERSON", "Кассир");
+    dxDBGrid1->addColumn("IDPERSON", "Кассир").setLookup(&dm.dsPerson, "IDPERSON", "PERSONNAME");
     dxDBGrid1->addColumn("IDSELL", "Продажа");
     dxDBGrid1->setReadOnly(true);
     dxDBGrid1->setHeaderSorting(true);

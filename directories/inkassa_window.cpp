@@ -40,7 +40,7 @@ TfrmInkassa::TfrmInkassa() : ui::ChildWindow("frmInkassa") {
     auto* buttons = new QHBoxLayout;
     btnOK = new ui::Button("btnOK", "OK", this);
     btnOK->onClick = [this] { btnOKClick(); };
-    btnCancel = new ui::Button("btnCancel", "Cancel", this);
+    btnCancel = new ui::Button("btnCancel", "Отмена", this);
     btnCancel->onClick = [this] { btnCancelClick(); };
     buttons->addStretch();
     buttons->addWidget(btnOK);
@@ -51,7 +51,7 @@ TfrmInkassa::TfrmInkassa() : ui::ChildWindow("frmInkassa") {
 void TfrmInkassa::buildGrid() {
     dxDBGrid1 = new ui::DbGrid("dxDBGrid1", this);
     dxDBGrid1->addColumn("IDINKASSA", "№");
-    dxDBGrid1->addColumn("IDPERSON", "Касир");
+    dxDBGrid1->addColumn("IDPERSON", "Касир").setLookup(&dmMain->dsPersonAll, "IDPERSON", "PERSONNAME");
     dxDBGrid1->addColumn("INKASSADATE", "Дата");
     dxDBGrid1->addColumn("SUMMA", "Сумма").setDisplayFormat(",0.00;-,0.00").setNullAsZero(true);
     dxDBGrid1->addColumn("CODE", "Код");

@@ -48,7 +48,7 @@ TfrmWorkDays::TfrmWorkDays() : ui::ChildWindow("frmWorkDays") {
     btnOK = new ui::Button("btnOK", "OK", this);
     btnOK->setToolTip("Добавить рабочий день");
     btnOK->onClick = [this] { btnOKClick(); };
-    btnCancel = new ui::Button("btnCancel", "Cancel", this);
+    btnCancel = new ui::Button("btnCancel", "Отмена", this);
     btnCancel->setToolTip("Отмена");
     btnCancel->onClick = [this] { btnCancelClick(); };
     buttons->addStretch();

@@ -540,7 +540,12 @@ void Dataset::prior() {
 
 void Dataset::moveTo(size_t index) {
     requireActive();
+    // The index names a row as the caller sees the rows now; a new row given
+    // up on the way takes its place out, and the rows below it move up.
+    const long inserted = m_state == DatasetState::Insert ? m_current : -1;
+    const size_t rowsBefore = m_rows.size();
     checkBrowseMode();
+    if (inserted >= 0 && m_rows.size() < rowsBefore && static_cast<long>(index) > inserted) --index;
     if (!ensureRow(index))
         throw Error(Error::Category::Usage, m_name + ": нет строки " + std::to_string(index));
     m_bof = index == 0;

@@ -185,6 +185,8 @@ public:
     // 0-based index of the current row in the rows held; -1 when none.
     long currentIndex() const { return m_current; }
     // Makes the index-th row current (fetching up to it) as a move does.
+    // The index counts the rows as they stand before the move: when the move
+    // gives up an unmodified new row, the row meant is still the one reached.
     // Throws Error (Usage) past the last row.
     void moveTo(size_t index);
     bool allFetched() const { return m_allFetched; }

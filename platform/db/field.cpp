@@ -30,6 +30,18 @@ std::int64_t parseInteger(const Field& field, const std::string& text) {
     }
 }
 
+// A text longer than its column would reach the server only to be refused
+// there without the field's name. Trailing blanks do not count: the server
+// drops them itself.
+void requireFits(const Field& field, const Value& v) {
+    if (field.size() == 0) return;
+    std::string text = v.toString();
+    text.erase(text.find_last_not_of(' ') + 1);
+    if (detail::characterCount(text) > field.size())
+        throw conversionError(field, "\"" + text + "\" не умещается: длина больше " +
+                                         std::to_string(field.size()));
+}
+
 double parseDouble(const Field& field, const std::string& text) {
     auto v = parseNumber(text);
     if (!v) throw conversionError(field, "\"" + text + "\" не является числом");
@@ -160,11 +172,14 @@ Value Field::convert(const Value& v) const {
         case FieldType::Numeric:
             return toNumeric(*this, v);
         case FieldType::String:
+            requireFits(*this, v);
+            return v.kind() == Value::Kind::Text ? v : Value(v.toString());
         case FieldType::Memo:
             return v.kind() == Value::Kind::Text ? v : Value(v.toString());
         case FieldType::FixedString: {
             // The server pads CHAR to its width; so does the row held here.
             std::string text = v.toString();
+            requireFits(*this, v);
             const size_t chars = detail::characterCount(text);
             if (m_size > 0 && chars < m_size) text.append(m_size - chars, ' ');
             return Value(std::move(text));

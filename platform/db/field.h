@@ -96,8 +96,9 @@ public:
     // Writing: only in edit or insert state; throws Error (Usage) otherwise,
     // for a read-only field, or for a lookup field. The value is converted to
     // the field's type (text is parsed in the fixed forms: dd.mm.yyyy
-    // [h:mm[:ss]], decimal comma or point); a text that does not convert
-    // throws Error (Conversion) and leaves the field as it was. Marks the
+    // [h:mm[:ss]], decimal comma or point); a text that does not convert, or
+    // is longer than its CHAR/VARCHAR column (trailing blanks aside), throws
+    // Error (Conversion) naming the field and leaves it as it was. Marks the
     // row modified and tells the dataset's observers.
     void setValue(const Value& value);
     // Empty text gives NULL, for every type.

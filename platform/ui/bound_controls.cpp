@@ -27,6 +27,8 @@ bool sameKey(const db::Value& a, const db::Value& b) {
 
 QDate blankDate() { return QDate(1900, 1, 1); }
 
+constexpr int kNoLimit = 32767;  // QLineEdit's own default
+
 }  // namespace
 
 // ---- DbEdit --------------------------------------------------------------
@@ -72,6 +74,8 @@ std::string DbEdit::textToStore() const { return toStdString(QLineEdit::text());
 void DbEdit::showField() {
     if (!m_link.dataSource()) return;  // an unbound edit keeps its own text
     const db::Field* f = m_link.field();
+    // Typing stops at the column's width rather than failing at the server.
+    setMaxLength(f && f->size() > 0 ? static_cast<int>(f->size()) : kNoLimit);
     QLineEdit::setText(f ? displayText(*f) : QString());
     m_pending = false;
     updateWritable();

@@ -198,6 +198,10 @@ public:
 protected:
     QValidator::State validate(QString& input, int& pos) const override;
     QDateTime dateTimeFromText(const QString& text) const override;
+    // Tab leaves the edit, as it leaves every other control (Qt's own date
+    // edit steps through the day, month and year, and keeps Tab for good
+    // while it shows no date).
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
 
 private:
     void showField();

@@ -131,6 +131,8 @@ public:
 protected:
     QValidator::State validate(QString& input, int& pos) const override;
     QDateTime dateTimeFromText(const QString& text) const override;
+    // Tab leaves the picker, as it leaves every other control.
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
 
 private:
     void takeTyped();

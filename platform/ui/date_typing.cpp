@@ -6,7 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpression>
-#include <QTimer>
+#include <QSignalBlocker>
 
 namespace ui {
 namespace {
@@ -82,14 +82,13 @@ bool DateTyping::eventFilter(QObject* watched, QEvent* event) {
     if (watched != m_edit) return false;
     switch (event->type()) {
         case QEvent::FocusIn: {
+            // Qt selects only the day on entry, so a date typed over it
+            // would land inside the old one; a click places the cursor.
             const auto reason = static_cast<QFocusEvent*>(event)->reason();
-            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
-                reason == Qt::ShortcutFocusReason) {
-                QTimer::singleShot(0, m_edit, [this] {
-                    if (m_edit->hasFocus()) m_edit->findChild<QLineEdit*>()->selectAll();
-                });
-            }
-            return false;
+            if (reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason) return false;
+            static_cast<QObject*>(m_edit)->event(event);  // Qt's own entry first...
+            m_edit->findChild<QLineEdit*>()->selectAll();  // ...then all of it selected
+            return true;
         }
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
@@ -108,13 +107,20 @@ bool DateTyping::eventFilter(QObject* watched, QEvent* event) {
             if (m_edit->isReadOnly()) return true;
             if (!m_typed && m_mayType && !m_mayType()) return true;  // refused: nothing typed
             QLineEdit* line = m_edit->findChild<QLineEdit*>();
-            if (!m_typed) {
-                // Typing starts over what the control shows when it shows no
-                // date or the user selected all of it.
-                if (m_blank() || line->selectedText() == line->text()) line->clear();
-                m_typed = true;
+            const bool startOver = !m_typed && (m_blank() || line->selectedText() == line->text());
+            m_typed = true;
+            // Qt's date edit follows its text's cursor to step between the
+            // day, month and year, and puts its date back over free text
+            // as it does; the typing is this filter's until it is taken.
+            const QSignalBlocker quiet(line);
+            if (startOver) {
+                // Typing replaces what the control shows when it shows no
+                // date or all of it is selected.
+                const bool character = key->key() != Qt::Key_Backspace && key->key() != Qt::Key_Delete;
+                line->setText(character ? typed : QString());
+            } else {
+                QCoreApplication::sendEvent(line, event);
             }
-            QCoreApplication::sendEvent(line, event);
             return true;
         }
         default:

@@ -37,10 +37,10 @@ std::string notADateMessage(const QString& text, const std::string& fieldName);
 
 // Watches a date control for the user's typing and its calendar:
 // - a digit, separator, Backspace or Delete goes to the control's text as
-//   free text (over the whole text when it shows no date or all of it is
-//   selected); `mayType` may refuse the typing (a field that cannot be
-//   written);
-// - entering the control by Tab selects its whole text, so typing replaces it;
+//   free text and replaces what is selected (the whole text when it shows no
+//   date); `mayType` may refuse the typing (a field that cannot be written);
+// - entering the control other than by a click (Tab, a window opening on
+//   it) selects its whole text, so typing replaces the date;
 // - Enter takes the typing as the control's date;
 // - the drop-down calendar opens at the control's date, or at today's month
 //   when `blank` says the control shows no date.

@@ -174,6 +174,28 @@ DbGridColumn& DbGridColumn::setWidth(int pixels) {
     return *this;
 }
 
+DbGridColumn& DbGridColumn::setLookup(db::DataSource* list, std::string keyField, std::string listField) {
+    m_lookupList = list;
+    m_lookupKey = std::move(keyField);
+    m_lookupField = std::move(listField);
+    m_grid.columnsChanged();
+    return *this;
+}
+
+db::Value DbGridColumn::shownValue(const db::Value& value) const {
+    if (!m_lookupList || value.isNull()) return value;
+    const db::Dataset* list = m_lookupList->dataset();
+    const db::Field* key = list && list->active() ? list->findField(m_lookupKey) : nullptr;
+    const db::Field* shown = list && list->active() ? list->findField(m_lookupField) : nullptr;
+    if (!key || !shown) return {};
+    // A directory of a few dozen rows: a scan costs less than an index kept in step.
+    for (size_t row = 0; row < list->rowCount(); ++row) {
+        const db::Value k = list->valueAt(row, *key);
+        if (!k.isNull() && k.toString() == value.toString()) return list->valueAt(row, *shown);
+    }
+    return {};
+}
+
 // ---- the grid ------------------------------------------------------------
 
 DbGrid::DbGrid(const QString& name, QWidget* parent)
@@ -278,7 +300,7 @@ void DbGrid::applyColumnLayout() {
         hidden.push_back(!column(c).visible());
         m_view->setColumnHidden(c, hidden.back());
     }
-    if (!m_fittedRows && isVisible()) fitColumns();
+    if (isVisible()) fitColumns();
     m_filterRow->follow(*m_view, hidden);
     m_footer->follow(*m_view, hidden);
     updateGroupSpans();
@@ -290,8 +312,18 @@ void DbGrid::showEvent(QShowEvent* event) {
 }
 
 void DbGrid::fitColumns() {
-    for (int c = 0; c < columnCount(); ++c)
-        if (!column(c).hasWidth() && !m_view->isColumnHidden(c)) m_view->resizeColumnToContents(c);
+    for (int c = 0; c < columnCount(); ++c) {
+        if (column(c).hasWidth() || m_view->isColumnHidden(c)) continue;
+        if (!m_fittedRows) {
+            m_view->resizeColumnToContents(c);
+            continue;
+        }
+        // Later rows widen a column that would cut their values ("9 …" for
+        // 9 000,00); a column is never narrowed under the user's hand.
+        const QAbstractItemView* rows = m_view;  // QTableView hides the hint it overrides
+        const int wanted = std::max(rows->sizeHintForColumn(c), m_view->horizontalHeader()->sectionSizeHint(c));
+        if (wanted > m_view->columnWidth(c)) m_view->setColumnWidth(c, wanted);
+    }
     if (m_model->rowCount() > 0) m_fittedRows = true;
 }
 

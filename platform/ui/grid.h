@@ -72,6 +72,12 @@ public:
     // values when the grid is first shown with rows.
     DbGridColumn& setWidth(int pixels);
     bool hasWidth() const { return m_hasWidth; }
+    // Shows, for the field's key, the `listField` of the row of `list`'s
+    // dataset whose `keyField` equals it (a cashier's name for his id);
+    // nothing when no row has it. Sorting still goes by the key.
+    DbGridColumn& setLookup(db::DataSource* list, std::string keyField, std::string listField);
+    // The text shown for `value`: the looked-up one, or the value itself.
+    db::Value shownValue(const db::Value& value) const;
 
 private:
     DbGrid& m_grid;
@@ -84,6 +90,9 @@ private:
     ColumnKind m_kind = ColumnKind::Text;
     std::string m_format;
     std::map<int, int> m_images;
+    db::DataSource* m_lookupList = nullptr;
+    std::string m_lookupKey;
+    std::string m_lookupField;
 };
 
 class DbGrid : public QWidget {

@@ -77,7 +77,8 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
     const DbGridColumn& col = m_grid.column(index.column());
     const db::Value v = valueAt(index.row(), index.column());
     switch (role) {
-        case Qt::DisplayRole: return col.kind() == ColumnKind::Text ? displayText(col, v) : QVariant();
+        case Qt::DisplayRole:
+            return col.kind() == ColumnKind::Text ? displayText(col, col.shownValue(v)) : QVariant();
         case Qt::EditRole: return toQString(v.toString());
         case kSortRole: return typedValue(v);
         case Qt::CheckStateRole:

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QLayout>
 #include <QMenuBar>
 
 namespace ui {
@@ -29,7 +30,26 @@ MainWindowBase::~MainWindowBase() {
     for (QMdiSubWindow* frame : m_mdiArea->subWindowList()) delete frame;
 }
 
+namespace {
+
+// The size a child's content asks for: its layout's, or, for a window laid
+// out by hand (no layout to ask), the size it gave itself and room for every
+// control it placed.
+QSize contentSize(const QWidget& child, const QSize& designed) {
+    QSize wanted = designed;
+    if (child.layout()) {
+        wanted = wanted.expandedTo(child.sizeHint()).expandedTo(child.minimumSizeHint());
+    } else {
+        const QRect placed = child.childrenRect();
+        wanted = wanted.expandedTo(QSize(placed.right() + 1, placed.bottom() + 1));
+    }
+    return wanted;
+}
+
+}  // namespace
+
 bool MainWindowBase::placeChild(std::unique_ptr<ChildWindow> window) {
+    const QSize designed = window->testAttribute(Qt::WA_Resized) ? window->size() : QSize(0, 0);
     QMdiSubWindow* frame = m_mdiArea->addSubWindow(window.get());
     window.release();  // the frame owns it now
     frame->setAttribute(Qt::WA_DeleteOnClose);
@@ -39,14 +59,19 @@ bool MainWindowBase::placeChild(std::unique_ptr<ChildWindow> window) {
         delete frame;
         return false;
     }
-    // A window opens at least at the size its content asks for.
-    if (!frame->isMaximized()) frame->resize(frame->size().expandedTo(frame->sizeHint()));
     frame->show();
     m_mdiArea->setActiveSubWindow(frame);
     // The MDI area only reports an activation while the main window is the
     // active window of the desktop; a child opened otherwise is still the
     // active child and runs its activation.
     if (m_lastActive != frame) onSubWindowActivated(frame);
+    // A window opens at least at the size its content asks for, measured
+    // once its activation has shown the controls it shows.
+    if (!frame->isMaximized()) {
+        if (frame->layout()) frame->layout()->activate();  // the child placed in its frame
+        const QSize frameAround = frame->size() - child->size();
+        frame->resize(frame->size().expandedTo(contentSize(*child, designed) + frameAround));
+    }
     return true;
 }
 

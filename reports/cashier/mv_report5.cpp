@@ -37,7 +37,7 @@ void addChoice(reports::Params& params, const std::string& name, const ui::DbLoo
 
 TfrmReport5::TfrmReport5() : TfrmReportWindow(dayForm()) {
     DBLookupComboBox1 = lookupBox("DBLookupComboBox1", dmMain->dsPerson, "IDPERSON", "PERSONNAME", this);
-    addControl(DBLookupComboBox1);
+    addControlRow(new ui::Label("lblPerson", "Кассир", this), DBLookupComboBox1);
     DBLookupComboBox2 = lookupBox("DBLookupComboBox2", dmMain->dsAirCompany, "IDAIRCOMPANY", "AIRCOMPANYCODE", this);
     addControlRow(new ui::Label("Label4", "АК", this), DBLookupComboBox2);
     DBLookupComboBox3 = lookupBox("DBLookupComboBox3", dmMain->dsBSO, "IDBSO", "BSONAME", this);

@@ -87,8 +87,9 @@ TfrmReportWindow::TfrmReportWindow(const Form& form) : ui::ChildWindow(form.name
     if (!form.variants.isEmpty()) {
         Label3 = new ui::Label("Label3", "Тип операции", this);
         cmbCuponType = new reports::VariantList("cmbCuponType", form.variants, this);
-        grid->addWidget(Label3, 1, 0, 1, 2);
-        grid->addWidget(cmbCuponType, 1, 2, 1, 2);
+        const int row = form.blankList ? 2 : 1;  // below the blank list, never over it
+        grid->addWidget(Label3, row, 0, 1, 2);
+        grid->addWidget(cmbCuponType, row, 2, 1, 2);
     }
     layout->addLayout(grid);
     if (!form.carriageItems.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "reports/turnover/mv_sum_org.h"
 
 #include <QHBoxLayout>
+#include <map>
 #include <QVBoxLayout>
 
 #include "core/mv_dm.h"
@@ -69,7 +70,21 @@ void TfrmSumOrg::BitBtn1Click() {
     m_selected = period;
     // The columns come from the first selection's fields; later ones keep them.
     if (dxDBGrid1->columnCount() == 0)
-        for (size_t i = 0; i < m_selection.fieldCount(); ++i) dxDBGrid1->addColumn(m_selection.field(i).name());
+        for (size_t i = 0; i < m_selection.fieldCount(); ++i) addColumn(m_selection.field(i).name());
+}
+
+// A column captioned as the report's sheet heads it; a field it does not
+// name keeps its own name.
+void TfrmSumOrg::addColumn(const std::string& field) {
+    static const std::map<std::string, const char*> captions = {
+        {"FIRMNAME", "Организация"},      {"PAYTYPENAME", "Вид оплаты"},
+        {"ITOGO", "Итого"},               {"COMMISION", "Комиссия"},
+        {"COMMISIONP", "Комиссия по п/п"}, {"IVU", "ИВУ"},
+        {"BRON", "Бронь"},                {"BACKPAY", "Сбор за возврат"},
+        {"SBORVPD", "Сбор ВПД"},          {"ITOGP", "Итого по п/п"},
+        {"FUEL", "Топливный сбор"},       {"FINE", "Штраф"}};
+    const auto caption = captions.find(QString::fromStdString(field).toUpper().toStdString());
+    dxDBGrid1->addColumn(field, caption == captions.end() ? QString::fromStdString(field) : caption->second);
 }
 
 void TfrmSumOrg::BitBtn2Click() {

@@ -36,6 +36,7 @@ protected:
     void FormCreate() override;
 
 private:
+    void addColumn(const std::string& field);
     db::Query m_selection;
     db::DataSource m_dsSelection;
     reports::Period m_selected;  // the period of the selection shown

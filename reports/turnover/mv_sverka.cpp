@@ -43,6 +43,8 @@ void TfrmSverka::setFolder(const std::filesystem::path& folder) {
     m_folder = folder;
     const QModelIndex index = m_folders->index(QString::fromStdString(folder.string()));
     if (index.isValid()) {
+        // The tree opens down to the folder, not at the file system's root.
+        for (QModelIndex up = index.parent(); up.isValid(); up = up.parent()) DirectoryListBox->expand(up);
         DirectoryListBox->setCurrentIndex(index);
         DirectoryListBox->scrollTo(index);
     }

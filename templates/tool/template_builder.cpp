@@ -3,6 +3,7 @@
 #include <xlsxwriter.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -88,8 +89,22 @@ private:
     void sheetLine(const std::string& keyword, const std::vector<Token>& t);
     void need(const std::vector<Token>& t, std::size_t min, std::size_t max) const;
 
+    void finishSheet();
+    void used(const CellRange& r) { m_page.lastColumn = std::max(m_page.lastColumn, r.last.column); }
+
+    // What a sheet's source said about its printed page, and how wide it is.
+    struct Page {
+        bool orientation = false;  // `landscape` or `portrait` given
+        bool fit = false;          // `fit` given
+        double leftMargin = 0.7, rightMargin = 0.7;  // libxlsxwriter's defaults
+        std::map<std::int32_t, double> widths;      // by column, in characters
+        std::int32_t lastColumn = 0;                 // the rightmost cell written
+        std::optional<CellRange> printArea;
+    };
+
     lxw_workbook* m_book = nullptr;
     lxw_worksheet* m_sheet = nullptr;
+    Page m_page;
     std::map<std::string, lxw_format*> m_styles;
     bool m_activeSet = false;
 };
@@ -108,7 +123,34 @@ Builder::~Builder() {
     if (m_book) workbook_close(m_book);  // only after a failure: nothing to report
 }
 
+// A sheet printed as it comes spreads over pages side by side: unless its
+// source says otherwise, it is fitted to one page wide (as many long as it
+// needs), and turned landscape when it is wider than an upright A4 page.
+void Builder::finishSheet() {
+    if (!m_sheet) return;
+    if (!m_page.fit) worksheet_fit_to_pages(m_sheet, 1, 0);
+    if (!m_page.orientation) {
+        std::int32_t first = 1, last = m_page.lastColumn;
+        if (m_page.printArea) {
+            first = m_page.printArea->first.column;
+            last = m_page.printArea->last.column;
+        }
+        // Column widths in pixels as a spreadsheet shows them at 96 dpi
+        // (7 pixels a character of the default font, 5 of padding).
+        double pixels = 0;
+        for (std::int32_t column = first; column <= last; ++column) {
+            const auto width = m_page.widths.find(column);
+            pixels += (width == m_page.widths.end() ? 8.43 : width->second) * 7 + 5;
+        }
+        constexpr double kA4WidthInches = 8.27;
+        if (pixels > (kA4WidthInches - m_page.leftMargin - m_page.rightMargin) * 96)
+            worksheet_set_landscape(m_sheet);
+    }
+    m_page = Page{};
+}
+
 void Builder::finish() {
+    finishSheet();
     lxw_error error = workbook_close(m_book);
     m_book = nullptr;
     if (error != LXW_NO_ERROR) throw std::runtime_error(std::string("запись книги: ") + lxw_strerror(error));
@@ -234,6 +276,7 @@ void Builder::line(const std::vector<Token>& t) {
         check(workbook_define_name(m_book, t[1].text.c_str(), formula.c_str()));
     } else if (keyword == "sheet") {
         need(t, 2, 2);
+        finishSheet();
         m_sheet = workbook_add_worksheet(m_book, t[1].text.c_str());
         if (!m_sheet) fail("лист \"" + t[1].text + "\" не создаётся (имя повторяется или недопустимо)");
     } else {
@@ -258,7 +301,10 @@ void Builder::sheetLine(const std::string& keyword, const std::vector<Token>& t)
         need(t, 3, 4);
         std::string cols = t[1].text;
         CellRange r = range(cols.find(':') == std::string::npos ? cols + "1" : cols.substr(0, cols.find(':')) + "1:" + cols.substr(cols.find(':') + 1) + "1");
-        check(worksheet_set_column(ws, col0(r.first), col0(r.last), number(t[2].text), formatOf(t, 3)));
+        const double width = number(t[2].text);
+        check(worksheet_set_column(ws, col0(r.first), col0(r.last), width, formatOf(t, 3)));
+        for (std::int32_t column = r.first.column; column <= r.last.column; ++column)
+            m_page.widths[column] = width;
     } else if (keyword == "height") {
         need(t, 3, 4);
         workbook::CellAddress a = cell("A" + t[1].text);
@@ -266,14 +312,17 @@ void Builder::sheetLine(const std::string& keyword, const std::vector<Token>& t)
     } else if (keyword == "text") {
         need(t, 3, 4);
         workbook::CellAddress a = cell(t[1].text);
+        used({a, a});
         check(worksheet_write_string(ws, row0(a), col0(a), t[2].text.c_str(), formatOf(t, 3)));
     } else if (keyword == "number") {
         need(t, 3, 4);
         workbook::CellAddress a = cell(t[1].text);
+        used({a, a});
         check(worksheet_write_number(ws, row0(a), col0(a), number(t[2].text), formatOf(t, 3)));
     } else if (keyword == "date") {
         need(t, 3, 4);
         workbook::CellAddress a = cell(t[1].text);
+        used({a, a});
         int y = 0, m = 0, d = 0;
         char tail = 0;
         if (std::sscanf(t[2].text.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3)
@@ -283,11 +332,13 @@ void Builder::sheetLine(const std::string& keyword, const std::vector<Token>& t)
     } else if (keyword == "formula") {
         need(t, 3, 4);
         workbook::CellAddress a = cell(t[1].text);
+        used({a, a});
         std::string formula = t[2].text.starts_with("=") ? t[2].text : "=" + t[2].text;
         check(worksheet_write_formula(ws, row0(a), col0(a), formula.c_str(), formatOf(t, 3)));
     } else if (keyword == "blank") {
         need(t, 3, 3);
         CellRange r = range(t[1].text);
+        used(r);
         lxw_format* f = formatOf(t, 2);
         for (std::int32_t row = r.first.row; row <= r.last.row; ++row)
             for (std::int32_t col = r.first.column; col <= r.last.column; ++col)
@@ -295,6 +346,7 @@ void Builder::sheetLine(const std::string& keyword, const std::vector<Token>& t)
     } else if (keyword == "merge") {
         need(t, 2, 4);
         CellRange r = range(t[1].text);
+        used(r);
         lxw_format* f = nullptr;
         std::string text;
         for (std::size_t i = 2; i < t.size(); ++i) {
@@ -305,6 +357,7 @@ void Builder::sheetLine(const std::string& keyword, const std::vector<Token>& t)
     } else if (keyword == "print-area") {
         need(t, 2, 2);
         CellRange r = range(t[1].text);
+        m_page.printArea = r;
         check(worksheet_print_area(ws, row0(r.first), col0(r.first), row0(r.last), col0(r.last)));
     } else if (keyword == "repeat-rows") {
         need(t, 2, 2);
@@ -315,18 +368,23 @@ void Builder::sheetLine(const std::string& keyword, const std::vector<Token>& t)
         check(worksheet_repeat_rows(ws, row0(a), row0(b)));
     } else if (keyword == "landscape") {
         need(t, 1, 1);
+        m_page.orientation = true;
         worksheet_set_landscape(ws);
     } else if (keyword == "portrait") {
         need(t, 1, 1);
+        m_page.orientation = true;
         worksheet_set_portrait(ws);
     } else if (keyword == "paper") {
         need(t, 2, 2);
         worksheet_set_paper(ws, static_cast<std::uint8_t>(number(t[1].text)));
     } else if (keyword == "margins") {
         need(t, 5, 5);
+        m_page.leftMargin = number(t[1].text);
+        m_page.rightMargin = number(t[2].text);
         worksheet_set_margins(ws, number(t[1].text), number(t[2].text), number(t[3].text), number(t[4].text));
     } else if (keyword == "fit") {
         need(t, 3, 3);
+        m_page.fit = true;
         worksheet_fit_to_pages(ws, static_cast<std::uint16_t>(number(t[1].text)), static_cast<std::uint16_t>(number(t[2].text)));
     } else if (keyword == "header") {
         need(t, 2, 2);

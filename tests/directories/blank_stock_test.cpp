@@ -5,6 +5,7 @@
 // moves only his own blanks; blank payments.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QDir>
 #include <QPainter>
@@ -180,6 +181,41 @@ TEST_F(BlankStockTest, ReceiptIssueAndTransferTellEachBlanksStory) {
     dmMain->qryvBSOLog.open();
     dmMain->qryvBSOLog.fetchAll();
     EXPECT_EQ(static_cast<int>(dmMain->qryvBSOLog.rowCount()), open);
+}
+
+TEST_F(BlankStockTest, ADateTypedIntoTheReceiptOrIssueIsTakenByTabAndTabMovesOn) {
+    startShown(core_test::kAdminLogin, core_test::kAdminPassword,
+               {"insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER, BSODATAIN) "
+                "values (400, 5, 'AB', '0000100', '2010-01-05')"});
+    ASSERT_TRUE(clickMenu("N19"));
+    auto* receipt = active<TfrmBSOOrder>();
+    ASSERT_NE(receipt, nullptr) << lastMessage();
+    ASSERT_TRUE(receipt->DBNavigator->click(B::Insert));
+    ASSERT_FALSE(receipt->btnOK->isEnabled());
+    focus(receipt->edtDataIn);
+    QTest::keyClicks(receipt->edtDataIn, "06.01.2010");
+    QTest::keyClick(receipt->edtDataIn, Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), receipt->edtDataIn);
+    EXPECT_TRUE(receipt->btnOK->isEnabled());  // OK follows the date entered
+    EXPECT_EQ(dmMain->qryBSOOrder.fieldByName("BSODATAIN").asString(), "06.01.2010");
+    receipt->btnCancel->click();
+    receipt->closeWindow();
+    settle();
+
+    ASSERT_TRUE(clickMenu("mnuToKassir"));
+    auto* issueWindow = active<TfrmBSOOrderMove>();
+    ASSERT_NE(issueWindow, nullptr);
+    clickRow(*issueWindow->dxDBGrid1, stockRow(*issueWindow->dxDBGrid1, "AB", "0000100"));
+    focus(issueWindow->edtDataOut);
+    QTest::keyClicks(issueWindow->edtDataOut, "10.01.2010");
+    QTest::keyClick(issueWindow->edtDataOut, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), issueWindow->edtPerson);
+    EXPECT_EQ(dmMain->qryBSOOrder.fieldByName("BSODATAOUT").asString(), "10.01.2010");
+    // The grid names the cashier, not his id.
+    choose(issueWindow->edtPerson, "Иванов И.И.");
+    const int row = stockRow(*issueWindow->dxDBGrid1, "AB", "0000100");
+    EXPECT_EQ(issueWindow->dxDBGrid1->cellText(row, "IDPERSON"), "Иванов И.И.");
+    EXPECT_TRUE(services.messages.empty()) << lastMessage();
 }
 
 TEST_F(BlankStockTest, ATransferRunEndsWithTheListAndMovesEachBlankOnce) {

@@ -222,6 +222,29 @@ TEST_F(DirectoryWindowTest, TheAmadeusWordsAreTypedInThePayKindAndOperationWindo
     EXPECT_TRUE(services.messages.empty());
 }
 
+TEST_F(DirectoryWindowTest, AClickOnAnotherRowGivesUpAnUntouchedNewRowAndLandsOnTheRowClicked) {
+    startShown(core_test::kAdminLogin, core_test::kAdminPassword,
+               {"insert into CITY (IDCITY, CITYNAME, CITYCODE) values (1, 'Абакан', 'ABA')",
+                "insert into CITY (IDCITY, CITYNAME, CITYCODE) values (2, 'Барнаул', 'BAX')",
+                "insert into CITY (IDCITY, CITYNAME, CITYCODE) values (3, 'Волгоград', 'VOG')"});
+    directories::TfrmDirectory* cities = openDirectory("N12");
+    ui::DbGrid& grid = *cities->dxDBGrid1;
+    for (const char* name : {"Абакан", "Волгоград", "Барнаул"}) {
+        SCOPED_TRACE(name);
+        clickRow(grid, 1);  // the new row goes in above the current one
+        ASSERT_TRUE(cities->DBNavigator->click(B::Insert));
+        ASSERT_EQ(grid.visibleRowCount(), 4);
+        clickRow(grid, rowOf(grid, "CITYNAME", name));
+        EXPECT_TRUE(services.messages.empty()) << services.messages.front().text;
+        services.messages.clear();
+        EXPECT_EQ(cities->dataset().state(), db::DatasetState::Browse);
+        EXPECT_EQ(grid.visibleRowCount(), 3);
+        EXPECT_EQ(cities->dataset().fieldByName("CITYNAME").asString(), name);
+        EXPECT_EQ(grid.cellText(currentRow(*cities), "CITYNAME").toStdString(), name);
+    }
+    EXPECT_EQ(valueInProgram("select count(*) from CITY"), "3");
+}
+
 TEST_F(DirectoryWindowTest, ACommissionRuleTakesItsLookupsFromDropDownLists) {
     startShown(core_test::kAdminLogin, core_test::kAdminPassword,
                {"insert into DOGOVORTYPE (IDDOGTYPE, TYPETEXT) values (1, 'Агентский')"});

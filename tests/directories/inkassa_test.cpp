@@ -37,6 +37,8 @@ TEST_F(InkassaTest, OkPostsTheMovementAndClosingTheWindowCommitsIt) {
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), "Инкасация");
     EXPECT_EQ(w->dxDBGrid1->visibleRowCount(), 8);
+    EXPECT_EQ(w->btnCancel->text(), "Отмена");
+    EXPECT_EQ(w->dxDBGrid1->cellText(0, "IDPERSON"), "Иванов И.И.");  // a name, not an id
 
     w->btnOK->click();  // nothing pending: nothing happens
     w->btnCancel->click();
@@ -132,6 +134,7 @@ TEST_F(InkassaTest, WorkDaysOpenOnTheLastDayAndANewDayStartsToday) {
     EXPECT_EQ(days.state(), db::DatasetState::Browse) << "activation edits no row";
     EXPECT_EQ(w->dxDBGrid1->cellText(0, "lkpPersonName"), "Иванов И.И.") << "sorted by cashier";
     EXPECT_FALSE(w->DBNavigator1->isButtonVisible(Nav::Post));
+    EXPECT_EQ(w->btnCancel->text(), "Отмена");
 
     // Back to the window after another one: on the last day again.
     days.first();

@@ -1,6 +1,7 @@
 // Plain controls and number display formats.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
@@ -9,6 +10,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
+#include <functional>
 
 #include "platform/ui/bound_controls.h"
 #include "platform/ui/controls.h"
@@ -189,6 +192,97 @@ TEST_F(ControlsTest, DatePickerTakesATypedDateAndRefusesWhatIsNone) {
 
     typeKeys(&picker, "abc");  // refused key by key
     EXPECT_EQ(picker.text(), "14.12.2026");
+}
+
+// A shown window with a date picker, a date edit and a button after them,
+// as a report window or an entry panel lays them out.
+struct DateWindow {
+    QWidget window;
+    ui::DatePicker* picker = new ui::DatePicker("dteBegin", &window);
+    ui::DbDateEdit* edit = new ui::DbDateEdit("edtDataIn", &window);
+    ui::Button* ok = new ui::Button("btnOK", "OK", &window);
+    DateWindow() {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(picker);
+        layout->addWidget(edit);
+        layout->addWidget(ok);
+        picker->setValue(db::DateTime::date(2026, 12, 15));
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    // Focus as a window gives it on opening (not by Tab, not by a click).
+    static void enter(QWidget* control) {
+        control->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();  // the entry's own selection
+    }
+};
+
+TEST_F(ControlsTest, ADateTypedOverTheShownOneReplacesItAndTabMovesOn) {
+    struct Case {
+        const char* how;
+        std::function<void(QWidget*)> select;
+    };
+    const Case cases[] = {
+        {"as the window opens", [](QWidget* c) { DateWindow::enter(c); }},
+        {"Tab", [](QWidget* c) {
+             DateWindow::enter(c->previousInFocusChain());
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+         }},
+        {"Ctrl+A", [](QWidget* c) {
+             DateWindow::enter(c);
+             QTest::keyClick(c, Qt::Key_Right);  // the selection gone first
+             QTest::keyClick(c, Qt::Key_A, Qt::ControlModifier);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        DateWindow w;
+        int changes = 0;
+        w.picker->onChange = [&] { ++changes; };
+        c.select(w.picker);
+        ASSERT_EQ(QApplication::focusWidget(), w.picker);
+        QTest::keyClicks(w.picker, "01.03.2026");
+        EXPECT_EQ(w.picker->text(), "01.03.2026");
+        QTest::keyClick(w.picker, Qt::Key_Tab);
+        EXPECT_EQ(w.picker->value(), db::DateTime::date(2026, 3, 1));
+        EXPECT_EQ(changes, 1);
+        EXPECT_EQ(QApplication::focusWidget(), w.edit) << "Tab leaves the picker";
+        EXPECT_TRUE(services.messages.empty());
+    }
+}
+
+TEST_F(ControlsTest, TypingOverAPartOfTheDateReplacesThatPart) {
+    DateWindow w;
+    DateWindow::enter(w.picker);
+    w.picker->findChild<QLineEdit*>()->setSelection(6, 4);  // the year, as a double click selects it
+    QTest::keyClicks(w.picker, "2025");
+    QTest::keyClick(w.picker, Qt::Key_Return);
+    EXPECT_EQ(w.picker->value(), db::DateTime::date(2025, 12, 15));
+}
+
+TEST_F(ControlsTest, ABlankDateEditTakesATypedDateOnTabAndTabWalksOnWithout) {
+    DateWindow w;
+    int changes = 0;
+    w.edit->onChange = [&] { ++changes; };
+    DateWindow::enter(w.edit);
+    QTest::keyClick(w.edit, Qt::Key_Tab);  // nothing typed: Tab still moves on
+    EXPECT_EQ(QApplication::focusWidget(), w.ok);
+    EXPECT_TRUE(w.edit->isBlank());
+
+    DateWindow::enter(w.edit);
+    QTest::keyClicks(w.edit, "01032026");
+    QTest::keyClick(w.edit, Qt::Key_Tab);
+    EXPECT_EQ(w.edit->date(), QDate(2026, 3, 1));
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(QApplication::focusWidget(), w.ok);
+
+    // Shift+Tab goes back from the button through the edit, not into its parts.
+    QTest::keyClick(w.ok, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), w.edit);
+    QTest::keyClick(w.edit, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), w.picker);
+    EXPECT_TRUE(services.messages.empty());
 }
 
 // Opens a date control's drop-down calendar as a click on its arrow does.

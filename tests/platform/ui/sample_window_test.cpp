@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QMdiSubWindow>
 #include <QPixmap>
+#include <QTableView>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -91,6 +92,28 @@ TEST_F(SampleWindowTest, LeavingAnEditWritesTheFieldBeforeItsExitHandler) {
     focus(window->dedPrice);
     EXPECT_EQ(window->journal.back(), "exit editing ИВАНОВ И.И. МЛ");
     EXPECT_EQ(sellField("PASSENGERNAME").asString(), "ИВАНОВ И.И. МЛ");
+}
+
+TEST_F(SampleWindowTest, ATextLongerThanItsColumnIsStoppedAndNamesTheField) {
+    const QString longName = QString(45, QChar(u'Ж'));
+    EXPECT_EQ(window->edtPasName->maxLength(), 40);  // PASSENGERNAME varchar(40)
+    focus(window->edtPasName);
+    window->edtPasName->selectAll();
+    typeText(window->edtPasName, longName);
+    focus(window->dedPrice);
+    EXPECT_EQ(sellField("PASSENGERNAME").asString(), QString(40, QChar(u'Ж')).toStdString());
+
+    // What code writes (an import, a ticket read from the clipboard) is refused whole.
+    try {
+        sellField("PASSENGERNAME").setAsString(longName.toStdString());
+        ADD_FAILURE() << "a text longer than its column was taken";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "\"" + longName.toStdString() + "\" не умещается: длина больше 40 (поле PASSENGERNAME)");
+    }
+    sellField("PASSENGERNAME").setAsString(QString(40, QChar(u'Ж')).toStdString() + "   ");  // blanks the server drops
+    ASSERT_TRUE(window->DBNavigator->click(DbNavigator::Button::Post));
+    EXPECT_TRUE(services.messages.empty());
 }
 
 TEST_F(SampleWindowTest, NavigatorWritesTheTypedTextAndPosts) {
@@ -249,6 +272,29 @@ TEST_F(SampleWindowTest, GridShowsColumnsByFieldWithFooterAndFilter) {
     window->cbxFilter->setChecked(false);
     EXPECT_EQ(grid.visibleRowCount(), 4);
     EXPECT_EQ(grid.footerText("PRICE"), "16 746,42");
+}
+
+TEST_F(SampleWindowTest, AnAmountLargerThanTheFirstRowsWidensItsColumn) {
+    ui::DbGrid& grid = *window->dxDBGrid;
+    QTableView& view = *grid.view();
+    const int price = grid.columnIndex("PRICE");
+    const int before = view.columnWidth(price);
+    ASSERT_GT(before, 0);
+    data->qrySell.first();
+    data->qrySell.edit();
+    sellField("PRICE").setAsFloat(987654321.5);
+    data->qrySell.post();
+    EXPECT_EQ(grid.cellText(0, "PRICE"), "987 654 321,50");
+    EXPECT_GT(view.columnWidth(price), before);
+    const QAbstractItemView& rows = view;
+    EXPECT_GE(view.columnWidth(price), rows.sizeHintForColumn(price));  // shown whole, not "9 …"
+
+    view.setColumnWidth(price, view.columnWidth(price) + 40);  // the user's wider column stays
+    const int userWidth = view.columnWidth(price);
+    data->qrySell.edit();
+    sellField("PRICE").setAsFloat(1);
+    data->qrySell.post();
+    EXPECT_EQ(view.columnWidth(price), userWidth);
 }
 
 TEST_F(SampleWindowTest, GridPicturesAndEditingInPlace) {

@@ -102,15 +102,41 @@ public:
     }
 };
 
+// A window laid out by hand, as a form designer places controls: no layout,
+// a size of its own, and a control its activation shows below the rest.
+class PlacedChild : public ui::ChildWindow {
+public:
+    PlacedChild() : ui::ChildWindow("frmImport") {
+        resize(239, 326);
+        (new ui::Label("Label1", "Дата импортирумого файла", this))->move(16, 32);
+        m_late = new ui::Button("BitBtn1", "OK", this);
+        m_late->setGeometry(80, 330, 75, 25);
+        m_late->hide();
+    }
+
+protected:
+    void FormActivate() override { m_late->show(); }
+
+private:
+    ui::Button* m_late;
+};
+
 TEST_F(ShellTest, AChildOpensNoSmallerThanItsContentAsks) {
     main.resize(1000, 700);
     main.show();
-    CrowdedChild* child = main.openChild<CrowdedChild>();
-    ASSERT_NE(child, nullptr);
-    QMdiSubWindow* frame = child->subWindow();
+    CrowdedChild* crowded = main.openChild<CrowdedChild>();
+    ASSERT_NE(crowded, nullptr);
+    QMdiSubWindow* frame = crowded->subWindow();
     EXPECT_GE(frame->width(), frame->sizeHint().width());
     EXPECT_GE(frame->height(), frame->sizeHint().height());
-    EXPECT_GE(child->width(), child->sizeHint().width());
+    EXPECT_GE(crowded->width(), crowded->sizeHint().width());
+    EXPECT_GE(crowded->height(), crowded->minimumSizeHint().height());
+
+    PlacedChild* placed = main.openChild<PlacedChild>();
+    ASSERT_NE(placed, nullptr);
+    EXPECT_GE(placed->width(), 239);
+    EXPECT_GE(placed->height(), 355);  // the button its activation showed
+    EXPECT_TRUE(placed->rect().contains(placed->childrenRect())) << placed->width() << "x" << placed->height();
 }
 
 TEST_F(ShellTest, FailedCloseIsShownAndTheWindowStaysOpen) {

@@ -104,6 +104,36 @@ const KindCase kKindCases[] = {
     {"empty text clears a number", 1, 2, "", CellValue(), "<none>"},
 };
 
+// The template builder fits every sheet to one page wide unless its source
+// says otherwise, and turns a sheet wider than an upright page; a report
+// made from the template keeps that page setup.
+TEST_F(WorkbookTest, APrintedPageFitsItsWidthAndSurvivesTheReport) {
+    struct Case {
+        const char* templateName;
+        const char* sheetPart;
+        bool landscape;
+    };
+    const Case cases[] = {
+        {"pages.xltx", "xl/worksheets/sheet1.xml", true},     // twenty columns
+        {"pages.xltx", "xl/worksheets/sheet2.xml", false},    // three columns
+        {"register.xltx", "xl/worksheets/sheet1.xml", true},  // landscape by its source
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.templateName) + " " + c.sheetPart);
+        Workbook book = Workbook::open(kTemplates / c.templateName);
+        book.setCell(2, 1, "строка отчета");
+        const std::string xml = part(saved(book), c.sheetPart);
+        EXPECT_NE(element(xml, "sheetPr").find("fitToPage=\"1\""), std::string::npos) << xml;
+        const std::string page = element(xml, "pageSetup");
+        EXPECT_NE(page.find("fitToHeight=\"0\""), std::string::npos) << page;
+        // One page wide is the default, written or not.
+        EXPECT_TRUE(page.find("fitToWidth=") == std::string::npos ||
+                    page.find("fitToWidth=\"1\"") != std::string::npos)
+            << page;
+        EXPECT_EQ(page.find("orientation=\"landscape\"") != std::string::npos, c.landscape) << page;
+    }
+}
+
 TEST_F(WorkbookTest, EveryValueKindRoundTrips) {
     Workbook book = Workbook::open(kTemplates / "cells.xlsx");
     for (const KindCase& c : kKindCases) book.setCell(c.row, c.column, c.value);

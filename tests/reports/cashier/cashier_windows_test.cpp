@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QLabel>
 
 #include "reports/cashier/mv_report.h"
 #include "reports/cashier/mv_report5.h"
@@ -46,6 +47,9 @@ TEST_F(CashierWindows, TheDailyReportTakesTodayOnEveryActivation) {
 
 TEST_F(CashierWindows, TheCashierDayTakesTheWorkingPeriodOnEveryActivation) {
     auto* day = open<TfrmReport5>();
+    auto* cashierLabel = day->findChild<QLabel*>("lblPerson");
+    ASSERT_NE(cashierLabel, nullptr);
+    EXPECT_EQ(cashierLabel->text(), "Кассир");  // the cashier box says what it is
     EXPECT_EQ(day->dteBegin->value().dateOnly(), db::DateTime::date(2024, 3, 1));
     EXPECT_EQ(day->dteEnd->value().dateOnly(), db::DateTime::date(2024, 3, 31));
     EXPECT_TRUE(m_dataModule->qryPayType.active());

@@ -94,6 +94,9 @@ TEST_F(KordisWindows, BrilonMakesTheChosenRegisterOfTheChosenBlankType) {
     EXPECT_EQ(window->windowTitle(), "Реестр купонов Брилон");
     ASSERT_NE(window->DBLookupComboBox3, nullptr);
     EXPECT_EQ(window->rgpCarry->count(), 4);
+    // the blank list and the register's kind each have a row of their own
+    EXPECT_FALSE(window->DBLookupComboBox3->geometry().intersects(window->cmbCuponType->geometry()));
+    EXPECT_GT(window->cmbCuponType->geometry().top(), window->DBLookupComboBox3->geometry().top());
     pressOk(window);
     EXPECT_TRUE(savedReports().empty());
     window->cmbCuponType->setItemIndex(3);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileSystemModel>
 #include <fstream>
 
 #include "reports/turnover/mv_firm.h"
@@ -58,6 +59,12 @@ TEST_F(TurnoverWindows, TheReconciliationListsTheFoldersDbfFilesAndBrowsingKeeps
     EXPECT_EQ(sverka->windowTitle(), "Сверка ТКП с ...");
     EXPECT_EQ(sverka->findChild<QWidget*>("DriveComboBox"), nullptr);
     EXPECT_EQ(sverka->folder(), start);
+    // The folder tree opens at the program's folder, not at the root.
+    const QModelIndex shown = sverka->DirectoryListBox->currentIndex();
+    ASSERT_TRUE(shown.isValid());
+    EXPECT_EQ(std::filesystem::path(shown.data(QFileSystemModel::FilePathRole).toString().toStdString()), start);
+    for (QModelIndex up = shown.parent(); up.isValid(); up = up.parent())
+        EXPECT_TRUE(sverka->DirectoryListBox->isExpanded(up)) << up.data().toString().toStdString();
     // OK with nothing chosen: the error, no workbook
     sverka->btnRun->click();
     ASSERT_EQ(services.messages.size(), 1u);
@@ -126,6 +133,12 @@ TEST_F(TurnoverWindows, TheFirmSummaryShowsItsSelectionAndExportsItUnderItsOwnPe
     summary->BitBtn2->click();
     EXPECT_EQ(summary->dxDBGrid1->columnCount(), 12);
     EXPECT_EQ(summary->dxDBGrid1->column(4).fieldName(), "COMMISIONP");
+    // headed as the report's sheet heads them, not by the fields' names
+    QStringList captions;
+    for (int c = 0; c < summary->dxDBGrid1->columnCount(); ++c) captions << summary->dxDBGrid1->column(c).caption();
+    EXPECT_EQ(captions.join("|").toStdString(),
+              "Организация|Вид оплаты|Итого|Комиссия|Комиссия по п/п|ИВУ|Бронь|Сбор за возврат|Сбор "
+              "ВПД|Итого по п/п|Топливный сбор|Штраф");
     // another period chosen but not selected: the export keeps the selection's
     summary->dteBegin->setValue(db::DateTime::date(2024, 9, 1));
     summary->dteEnd->setValue(db::DateTime::date(2024, 9, 30));
