@@ -1,6 +1,6 @@
 // Saving a sale: the sale window's "OK" with everything it does in the
 // database (the sale, its passenger, a route point, the coupon, the totals
-// over the coupons, the reload of the cashier's day) on the embedded
+// over the coupons, the commit, the sale list brought up to date) on the embedded
 // database, with 10,000 and with 100,000 sales already stored. The cost must
 // not grow with the table: the program touches the sale's own rows and the
 // cashier's day, never the whole history.

@@ -66,6 +66,24 @@ bool markBlank(db::Transaction& transaction, const db::Value& stockId, const Sal
                {{"IDSELL", sale.saleId}, {"ID", stockId}, {"SAME", sale.saleId}}) == 1;
 }
 
+bool blankHeldByOpenWork(db::Transaction& transaction, const db::Value& stockId,
+                         const db::Value& saleId) {
+    db::Transaction committed(transaction.connection(), db::Isolation::ReadCommittedReadOnly);
+    committed.start();
+    bool found = false;
+    db::Value sale;
+    {
+        db::Statement read(committed, "select IDSELL from BSOORDER where IDBSOORDER = :ID");
+        read.setParam("ID", stockId);
+        read.execute();
+        found = read.fetch();
+        if (found) sale = read.value(0);
+        read.closeCursor();
+    }
+    committed.commit();
+    return found && (sale.isNull() || sameId(sale, saleId));
+}
+
 db::Value addBlank(db::Transaction& transaction, const db::Value& blankType,
                    const std::string& number, const SaleRef& sale, const db::Value& sellDate) {
     db::Savepoint step(transaction);

@@ -12,7 +12,8 @@
 // Two desks selling the same blank: the mark is an update of the blank's row,
 // so the second desk's mark meets the first desk's change and is refused
 // (the server reports an update conflict once the first desk's work is
-// committed; a desk starting after that commit sees the blank as sold).
+// committed, or when the wait for the first desk's open work runs out; a
+// desk starting after that commit sees the blank as sold).
 
 #include <optional>
 #include <string>
@@ -67,6 +68,13 @@ BlankVerdict judgeBlank(const StockBlank& blank, const SaleRef& sale, WarehouseR
 // Throws db::Error; a conflict with another desk's uncommitted or newer
 // change is an Error of Category::LockConflict.
 bool markBlank(db::Transaction& transaction, const db::Value& stockId, const SaleRef& sale);
+
+// After a lock conflict on the blank's row: true while no committed change
+// explains it (another desk's sale on the blank is still being entered),
+// false once another desk has committed a sale on it. Reads the committed
+// row in a transaction of its own on the same connection. Throws db::Error.
+bool blankHeldByOpenWork(db::Transaction& transaction, const db::Value& stockId,
+                         const db::Value& saleId);
 
 // Adds a blank the stock did not know: held by the sale's cashier, received
 // and issued on `sellDate`, used by the sale, with its custody row from that

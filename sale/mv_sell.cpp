@@ -39,6 +39,10 @@ TfrmSell::TfrmSell() : ui::ChildWindow("frmSell") {
     bindHandlers();
     bindEntryHandlers();
     dxDBGrid1->view()->viewport()->installEventFilter(this);
+    // A sale is stored by "OK" alone, whole with its coupons: leaving a sale
+    // being entered (another row, "+", a refresh) drops it rather than
+    // storing it half entered. The datasets are shared, so the rule names no window.
+    dmMain->qrySell.setOnLeavePending([](db::Dataset&) { dropPendingEntry(); });
 }
 
 TfrmSell::~TfrmSell() {
@@ -54,6 +58,12 @@ TfrmSell::~TfrmSell() {
 
 void TfrmSell::bindHandlers() {
     btnOK->onClick = [this] { btnOKClick(); };
+    // The sale navigator's "post" saves as "OK" does, never the sale row alone.
+    DBNavigator->beforeAction = [this](ui::DbNavigator::Button button) {
+        if (button != ui::DbNavigator::Button::Post) return true;
+        if (btnOK->isEnabled()) btnOKClick();
+        return false;
+    };
     // Amount edits: leaving one recounts the coupon (and its VAT).
     dedPrice->onExit = [this] { dedPriceExit(); };
     for (ui::DbNumberEdit* e : {static_cast<ui::DbNumberEdit*>(cedTakcaRU),

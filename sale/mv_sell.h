@@ -33,6 +33,7 @@
 namespace db {
 class Dataset;
 class Field;
+class SqlText;
 }  // namespace db
 
 namespace sale {
@@ -308,6 +309,7 @@ private:
     bool commitSave();
     void writeJournal(const std::string& line, const std::string& sellDateText);
     void reloadSales(const SavedKeys& keys);
+    static void daySalesStatement(db::SqlText& sql, const SavedKeys& keys);
 
     // ---- the entry road, layouts and navigation (mv_sell_entry.cpp) ------
     void openEntryDirectories();
@@ -320,6 +322,7 @@ private:
     void railwayLayout(bool railway);
     void noteLastCouponNumber();
     void dropUnsavedSale();
+    static void dropPendingEntry();
     void DBNavigatorClick(ui::DbNavigator::Button button);
     void DBNavigator1Click(ui::DbNavigator::Button button);
     void DBNavigator2Click(ui::DbNavigator::Button button);

@@ -181,10 +181,13 @@ bool TfrmSell::useBlank(const sale::StockBlank& blank, const std::string& number
             return false;
         }
     } catch (const db::Error& e) {
-        // Another desk has just used or moved this blank.
+        // Another desk is entering a sale on this blank, or has just used or moved it.
         if (e.category() != db::Error::Category::LockConflict) throw;
         mvlog::errorLog().writeFailure("сбой операции БСО ", e.what());
-        reportSoldBlank(number);
+        if (sale::blankHeldByOpenWork(*dmMain->IBTransactionSell, blank.id, ref.saleId))
+            warn("БСО " + number + " сейчас оформляется на другом рабочем месте.");
+        else
+            reportSoldBlank(number);
         if (caption) caption->setFontColor(Qt::red);
         return false;
     }
@@ -235,14 +238,21 @@ void TfrmSell::copySoldTicketIntoRefund() {
 // are free again, and the coupons, route points and tax lines written for
 // its key (a refund's copy) are removed.
 void TfrmSell::dropUnsavedSale() {
-    db::Query& sale = dmMain->qrySell;
-    if (sale.state() != db::DatasetState::Insert) return;
-    const db::Value saleId = sale.fieldByName("IDSELL").value();
-    for (db::Query* d : {&dmMain->qryCupon, &dmMain->qryPassenger, &dmMain->qryTrace,
-                         &dmMain->qryTaxes, &sale})
-        d->cancel();
+    if (dmMain->qrySell.state() != db::DatasetState::Insert) return;
     m_markedBlank.reset();
-    if (!saleId.isNull()) sale::dropRowsOfUnsavedSale(*dmMain->IBTransactionSell, saleId);
+    dropPendingEntry();
+}
+
+// The sale being entered or edited, with its parts, is dropped as a whole;
+// a new sale never stored takes what its checks wrote for its key with it.
+void TfrmSell::dropPendingEntry() {
+    TdmMain& dm = *dmMain;
+    db::Query& sale = dm.qrySell;
+    const bool unsaved = sale.state() == db::DatasetState::Insert;
+    const db::Value saleId = sale.active() ? sale.fieldByName("IDSELL").value() : db::Value();
+    for (db::Query* d : {&dm.qryCupon, &dm.qryPassenger, &dm.qryTrace, &dm.qryTaxes, &sale})
+        d->cancel();
+    if (unsaved && !saleId.isNull()) sale::dropRowsOfUnsavedSale(*dm.IBTransactionSell, saleId);
 }
 
 // ---------------------------------------------------------------- other numbers

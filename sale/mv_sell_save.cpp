@@ -13,6 +13,7 @@
 
 #include "core/mv_dm.h"
 #include "platform/db/savepoint.h"
+#include "platform/db/sql_builder.h"
 #include "platform/log/error_log.h"
 #include "platform/ui/field_link.h"
 #include "platform/ui/services.h"
@@ -30,6 +31,15 @@ void progress(const std::string& line) { mvlog::errorLog().writeRaw(line); }
 
 void stopMessage(const std::string& text) {
     ui::showMessage(text, "", ui::Buttons::Ok, ui::Icon::Error);
+}
+
+// The same lines with the same values bound.
+bool sameStatement(const db::SqlText& a, const db::SqlText& b) {
+    return a.text() == b.text() && a.boundValues() == b.boundValues();
+}
+
+bool isCurrent(const db::Dataset& d, const char* key, const db::Value& value) {
+    return d.active() && d.currentIndex() >= 0 && !d.editing() && d.fieldByName(key).value() == value;
 }
 
 }  // namespace
@@ -174,7 +184,6 @@ std::string TfrmSell::saveSaleBranch() {
     progress("Запись данных в базу:" + sale.fieldByName("SELLDATE").asString() +
              ", Person: " + sale.fieldByName("IDPERSON").asString() + "\n\r");
     std::string journal = sale::journalLine(sale);
-    postSale();
     sale::saleWindowState().LastSaleDefaults = {
         sale.fieldByName("IDPERSON").asInteger(), sale.fieldByName("IDPAYTYPE").asInteger(),
         sale.fieldByName("IDOPERATIONTYPE").asInteger(),
@@ -183,9 +192,10 @@ std::string TfrmSell::saveSaleBranch() {
             : std::optional<db::DateTime>(sale.fieldByName("SELLDATE").asDateTime()),
         sale.fieldByName("IDPLACE").asInteger(),
         sale.fieldByName("PAYCODE").asInteger()};
+    // The passenger first, so the sale is written once, with its passenger
+    // (all of it is one step: the order shows nowhere else).
     savePassenger();
     progress("Добавление пассажира \n\r");
-    sale.edit();
     sale.fieldByName("PASSENGER").setValue(dm.qryPassenger.fieldByName("IDPASSENGER").value());
     postSale();
     if (dm.qryTrace.state() == db::DatasetState::Insert)
@@ -355,27 +365,41 @@ void TfrmSell::writeJournal(const std::string& line, const std::string& sellDate
     }
 }
 
-// The sales of the saved sale's cashier and day, the saved sale and coupon current.
+void TfrmSell::daySalesStatement(db::SqlText& sql, const SavedKeys& keys) {
+    sql.clear();
+    sql.add("select * from Sell s");
+    // The day finds the rows through its index; the cashier only sifts them:
+    // "+ 0" keeps the server from reaching them through the cashier, which
+    // would walk all of a cashier's years of sales.
+    sql.add("inner join Person on (person.idperson = s.idperson + 0 and person.idperson <> 0)");
+    sql.add("left join BSO on (bso.idbso = s.idbso)");
+    sql.add("Where s.SellDate = ", keys.sellDate);
+    sql.add("and s.IDPERSON + 0 = ", keys.person);
+    sql.add("Order by SellDate");
+}
+
+// The sales of the saved sale's cashier and day, the saved sale and coupon
+// current. The save has stored and re-read its own rows, so a list that
+// already holds that cashier's day is kept as it is: only a list of another
+// day, cashier or kind is read again.
 void TfrmSell::reloadSales(const SavedKeys& keys) {
     TdmMain& dm = *dmMain;
     if (!dm.qryvSells.active()) dm.qryvSells.open();
     db::Query& sale = dm.qrySell;
-    sale.sql().clear();
-    sale.sql().add("select * from Sell s");
-    // The day finds the rows through its index; the cashier only sifts them:
-    // "+ 0" keeps the server from reaching them through the cashier, which
-    // would walk all of a cashier's years of sales.
-    sale.sql().add("inner join Person on (person.idperson = s.idperson + 0 and person.idperson <> 0)");
-    sale.sql().add("left join BSO on (bso.idbso = s.idbso)");
-    sale.sql().add("Where s.SellDate = ", keys.sellDate);
-    sale.sql().add("and s.IDPERSON + 0 = ", keys.person);
-    sale.sql().add("Order by SellDate");
-    sale.open();
+    db::SqlText daySales;
+    daySalesStatement(daySales, keys);
+    if (!sale.active() || !sameStatement(sale.sql(), daySales)) {
+        daySalesStatement(sale.sql(), keys);
+        sale.open();
+    }
     if (!dm.qryCupon.active()) dm.qryCupon.open();
     if (!dm.qryTaxes.active()) dm.qryTaxes.open();
-    if (!sale.locate("IDSELL", keys.saleId))
+    // Moving reopens the sale's parts: only a move to another row is made.
+    if (!isCurrent(sale, "IDSELL", keys.saleId) && !sale.locate("IDSELL", keys.saleId))
         progress("- запись ненайдена " + keys.saleId.toString() + "\n\r");
-    if (keys.couponId.isNull() || !dm.qryCupon.locate("CUPONID", keys.couponId))
+    db::Query& coupon = dm.qryCupon;
+    if (keys.couponId.isNull() ||
+        (!isCurrent(coupon, "CUPONID", keys.couponId) && !coupon.locate("CUPONID", keys.couponId)))
         progress("- запись купона ненайдена " + keys.couponId.toString() + " \n\r");
     ui::showStatus("");
     progress("операция записи успешно завершена \n\r");

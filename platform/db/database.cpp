@@ -63,6 +63,10 @@ ThrowStatusWrapper* status() {
     return t_status;
 }
 
+// A desk waits this long for a row another desk's unfinished work holds;
+// then the statement fails, the program says so, and nobody hangs.
+constexpr unsigned char kLockWaitSeconds = 3;
+
 Error::Category categorize(long gds) {
     switch (gds) {
         case isc_lock_conflict:
@@ -356,7 +360,8 @@ void Transaction::start() {
     if (m_handle) throw Error(Error::Category::Usage, "Транзакция уже активна");
     std::vector<unsigned char> tpb;
     if (m_isolation == Isolation::Concurrency) {
-        tpb = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait};
+        tpb = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait,
+               isc_tpb_lock_timeout, 4, kLockWaitSeconds, 0, 0, 0};
     } else {
         tpb = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
                isc_tpb_wait};

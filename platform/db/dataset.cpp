@@ -494,6 +494,16 @@ void Dataset::checkBrowseMode() {
     else cancel();
 }
 
+void Dataset::leavePendingRow() {
+    if (!editing()) return;
+    if (!m_onLeavePending) {
+        checkBrowseMode();
+        return;
+    }
+    m_onLeavePending(*this);
+    cancel();
+}
+
 void Dataset::moveCurrent(long index) {
     m_current = index;
     notifyMoved();
@@ -501,7 +511,7 @@ void Dataset::moveCurrent(long index) {
 
 void Dataset::first() {
     requireActive();
-    checkBrowseMode();
+    leavePendingRow();
     m_bof = true;
     m_eof = !ensureRow(0);
     moveCurrent(m_eof ? -1 : 0);
@@ -509,7 +519,7 @@ void Dataset::first() {
 
 void Dataset::last() {
     requireActive();
-    checkBrowseMode();
+    leavePendingRow();
     fetchAll();
     m_eof = true;
     m_bof = m_rows.empty();
@@ -518,7 +528,7 @@ void Dataset::last() {
 
 void Dataset::next() {
     requireActive();
-    checkBrowseMode();
+    leavePendingRow();
     if (m_current >= 0 && ensureRow(static_cast<size_t>(m_current) + 1)) {
         m_bof = m_eof = false;
         moveCurrent(m_current + 1);
@@ -529,7 +539,7 @@ void Dataset::next() {
 
 void Dataset::prior() {
     requireActive();
-    checkBrowseMode();
+    leavePendingRow();
     if (m_current > 0) {
         m_bof = m_eof = false;
         moveCurrent(m_current - 1);
@@ -540,12 +550,11 @@ void Dataset::prior() {
 
 void Dataset::moveTo(size_t index) {
     requireActive();
-    // The index names a row as the caller sees the rows now; a new row given
-    // up on the way takes its place out, and the rows below it move up.
-    const long inserted = m_state == DatasetState::Insert ? m_current : -1;
-    const size_t rowsBefore = m_rows.size();
-    checkBrowseMode();
-    if (inserted >= 0 && m_rows.size() < rowsBefore && static_cast<long>(index) > inserted) --index;
+    // A new row dropped on leaving takes its place with it: the rows after it move up.
+    const long pending = m_state == DatasetState::Insert ? m_current : -1;
+    const size_t held = m_rows.size();
+    leavePendingRow();
+    if (pending >= 0 && m_rows.size() < held && static_cast<long>(index) > pending) --index;
     if (!ensureRow(index))
         throw Error(Error::Category::Usage, m_name + ": нет строки " + std::to_string(index));
     m_bof = index == 0;
@@ -591,7 +600,7 @@ bool Dataset::locate(const std::string& fields, const Value& value, LocateOption
 bool Dataset::locate(const std::string& fields, const std::vector<Value>& values,
                      LocateOptions options) {
     requireActive();
-    checkBrowseMode();
+    leavePendingRow();
     const std::vector<Field*> keys = resolveFields(fields);
     if (keys.size() != values.size())
         throw Error(Error::Category::Usage, m_name + ": число значений не совпадает с полями " + fields);
@@ -627,7 +636,7 @@ bool Dataset::locate(const std::string& fields, const std::vector<Value>& values
 
 void Dataset::refresh() {
     requireActive();
-    checkBrowseMode();
+    leavePendingRow();
     const long position = m_current;
     if (m_select) m_select->closeCursor();
     m_rows.clear();
@@ -670,10 +679,10 @@ std::int64_t Dataset::nextGeneratorValue() {
 
 void Dataset::startNewRow(bool append) {
     requireActive();
-    checkBrowseMode();
+    leavePendingRow();
     requireModifiable();
     if (m_beforeInsert) m_beforeInsert(*this);
-    checkBrowseMode();  // the handler may have started something of its own
+    leavePendingRow();  // the handler may have started something of its own
     Value key;
     Field* keyField = nullptr;
     if (!m_generator.name.empty()) {

@@ -124,6 +124,11 @@ public:
     void setOnPostError(ErrorHandler handler) { m_onPostError = std::move(handler); }
     // Runs after every move of the current row (see recordMoved()).
     void setAfterScroll(Handler handler) { m_afterScroll = std::move(handler); }
+    // For a dataset whose rows are stored by an explicit post() alone: a
+    // move, a new row, a locate or a refresh that leaves a pending insert or
+    // edit runs this handler in place of posting the row (it may clean up
+    // what belongs to the row), and then the row is dropped.
+    void setOnLeavePending(Handler handler) { m_onLeavePending = std::move(handler); }
 
     void addObserver(DatasetObserver* observer);
     void removeObserver(DatasetObserver* observer);
@@ -156,7 +161,8 @@ public:
 
     // ---- navigation --------------------------------------------------------
     // Every move first ends a pending edit or insert: a modified row is
-    // posted, an unmodified one is dropped (checkBrowseMode()).
+    // posted, an unmodified one is dropped (checkBrowseMode()); with an
+    // OnLeavePending handler the row is dropped either way.
     void first();
     // Fetches every row and stands on the last; eof() is then true.
     void last();
@@ -184,10 +190,9 @@ public:
     // ---- rows for grids ----------------------------------------------------
     // 0-based index of the current row in the rows held; -1 when none.
     long currentIndex() const { return m_current; }
-    // Makes the index-th row current (fetching up to it) as a move does.
-    // The index counts the rows as they stand before the move: when the move
-    // gives up an unmodified new row, the row meant is still the one reached.
-    // Throws Error (Usage) past the last row.
+    // Makes the index-th row current (fetching up to it) as a move does; the
+    // index counts the rows as held before the move, so a new row dropped on
+    // leaving does not shift it. Throws Error (Usage) past the last row.
     void moveTo(size_t index);
     bool allFetched() const { return m_allFetched; }
     // Fetches up to `rows` more rows; returns how many came.
@@ -255,6 +260,7 @@ private:
     bool fetchRow();
     bool ensureRow(size_t index);
     void moveCurrent(long index);
+    void leavePendingRow();
     void startNewRow(bool append);
     void dropInsertedRow();
     void setState(DatasetState state);
@@ -288,7 +294,7 @@ private:
     DataSource* m_master = nullptr;
     std::unique_ptr<MasterLink> m_masterLink;
 
-    Handler m_beforeOpen, m_beforeInsert, m_beforePost, m_afterPost, m_afterScroll;
+    Handler m_beforeOpen, m_beforeInsert, m_beforePost, m_afterPost, m_afterScroll, m_onLeavePending;
     ErrorHandler m_onPostError;
     ObserverList<DatasetObserver> m_observers;
 

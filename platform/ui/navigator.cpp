@@ -95,6 +95,9 @@ bool DbNavigator::click(Button b) {
 }
 
 void DbNavigator::clicked(Button b) {
+    bool act = true;
+    if (beforeAction && !runHandler([&] { act = beforeAction(b); })) return;
+    if (!act) return;
     if (!runHandler([&] { perform(b); })) return;
     onClick(b);
 }

@@ -8,6 +8,7 @@
 #include <QToolButton>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <initializer_list>
 
 #include "platform/db/data_source.h"
@@ -42,6 +43,9 @@ public:
     bool click(Button button);
 
     Event<Button> onClick;
+    // Runs before the button's action; false leaves the dataset alone and
+    // onClick does not run (the handler has done the button's work itself).
+    std::function<bool(Button)> beforeAction;
 
 private:
     void clicked(Button button);

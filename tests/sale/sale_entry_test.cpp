@@ -321,6 +321,57 @@ TEST_F(SaleEntryTest, AJournalThatCannotBeWrittenIsReportedAndTheSaleStays) {
     EXPECT_EQ(work("select count(*) from SELL where BSONUMBER = '5550000001'").at(0).at(0), "1");
 }
 
+// After every save the sale list holds the saved sale's day and cashier as
+// the database has them, the saved sale and coupon current: a list of that
+// day is kept with the rows the save stored, another day's list is replaced.
+TEST_F(SaleEntryTest, AfterASaveTheListHoldsTheSavedSalesDayAsStored) {
+    TfrmSell& w = *window;
+    auto list = [] {
+        const db::Query& sale = dmMain->qrySell;
+        Rows rows;
+        for (size_t row = 0; row < sale.recordCount(); ++row) {
+            std::vector<std::string> values;
+            for (const char* field : {"IDSELL", "BSONUMBER", "PERSONNAME", "BSONAME", "PRICE"})
+                values.push_back(sale.valueAt(row, sale.fieldByName(field)).toString());
+            rows.push_back(values);
+        }
+        std::sort(rows.begin(), rows.end(),
+                  [](const auto& a, const auto& b) { return std::stoll(a[0]) < std::stoll(b[0]); });
+        return rows;
+    };
+    auto stored = [this](const std::string& day) {
+        Rows rows = work("select s.IDSELL, s.BSONUMBER, p.PERSONNAME, b.BSONAME, s.PRICE from SELL s "
+                         "join PERSON p on p.IDPERSON = s.IDPERSON left join BSO b on b.IDBSO = s.IDBSO "
+                         "where s.SELLDATE = '" + day + "' and s.IDPERSON = 100 order by s.IDSELL");
+        for (auto& row : rows) row[4] = db::Value(std::stod(row[4])).toString();
+        return rows;
+    };
+    struct Save {
+        QDate day;
+        QString number;
+        QString price;
+        std::vector<ui::Answer> answers;  // to the question about an unknown blank
+    };
+    const Save saves[] = {{QDate(2010, 1, 12), "5551234567", "1000", {}},
+                          {QDate(2010, 1, 12), "5550000001", "700", {}},
+                          {QDate(2010, 1, 13), "5559999999", "500", {ui::Answer::Yes}}};
+    for (const Save& save : saves) {
+        services.scriptAnswers(save.answers);
+        startSale(w, "Продажа", "Наличными", save.day);
+        enterTicket("ПЕТРОВ П.П.", save.number, "B1");
+        enterCoupon({"SU", save.day, "1234", "YOW", "5", save.price, "", "", "", "", ""});
+        click(w.btnOK);
+        const std::string day = save.day.toString("dd.MM.yyyy").toStdString();
+        const Rows rows = stored(day);
+        ASSERT_FALSE(rows.empty()) << day;
+        EXPECT_EQ(list(), rows) << day;
+        EXPECT_EQ(dmMain->qrySell.fieldByName("IDSELL").asString(), saleId());
+        EXPECT_EQ(dmMain->qrySell.fieldByName("BSONUMBER").asString(), save.number.toStdString());
+        EXPECT_EQ(dmMain->qryCupon.fieldByName("PRICE").asFloat(), save.price.toDouble());
+    }
+    EXPECT_EQ(stored("12.01.2010").size(), 2u);
+}
+
 // ---------------------------------------------------------------- checks
 
 struct MissingCase {

@@ -8,11 +8,14 @@
 
 #include <QApplication>
 #include <QTest>
+#include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
 #include "core/mv_dm.h"
 #include "core/mv_main.h"
+#include "platform/db/database.h"
 #include "sale/sale_layouts.h"
 #include "sale/sale_window_state.h"
 #include "tests/sale/sale_fixture.h"
@@ -626,6 +629,150 @@ TEST_F(SaleRulesTest, TheNavigatorsInsertStoresNoEmptySale) {
     EXPECT_EQ(dmMain->qrySell.state(), db::DatasetState::Insert);
     EXPECT_EQ(work("select count(*) from SELL").at(0).at(0), "1");  // the seeded one only
     EXPECT_EQ(dmMain->qryCupon.fieldByName("CUPONNUMBER").asString(), "1");
+}
+
+// A sale refused for its blank, then left as a cashier leaves it: with "+"
+// to start over, or a click on another sale; or "✓" pressed on it. None of
+// them stores the half entered sale; "OK" on a whole sale stores it whole.
+struct LeaveCase {
+    const char* name;
+    db::DatasetState after;  // of the sale list once left
+    bool entryKept;          // the refused entry stays as typed, to be mended
+    Texts messages;          // shown by leaving
+};
+
+void PrintTo(const LeaveCase& c, std::ostream* out) { *out << c.name; }
+
+class LeaveRefusedSaleTest : public SaleRulesTest, public ::testing::WithParamInterface<LeaveCase> {
+protected:
+    void leaveTheSale(const std::string& how, const std::string& refused) {
+        TfrmSell& w = *window;
+        if (how == "Insert" || how == "Post") {
+            QTest::mouseClick(w.DBNavigator->button(how == "Insert" ? Nav::Insert : Nav::Post),
+                              Qt::LeftButton);
+            return;
+        }
+        ui::DbGrid& grid = *w.dxDBGrid;
+        for (int row = 0; row < grid.visibleRowCount(); ++row) {
+            if (grid.cellText(row, "IDSELL").toStdString() == refused) continue;
+            QTableView* view = grid.view();
+            const QModelIndex cell = view->model()->index(row, grid.columnIndex("BSONUMBER"));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+            return;
+        }
+        ADD_FAILURE() << "no other sale in the grid";
+    }
+    // The sale's operation, pay kind, date and place, as newSale() gives them.
+    void fillSale() {
+        choose(window->dedOperType, "Продажа");
+        choose(window->dedPayType, "Наличными");
+        setDate(window->dxDBDateEdit1, QDate(2010, 1, 12));
+        choose(window->dxDBLookupEdit2, "Основная касса");
+    }
+    // The test's stored sales: the blank, the coupons, whether the passenger
+    // key finds its row (1) or is empty, the fare total.
+    Rows storedWholeSales() {
+        return work("select s.BSONUMBER, (select count(*) from CUPON c where c.SELLID = s.IDSELL), "
+                    "case when s.PASSENGER is null or exists (select 1 from PASSENGER p where "
+                    "p.IDPASSENGER = s.PASSENGER) then 1 else 0 end, s.PRICE "
+                    "from SELL s where s.IDSELL > 100 order by s.IDSELL");
+    }
+};
+
+const LeaveCase kLeaveCases[] = {
+    {"Insert", db::DatasetState::Insert, false, {}},
+    {"AnotherSale", db::DatasetState::Browse, false, {}},
+    {"Post", db::DatasetState::Insert, true, {kSold}},
+};
+
+TEST_P(LeaveRefusedSaleTest, StoresNothingTheCashierDidNotSave) {
+    const LeaveCase& c = GetParam();
+    TfrmSell& w = *window;
+    const Rows first{{"5550000010", "1", "1", "0"}};
+    newSale();
+    enterBlank("5550000010");
+    click(w.btnOK);
+    ASSERT_EQ(storedWholeSales(), first);
+    const std::string firstId = work("select max(IDSELL) from SELL").at(0).at(0);
+
+    newSale();
+    toPage(w.TabSheet1);
+    typeInto(w.edtPasName, "ПЕТРОВ");
+    enterBlank("5550000010");  // sold a moment ago
+    ASSERT_EQ(shown(), Texts{kSold});
+    const std::string refused = saleId();
+    services.messages.clear();
+
+    leaveTheSale(c.name, refused);
+    EXPECT_EQ(shown(), c.messages);
+    EXPECT_EQ(dmMain->qrySell.state(), c.after);
+    EXPECT_EQ(saleId() == refused, c.entryKept);
+    EXPECT_EQ(storedWholeSales(), first);
+    EXPECT_EQ(work("select count(*) from PASSENGER where PASSENGERNAME = 'ПЕТРОВ'"), (Rows{{"0"}}));
+    EXPECT_EQ(blankSale("5550000010"), firstId);
+
+    // The next sale saved is stored whole, and nothing of the refused one comes with it.
+    services.messages.clear();
+    if (c.after == db::DatasetState::Browse) {
+        newSale();
+    } else if (!c.entryKept) {
+        fillSale();
+    }
+    if (c.entryKept) {
+        toPage(w.TabSheet1);
+        typeInto(w.edtNumber, "5550000011");
+    } else {
+        enterBlank("5550000011");
+    }
+    click(w.btnOK);
+    EXPECT_EQ(shown(), Texts{});
+    EXPECT_EQ(storedWholeSales(), (Rows{first[0], {"5550000011", "1", "1", "0"}}));
+    EXPECT_EQ(work("select count(*) from PASSENGER where PASSENGERNAME = 'ПЕТРОВ'"),
+              (Rows{{c.entryKept ? "1" : "0"}}));
+    const std::string journal = fileText("Export/Sell_12.01.2010.txt");
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), '\n'), 2);
+    if (!c.entryKept) {
+        EXPECT_EQ(journal.find(refused + "\t"), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Leaving, LeaveRefusedSaleTest, ::testing::ValuesIn(kLeaveCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Another desk has marked the blank for a sale it has not saved yet: this
+// desk waits a few seconds at most, says which blank is being entered there
+// and keeps the sale as typed; once the other desk drops its sale, "OK" saves.
+TEST_F(SaleRulesTest, ABlankAnotherDeskIsEnteringIsToldAfterAShortWait) {
+    TfrmSell& w = *window;
+    db::Connection otherDesk({databaseFile()});
+    db::Transaction otherWork(otherDesk);
+    otherWork.start();
+    db::Statement(otherWork, "update BSOORDER set IDSELL = 999 where NUMBER = '5550000011'").execute();
+
+    newSale();
+    toPage(w.TabSheet1);
+    typeInto(w.edtPasName, "ПЕТРОВ");
+    const auto start = std::chrono::steady_clock::now();
+    enterBlank("5550000011");
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(waited, std::chrono::seconds(8));
+    const Texts held{"БСО 5550000011 сейчас оформляется на другом рабочем месте."};
+    EXPECT_EQ(shown(), held);
+    EXPECT_EQ(w.Label24->fontColor(), QColor(Qt::red));
+    EXPECT_EQ(dmMain->qrySell.state(), db::DatasetState::Insert);
+    EXPECT_EQ(w.edtNumber->text(), "5550000011");
+    EXPECT_EQ(w.edtPasName->text(), "ПЕТРОВ");
+    click(w.btnOK);  // refused again while the other desk holds it
+    EXPECT_EQ(shown(), (Texts{held[0], held[0]}));
+    EXPECT_EQ(storedSales(), "0");
+
+    otherWork.rollback();
+    otherDesk.close();
+    services.messages.clear();
+    click(w.btnOK);
+    EXPECT_EQ(shown(), Texts{});
+    EXPECT_EQ(storedSales(), "1");
+    EXPECT_EQ(blankSale("5550000011"), saleId());
 }
 
 // ---------------------------------------------------------------- the other numbers

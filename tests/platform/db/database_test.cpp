@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <thread>
 
@@ -240,6 +241,26 @@ TEST_F(DatabaseTest, FailuresCarryFirebirdsMessageAndCode) {
         EXPECT_EQ(e.category(), Error::Category::Constraint) << e.what();
     }
     EXPECT_THROW(Connection::create({dir.file("test.fdb")}), Error) << "existing file";
+}
+
+// Two desks on one file: the second waits a few seconds at most for a row
+// the first holds, then fails as a lock conflict.
+TEST_F(DatabaseTest, ALockWaitEndsAfterAFewSeconds) {
+    exec("create table T (ID integer not null primary key, V integer)");
+    exec("insert into T values (1, 0)");
+    Connection other({dir.file("test.fdb")});
+    Transaction first(*conn), second(other);
+    first.start();
+    second.start();
+    Statement(first, "update T set V = 1 where ID = 1").execute();
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        Statement(second, "update T set V = 2 where ID = 1").execute();
+        ADD_FAILURE() << "the held row was changed";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.category(), Error::Category::LockConflict) << e.what();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
 }
 
 TEST(ServerNames, PlainPathIsEmbeddedHostPathIsServer) {

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "platform/db/data_source.h"
 #include "platform/db/query.h"
@@ -250,6 +253,58 @@ TEST_F(DatasetTest, StatesInsertEditPostCancelAndMovingOffANewRow) {
     EXPECT_FALSE(readOnly.canModify());
     EXPECT_THROW(readOnly.edit(), Error);
     EXPECT_THROW(readOnly.insert(), Error);
+}
+
+// A dataset stored by explicit posts alone: every way of leaving a pending
+// row runs the handler and drops the row, modified or not, new or edited.
+TEST_F(DatasetTest, WithAnOnLeavePendingHandlerLeavingARowNeverPostsIt) {
+    UpdateSql upd;
+    sellUpdates(upd);
+    Query q(work.get());
+    q.setUpdateObject(&upd);
+    q.sql().add("select * from SELL order by IDSELL");
+    q.open();
+    int left = 0;
+    q.setOnLeavePending([&](db::Dataset& d) {
+        EXPECT_TRUE(d.editing()) << "the handler sees the row still pending";
+        ++left;
+    });
+    const std::vector<std::pair<const char*, std::function<void()>>> leaves{
+        {"next", [&] { q.next(); }},         {"prior", [&] { q.prior(); }},
+        {"first", [&] { q.first(); }},       {"last", [&] { q.last(); }},
+        {"insert", [&] { q.insert(); }},     {"append", [&] { q.append(); }},
+        {"locate", [&] { q.locate("IDSELL", 1); }}, {"refresh", [&] { q.refresh(); }},
+        {"moveTo", [&] { q.moveTo(0); }}};
+    for (const auto& [name, leave] : leaves) {
+        left = 0;
+        q.last();
+        q.insert();
+        q.fieldByName("IDSELL").setAsInteger(60);
+        leave();
+        EXPECT_EQ(left, 1) << name;
+        EXPECT_EQ(scalar("select count(*) from SELL where IDSELL = 60"), "0") << name;
+        q.cancel();  // the row a new-row leave started
+        q.first();
+        q.edit();
+        q.fieldByName("PRICE").setAsFloat(999);
+        leave();
+        EXPECT_EQ(left, 2) << name;
+        EXPECT_EQ(scalar("select count(*) from SELL where PRICE = 999"), "0") << name;
+        q.cancel();
+    }
+    // A row after the dropped new one is reached under the number it had.
+    q.first();
+    const std::string second = q.valueAt(1, q.fieldByName("IDSELL")).toString();
+    q.insert();  // before the first row
+    q.fieldByName("IDSELL").setAsInteger(60);
+    q.moveTo(2);
+    EXPECT_EQ(q.fieldByName("IDSELL").asString(), second);
+
+    q.first();
+    q.edit();
+    q.fieldByName("PRICE").setAsFloat(999);
+    q.post();  // an explicit post stores the row
+    EXPECT_EQ(scalar("select count(*) from SELL where PRICE = 999"), "1");
 }
 
 TEST_F(DatasetTest, AppendDeleteAndRefresh) {
