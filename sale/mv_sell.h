@@ -316,6 +316,7 @@ private:
     void loadDaySales();
     void startNewSale();
     void applyLayout(const sale::Layout& layout);
+    void keepFirstDateCaption();
     void applyOperationLayout(int operation, sale::LayoutMoment moment);
     void applyPayKindLayout(int payKind, sale::LayoutMoment moment);
     void startEmptyPassenger();

@@ -327,6 +327,14 @@ void TfrmSell::applyLayout(const sale::Layout& layout) {
         if (!label) throw std::logic_error("the sale window has no label " + c.label);
         label->setText(QString::fromStdString(c.caption));
     }
+    keepFirstDateCaption();
+}
+
+// Label33 captions the first sale's date beside it; the pay kinds' rules show
+// and hide it with the voucher fee, which would leave a refund's first date
+// without a caption: while the date shows, so does its caption.
+void TfrmSell::keepFirstDateCaption() {
+    if (!dedFirstDate->isHidden()) Label33->show();
 }
 
 void TfrmSell::applyOperationLayout(int operation, sale::LayoutMoment moment) {
@@ -518,6 +526,7 @@ void TfrmSell::SpeedButton1Click() {
     const bool voucher = payKind == QStringLiteral("ВПД");
     edtSborVPD->setVisible(voucher);
     Label33->setVisible(voucher);
+    keepFirstDateCaption();
     if (voucher) GroupBox8->show();
     if (payKind == QStringLiteral("Перечисление (п/п)")) {
         GroupBox1->show();

@@ -394,6 +394,7 @@ TEST_P(OperationLayoutTest, TheChosenOperationLaysOutThePages) {
     EXPECT_EQ(!w.GroupBox7->isHidden(), c.flight);
     EXPECT_EQ(!w.edtFine->isHidden(), c.fine);
     EXPECT_EQ(!w.dedFirstDate->isHidden(), c.firstDate);
+    EXPECT_EQ(!w.Label33->isHidden(), c.firstDate);  // the date never shows without its caption
     EXPECT_EQ(!w.dxDBCurrencyEdit1->isHidden(), c.feeForMSO);
     EXPECT_EQ(!w.cedTakcaRU->isHidden(), !c.feeForMSO);
     EXPECT_EQ(!w.ledTARIFFTYPE->isHidden(), c.fareClass);
@@ -509,6 +510,7 @@ TEST_F(SaleRulesTest, TheCopyButtonTakesTheLastSavedSalesDefaults) {
     EXPECT_EQ(sale.fieldByName("PAYCODE").asString(), "4");  // the pay lookup shows it too
     EXPECT_EQ(w.dedPayType->text(), "Взаимозачет");
     EXPECT_FALSE(w.dedFirstDate->isHidden());
+    EXPECT_FALSE(w.Label33->isHidden());
     EXPECT_EQ(dmMain->qryPassenger.state(), db::DatasetState::Insert);  // not a cash kind
 }
 
