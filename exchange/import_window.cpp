@@ -97,7 +97,11 @@ TfrmImport::TfrmImport()
     setWindowTitle(kDesignCaption);
     resize(239, 326);
     Label1->move(16, 32);
-    Edit1->setGeometry(176, 28, 41, 21);
+    // The desktop's font is wider than the one the window was drawn for: the
+    // day's box keeps clear of its label, and the window widens to hold it.
+    Label1->adjustSize();
+    const int dayLeft = std::max(176, Label1->geometry().right() + 8);
+    Edit1->setGeometry(dayLeft, 28, 41, 21);
     Label3->move(72, 48);
     Label3->hide();
     ProgressBar->setObjectName("ProgressBar");

@@ -129,6 +129,21 @@ TEST_F(ExchangeWindows, EachWindowKeepsTheTaskItWasOpenedFor) {
     EXPECT_EQ(services.busyDepth, 0);
 }
 
+TEST_F(ExchangeWindows, TheImportWindowShowsItsLabelWholeBesideTheDaysBox) {
+    ASSERT_TRUE(startAs(kAdminLogin, kAdminPassword));
+    TfrmImport* window = openByMenu("N104");
+    ASSERT_TRUE(window);
+    for (bool maximised : {false, true}) {
+        SCOPED_TRACE(maximised ? "maximised" : "as opened");
+        if (maximised) window->subWindow()->showMaximized();
+        QApplication::processEvents();
+        const QRect label = window->Label1->geometry();
+        EXPECT_GE(label.width(), window->Label1->sizeHint().width());
+        EXPECT_FALSE(label.intersects(window->Edit1->geometry()));
+        EXPECT_TRUE(window->rect().contains(window->Edit1->geometry()));
+    }
+}
+
 TEST_F(ExchangeWindows, TheImportWindowListsTheDaysFilesOnceAndTakesTheDayOfTheChosenOne) {
     writeExchangeFile("export_Sell5.txt", "");
     writeExchangeFile("EXPORT_SELL17.TXT", "");
