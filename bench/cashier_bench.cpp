@@ -189,14 +189,7 @@ BENCHMARK(BM_DailyReport)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMil
 void deskStatisticsFloor(const reports::Period& p, const std::filesystem::path& file) {
     reports::Params params = nothingChosen(p);
     reports::ReportRun run(world().connection(), p, params);
-    auto statement = [&](const std::vector<reports::SqlLine>& lines) {
-        db::SqlText sql;
-        reports::addLines(sql, lines, run.params());
-        auto s = std::make_unique<db::Statement>(run.transaction(), sql.text());
-        for (const auto& [name, value] : sql.boundValues()) s->setParam(name, value);
-        s->execute();
-        return s;
-    };
+    auto statement = [&](const std::vector<reports::SqlLine>& lines) { return run.openCursor(lines); };
     for (const reports::CrossTabLayout& layout : cashier::deskStatistics()) {
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;

@@ -183,14 +183,7 @@ BENCHMARK(BM_SaleRegisterWithRoutes)
 std::size_t registerFloor(const reports::Period& p, const std::filesystem::path& file) {
     reports::ReportRun run(world().connection(), p, params(13));
     const reports::RegisterLayout layout = registers::layoutOneSaleRegister("x.xlt");
-    auto statement = [&](const std::vector<reports::SqlLine>& lines) {
-        db::SqlText sql;
-        reports::addLines(sql, lines, run.params());
-        auto s = std::make_unique<db::Statement>(run.transaction(), sql.text());
-        for (const auto& [name, value] : sql.boundValues()) s->setParam(name, value);
-        s->execute();
-        return s;
-    };
+    auto statement = [&](const std::vector<reports::SqlLine>& lines) { return run.openCursor(lines); };
     std::unordered_map<std::int64_t, std::string> routes;
     auto route = statement(layout.lookups.front().lines);
     while (route->fetch()) {

@@ -488,15 +488,11 @@ void streamSection(const RegisterLayout& layout, const RegisterSection& section,
     std::map<std::string, std::pair<const RowLookup*, LookupValues>> lookups;
     for (const RowLookup& lookup : layout.lookups) lookups[lookup.name] = {&lookup, readLookup(lookup, nullptr, run)};
     RowWriter writer(layout, run.params(), lookups, book);
-    db::SqlText sql;
-    addLines(sql, section.lines, run.params());
-    db::Statement statement(run.transaction(), sql.text());
-    for (const auto& [name, value] : sql.boundValues()) statement.setParam(name, value);
-    statement.execute();
-    CursorRow row(statement);
+    const std::unique_ptr<db::Statement> statement = run.openCursor(section.lines);
+    CursorRow row(*statement);
     const std::int32_t dataRow = dataRowOf(layout, &section);
     book.selectCell(dataRow, 1);  // as the held rows go in
-    report::fillRegisterAsRead(book, dataRow, [&] { return statement.fetch(); },
+    report::fillRegisterAsRead(book, dataRow, [&] { return statement->fetch(); },
                                [&](std::size_t, std::int32_t at) { writer.write(row, at, nullptr); });
     if (!section.label.empty()) writeLabelRow(layout, section, book);
 }

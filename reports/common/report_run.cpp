@@ -17,6 +17,15 @@ ReportRun::ReportRun(db::Connection& connection, Period period, Params params)
 // The transaction rolls back as it is destroyed: read only, it holds nothing to keep.
 ReportRun::~ReportRun() = default;
 
+std::unique_ptr<db::Statement> ReportRun::openCursor(const std::vector<SqlLine>& lines) {
+    db::SqlText sql;
+    addLines(sql, lines, m_params);
+    auto statement = std::make_unique<db::Statement>(*m_transaction, sql.text());
+    for (const auto& [name, value] : sql.boundValues()) statement->setParam(name, value);
+    statement->execute();
+    return statement;
+}
+
 bool OpenTemplate(const std::string& fileName) {
     return Uopenoffice::OpenWorkBook(report::templatePath(fileName).string());
 }

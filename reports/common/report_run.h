@@ -12,6 +12,7 @@
 
 #include "platform/db/database.h"
 #include "platform/workbook/workbook.h"
+#include "reports/common/definition.h"
 #include "reports/common/params.h"
 #include "reports/common/period.h"
 
@@ -33,6 +34,10 @@ public:
     db::Transaction& transaction() { return *m_transaction; }
     const Period& period() const { return m_period; }
     const Params& params() const { return m_params; }
+
+    // The lines' statement in this run (addLines), its values bound and
+    // executed: a cursor whose rows come as they are fetched.
+    std::unique_ptr<db::Statement> openCursor(const std::vector<SqlLine>& lines);
 
 private:
     std::unique_ptr<db::Transaction> m_transaction;

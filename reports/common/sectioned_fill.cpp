@@ -227,14 +227,10 @@ void streamSections(const SectionedLayout& layout, ReportRun& run, workbook::Wor
     SectionWriter writer(layout, run, lookups, book);
     for (const FillSection& section : layout.sections) {
         if (!section.when.holds(run.params())) continue;
-        db::SqlText sql;
-        addLines(sql, section.lines, run.params());
-        db::Statement statement(run.transaction(), sql.text());
-        for (const auto& [name, value] : sql.boundValues()) statement.setParam(name, value);
-        statement.execute();
-        CursorRow row(statement);
+        const std::unique_ptr<db::Statement> statement = run.openCursor(section.lines);
+        CursorRow row(*statement);
         writer.begin(section);
-        while (statement.fetch()) writer.write(row);
+        while (statement->fetch()) writer.write(row);
         writer.end();
     }
 }
