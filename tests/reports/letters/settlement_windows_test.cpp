@@ -206,7 +206,8 @@ TEST_F(SettlementWindows, TheAirlineStockLettersOpenOnTheirOwnBlankTypes) {
     ASSERT_EQ(files.size(), 3u);
     expectCells(workbook::Workbook::open(files[0]), {{"D14", CellValue(1700.0)}});
     expectCells(workbook::Workbook::open(files[1]), {{"D20", CellValue(850.0)}});
-    expectCells(workbook::Workbook::open(files[2]), {{"C11", CellValue(1600.0)}});
+    // The shipped Latin E5 counts with the Cyrillic Е5, as in the letter's own table.
+    expectCells(workbook::Workbook::open(files[2]), {{"C11", CellValue(2599.0)}});
     EXPECT_TRUE(services.messages.empty());
 }
 
