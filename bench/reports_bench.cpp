@@ -9,19 +9,18 @@
 // same statements read through the bare client (a prepared statement and its
 // typed reads, no dataset) and the same cells written by libxlsxwriter in
 // its constant-memory mode. peak_MB is the process's peak resident size so
-// far: run one case per process (--benchmark_filter=.../year:1) to read it.
+// far: run one case per process (bench/run-each.sh) to read it.
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <xlsxwriter.h>
 
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <unordered_map>
 #include <string>
 #include <vector>
 
+#include "bench/floor.h"
 #include "bench/report_world.h"
 #include "platform/db/sql_builder.h"
 #include "reports/common/register_engine.h"
@@ -154,12 +153,6 @@ BENCHMARK(BM_Letter)
     ->Args({12, 1})
     ->Unit(benchmark::kMillisecond);
 
-double peakMegabytes() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;
-}
-
 // The alternative sale register: route, tariff code, two counts, amounts.
 void BM_SaleRegisterWithRoutes(benchmark::State& state) {
     const bool year = state.range(0) != 0;
@@ -168,7 +161,7 @@ void BM_SaleRegisterWithRoutes(benchmark::State& state) {
     world();
     for (auto _ : state) produceAndDiscard(job, p, 13);
     state.counters["rows"] = year ? kRegisterCoupons : kJanuaryCoupons;
-    state.counters["peak_MB"] = peakMegabytes();
+    state.counters["peak_MB"] = bench::peakMegabytes();
 }
 BENCHMARK(BM_SaleRegisterWithRoutes)
     ->ArgName("year")
@@ -177,25 +170,24 @@ BENCHMARK(BM_SaleRegisterWithRoutes)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-// The floor of that register: its two statements (rows, routes) through the
-// bare client, the same twelve cells per row through libxlsxwriter's
-// constant-memory mode. Returns the rows written.
+// The floor of that register: its count statements and its two statements
+// (rows, routes) through the bare client, the same twelve cells per row and
+// the counts through libxlsxwriter's constant-memory mode. Returns the rows
+// written.
 std::size_t registerFloor(const reports::Period& p, const std::filesystem::path& file) {
     reports::ReportRun run(world().connection(), p, params(13));
     const reports::RegisterLayout layout = registers::layoutOneSaleRegister("x.xlt");
-    auto statement = [&](const std::vector<reports::SqlLine>& lines) { return run.openCursor(lines); };
+    const std::vector<db::Value> counts = bench::runCountBlocks(layout.blocks, run);
     std::unordered_map<std::int64_t, std::string> routes;
-    auto route = statement(layout.lookups.front().lines);
+    auto route = run.openCursor(layout.lookups.front().lines);
     while (route->fetch()) {
         std::string& r = routes[route->getInt64(0)];
         if (!r.empty()) r += '-';
         r += route->getString(1);
     }
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    lxw_workbook* wb = workbook_new_opt(file.c_str(), &options);
-    lxw_worksheet* ws = workbook_add_worksheet(wb, "Реестр");
-    auto rows = statement(layout.sections.front().lines);
+    bench::FloorSheet sheet(file);
+    lxw_worksheet* ws = sheet.sheet();
+    auto rows = run.openCursor(layout.sections.front().lines);
     auto column = [&](const char* name) { return static_cast<std::size_t>(rows->columnIndex(name)); };
     const std::size_t idsell = column("IDSELL"), number = column("NUMBER"), sold = column("SELLDATE"),
                       tariff = column("TARIF_CODE"), price = column("PRICE"), priceP = column("PRICEP"),
@@ -222,7 +214,9 @@ std::size_t registerFloor(const reports::Period& p, const std::filesystem::path&
         worksheet_write_number(ws, r, 10, rows->getDouble(fuel), nullptr);
         worksheet_write_number(ws, r, 11, std::round((fare + fees + rows->getDouble(fuel) - rows->getDouble(commission)) * 100) / 100, nullptr);
     }
-    if (workbook_close(wb) != LXW_NO_ERROR) throw std::runtime_error("libxlsxwriter failed");
+    // The counts stand under the list.
+    for (std::size_t i = 0; i < counts.size(); ++i) sheet.write(static_cast<lxw_row_t>(9 + n), 2, counts[i]);
+    sheet.close();
     return n;
 }
 
@@ -233,31 +227,9 @@ void BM_SaleRegisterAgainstFloor(benchmark::State& state) {
     auto job = reports::registerJob(registers::layoutOneSaleRegister("Реестр купонов продажа(ДД)1.xlt"));
     reports::Period p = year ? period(1, 12, 31) : period(1, 1, 31);
     const std::filesystem::path floorFile = world().folder() / "floor.xlsx";
-    double floorSeconds = 0, reportSeconds = 0;
-    std::size_t rows = 0;
-    using Clock = std::chrono::steady_clock;
-    for (auto _ : state) {
-        auto start = Clock::now();
-        rows = registerFloor(p, floorFile);
-        auto middle = Clock::now();
-        produceAndDiscard(job, p, 13);
-        auto end = Clock::now();
-        double report = std::chrono::duration<double>(end - middle).count();
-        floorSeconds += std::chrono::duration<double>(middle - start).count();
-        reportSeconds += report;
-        state.SetIterationTime(report);
-    }
-    state.counters["rows"] = static_cast<double>(rows);
-    state.counters["floor_ms"] = 1000.0 * floorSeconds / static_cast<double>(state.iterations());
-    state.counters["ratio"] = reportSeconds / floorSeconds;
+    bench::reportBesideFloor(state, [&] { return registerFloor(p, floorFile); }, [&] { produceAndDiscard(job, p, 13); });
 }
-BENCHMARK(BM_SaleRegisterAgainstFloor)
-    ->ArgName("year")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond)
-    ->UseManualTime()
-    ->Iterations(3);
+BENCHMARK(BM_SaleRegisterAgainstFloor)->Apply(bench::januaryAndYear);
 
 }  // namespace
 
