@@ -3,14 +3,16 @@
 // coupons of blank type 1 (10,000 of them in January; see
 // bench::addCouponYear), the blank type the report configuration also
 // assigns to the airport; and their refund registers, which join each
-// refunded blank's penalties summed. Run the Release build:
-//   coupon_registers_bench
+// refunded blank's penalties summed. Each beside its floor (bench/floor.h).
+// Run the Release build, each case in a process of its own:
+//   bench/run-each.sh build-rel/bin/coupon_registers_bench
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <stdexcept>
 
+#include "bench/floor.h"
 #include "bench/report_world.h"
 #include "reports/common/report_run.h"
 #include "reports/registers/aeroflot_registers.h"
@@ -46,17 +48,27 @@ reports::Params office() {
     return p;
 }
 
+reports::Period periodOf(const benchmark::State& state) {
+    return {db::DateTime::date(2024, 1, 1), db::DateTime::date(2024, state.range(0) != 0 ? 12 : 1, 31)};
+}
+
+// The register beside its floor.
 void run(benchmark::State& state, const reports::RegisterLayout& layout) {
-    const bool wholeYear = state.range(0) != 0;
-    const reports::Period period{db::DateTime::date(2024, 1, 1), db::DateTime::date(2024, wholeYear ? 12 : 1, 31)};
+    const reports::Period period = periodOf(state);
     auto job = reports::registerJob(layout);
-    world();
-    for (auto _ : state) {
-        reports::ReportRun run(world().connection(), period, office());
-        if (!reports::produce(job, run)) throw std::runtime_error("the template did not open");
-        std::filesystem::remove(mvExcel::lastSavedReport());
-    }
-    state.counters["coupons"] = wholeYear ? kCoupons : kJanuaryCoupons;
+    const std::filesystem::path floorFile = world().folder() / "floor.xlsx";
+    bench::reportBesideFloor(
+        state,
+        [&] {
+            reports::ReportRun run(world().connection(), period, office());
+            return bench::registerFloor(layout, run, floorFile);
+        },
+        [&] {
+            reports::ReportRun run(world().connection(), period, office());
+            if (!reports::produce(job, run)) throw std::runtime_error("the template did not open");
+            std::filesystem::remove(mvExcel::lastSavedReport());
+        });
+    state.counters["coupons"] = state.range(0) != 0 ? kCoupons : kJanuaryCoupons;
 }
 
 void BM_GeneralSaleRegister(benchmark::State& state) { run(state, registers::generalSaleRegister()); }
@@ -66,12 +78,12 @@ void BM_GeneralRefundRegister(benchmark::State& state) { run(state, registers::g
 void BM_AirportRefundRegister(benchmark::State& state) { run(state, registers::airportRefundRegister()); }
 void BM_AeroflotRefundRegister(benchmark::State& state) { run(state, registers::aeroflotRefundRegister()); }
 
-BENCHMARK(BM_GeneralSaleRegister)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_AirportSaleRegister)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_AeroflotSaleRegister)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_GeneralRefundRegister)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_AirportRefundRegister)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_AeroflotRefundRegister)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GeneralSaleRegister)->Apply(bench::januaryAndYear);
+BENCHMARK(BM_AirportSaleRegister)->Apply(bench::januaryAndYear);
+BENCHMARK(BM_AeroflotSaleRegister)->Apply(bench::januaryAndYear);
+BENCHMARK(BM_GeneralRefundRegister)->Apply(bench::januaryAndYear);
+BENCHMARK(BM_AirportRefundRegister)->Apply(bench::januaryAndYear);
+BENCHMARK(BM_AeroflotRefundRegister)->Apply(bench::januaryAndYear);
 
 }  // namespace
 

@@ -3,14 +3,17 @@
 // type: 100,000 coupons (two per sale, 10,000 of them in January, the rest
 // spread over February to December); every tenth sale a refund with a
 // penalty on its blank, every tenth a void, every tenth an exchange; every
-// third sale МВЛ; three route points per sale. Run the Release build:
-//   numbered_registers_bench
+// third sale МВЛ; three route points per sale. Each beside its floor
+// (bench/floor.h). Run the Release build, each case in a process of its own:
+//   bench/run-each.sh build-rel/bin/numbered_registers_bench
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
+#include "bench/floor.h"
 #include "bench/report_world.h"
 #include "reports/common/report_run.h"
 #include "reports/registers/numbered_registers.h"
@@ -43,32 +46,34 @@ reports::Params office() {
     return p;
 }
 
-void produceAndDiscard(const reports::ReportJob& job, const reports::Period& p) {
-    reports::ReportRun run(world().connection(), p, office());
-    if (!reports::produce(job, run)) throw std::runtime_error("the template did not open");
-    std::filesystem::remove(mvExcel::lastSavedReport());
+reports::Period periodOf(const benchmark::State& state) {
+    return {db::DateTime::date(2024, 1, 1), db::DateTime::date(2024, state.range(0) != 0 ? 12 : 1, 31)};
 }
 
-reports::Period january() { return {db::DateTime::date(2024, 1, 1), db::DateTime::date(2024, 1, 31)}; }
-reports::Period year() { return {db::DateTime::date(2024, 1, 1), db::DateTime::date(2024, 12, 31)}; }
-
-void BM_ClearingHouseSections(benchmark::State& state) {
-    const bool wholeYear = state.range(0) != 0;
-    auto job = reports::registerJob(registers::tkpSectionRegister());
-    world();
-    for (auto _ : state) produceAndDiscard(job, wholeYear ? year() : january());
-    state.counters["coupons"] = wholeYear ? kCoupons : kJanuaryCoupons;
+// The register beside its floor.
+void run(benchmark::State& state, const reports::RegisterLayout& layout) {
+    const reports::Period period = periodOf(state);
+    auto job = reports::registerJob(layout);
+    const std::filesystem::path floorFile = world().folder() / "floor.xlsx";
+    bench::reportBesideFloor(
+        state,
+        [&] {
+            reports::ReportRun run(world().connection(), period, office());
+            return bench::registerFloor(layout, run, floorFile);
+        },
+        [&] {
+            reports::ReportRun run(world().connection(), period, office());
+            if (!reports::produce(job, run)) throw std::runtime_error("the template did not open");
+            std::filesystem::remove(mvExcel::lastSavedReport());
+        });
+    state.counters["coupons"] = state.range(0) != 0 ? kCoupons : kJanuaryCoupons;
 }
-BENCHMARK(BM_ClearingHouseSections)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_KrasairSaleRegister(benchmark::State& state) {
-    const bool wholeYear = state.range(0) != 0;
-    auto job = reports::registerJob(registers::krasairSaleRegister());
-    world();
-    for (auto _ : state) produceAndDiscard(job, wholeYear ? year() : january());
-    state.counters["coupons"] = wholeYear ? kCoupons : kJanuaryCoupons;
-}
-BENCHMARK(BM_KrasairSaleRegister)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_ClearingHouseSections(benchmark::State& state) { run(state, registers::tkpSectionRegister()); }
+BENCHMARK(BM_ClearingHouseSections)->Apply(bench::januaryAndYear);
+
+void BM_KrasairSaleRegister(benchmark::State& state) { run(state, registers::krasairSaleRegister()); }
+BENCHMARK(BM_KrasairSaleRegister)->Apply(bench::januaryAndYear);
 
 }  // namespace
 
