@@ -5,7 +5,7 @@
 // assigns to the airport; and their refund registers, which join each
 // refunded blank's penalties summed. Each beside its floor (bench/floor.h).
 // Run the Release build, each case in a process of its own:
-//   bench/run-each.sh build-rel/bin/coupon_registers_bench
+//   bench/run-each.sh build-rel/bench/coupon_registers_bench
 
 #include <benchmark/benchmark.h>
 

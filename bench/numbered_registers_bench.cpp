@@ -5,7 +5,7 @@
 // penalty on its blank, every tenth a void, every tenth an exchange; every
 // third sale МВЛ; three route points per sale. Each beside its floor
 // (bench/floor.h). Run the Release build, each case in a process of its own:
-//   bench/run-each.sh build-rel/bin/numbered_registers_bench
+//   bench/run-each.sh build-rel/bench/numbered_registers_bench
 
 #include <benchmark/benchmark.h>
 

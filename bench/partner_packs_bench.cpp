@@ -1,4 +1,4 @@
-// Ровенд's clearing-house register and settlement and ТЗЛ's cash report end
+// Ровенд's registers and settlement, ТЗЛ's registers and cash report end
 // to end (query to saved workbook) over a year of clearing-house blanks:
 // 50,000 sales of two coupons each (100,000 coupons: 10,000 in January,
 // 20,000 in February, the rest spread over March to December) of 50
@@ -8,16 +8,19 @@
 // sale. Besides, 10,000 refunds and penalties of one coupon each over the
 // year (a penalty on the blank refunded seven sales earlier: the Ровенд МСО
 // register's rows). February's sales are one cashier's at one point of sale, the cash
-// report's month; the other months are another cashier's. Run the Release
-// build:
-//   partner_packs_bench
+// report's month; the other months are another cashier's, and so are 2,000
+// exchanges over the year. The registers run beside their floors
+// (bench/floor.h). Run the Release build, each case in a process of its own:
+//   bench/run-each.sh build-rel/bench/partner_packs_bench
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
+#include "bench/floor.h"
 #include "bench/report_world.h"
 #include "reports/common/report_run.h"
 #include "reports/partners/partner_letters.h"
@@ -33,6 +36,7 @@ constexpr int kSales = 50'000;  // two coupons each
 constexpr int kJanuarySales = 5'000;
 constexpr int kFebruarySales = 10'000;
 constexpr int kOthers = 10'000;  // refunds and penalties, one coupon each
+constexpr int kExchanges = 2'000;  // one coupon each, another cashier's
 constexpr int kFirstAirline = 101;
 constexpr int kFirstCashier = 501;
 
@@ -85,12 +89,15 @@ void fillYear(db::Transaction& work) {
                         "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 7, ?, 'F100')");
     db::Statement trace(work, "insert into TRACE (IDTRACE, CITYFROM, IDSELL) values (?, ?, ?)");
     const int payKinds[] = {1, 2, 3, 6};
-    for (int i = 0; i < kSales + kOthers; ++i) {
+    for (int i = 0; i < kSales + kOthers + kExchanges; ++i) {
         const int id = i + 1;
         const bool sale = i < kSales;
-        const int operation = !sale ? (id % 5 == 0 ? 4 : 2) : id % 20 == 0 ? 3 : id % 20 == 10 ? 5 : 1;
-        const int day = sale ? saleDay(i) : (i - kSales) * 366 / kOthers;
-        const bool february = day >= 31 && day < 60;
+        const bool exchange = i >= kSales + kOthers;
+        const int operation = exchange ? 6 : !sale ? (id % 5 == 0 ? 4 : 2) : id % 20 == 0 ? 3 : id % 20 == 10 ? 5 : 1;
+        const int day = sale ? saleDay(i)
+                        : exchange ? (i - kSales - kOthers) * 366 / kExchanges
+                                   : (i - kSales) * 366 / kOthers;
+        const bool february = !exchange && day >= 31 && day < 60;
         const int payKind = payKinds[id % 4];
         const bool euro = id % 3 == 0;
         const bool dollar = !euro && id % 7 == 0;
@@ -169,23 +176,85 @@ void run(benchmark::State& state, const reports::ReportJob& job, const reports::
     }
 }
 
+// A register beside its floor, with the office's params and `more`.
+void registerBesideFloor(benchmark::State& state, const reports::RegisterLayout& layout,
+                         const std::function<void(reports::Params&)>& more = {}) {
+    const reports::Period period = state.range(0) != 0 ? year() : january();
+    reports::Params params = office();
+    if (more) more(params);
+    auto job = reports::registerJob(layout);
+    const std::filesystem::path floorFile = world().folder() / "floor.xlsx";
+    bench::reportBesideFloor(
+        state,
+        [&] {
+            reports::ReportRun run(world().connection(), period, params);
+            return bench::registerFloor(layout, run, floorFile);
+        },
+        [&] {
+            reports::ReportRun run(world().connection(), period, params);
+            if (!reports::produce(job, run)) throw std::runtime_error("the template did not open");
+            std::filesystem::remove(mvExcel::lastSavedReport());
+        });
+}
+
 // The sale register with its airline, blank-type and route lookups:
 // 10,000 rows (January) or 100,000 (the year).
 void BM_ClearingSaleRegister(benchmark::State& state) {
-    const bool wholeYear = state.range(0) != 0;
-    run(state, reports::registerJob(partners::rovendClearingSaleRegister()), wholeYear ? year() : january());
-    state.counters["coupons"] = wholeYear ? 2 * kSales : 2 * kJanuarySales;
+    registerBesideFloor(state, partners::rovendClearingSaleRegister());
 }
-BENCHMARK(BM_ClearingSaleRegister)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ClearingSaleRegister)->Apply(bench::januaryAndYear);
+
+// Its refund and exchange registers: each refunded or exchanged blank's
+// penalty joined, its sale date sought by its number.
+void BM_ClearingRefundRegister(benchmark::State& state) {
+    registerBesideFloor(state, partners::rovendClearingRefundRegister());
+}
+BENCHMARK(BM_ClearingRefundRegister)->Apply(bench::januaryAndYear);
+
+void BM_ClearingExchangeRegister(benchmark::State& state) {
+    registerBesideFloor(state, partners::rovendClearingExchangeRegister());
+}
+BENCHMARK(BM_ClearingExchangeRegister)->Apply(bench::januaryAndYear);
 
 // Ровенд's МСО register: the refunds of the period that carry a penalty
 // blank, one row per penalty.
-void BM_RovendMsoRegister(benchmark::State& state) {
-    const bool wholeYear = state.range(0) != 0;
-    run(state, reports::registerJob(partners::rovendMsoRegister()), wholeYear ? year() : january());
-    state.counters["coupons"] = wholeYear ? 2 * kSales : 2 * kJanuarySales;
+void BM_RovendMsoRegister(benchmark::State& state) { registerBesideFloor(state, partners::rovendMsoRegister()); }
+BENCHMARK(BM_RovendMsoRegister)->Apply(bench::januaryAndYear);
+
+// 7J: the sales, voids and free tickets of every blank type, with routes;
+// the refunds and the exchanges, each blank's sale date sought by its number.
+void BM_Rovend7JSaleRegister(benchmark::State& state) { registerBesideFloor(state, partners::rovend7JSaleRegister()); }
+BENCHMARK(BM_Rovend7JSaleRegister)->Apply(bench::januaryAndYear);
+
+void BM_Rovend7JRefundRegister(benchmark::State& state) {
+    registerBesideFloor(state, partners::rovend7JRefundRegister());
 }
-BENCHMARK(BM_RovendMsoRegister)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Rovend7JRefundRegister)->Apply(bench::januaryAndYear);
+
+void BM_Rovend7JExchangeRegister(benchmark::State& state) {
+    registerBesideFloor(state, partners::rovend7JExchangeRegister());
+}
+BENCHMARK(BM_Rovend7JExchangeRegister)->Apply(bench::januaryAndYear);
+
+// The pack register: the numbers and rates of the sales, voids and free tickets.
+void BM_RovendPackRegister(benchmark::State& state) { registerBesideFloor(state, partners::rovendPackRegister()); }
+BENCHMARK(BM_RovendPackRegister)->Apply(bench::januaryAndYear);
+
+// ТЗЛ's registers of the clearing-house blank type chosen in the window:
+// 0 the fares by pay order (every sale, routes sliced into origin and
+// destination), 1 the sales, 2 the refunds, 4 the МСО (every first
+// coupon), 5 the voids. Item 3 lists К-95 vouchers, which no sale here has.
+void BM_TzlRegister(benchmark::State& state) {
+    registerBesideFloor(state, partners::tzlRegister(static_cast<int>(state.range(1))), [](reports::Params& p) {
+        p.setFlag(reports::param::kBlankChosen, true);
+        p.set(reports::param::kBlank, 2);
+        p.set(reports::param::kBlankName, "ТКП");
+    });
+}
+BENCHMARK(BM_TzlRegister)
+    ->ArgNames({"year", "item"})
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 4, 5}})
+    ->Apply(bench::oneCase);
 
 // One cashier's February: 20,000 coupons sold and the month's refunds and
 // penalties, in 29 day rows.

@@ -1,22 +1,28 @@
-// The partner letters and the Брилон sale register end to end (query to
-// saved workbook) over a year: 100,000 sales of one coupon and two route
+// The partner letters and the Брилон and КМВ registers end to end (query
+// to saved workbook) over a year: 100,000 sales of one coupon and two route
 // points each (10,000 in January, the rest spread over February to
 // December) on the clearing-house, КМВ, ГазПромАвиа, X8 and "421" blank
-// types, 10,000 refunds, penalties and exchanges, and cash movements under
+// types, 10,000 refunds, penalties (each on the blank exchanged before it)
+// and exchanges, and cash movements under
 // the clearing-house codes. The register lists every blank type with the
-// carriage lines off: 10,000 rows for January, 100,000 for the year. Run the
-// Release build:
-//   partner_reports_bench
+// carriage lines off: 10,000 rows for January, 100,000 for the year. The
+// registers (Брилон's, КМВ's) run beside their floors (bench/floor.h). Run
+// the Release build, each case in a process of its own:
+//   bench/run-each.sh build-rel/bench/partner_reports_bench
 
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
+#include "bench/floor.h"
 #include "bench/report_world.h"
 #include "reports/common/report_run.h"
 #include "reports/partners/brilon_registers.h"
 #include "reports/partners/kordis_letters.h"
+#include "reports/partners/rovend_registers.h"
+#include "reports/registers/named_registers.h"
 #include "spreadsheet/mv_excel.h"
 
 namespace {
@@ -71,7 +77,9 @@ void fillYear(db::Transaction& work) {
         sell.setParam(5, operation);
         sell.setParam(6, bench::dayOf(day, 9 * 60 + id % 600));
         sell.setParam(7, number);
-        sell.setParam(8, operation == 4 ? db::Value(std::to_string(1'000'000'000LL + id - 5)) : db::Value());
+        // A penalty falls on the blank exchanged just before it (id - 4), so
+        // the exchange and МСО registers have rows.
+        sell.setParam(8, operation == 4 ? db::Value(std::to_string(1'000'000'000LL + id - 4)) : db::Value());
         sell.setParam(9, operation == 4 ? price / 10 : price);
         sell.setParam(10, id % 7 == 0 ? db::Value(price / 3) : db::Value());
         sell.setParam(11, price / 10);
@@ -123,7 +131,7 @@ bench::ReportWorld& world() {
     return w;
 }
 
-reports::Params params() {
+reports::Params params(int blank = 44) {
     using namespace reports::param;
     reports::Params p;
     for (const char* text : {kShortName, kDirector, kBuhgalter}) p.set(text, "Морвел");
@@ -131,7 +139,7 @@ reports::Params params() {
     p.set(kCarriage, 0);
     p.setFlag(kBlankChosen, false);
     p.set(kBlankName, "");
-    p.set(kBlank, 44);
+    p.set(kBlank, blank);
     p.set(partners::kKmvChoice, 1);
     return p;
 }
@@ -163,11 +171,67 @@ BENCHMARK(BM_GazPromAviaLetter)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark
 void BM_TzlLetter(benchmark::State& state) { run(state, reports::letterJob(partners::tzlLetter())); }
 BENCHMARK(BM_TzlLetter)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// A register beside its floor, of the blank type `blank` where the
+// register reads one.
+void registerBesideFloor(benchmark::State& state, const reports::RegisterLayout& layout, int blank = 44) {
+    const reports::Period p = period(state.range(0) != 0);
+    auto job = reports::registerJob(layout);
+    const std::filesystem::path floorFile = world().folder() / "floor.xlsx";
+    bench::reportBesideFloor(
+        state,
+        [&] {
+            reports::ReportRun run(world().connection(), p, params(blank));
+            return bench::registerFloor(layout, run, floorFile);
+        },
+        [&] {
+            reports::ReportRun run(world().connection(), p, params(blank));
+            if (!reports::produce(job, run)) throw std::runtime_error("the template did not open");
+            std::filesystem::remove(mvExcel::lastSavedReport());
+        });
+}
+
 // Every blank type, carriage lines off: 10,000 rows (January) or 100,000.
 void BM_BrilonSaleRegister(benchmark::State& state) {
-    run(state, reports::registerJob(partners::brilonRegister(partners::BrilonRegister::Sales)));
+    registerBesideFloor(state, partners::brilonRegister(partners::BrilonRegister::Sales));
 }
-BENCHMARK(BM_BrilonSaleRegister)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BrilonSaleRegister)->Apply(bench::januaryAndYear);
+
+// The refunds with their penalties joined: 4,000 first coupons over the year.
+void BM_BrilonRefundRegister(benchmark::State& state) {
+    registerBesideFloor(state, partners::brilonRegister(partners::BrilonRegister::Refunds));
+}
+BENCHMARK(BM_BrilonRefundRegister)->Apply(bench::januaryAndYear);
+
+// The exchanges that carry a penalty blank: 2,000 over the year, each
+// exchange's penalty blank sought by its number.
+void BM_BrilonExchangeRegister(benchmark::State& state) {
+    registerBesideFloor(state, partners::brilonRegister(partners::BrilonRegister::Exchanges));
+}
+BENCHMARK(BM_BrilonExchangeRegister)->Apply(bench::januaryAndYear);
+
+// The voids grouped by the first two digits of the number, with totals.
+void BM_BrilonVoidRegister(benchmark::State& state) {
+    registerBesideFloor(state, partners::brilonRegister(partners::BrilonRegister::Voids));
+}
+BENCHMARK(BM_BrilonVoidRegister)->Apply(bench::januaryAndYear);
+
+// The refunds and exchanges with a penalty blank, one row per penalty.
+void BM_BrilonMsoRegister(benchmark::State& state) {
+    registerBesideFloor(state, partners::brilonRegister(partners::BrilonRegister::Mso));
+}
+BENCHMARK(BM_BrilonMsoRegister)->Apply(bench::januaryAndYear);
+
+// КМВ's sales and voids of its blank type (23, the office's default): a
+// fifth of the sales.
+void BM_KmvSaleRegister(benchmark::State& state) { registerBesideFloor(state, partners::kmvSaleRegister(), 23); }
+BENCHMARK(BM_KmvSaleRegister)->Apply(bench::januaryAndYear);
+
+// КМВ's refunds: ВимАвиа's refund register of the КМВ blank type, each
+// refunded blank's sale date sought by its number.
+void BM_KmvRefundRegister(benchmark::State& state) {
+    registerBesideFloor(state, registers::vimaviaReturnRegister(), 23);
+}
+BENCHMARK(BM_KmvRefundRegister)->Apply(bench::januaryAndYear);
 
 }  // namespace
 
