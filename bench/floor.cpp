@@ -351,10 +351,14 @@ class RowQueue {
 public:
     RowQueue(FloorSheet& sheet, lxw_row_t first) : m_sheet(sheet), m_next(first) {}
 
-    void add(Row row) {
-        m_rows.push_back(std::move(row));
-        writeReady();
+    // Takes the row's cells, leaving `row` empty for the next one.
+    void add(Row& row) {
+        if (m_rows.empty() && ready(row)) write(row);
+        else m_rows.push_back(std::move(row));
+        row.clear();
     }
+
+    void add(Row&& row) { add(row); }
 
     void writeReady() {
         while (!m_rows.empty() && ready(m_rows.front())) {
@@ -432,13 +436,13 @@ public:
         if (!forward || section.numberRestarts) m_progress.number = 1;
         std::size_t position = 0;
         std::size_t records = 0;
+        Row row;
         while (m_statement->fetch()) {
             ++position;
             if (!forward && !m_layout.rowFilter.empty() && !reports::holds(m_layout.rowFilter, cursor)) continue;
             ++records;
             for (Lookup& lookup : m_lookups)
                 if (lookup.keyed) noteKey(lookup, statement, m_run);
-            Row row;
             beginGroupOrHeading(row, records == 1);
             if (numberColumn > 0) {
                 // Forward numbers run on; the inserted rows show their place in the result.
@@ -447,7 +451,7 @@ public:
             }
             for (const Plan& plan : m_plans) addCell(plan, statement, cursor, row);
             addTotals(statement);
-            m_rows.add(std::move(row));
+            m_rows.add(row);
         }
         for (Lookup& lookup : m_lookups) seekBatch(lookup, m_run);
         m_rows.writeReady();
@@ -615,7 +619,9 @@ void reportBesideFloor(benchmark::State& state, const std::function<std::size_t(
     using Clock = std::chrono::steady_clock;
     double floorSeconds = 0;
     double reportSeconds = 0;
-    std::size_t rows = 0;
+    // Once untimed, so that neither finds the database's pages colder
+    // than the other.
+    std::size_t rows = floor();
     for (auto _ : state) {
         const auto start = Clock::now();
         rows = floor();

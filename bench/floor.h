@@ -75,8 +75,8 @@ std::vector<db::Value> runCountBlocks(const std::vector<reports::LetterBlock>& b
 std::size_t registerFloor(const reports::RegisterLayout& layout, reports::ReportRun& run,
                           const std::filesystem::path& file);
 
-// The timing loop of a report beside its floor: each iteration runs the
-// floor, then the report. The case's time is the report's; its counters:
+// The timing loop of a report beside its floor: the floor once untimed,
+// then each iteration runs the floor, then the report. The case's time is the report's; its counters:
 // floor_ms (the floor's mean), ratio (report / floor), rows (as the floor
 // returned them) and peak_MB. Use manual time (januaryAndYear does).
 void reportBesideFloor(benchmark::State& state, const std::function<std::size_t()>& floor,
