@@ -5,9 +5,10 @@
 // airlines, each with a blank type of its own; a third of the sales in
 // euro, a seventh in dollars, the rest in roubles; every tenth sale a void
 // or a free ticket, every third МВЛ; four pay kinds; two route points per
-// sale. Besides, 10,000 refunds and penalties of one coupon each over the
-// year (a penalty on the blank refunded seven sales earlier: the Ровенд МСО
-// register's rows). February's sales are one cashier's at one point of sale, the cash
+// sale; every 25th sale on a К-95 voucher. Besides, 10,000 refunds and
+// penalties of one coupon each over the year (a penalty on the blank
+// refunded seven sales earlier: the Ровенд МСО register's rows).
+// February's sales are one cashier's at one point of sale, the cash
 // report's month; the other months are another cashier's, and so are 2,000
 // exchanges over the year. The registers run beside their floors
 // (bench/floor.h). Run the Release build, each case in a process of its own:
@@ -81,8 +82,8 @@ void fillYear(db::Transaction& work) {
     addDirectories(work);
     db::Statement sell(work,
                        "insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, SELLDATE, "
-                       "BSONUMBER, IDBSOFINE, CURS, IDCURRENCY, IDPLACE, IDPERSON) "
-                       "values (?, 2, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?)");
+                       "BSONUMBER, IDBSOFINE, CURS, IDCURRENCY, IDPLACE, IDPERSON, K95NUMBER) "
+                       "values (?, 2, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, ?)");
     db::Statement cupon(work,
                         "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE, PRICEP, TAXRU, AGS, CKS, "
                         "FUEL, ITOGO, VSEGOSPASS, PERSENT, COMMISION, FLIGHT) "
@@ -115,6 +116,7 @@ void fillYear(db::Transaction& work) {
         sell.setParam(8, euro ? db::Value(price / 90) : dollar ? db::Value(price / 80) : db::Value());
         sell.setParam(9, euro ? db::Value(1) : dollar ? db::Value(2) : db::Value());
         sell.setParam(10, february ? kFirstCashier : kFirstCashier + 1);
+        sell.setParam(11, sale && id % 25 == 0 ? db::Value("K" + std::to_string(id)) : db::Value());
         sell.execute();
         const int coupons = sale ? 2 : 1;
         for (int k = 1; k <= coupons; ++k) {
@@ -242,8 +244,8 @@ BENCHMARK(BM_RovendPackRegister)->Apply(bench::januaryAndYear);
 
 // ТЗЛ's registers of the clearing-house blank type chosen in the window:
 // 0 the fares by pay order (every sale, routes sliced into origin and
-// destination), 1 the sales, 2 the refunds, 4 the МСО (every first
-// coupon), 5 the voids. Item 3 lists К-95 vouchers, which no sale here has.
+// destination), 1 the sales, 2 the refunds, 3 the К-95 vouchers, 4 the МСО
+// (every first coupon), 5 the voids.
 void BM_TzlRegister(benchmark::State& state) {
     registerBesideFloor(state, partners::tzlRegister(static_cast<int>(state.range(1))), [](reports::Params& p) {
         p.setFlag(reports::param::kBlankChosen, true);
@@ -253,7 +255,7 @@ void BM_TzlRegister(benchmark::State& state) {
 }
 BENCHMARK(BM_TzlRegister)
     ->ArgNames({"year", "item"})
-    ->ArgsProduct({{0, 1}, {0, 1, 2, 4, 5}})
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4, 5}})
     ->Apply(bench::oneCase);
 
 // One cashier's February: 20,000 coupons sold and the month's refunds and
