@@ -80,19 +80,66 @@ const SectionOptions kSeriesPerson{true, Penalty::Kept, true};
 const SectionOptions kSeriesOnly{true};
 const SectionOptions kPersonOnly{false, Penalty::Kept, true};
 
+struct FourSections {
+    SectionOptions options[4];
+};
+
+// The four sections as each layout selects them (layout 44 reads only the
+// received and the used ones, by their own options).
+FourSections sectionsOf(int layout) {
+    switch (layout) {
+    case 1:
+    case 5: return {{kPersonOnly, {}, kPersonOnly, kPersonOnly}};
+    case 3: {
+        const SectionOptions options{true, Penalty::ExcludedExcept40, true, true};
+        return {{options, options, options, options}};
+    }
+    case 4:
+    case 9:
+    case 37: {
+        const SectionOptions penalty40{true, Penalty::ExcludedExcept40, true};
+        SectionOptions opening = penalty40;
+        opening.unaliased = true;
+        return {{opening, kSeriesPerson, penalty40, penalty40}};
+    }
+    case 13: {
+        const SectionOptions penalty{true, Penalty::Excluded, true};
+        SectionOptions closing = penalty;
+        closing.unaliased = true;
+        return {{penalty, kSeriesPerson, penalty, closing}};
+    }
+    case 15:
+    case 16:
+    case 22: {
+        const SectionOptions options{false, Penalty::ExcludedExcept40, true, true};
+        return {{options, options, options, options}};
+    }
+    default: return {{kSeriesPerson, kSeriesOnly, kSeriesPerson, kSeriesPerson}};
+    }
+}
+
+std::vector<std::vector<ListLine>> layoutSections(ReportRun& run, int layout, int formKey = 0) {
+    return fourSections(run, sectionsOf(layout).options, formKey);
+}
+
 // ---- the default layout, blank type 6's labels, blank type 11's footer ----
+
+const char* const kSoldOperations = "Where ((IDOPERATIONTYPE = 1)or(IDOPERATIONTYPE = 5))";
+const char* const kVoidOperations = "Where IDOPERATIONTYPE = 3";
+
+std::vector<SqlLine> footerCount(const char* operations) {
+    return {"Select  Count(distinct IDSELL) From vCupons", operations, "and IDBSO = 11", SqlLine::period()};
+}
 
 void footerOfType11(ReportRun& run, CellSink& sink, int row) {
     auto count = [&](const char* operations) {
         db::Query query(&run.transaction());
-        addLines(query.sql(),
-                 {"Select  Count(distinct IDSELL) From vCupons", operations, "and IDBSO = 11", SqlLine::period()},
-                 run.params());
+        addLines(query.sql(), footerCount(operations), run.params());
         query.open();
         return query.field(0).asString();
     };
-    sink.text(row + 5, 1, "1. Корешки билетов реализованные " + count("Where ((IDOPERATIONTYPE = 1)or(IDOPERATIONTYPE = 5))") + " шт.");
-    sink.text(row + 6, 1, "2. Билеты и корешки билетов аннулированные " + count("Where IDOPERATIONTYPE = 3") + " шт.");
+    sink.text(row + 5, 1, "1. Корешки билетов реализованные " + count(kSoldOperations) + " шт.");
+    sink.text(row + 6, 1, "2. Билеты и корешки билетов аннулированные " + count(kVoidOperations) + " шт.");
     sink.text(row + 7, 1, "3. Квитанции разных сборов и корешки квитанций разных сборов           шт.");
     sink.text(row + 9, 1, "К отчету приложены:");
     sink.text(row + 10, 1,
@@ -110,11 +157,10 @@ void fillDefault(int layout, ReportRun& run, CellSink& sink) {
     if (layout == 6) sink.text(2, 1, params.text(rp::kShortName));
     sink.text(3, 1, PeriodText(run.period(), "Отчетный период: "));
     sink.text(5, 2, params.text(rp::kBlankName));
-    const SectionOptions options[] = {kSeriesPerson, kSeriesOnly, kSeriesPerson, kSeriesPerson};
     const GroupLabels formLabels{
         1, [](const std::string& key) { return key == "98" ? std::string("КРС") : "итого по форме " + key; }};
     int lowest = 10;
-    const std::vector<std::vector<ListLine>> sections = fourSections(run, options, 2);
+    const std::vector<std::vector<ListLine>> sections = layoutSections(run, layout, 2);
     for (size_t s = 0; s < 4; ++s) {
         const GroupLabels* labels = layout == 6 && s == 0 ? &formLabels : nullptr;
         Placed placed = placeLines(sections[s], 10, shifted(kSideBySide[s], offset), sink, labels);
@@ -129,9 +175,7 @@ void fillDefault(int layout, ReportRun& run, CellSink& sink) {
 void fillLayout3(ReportRun& run, CellSink& sink) {
     sink.text(3, 1, PeriodText(run.period(), "Отчетный период: "));
     sink.text(5, 2, blankAndSeries(run));
-    const SectionOptions options{true, Penalty::ExcludedExcept40, true, true};
-    const SectionOptions four[4] = {options, options, options, options};
-    const std::vector<std::vector<ListLine>> sections = fourSections(run, four, 2);
+    const std::vector<std::vector<ListLine>> sections = layoutSections(run, 3, 2);
     for (size_t s = 0; s < 4; ++s) placeLines(sections[s], 10, kSideBySide[s], sink);
 }
 
@@ -161,8 +205,7 @@ void fillLayout1(ReportRun& run, CellSink& sink) {
         grandRow(cells, totalRow + 1, "Всего (БПУ + 44) ", grand);
         return 1;
     };
-    const SectionOptions options[4] = {kPersonOnly, {}, kPersonOnly, kPersonOnly};
-    KindsPlaced placed = placeKinds(layout, fourSections(run, options), sink);
+    KindsPlaced placed = placeKinds(layout, layoutSections(run, 1), sink);
     grandRow(sink, placed.grandRow, "Всего БСО ", placed.grand);
 }
 
@@ -190,8 +233,7 @@ void fillLayout5(ReportRun& run, CellSink& sink) {
     for (const SectionColumns& columns : kBesideLabels) layout.sections.push_back({columns});
     layout.sections[1].emptyStillAdvances = true;
     layout.lowerTotalKind = 5;
-    const SectionOptions options[4] = {kPersonOnly, {}, kPersonOnly, kPersonOnly};
-    KindsPlaced placed = placeKinds(layout, fourSections(run, options), sink);
+    KindsPlaced placed = placeKinds(layout, layoutSections(run, 5), sink);
     const int g = placed.grandRow;
     for (size_t s = 0; s < 4; ++s) {
         sink.text(g, kBesideLabels[s].first, "Всего  ");
@@ -214,8 +256,7 @@ void fillLayout2(ReportRun& run, CellSink& sink) {
     auto inKind = [&](const std::string& number) {
         return std::any_of(std::begin(kinds), std::end(kinds), [&](const NumberWindow& w) { return w.contains(number); });
     };
-    const SectionOptions options[4] = {kSeriesPerson, kSeriesOnly, kSeriesPerson, kSeriesPerson};
-    const std::vector<std::vector<BlankRecord>> records = readSections(run, options, run.params());
+    const std::vector<std::vector<BlankRecord>> records = readSections(run, sectionsOf(2).options, run.params());
     // Blanks in no kind (below 6100000000, not numbers) go to one more block.
     bool others = false;
     for (const auto& section : records)
@@ -258,11 +299,7 @@ void fillLayout13(ReportRun& run, CellSink& sink) {
     const Params& params = run.params();
     sink.text(3, 1, PeriodText(run.period(), "Отчетный период: "));
     sink.text(5, 2, blankAndSeries(run));
-    const SectionOptions penalty{true, Penalty::Excluded, true};
-    SectionOptions closing = penalty;
-    closing.unaliased = true;
-    const SectionOptions options[4] = {penalty, kSeriesPerson, penalty, closing};
-    const std::vector<std::vector<ListLine>> sections = fourSections(run, options);
+    const std::vector<std::vector<ListLine>> sections = layoutSections(run, 13);
     Placed opening = placeLines(sections[0], 8, {1, 2, 3}, sink);
     Placed received = placeLines(sections[1], 8, {4, 5, 6}, sink);
     // The lower grid starts under the longer upper list, the signatures
@@ -282,10 +319,6 @@ void fillStacked(ReportRun& run, CellSink& sink) {
     sink.text(5, 1, "Агент " + run.params().text(rp::kShortName));
     const char* titles[] = {"1. Остаток на начало периода", "2. Получено в течении периода",
                             "3. Израсходовано за отчетный период", "4. Остаток на конец периода"};
-    const SectionOptions penalty40{true, Penalty::ExcludedExcept40, true};
-    SectionOptions opening = penalty40;
-    opening.unaliased = true;
-    const SectionOptions options[4] = {opening, kSeriesPerson, penalty40, penalty40};
     std::vector<StackedSection> sections;
     for (const char* title : titles) {
         StackedSection section;
@@ -297,7 +330,7 @@ void fillStacked(ReportRun& run, CellSink& sink) {
         section.totalColumn = 6;
         sections.push_back(std::move(section));
     }
-    placeStacked(sections, fourSections(run, options), 12, sink);
+    placeStacked(sections, layoutSections(run, 4), 12, sink);
 }
 
 // ---- layouts 15, 16 and 22 ----
@@ -325,9 +358,7 @@ void fillLayout15(int layout, ReportRun& run, CellSink& sink) {
             };
         sections.push_back(std::move(section));
     }
-    SectionOptions options{false, Penalty::ExcludedExcept40, true, true};
-    const SectionOptions four[4] = {options, options, options, options};
-    placeStacked(sections, fourSections(run, four), 12, sink);
+    placeStacked(sections, layoutSections(run, layout), 12, sink);
 }
 
 // ---- layout 44: the railway ten-day register ----
@@ -354,10 +385,9 @@ void fillLayout137(ReportRun& run, CellSink& sink) {
     sink.text(7, 1, "Серия");
     sink.text(1, 1, "Движение БСО");
     const GroupLabels keys{1, [](const std::string& key) { return key; }};
-    const SectionOptions options[4] = {kSeriesPerson, kSeriesOnly, kSeriesPerson, kSeriesPerson};
     std::vector<std::int32_t> totals;
     int closingEnd = 10;
-    const std::vector<std::vector<ListLine>> sections = fourSections(run, options, 4);
+    const std::vector<std::vector<ListLine>> sections = layoutSections(run, 137, 4);
     for (size_t s = 0; s < 4; ++s) {
         Placed placed = placeLines(sections[s], 10, kSideBySide[s], sink, s < 2 ? &keys : nullptr);
         totals.push_back(placed.total);
@@ -388,6 +418,16 @@ void fillBlankMovement(int layout, ReportRun& run, CellSink& sink) {
     case 137: fillLayout137(run, sink); break;
     default: fillDefault(layout, run, sink); break;
     }
+}
+
+std::vector<std::vector<SqlLine>> blankMovementStatements(int layout) {
+    if (layout == 44) return {sectionStatement(Section::Received, kSeriesOnly), sectionStatement(Section::Used, kSeriesPerson)};
+    std::vector<std::vector<SqlLine>> all = sectionStatements(sectionsOf(layout).options);
+    if (layout == 11) {
+        all.push_back(footerCount(kSoldOperations));
+        all.push_back(footerCount(kVoidOperations));
+    }
+    return all;
 }
 
 ReportJob blankMovementJob(int layout, bool reportBSO555) {

@@ -104,6 +104,17 @@ bool selectAlike(const SectionOptions& a, const SectionOptions& b) {
 
 }  // namespace
 
+std::vector<std::vector<SqlLine>> sectionStatements(const SectionOptions (&options)[4]) {
+    std::vector<std::vector<SqlLine>> all;
+    const bool oneRead = selectAlike(options[0], options[3]);
+    if (oneRead) all.push_back(balancesStatement(options[0]));
+    for (Section section : kSections) {
+        const bool balance = section == Section::Opening || section == Section::Closing;
+        if (!oneRead || !balance) all.push_back(sectionStatement(section, options[static_cast<size_t>(section)]));
+    }
+    return all;
+}
+
 std::vector<std::vector<BlankRecord>> readSections(ReportRun& run, const SectionOptions (&options)[4],
                                                    const Params& params, const std::string& seriesField) {
     auto read = [&](Section section) {

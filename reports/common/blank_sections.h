@@ -71,4 +71,7 @@ namespace reports::blanks {
 std::vector<std::vector<BlankRecord>> readSections(ReportRun& run, const SectionOptions (&options)[4],
                                                    const Params& params, const std::string& seriesField = "");
 
+// The statements readSections runs for these options, in its order.
+std::vector<std::vector<SqlLine>> sectionStatements(const SectionOptions (&options)[4]);
+
 }  // namespace reports::blanks
