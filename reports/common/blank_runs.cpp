@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/db/query.h"
 #include "reports/common/result_row.h"
 
 namespace reports::blanks {
@@ -107,17 +106,14 @@ std::vector<BlankRecord> readRecords(ReportRun& run, const std::vector<SqlLine>&
 
 namespace {
 
-// Runs the statement and hands each row's record to `take` with the row.
+// Runs the statement and hands each row's record to `take` with the row,
+// as the rows come: none is held.
 template <typename Take>
 void readEach(ReportRun& run, const std::vector<SqlLine>& lines, const Params& params, const std::string& holderField,
               const std::string& seriesField, Take take) {
-    db::Query query(&run.transaction());
-    addLines(query.sql(), lines, params);
-    query.open();
-    query.fetchAll();
-    HeldRow row(query);
-    for (size_t i = 0; i < query.rowCount(); ++i) {
-        row.moveTo(i);
+    const std::unique_ptr<db::Statement> cursor = run.openCursor(lines, params);
+    CursorRow row(*cursor);
+    while (cursor->fetch()) {
         BlankRecord record{row.text("NUMBER"), {}, {}};
         if (!holderField.empty()) record.holder = row.text(holderField);
         if (!seriesField.empty()) record.series = row.text(seriesField);
@@ -131,7 +127,7 @@ std::vector<BlankRecord> readRecords(ReportRun& run, const std::vector<SqlLine>&
                                      const std::string& holderField, const std::string& seriesField) {
     std::vector<BlankRecord> records;
     readEach(run, lines, params, holderField, seriesField,
-             [&](const HeldRow&, BlankRecord record) { records.push_back(std::move(record)); });
+             [&](const ResultRow&, BlankRecord record) { records.push_back(std::move(record)); });
     return records;
 }
 
@@ -139,7 +135,7 @@ KeyedRecords readRecordsByKey(ReportRun& run, const std::vector<SqlLine>& lines,
                               const std::string& keyField, const std::string& holderField,
                               const std::string& seriesField) {
     KeyedRecords records;
-    readEach(run, lines, params, holderField, seriesField, [&](const HeldRow& row, BlankRecord record) {
+    readEach(run, lines, params, holderField, seriesField, [&](const ResultRow& row, BlankRecord record) {
         records[row.text(keyField)].push_back(std::move(record));
     });
     return records;
@@ -149,7 +145,7 @@ std::vector<std::vector<BlankRecord>> readSplit(ReportRun& run, const std::vecto
                                                 const Params& params, const std::vector<RowCondition>& sections,
                                                 const std::string& holderField, const std::string& seriesField) {
     std::vector<std::vector<BlankRecord>> records(sections.size());
-    readEach(run, lines, params, holderField, seriesField, [&](const HeldRow& row, BlankRecord record) {
+    readEach(run, lines, params, holderField, seriesField, [&](const ResultRow& row, BlankRecord record) {
         for (size_t s = 0; s < sections.size(); ++s)
             if (holds(sections[s], row)) records[s].push_back(record);
     });
@@ -160,7 +156,7 @@ std::vector<KeyedRecords> readSplitByKey(ReportRun& run, const std::vector<SqlLi
                                          const std::vector<RowCondition>& sections, const std::string& keyField,
                                          const std::string& holderField, const std::string& seriesField) {
     std::vector<KeyedRecords> records(sections.size());
-    readEach(run, lines, params, holderField, seriesField, [&](const HeldRow& row, BlankRecord record) {
+    readEach(run, lines, params, holderField, seriesField, [&](const ResultRow& row, BlankRecord record) {
         std::string key;
         for (size_t s = 0; s < sections.size(); ++s) {
             if (!holds(sections[s], row)) continue;
