@@ -22,13 +22,21 @@ struct CustodySection {
     const char* typeKey = "BSONAME";
 };
 
-// The custody log of the chosen cashier.
+std::vector<SqlLine> joined(std::vector<SqlLine> lines, const std::vector<SqlLine>& more) {
+    lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
+}
+
+// The custody log of the chosen cashier: the holder joined first, so that
+// the server reads that cashier's rows of the period alone. NUMBER first
+// among the distinct fields: one sort serves the distinct rows and their
+// order.
 CustodySection cashierSection(int k) {
-    std::vector<SqlLine> lines = {
-        "Select distinct BSONAME, SERIA, NUMBER, DateIn, DateOut, SellDate, PERSONName From vBSOLog1",
-        "Where BSOName is not null",
-        SqlLine("and PersonName = ", bound(param::kPerson)),
-    };
+    std::vector<SqlLine> lines =
+        joined({"Select distinct NUMBER, BSONAME, SERIA, DateIn, DateOut, SellDate, PERSONName"},
+               custodyFrom(Holder::Named, true));
+    lines.push_back("Where BSOName is not null");
+    lines.push_back(SqlLine("and PersonName = ", bound(param::kPerson)));
     switch (k) {
     case 0:
         lines.push_back(SqlLine("and DateIn < ", bound(kBegin)));
@@ -66,31 +74,32 @@ CustodySection warehouseSection(int k) {
     const char* key = "BSONAME";
     switch (k) {
     case 0:
-        lines = {"Select distinct BSONAME, SERIA, Number From VBSOSklad", "Where BSOName is not null",
+        lines = {"Select distinct Number, BSONAME, SERIA From VBSOSklad", "Where BSOName is not null",
                  SqlLine("and DateIn < ", bound(kBegin)),
                  SqlLine("and (DateOut >= ", bound(kBegin), " or DateOut is null)")};
         break;
     case 1:
-        lines = {"Select distinct IDBSO, SERIA, NUMBER, BSODATAIN, BSODATaOUT, IDPERSON From BSOOrder b",
+        lines = {"Select distinct NUMBER, IDBSO, SERIA, BSODATAIN, BSODATaOUT, IDPERSON From BSOOrder b",
                  "Where IDBSO is not null", SqlLine("and BSODataIn >= ", bound(kBegin)),
                  SqlLine("and BSODataIn < ", bound(kDayAfter))};
         key = "IDBSO";
         break;
     case 2:
-        lines = {"Select distinct IDBSOOrder, o.IDBSO, SERIA, NUMBER, BSODATAIN, BSODATAOUT, o.IDPERSON From BSOOrder o",
+        lines = {"Select distinct NUMBER, IDBSOOrder, o.IDBSO, SERIA, BSODATAIN, BSODATAOUT, o.IDPERSON From BSOOrder o",
                  "Where o.IDBSO is not null", SqlLine("and BSODataOut >= ", bound(kBegin)),
                  SqlLine("and BSODataOut < ", bound(kDayAfter))};
         key = "IDBSO";
         break;
     case 3:
-        lines = {"Select distinct BSONAME, SERIA, NUMBER, DATEIN, DATEOUT, PERSONName From vBSOLog1 b",
-                 "Where BSOName is not null",
+        lines = joined({"Select distinct NUMBER, BSONAME, SERIA, DATEIN, DATEOUT, PERSONName"},
+                       custodyFrom(Holder::AnyOrNone, false));
+        lines.insert(lines.end(), {"Where BSOName is not null",
                  SqlLine("and ((DateOut is Null)or(DateOut >= ", bound(kDayAfter), "))"), "and (DateIn is not Null)",
                  SqlLine("and (DateIn >= ", bound(kBegin), ")"), SqlLine("and (DateIn < ", bound(kDayAfter), ")"),
-                 "and (PERSONName is null)"};
+                 "and (PERSONName is null)"});
         break;
     default:
-        lines = {"Select distinct BSONAME, SERIA, Number From VBSOSklad", "Where BSOName is not null",
+        lines = {"Select distinct Number, BSONAME, SERIA From VBSOSklad", "Where BSOName is not null",
                  SqlLine("and ((DateOut is Null)or(DateOut >= ", bound(kDayAfter), "))"), "and (DateIn is not Null)",
                  SqlLine("and (DateIn < ", bound(kDayAfter), ")")};
         break;
@@ -100,6 +109,17 @@ CustodySection warehouseSection(int k) {
 }
 
 }  // namespace
+
+std::vector<SqlLine> custodyFrom(Holder holder, bool saleDate) {
+    // The holder next to the custody row: a condition on the holder then
+    // drops a row before its blank is looked up.
+    std::vector<SqlLine> lines = {"From BSOLOG l",
+                                  holder == Holder::Named ? "join PERSON p on p.IDPERSON = l.IDPERSON"
+                                                          : "left join PERSON p on p.IDPERSON = l.IDPERSON",
+                                  "join BSOORDER o on o.IDBSOORDER = l.IDBSOORDER", "join BSO b on b.IDBSO = o.IDBSO"};
+    if (saleDate) lines.push_back("left join SELL s on s.IDSELL = o.IDSELL");
+    return lines;
+}
 
 std::vector<std::vector<SqlLine>> cashierMovementStatements(bool cashier) {
     std::vector<std::vector<SqlLine>> all;

@@ -16,6 +16,18 @@ inline constexpr const char* kPersonChosen = "PersonChosen";  // a cashier chose
 inline constexpr const char* kTypeName = "BlankTypeName";      // the blank type being listed
 }  // namespace param
 
+// How a custody statement joins the holder: a statement that selects a
+// holder by name keeps only rows with one; one that lists every row, or
+// those without a holder, keeps rows whose holder is missing.
+enum class Holder { Named, AnyOrNone };
+
+// The custody rows (BSOLOG l) with their blank (o), its type (b), the
+// holder (p) and, with `saleDate`, the sale (s): the rows of the custody
+// view that name a blank type, joined no further than the statement reads.
+// The blank and its type are joined inner, so the server may start from
+// whichever of them the conditions bound.
+std::vector<SqlLine> custodyFrom(Holder holder, bool saleDate);
+
 // The blank types are read from BSO in id order, each by its own id and
 // name; each section is read once and split per type. Throws db::Error.
 void fillCashierMovement(ReportRun& run, CellSink& sink);

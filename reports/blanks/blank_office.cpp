@@ -96,19 +96,31 @@ OfficePart cashierPart(bool oneType, const db::Value& begin, const db::Value& da
                      {2, {15, 16, 18}, false, false, 17},
                      {2, {19, 20, 22}, false, false, 21},
                      {3, {23, 24, 26}, false, false, 25}};
+    auto custody = [](const char* select, Holder holder, bool saleDate) {
+        std::vector<SqlLine> lines{select};
+        for (SqlLine& line : custodyFrom(holder, saleDate)) lines.push_back(std::move(line));
+        return lines;
+    };
+    auto with = [](std::vector<SqlLine> lines, std::initializer_list<SqlLine> more) {
+        lines.insert(lines.end(), more);
+        return lines;
+    };
     part.reads = {
         // Both balances from the rows held at the start or at the end: taken
         // by the last day, neither passed on nor sold before the first.
-        {{"Select distinct NUMBER, PERSONName, BSONAME, SERIA, DateIn, DateOut, SellDate From vBSOLog1",
-          byName(oneType), holders, SqlLine("and DateIn < ", bound(kDayAfter)),
+        {with(custody("Select distinct NUMBER, PERSONName, BSONAME, SERIA, DateIn, DateOut, SellDate", Holder::Named,
+                      true),
+              {byName(oneType), holders, SqlLine("and DateIn < ", bound(kDayAfter)),
           SqlLine("and ((DateOut >= ", bound(kBegin), ")or(DateOut is Null))"),
-          SqlLine("and ((SellDate >= ", bound(kBegin), ")or(SellDate is Null))"), order},
+               SqlLine("and ((SellDate >= ", bound(kBegin), ")or(SellDate is Null))"), order}),
          "BSONAME", {{0, heldAt(begin)}, {4, heldAt(dayAfter)}}},
-        {{"Select distinct NUMBER, PERSONName, BSONAME, SERIA, DateOut From vBSOLog1", byName(oneType),
-          SqlLine("and DateOut >= ", bound(kBegin)), SqlLine("and DateOut < ", bound(kDayAfter)), order},
+        {with(custody("Select distinct NUMBER, PERSONName, BSONAME, SERIA, DateOut", Holder::AnyOrNone, false),
+              {byName(oneType), SqlLine("and DateOut >= ", bound(kBegin)), SqlLine("and DateOut < ", bound(kDayAfter)),
+               order}),
          "BSONAME", {{1, {}}}},
-        {{"Select distinct NUMBER, PERSONName, BSONAME, SERIA, DateIn From vBSOLog1", byName(oneType),
-          SqlLine("and DateIn >= ", bound(kBegin)), SqlLine("and DateIn < ", bound(kDayAfter)), order},
+        {with(custody("Select distinct NUMBER, PERSONName, BSONAME, SERIA, DateIn", Holder::AnyOrNone, false),
+              {byName(oneType), SqlLine("and DateIn >= ", bound(kBegin)), SqlLine("and DateIn < ", bound(kDayAfter)),
+               order}),
          "BSONAME", {{2, {}}}},
         // The sales of every holder but person 0 and the warehouse, in
         // both reports. The sale joined first: the server finds the blanks
