@@ -322,17 +322,12 @@ BENCHMARK(BM_WholeOffice)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-// The partner firm's summary: each of the 22 blank types by its own reads.
+// The partner firm's summary of every blank type.
 void BM_Partner(benchmark::State& state) {
     bench::ReportWorld& world = officeWorld();
     const reports::Params params = officeParams(0);
-    std::vector<Read> reads;
-    for (int type = 1; type <= 22; ++type) {
-        reports::Params own = params;
-        own.set(reports::param::kBlank, type);
-        for (const auto& lines : reports::blanks::partnerMovementStatements()) reads.push_back({lines, own});
-    }
-    runBesideFloor(state, world, reports::blanks::partnerMovementJob(), periodOf(state, 0), params, reads);
+    runBesideFloor(state, world, reports::blanks::partnerMovementJob(), periodOf(state, 0), params,
+                   readsOf(reports::blanks::partnerMovementStatements(), params));
 }
 BENCHMARK(BM_Partner)->ArgName("year")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

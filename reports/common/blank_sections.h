@@ -44,6 +44,7 @@ struct SectionOptions {
     Penalty penalty = Penalty::Kept;  // not on the received section, which reads no sales
     bool personFilter = false;  // blanks of person 0 left out (blanks without a holder kept)
     bool unaliased = false;     // BSOOrder by its own name instead of "o" (the results are the same)
+    bool everyType = false;     // every blank type at once, each row with its IDBSO, instead of param::kBlank's
     std::vector<SqlLine> layoutLines;
 };
 
@@ -70,6 +71,12 @@ namespace reports::blanks {
 // when their options select alike. Throws db::Error.
 std::vector<std::vector<BlankRecord>> readSections(ReportRun& run, const SectionOptions (&options)[4],
                                                    const Params& params, const std::string& seriesField = "");
+
+// The same for every blank type at once (the options' everyType set), each
+// section's records by the text of their IDBSO: one read of each section
+// instead of one per type. Throws db::Error.
+std::vector<KeyedRecords> readSectionsByType(ReportRun& run, const SectionOptions (&options)[4], const Params& params,
+                                             const std::string& seriesField = "");
 
 // The statements readSections runs for these options, in its order.
 std::vector<std::vector<SqlLine>> sectionStatements(const SectionOptions (&options)[4]);
