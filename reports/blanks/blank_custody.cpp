@@ -28,13 +28,14 @@ std::vector<SqlLine> joined(std::vector<SqlLine> lines, const std::vector<SqlLin
 }
 
 // The custody log of the chosen cashier: the holder joined first, so that
-// the server reads that cashier's rows of the period alone. NUMBER first
-// among the distinct fields: one sort serves the distinct rows and their
-// order.
+// the server reads that cashier's rows of the period alone, and the used
+// blanks joined to their sale, so that it may find them by the sales of
+// the period. NUMBER first among the distinct fields: one sort serves the
+// distinct rows and their order.
 CustodySection cashierSection(int k) {
     std::vector<SqlLine> lines =
         joined({"Select distinct NUMBER, BSONAME, SERIA, DateIn, DateOut, SellDate, PERSONName"},
-               custodyFrom(Holder::Named, true));
+               custodyFrom(Holder::Named, k == 2 ? Sale::Required : Sale::Any));
     lines.push_back("Where BSOName is not null");
     lines.push_back(SqlLine("and PersonName = ", bound(param::kPerson)));
     switch (k) {
@@ -92,7 +93,7 @@ CustodySection warehouseSection(int k) {
         break;
     case 3:
         lines = joined({"Select distinct NUMBER, BSONAME, SERIA, DATEIN, DATEOUT, PERSONName"},
-                       custodyFrom(Holder::AnyOrNone, false));
+                       custodyFrom(Holder::AnyOrNone, Sale::NotRead));
         lines.insert(lines.end(), {"Where BSOName is not null",
                  SqlLine("and ((DateOut is Null)or(DateOut >= ", bound(kDayAfter), "))"), "and (DateIn is not Null)",
                  SqlLine("and (DateIn >= ", bound(kBegin), ")"), SqlLine("and (DateIn < ", bound(kDayAfter), ")"),
@@ -110,14 +111,15 @@ CustodySection warehouseSection(int k) {
 
 }  // namespace
 
-std::vector<SqlLine> custodyFrom(Holder holder, bool saleDate) {
+std::vector<SqlLine> custodyFrom(Holder holder, Sale sale) {
     // The holder next to the custody row: a condition on the holder then
     // drops a row before its blank is looked up.
     std::vector<SqlLine> lines = {"From BSOLOG l",
                                   holder == Holder::Named ? "join PERSON p on p.IDPERSON = l.IDPERSON"
                                                           : "left join PERSON p on p.IDPERSON = l.IDPERSON",
                                   "join BSOORDER o on o.IDBSOORDER = l.IDBSOORDER", "join BSO b on b.IDBSO = o.IDBSO"};
-    if (saleDate) lines.push_back("left join SELL s on s.IDSELL = o.IDSELL");
+    if (sale == Sale::Any) lines.push_back("left join SELL s on s.IDSELL = o.IDSELL");
+    if (sale == Sale::Required) lines.push_back("join SELL s on s.IDSELL = o.IDSELL");
     return lines;
 }
 

@@ -96,9 +96,9 @@ OfficePart cashierPart(bool oneType, const db::Value& begin, const db::Value& da
                      {2, {15, 16, 18}, false, false, 17},
                      {2, {19, 20, 22}, false, false, 21},
                      {3, {23, 24, 26}, false, false, 25}};
-    auto custody = [](const char* select, Holder holder, bool saleDate) {
+    auto custody = [](const char* select, Holder holder, Sale sale) {
         std::vector<SqlLine> lines{select};
-        for (SqlLine& line : custodyFrom(holder, saleDate)) lines.push_back(std::move(line));
+        for (SqlLine& line : custodyFrom(holder, sale)) lines.push_back(std::move(line));
         return lines;
     };
     auto with = [](std::vector<SqlLine> lines, std::initializer_list<SqlLine> more) {
@@ -109,16 +109,16 @@ OfficePart cashierPart(bool oneType, const db::Value& begin, const db::Value& da
         // Both balances from the rows held at the start or at the end: taken
         // by the last day, neither passed on nor sold before the first.
         {with(custody("Select distinct NUMBER, PERSONName, BSONAME, SERIA, DateIn, DateOut, SellDate", Holder::Named,
-                      true),
+                      Sale::Any),
               {byName(oneType), holders, SqlLine("and DateIn < ", bound(kDayAfter)),
           SqlLine("and ((DateOut >= ", bound(kBegin), ")or(DateOut is Null))"),
                SqlLine("and ((SellDate >= ", bound(kBegin), ")or(SellDate is Null))"), order}),
          "BSONAME", {{0, heldAt(begin)}, {4, heldAt(dayAfter)}}},
-        {with(custody("Select distinct NUMBER, PERSONName, BSONAME, SERIA, DateOut", Holder::AnyOrNone, false),
+        {with(custody("Select distinct NUMBER, PERSONName, BSONAME, SERIA, DateOut", Holder::AnyOrNone, Sale::NotRead),
               {byName(oneType), SqlLine("and DateOut >= ", bound(kBegin)), SqlLine("and DateOut < ", bound(kDayAfter)),
                order}),
          "BSONAME", {{1, {}}}},
-        {with(custody("Select distinct NUMBER, PERSONName, BSONAME, SERIA, DateIn", Holder::AnyOrNone, false),
+        {with(custody("Select distinct NUMBER, PERSONName, BSONAME, SERIA, DateIn", Holder::AnyOrNone, Sale::NotRead),
               {byName(oneType), SqlLine("and DateIn >= ", bound(kBegin)), SqlLine("and DateIn < ", bound(kDayAfter)),
                order}),
          "BSONAME", {{2, {}}}},
