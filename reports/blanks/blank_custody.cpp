@@ -143,11 +143,11 @@ void fillCashierMovement(ReportRun& run, CellSink& sink) {
     types.fetchAll();
     HeldRow type(types);
     std::vector<CustodySection> sections;
-    std::vector<KeyedRecords> read;
+    std::vector<KeyedRuns> read;
     for (int k = 0; k < 5; ++k) {
         sections.push_back(cashier ? cashierSection(k) : warehouseSection(k));
-        read.push_back(readRecordsByKey(run, sections.back().lines, run.params(), sections.back().typeKey,
-                                        cashier ? "PERSONNAME" : "", "SERIA"));
+        read.push_back(readRunsByKey(run, sections.back().lines, run.params(), sections.back().typeKey, {},
+                                     cashier ? "PERSONNAME" : "", "SERIA"));
     }
     int counters[5] = {};
     for (size_t t = 0; t < types.rowCount(); ++t) {
@@ -157,12 +157,12 @@ void fillCashierMovement(ReportRun& run, CellSink& sink) {
         for (int k = 0; k < 5; ++k) {
             const int label = 1 + 4 * k;
             const std::string key = std::string(sections[k].typeKey) == "IDBSO" ? type.text("IDBSO") : name;
-            const std::vector<BlankRecord>& records = recordsOf(read[k], key);
+            const std::vector<ListLine>& lines = runsOf(read[k], key);
             RunCells cells = [&, k, label](const ListLine& line, int row, CellSink& out) {
                 out.text(row, label, name + " " + line.series);
                 if (cashier && k == 4) out.text(row, 21, line.holder);
             };
-            Placed placed = placeLines(listRuns(records), 8 + counters[k], {label + 1, label + 2, label + 3}, sink,
+            Placed placed = placeLines(lines, 8 + counters[k], {label + 1, label + 2, label + 3}, sink,
                                        nullptr, cells);
             counters[k] = placed.nextRow - 8;
         }

@@ -50,14 +50,11 @@ std::string layoutTemplate(int layout, bool reportBSO555) {
 namespace {
 
 std::vector<ListLine> listSection(ReportRun& run, Section section, const SectionOptions& options, int formKey = 0) {
-    return listRuns(readRecords(run, sectionStatement(section, options)), {formKey});
+    return readRuns(run, sectionStatement(section, options), run.params(), {formKey});
 }
 
 std::vector<std::vector<ListLine>> fourSections(ReportRun& run, const SectionOptions (&options)[4], int formKey = 0) {
-    std::vector<std::vector<ListLine>> sections;
-    for (const std::vector<BlankRecord>& records : readSections(run, options, run.params()))
-        sections.push_back(listRuns(records, {formKey}));
-    return sections;
+    return readSectionRuns(run, options, run.params(), {formKey});
 }
 
 std::string firstDay(const ReportRun& run) { return dateText(run.period().begin); }

@@ -142,13 +142,13 @@ struct BlankType {
 
 // Each statement read once for every type, its rows split per section and
 // per type.
-std::vector<KeyedRecords> readPart(ReportRun& run, const Params& params, const OfficePart& part) {
-    std::vector<KeyedRecords> read(part.sections.size());
+std::vector<KeyedRuns> readPart(ReportRun& run, const Params& params, const OfficePart& part) {
+    std::vector<KeyedRuns> read(part.sections.size());
     for (const OfficeRead& r : part.reads) {
         std::vector<RowCondition> conditions;
         for (const auto& [section, condition] : r.sections) conditions.push_back(condition);
-        std::vector<KeyedRecords> split =
-            readSplitByKey(run, r.lines, params, conditions, r.typeKey, part.holders ? "PERSONNAME" : "", "SERIA");
+        std::vector<KeyedRuns> split = readSplitRunsByKey(run, r.lines, params, conditions, r.typeKey,
+                                                          {0, part.holders}, part.holders ? "PERSONNAME" : "", "SERIA");
         for (size_t i = 0; i < r.sections.size(); ++i) read[r.sections[i].first] = std::move(split[i]);
     }
     return read;
@@ -168,7 +168,7 @@ public:
 
     void align() { std::fill(std::begin(m_counters), std::end(m_counters), *std::max_element(std::begin(m_counters), std::end(m_counters))); }
 
-    void list(const OfficePart& part, const std::vector<KeyedRecords>& read, const BlankType& type,
+    void list(const OfficePart& part, const std::vector<KeyedRuns>& read, const BlankType& type,
               bool nameInReceived) {
         const bool numberSeries = !type.id.isNull() && type.id.toInt64() == 10;
         const std::vector<const char*> keys = typeKeys(part);
@@ -182,9 +182,8 @@ public:
                 if (section.holder) out.text(row, section.holder, line.holder);
             };
             const std::string key = std::string(keys[s]) == "IDBSO" ? type.id.toString() : type.name;
-            const std::vector<BlankRecord>& records = recordsOf(read[s], key);
             int& counter = m_counters[section.counter];
-            Placed placed = placeLines(listRuns(records, {0, section.holder != 0}), kFirstRow + counter,
+            Placed placed = placeLines(runsOf(read[s], key), kFirstRow + counter,
                                        section.columns, m_sink, nullptr, cells);
             counter = placed.nextRow - kFirstRow;
         }
@@ -226,8 +225,8 @@ void fillOfficeMovement(ReportRun& run, CellSink& sink) {
     OfficeSheet sheet(sink);
     const OfficePart warehouse = warehousePart(oneType);
     const OfficePart cashiers = cashierPart(oneType, params.get(kBegin), params.get(kDayAfter));
-    const std::vector<KeyedRecords> warehouseRead = readPart(run, params, warehouse);
-    const std::vector<KeyedRecords> cashiersRead = readPart(run, params, cashiers);
+    const std::vector<KeyedRuns> warehouseRead = readPart(run, params, warehouse);
+    const std::vector<KeyedRuns> cashiersRead = readPart(run, params, cashiers);
     for (const BlankType& type : types) {
         sheet.align();
         sheet.list(warehouse, warehouseRead, type, !oneType);

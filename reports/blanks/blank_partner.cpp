@@ -51,7 +51,7 @@ void fillPartnerMovement(ReportRun& run, CellSink& sink) {
         std::fill(std::begin(counters), std::end(counters), top);
         return top;
     };
-    const std::vector<KeyedRecords> records = readSectionsByType(run, kOptions, run.params(), "SERIA");
+    const std::vector<KeyedRuns> runs = readSectionRunsByType(run, kOptions, run.params(), {}, "SERIA");
     for (size_t t = 0; t < types.rowCount(); ++t) {
         type.moveTo(t);
         align();
@@ -60,7 +60,7 @@ void fillPartnerMovement(ReportRun& run, CellSink& sink) {
         double totals[4] = {};
         for (size_t s = 0; s < 4; ++s) {
             const int column = firstColumn[s];
-            for (const ListLine& line : listRuns(recordsOf(records[s], type.text("IDBSO")))) {
+            for (const ListLine& line : runsOf(runs[s], type.text("IDBSO"))) {
                 const int row = kFirstRow + counters[s];
                 if (s == 0) {
                     sink.text(row, 1, name);

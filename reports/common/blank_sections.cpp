@@ -154,15 +154,26 @@ std::vector<std::vector<BlankRecord>> readSections(ReportRun& run, const Section
         });
 }
 
-std::vector<KeyedRecords> readSectionsByType(ReportRun& run, const SectionOptions (&options)[4], const Params& params,
-                                             const std::string& seriesField) {
-    return readFour<KeyedRecords>(
+std::vector<std::vector<ListLine>> readSectionRuns(ReportRun& run, const SectionOptions (&options)[4],
+                                                   const Params& params, const ScanOptions& scan,
+                                                   const std::string& seriesField) {
+    return readFour<std::vector<ListLine>>(
+        options, params,
+        [&](const std::vector<SqlLine>& lines) { return readRuns(run, lines, params, scan, seriesField); },
+        [&](const std::vector<SqlLine>& lines, const std::vector<RowCondition>& conditions) {
+            return readSplitRuns(run, lines, params, conditions, scan, seriesField);
+        });
+}
+
+std::vector<KeyedRuns> readSectionRunsByType(ReportRun& run, const SectionOptions (&options)[4], const Params& params,
+                                             const ScanOptions& scan, const std::string& seriesField) {
+    return readFour<KeyedRuns>(
         options, params,
         [&](const std::vector<SqlLine>& lines) {
-            return readRecordsByKey(run, lines, params, "IDBSO", "", seriesField);
+            return readRunsByKey(run, lines, params, "IDBSO", scan, "", seriesField);
         },
         [&](const std::vector<SqlLine>& lines, const std::vector<RowCondition>& conditions) {
-            return readSplitByKey(run, lines, params, conditions, "IDBSO", "", seriesField);
+            return readSplitRunsByKey(run, lines, params, conditions, "IDBSO", scan, "", seriesField);
         });
 }
 

@@ -72,11 +72,16 @@ namespace reports::blanks {
 std::vector<std::vector<BlankRecord>> readSections(ReportRun& run, const SectionOptions (&options)[4],
                                                    const Params& params, const std::string& seriesField = "");
 
-// The same for every blank type at once (the options' everyType set), each
-// section's records by the text of their IDBSO: one read of each section
+// The same sections as their lines, each made as its rows come (the
+// records never held). Throws db::Error.
+std::vector<std::vector<ListLine>> readSectionRuns(ReportRun& run, const SectionOptions (&options)[4],
+                                                   const Params& params, const ScanOptions& scan = {},
+                                                   const std::string& seriesField = "");
+// The lines for every blank type at once (the options' everyType set), each
+// section's lines by the text of their IDBSO: one read of each section
 // instead of one per type. Throws db::Error.
-std::vector<KeyedRecords> readSectionsByType(ReportRun& run, const SectionOptions (&options)[4], const Params& params,
-                                             const std::string& seriesField = "");
+std::vector<KeyedRuns> readSectionRunsByType(ReportRun& run, const SectionOptions (&options)[4], const Params& params,
+                                             const ScanOptions& scan = {}, const std::string& seriesField = "");
 
 // The statements readSections runs for these options, in its order.
 std::vector<std::vector<SqlLine>> sectionStatements(const SectionOptions (&options)[4]);
