@@ -250,15 +250,19 @@ void fillLayout2(ReportRun& run, CellSink& sink) {
                                   {"6130000000", "6150000000"},
                                   {exclude615 ? "6160000000" : "6150000000", ""}};
     const NumberWindow excluded{"6150000000", exclude615 ? "6160000000" : "6150000000"};
-    auto inKind = [&](const std::string& number) {
-        return std::any_of(std::begin(kinds), std::end(kinds), [&](const NumberWindow& w) { return w.contains(number); });
-    };
-    const std::vector<std::vector<BlankRecord>> records = readSections(run, sectionsOf(2).options, run.params());
-    // Blanks in no kind (below 6100000000, not numbers) go to one more block.
+    // Each section's runs per block, made as the rows come: a block per
+    // kind, and blanks in no kind (below 6100000000, not numbers) in one
+    // more block.
+    const size_t othersBlock = std::size(kinds);
+    std::vector<std::vector<RunScan>> scans(4, std::vector<RunScan>(othersBlock + 1, RunScan({3})));
     bool others = false;
-    for (const auto& section : records)
-        for (const BlankRecord& record : section)
-            if (!inKind(record.number) && !excluded.contains(record.number)) others = true;
+    eachSectionRecord(run, sectionsOf(2).options, run.params(), [&](size_t section, BlankRecord record) {
+        size_t block = 0;
+        while (block < othersBlock && !kinds[block].contains(record.number)) ++block;
+        if (block == othersBlock && excluded.contains(record.number)) return;
+        others = others || block == othersBlock;
+        scans[section][block].add(std::move(record));
+    });
 
     const GroupLabels openingLabels{1, [](const std::string& key) {
         if (key == "611") return std::string("Форма Е");
@@ -275,13 +279,7 @@ void fillLayout2(ReportRun& run, CellSink& sink) {
     const size_t blocks = std::size(kinds) + (others ? 1 : 0);
     for (size_t k = 0; k < blocks; ++k) {
         for (size_t s = 0; s < 4; ++s) {
-            std::vector<BlankRecord> inBlock;
-            for (const BlankRecord& record : records[s]) {
-                bool in = k < std::size(kinds) ? kinds[k].contains(record.number)
-                                               : !inKind(record.number) && !excluded.contains(record.number);
-                if (in) inBlock.push_back(record);
-            }
-            Placed placed = placeLines(listRuns(inBlock, {3}), base + 10, columns[s], sink, labels[s]);
+            Placed placed = placeLines(scans[s][k].finish(), base + 10, columns[s], sink, labels[s]);
             lowest = std::max(lowest, placed.nextRow - 10);
         }
         base = lowest + 1;

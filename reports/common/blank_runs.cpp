@@ -210,6 +210,11 @@ std::vector<ListLine> readRuns(ReportRun& run, const std::vector<SqlLine>& lines
     return lineScan.finish();
 }
 
+void eachRecord(ReportRun& run, const std::vector<SqlLine>& lines, const Params& params, const TakeRecord& take,
+                const std::string& holderField, const std::string& seriesField) {
+    readEach(run, lines, params, holderField, seriesField, take);
+}
+
 const std::vector<ListLine>& runsOf(const KeyedRuns& runs, const std::string& key) {
     static const std::vector<ListLine> none;
     auto found = runs.find(key);

@@ -143,6 +143,11 @@ std::vector<std::vector<BlankRecord>> readSplit(ReportRun& run, const std::vecto
                                                 const Params& params, const std::vector<RowCondition>& sections,
                                                 const std::string& holderField = "",
                                                 const std::string& seriesField = "");
+// Each record of the statement handed to `take` with its row, as the rows
+// come. Throws db::Error.
+using TakeRecord = std::function<void(const ResultRow& row, BlankRecord record)>;
+void eachRecord(ReportRun& run, const std::vector<SqlLine>& lines, const Params& params, const TakeRecord& take,
+                const std::string& holderField = "", const std::string& seriesField = "");
 // The lines of several sections from one statement.
 std::vector<std::vector<ListLine>> readSplitRuns(ReportRun& run, const std::vector<SqlLine>& lines,
                                                  const Params& params, const std::vector<RowCondition>& sections,

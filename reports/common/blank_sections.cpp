@@ -154,6 +154,27 @@ std::vector<std::vector<BlankRecord>> readSections(ReportRun& run, const Section
         });
 }
 
+void eachSectionRecord(ReportRun& run, const SectionOptions (&options)[4], const Params& params,
+                       const std::function<void(size_t section, BlankRecord record)>& take) {
+    auto read = [&](Section section) {
+        const size_t s = static_cast<size_t>(section);
+        eachRecord(run, sectionStatement(section, options[s]), params,
+                   [&](const ResultRow&, BlankRecord record) { take(s, std::move(record)); });
+    };
+    if (!selectAlike(options[0], options[3])) {
+        for (Section section : kSections) read(section);
+        return;
+    }
+    const RowCondition opening = balanceCondition(Section::Opening, params);
+    const RowCondition closing = balanceCondition(Section::Closing, params);
+    eachRecord(run, balancesStatement(options[0]), params, [&](const ResultRow& row, BlankRecord record) {
+        if (holds(opening, row)) take(0, record);
+        if (holds(closing, row)) take(3, std::move(record));
+    });
+    read(Section::Received);
+    read(Section::Used);
+}
+
 std::vector<std::vector<ListLine>> readSectionRuns(ReportRun& run, const SectionOptions (&options)[4],
                                                    const Params& params, const ScanOptions& scan,
                                                    const std::string& seriesField) {

@@ -13,6 +13,7 @@
 // numbers beginning with "40"), blanks of person 0 left out, the table's
 // own name or the alias "o" in the closing balance, and the layout's lines.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,12 @@ std::vector<std::vector<ListLine>> readSectionRuns(ReportRun& run, const Section
 // instead of one per type. Throws db::Error.
 std::vector<KeyedRuns> readSectionRunsByType(ReportRun& run, const SectionOptions (&options)[4], const Params& params,
                                              const ScanOptions& scan = {}, const std::string& seriesField = "");
+
+// Each record of the four sections handed to `take` with its section's
+// index, each section's records in their order, as the rows come (the
+// balances' interleaved). Throws db::Error.
+void eachSectionRecord(ReportRun& run, const SectionOptions (&options)[4], const Params& params,
+                       const std::function<void(size_t section, BlankRecord record)>& take);
 
 // The statements readSections runs for these options, in its order.
 std::vector<std::vector<SqlLine>> sectionStatements(const SectionOptions (&options)[4]);
