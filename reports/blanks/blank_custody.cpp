@@ -22,13 +22,22 @@ struct CustodySection {
     const char* typeKey = "BSONAME";
 };
 
-// The custody log of the chosen cashier.
+std::vector<SqlLine> joined(std::vector<SqlLine> lines, const std::vector<SqlLine>& more) {
+    lines.insert(lines.end(), more.begin(), more.end());
+    return lines;
+}
+
+// The custody log of the chosen cashier: the holder joined first, so that
+// the server reads that cashier's rows of the period alone, and the used
+// blanks joined to their sale, so that it may find them by the sales of
+// the period. NUMBER first among the distinct fields: one sort serves the
+// distinct rows and their order.
 CustodySection cashierSection(int k) {
-    std::vector<SqlLine> lines = {
-        "Select distinct BSONAME, SERIA, NUMBER, DateIn, DateOut, SellDate, PERSONName From vBSOLog1",
-        "Where BSOName is not null",
-        SqlLine("and PersonName = ", bound(param::kPerson)),
-    };
+    std::vector<SqlLine> lines =
+        joined({"Select distinct NUMBER, BSONAME, SERIA, DateIn, DateOut, SellDate, PERSONName"},
+               custodyFrom(Holder::Named, k == 2 ? Sale::Required : Sale::Any));
+    lines.push_back("Where BSOName is not null");
+    lines.push_back(SqlLine("and PersonName = ", bound(param::kPerson)));
     switch (k) {
     case 0:
         lines.push_back(SqlLine("and DateIn < ", bound(kBegin)));
@@ -66,31 +75,32 @@ CustodySection warehouseSection(int k) {
     const char* key = "BSONAME";
     switch (k) {
     case 0:
-        lines = {"Select distinct BSONAME, SERIA, Number From VBSOSklad", "Where BSOName is not null",
+        lines = {"Select distinct Number, BSONAME, SERIA From VBSOSklad", "Where BSOName is not null",
                  SqlLine("and DateIn < ", bound(kBegin)),
                  SqlLine("and (DateOut >= ", bound(kBegin), " or DateOut is null)")};
         break;
     case 1:
-        lines = {"Select distinct IDBSO, SERIA, NUMBER, BSODATAIN, BSODATaOUT, IDPERSON From BSOOrder b",
+        lines = {"Select distinct NUMBER, IDBSO, SERIA, BSODATAIN, BSODATaOUT, IDPERSON From BSOOrder b",
                  "Where IDBSO is not null", SqlLine("and BSODataIn >= ", bound(kBegin)),
                  SqlLine("and BSODataIn < ", bound(kDayAfter))};
         key = "IDBSO";
         break;
     case 2:
-        lines = {"Select distinct IDBSOOrder, o.IDBSO, SERIA, NUMBER, BSODATAIN, BSODATAOUT, o.IDPERSON From BSOOrder o",
+        lines = {"Select distinct NUMBER, IDBSOOrder, o.IDBSO, SERIA, BSODATAIN, BSODATAOUT, o.IDPERSON From BSOOrder o",
                  "Where o.IDBSO is not null", SqlLine("and BSODataOut >= ", bound(kBegin)),
                  SqlLine("and BSODataOut < ", bound(kDayAfter))};
         key = "IDBSO";
         break;
     case 3:
-        lines = {"Select distinct BSONAME, SERIA, NUMBER, DATEIN, DATEOUT, PERSONName From vBSOLog1 b",
-                 "Where BSOName is not null",
+        lines = joined({"Select distinct NUMBER, BSONAME, SERIA, DATEIN, DATEOUT, PERSONName"},
+                       custodyFrom(Holder::AnyOrNone, Sale::NotRead));
+        lines.insert(lines.end(), {"Where BSOName is not null",
                  SqlLine("and ((DateOut is Null)or(DateOut >= ", bound(kDayAfter), "))"), "and (DateIn is not Null)",
                  SqlLine("and (DateIn >= ", bound(kBegin), ")"), SqlLine("and (DateIn < ", bound(kDayAfter), ")"),
-                 "and (PERSONName is null)"};
+                 "and (PERSONName is null)"});
         break;
     default:
-        lines = {"Select distinct BSONAME, SERIA, Number From VBSOSklad", "Where BSOName is not null",
+        lines = {"Select distinct Number, BSONAME, SERIA From VBSOSklad", "Where BSOName is not null",
                  SqlLine("and ((DateOut is Null)or(DateOut >= ", bound(kDayAfter), "))"), "and (DateIn is not Null)",
                  SqlLine("and (DateIn < ", bound(kDayAfter), ")")};
         break;
@@ -100,6 +110,18 @@ CustodySection warehouseSection(int k) {
 }
 
 }  // namespace
+
+std::vector<SqlLine> custodyFrom(Holder holder, Sale sale) {
+    // The holder next to the custody row: a condition on the holder then
+    // drops a row before its blank is looked up.
+    std::vector<SqlLine> lines = {"From BSOLOG l",
+                                  holder == Holder::Named ? "join PERSON p on p.IDPERSON = l.IDPERSON"
+                                                          : "left join PERSON p on p.IDPERSON = l.IDPERSON",
+                                  "join BSOORDER o on o.IDBSOORDER = l.IDBSOORDER", "join BSO b on b.IDBSO = o.IDBSO"};
+    if (sale == Sale::Any) lines.push_back("left join SELL s on s.IDSELL = o.IDSELL");
+    if (sale == Sale::Required) lines.push_back("join SELL s on s.IDSELL = o.IDSELL");
+    return lines;
+}
 
 std::vector<std::vector<SqlLine>> cashierMovementStatements(bool cashier) {
     std::vector<std::vector<SqlLine>> all;
@@ -121,11 +143,11 @@ void fillCashierMovement(ReportRun& run, CellSink& sink) {
     types.fetchAll();
     HeldRow type(types);
     std::vector<CustodySection> sections;
-    std::vector<KeyedRecords> read;
+    std::vector<KeyedRuns> read;
     for (int k = 0; k < 5; ++k) {
         sections.push_back(cashier ? cashierSection(k) : warehouseSection(k));
-        read.push_back(readRecordsByKey(run, sections.back().lines, run.params(), sections.back().typeKey,
-                                        cashier ? "PERSONNAME" : "", "SERIA"));
+        read.push_back(readRunsByKey(run, sections.back().lines, run.params(), sections.back().typeKey, {},
+                                     cashier ? "PERSONNAME" : "", "SERIA"));
     }
     int counters[5] = {};
     for (size_t t = 0; t < types.rowCount(); ++t) {
@@ -135,12 +157,12 @@ void fillCashierMovement(ReportRun& run, CellSink& sink) {
         for (int k = 0; k < 5; ++k) {
             const int label = 1 + 4 * k;
             const std::string key = std::string(sections[k].typeKey) == "IDBSO" ? type.text("IDBSO") : name;
-            const std::vector<BlankRecord>& records = recordsOf(read[k], key);
+            const std::vector<ListLine>& lines = runsOf(read[k], key);
             RunCells cells = [&, k, label](const ListLine& line, int row, CellSink& out) {
                 out.text(row, label, name + " " + line.series);
                 if (cashier && k == 4) out.text(row, 21, line.holder);
             };
-            Placed placed = placeLines(listRuns(records), 8 + counters[k], {label + 1, label + 2, label + 3}, sink,
+            Placed placed = placeLines(lines, 8 + counters[k], {label + 1, label + 2, label + 3}, sink,
                                        nullptr, cells);
             counters[k] = placed.nextRow - 8;
         }

@@ -16,6 +16,22 @@ inline constexpr const char* kPersonChosen = "PersonChosen";  // a cashier chose
 inline constexpr const char* kTypeName = "BlankTypeName";      // the blank type being listed
 }  // namespace param
 
+// How a custody statement joins the holder: a statement that selects a
+// holder by name keeps only rows with one; one that lists every row, or
+// those without a holder, keeps rows whose holder is missing.
+enum class Holder { Named, AnyOrNone };
+
+// Whether a custody statement reads the blank's sale: not at all, its date
+// when there is one, or only sold blanks (a sale date in the period).
+enum class Sale { NotRead, Any, Required };
+
+// The custody rows (BSOLOG l) with their blank (o), its type (b), the
+// holder (p) and the sale (s): the rows of the custody view that name a
+// blank type, joined no further than the statement reads. What the rows
+// must have is joined inner, so the server may start from whichever table
+// the conditions bound (a cashier's rows, the sales of the period).
+std::vector<SqlLine> custodyFrom(Holder holder, Sale sale);
+
 // The blank types are read from BSO in id order, each by its own id and
 // name; each section is read once and split per type. Throws db::Error.
 void fillCashierMovement(ReportRun& run, CellSink& sink);

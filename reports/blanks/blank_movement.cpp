@@ -50,14 +50,11 @@ std::string layoutTemplate(int layout, bool reportBSO555) {
 namespace {
 
 std::vector<ListLine> listSection(ReportRun& run, Section section, const SectionOptions& options, int formKey = 0) {
-    return listRuns(readRecords(run, sectionStatement(section, options)), {formKey});
+    return readRuns(run, sectionStatement(section, options), run.params(), {formKey});
 }
 
 std::vector<std::vector<ListLine>> fourSections(ReportRun& run, const SectionOptions (&options)[4], int formKey = 0) {
-    std::vector<std::vector<ListLine>> sections;
-    for (const std::vector<BlankRecord>& records : readSections(run, options, run.params()))
-        sections.push_back(listRuns(records, {formKey}));
-    return sections;
+    return readSectionRuns(run, options, run.params(), {formKey});
 }
 
 std::string firstDay(const ReportRun& run) { return dateText(run.period().begin); }
@@ -80,19 +77,66 @@ const SectionOptions kSeriesPerson{true, Penalty::Kept, true};
 const SectionOptions kSeriesOnly{true};
 const SectionOptions kPersonOnly{false, Penalty::Kept, true};
 
+struct FourSections {
+    SectionOptions options[4];
+};
+
+// The four sections as each layout selects them (layout 44 reads only the
+// received and the used ones, by their own options).
+FourSections sectionsOf(int layout) {
+    switch (layout) {
+    case 1:
+    case 5: return {{kPersonOnly, {}, kPersonOnly, kPersonOnly}};
+    case 3: {
+        const SectionOptions options{true, Penalty::ExcludedExcept40, true, true};
+        return {{options, options, options, options}};
+    }
+    case 4:
+    case 9:
+    case 37: {
+        const SectionOptions penalty40{true, Penalty::ExcludedExcept40, true};
+        SectionOptions opening = penalty40;
+        opening.unaliased = true;
+        return {{opening, kSeriesPerson, penalty40, penalty40}};
+    }
+    case 13: {
+        const SectionOptions penalty{true, Penalty::Excluded, true};
+        SectionOptions closing = penalty;
+        closing.unaliased = true;
+        return {{penalty, kSeriesPerson, penalty, closing}};
+    }
+    case 15:
+    case 16:
+    case 22: {
+        const SectionOptions options{false, Penalty::ExcludedExcept40, true, true};
+        return {{options, options, options, options}};
+    }
+    default: return {{kSeriesPerson, kSeriesOnly, kSeriesPerson, kSeriesPerson}};
+    }
+}
+
+std::vector<std::vector<ListLine>> layoutSections(ReportRun& run, int layout, int formKey = 0) {
+    return fourSections(run, sectionsOf(layout).options, formKey);
+}
+
 // ---- the default layout, blank type 6's labels, blank type 11's footer ----
+
+const char* const kSoldOperations = "Where ((IDOPERATIONTYPE = 1)or(IDOPERATIONTYPE = 5))";
+const char* const kVoidOperations = "Where IDOPERATIONTYPE = 3";
+
+std::vector<SqlLine> footerCount(const char* operations) {
+    return {"Select  Count(distinct IDSELL) From vCupons", operations, "and IDBSO = 11", SqlLine::period()};
+}
 
 void footerOfType11(ReportRun& run, CellSink& sink, int row) {
     auto count = [&](const char* operations) {
         db::Query query(&run.transaction());
-        addLines(query.sql(),
-                 {"Select  Count(distinct IDSELL) From vCupons", operations, "and IDBSO = 11", SqlLine::period()},
-                 run.params());
+        addLines(query.sql(), footerCount(operations), run.params());
         query.open();
         return query.field(0).asString();
     };
-    sink.text(row + 5, 1, "1. Корешки билетов реализованные " + count("Where ((IDOPERATIONTYPE = 1)or(IDOPERATIONTYPE = 5))") + " шт.");
-    sink.text(row + 6, 1, "2. Билеты и корешки билетов аннулированные " + count("Where IDOPERATIONTYPE = 3") + " шт.");
+    sink.text(row + 5, 1, "1. Корешки билетов реализованные " + count(kSoldOperations) + " шт.");
+    sink.text(row + 6, 1, "2. Билеты и корешки билетов аннулированные " + count(kVoidOperations) + " шт.");
     sink.text(row + 7, 1, "3. Квитанции разных сборов и корешки квитанций разных сборов           шт.");
     sink.text(row + 9, 1, "К отчету приложены:");
     sink.text(row + 10, 1,
@@ -110,11 +154,10 @@ void fillDefault(int layout, ReportRun& run, CellSink& sink) {
     if (layout == 6) sink.text(2, 1, params.text(rp::kShortName));
     sink.text(3, 1, PeriodText(run.period(), "Отчетный период: "));
     sink.text(5, 2, params.text(rp::kBlankName));
-    const SectionOptions options[] = {kSeriesPerson, kSeriesOnly, kSeriesPerson, kSeriesPerson};
     const GroupLabels formLabels{
         1, [](const std::string& key) { return key == "98" ? std::string("КРС") : "итого по форме " + key; }};
     int lowest = 10;
-    const std::vector<std::vector<ListLine>> sections = fourSections(run, options, 2);
+    const std::vector<std::vector<ListLine>> sections = layoutSections(run, layout, 2);
     for (size_t s = 0; s < 4; ++s) {
         const GroupLabels* labels = layout == 6 && s == 0 ? &formLabels : nullptr;
         Placed placed = placeLines(sections[s], 10, shifted(kSideBySide[s], offset), sink, labels);
@@ -129,9 +172,7 @@ void fillDefault(int layout, ReportRun& run, CellSink& sink) {
 void fillLayout3(ReportRun& run, CellSink& sink) {
     sink.text(3, 1, PeriodText(run.period(), "Отчетный период: "));
     sink.text(5, 2, blankAndSeries(run));
-    const SectionOptions options{true, Penalty::ExcludedExcept40, true, true};
-    const SectionOptions four[4] = {options, options, options, options};
-    const std::vector<std::vector<ListLine>> sections = fourSections(run, four, 2);
+    const std::vector<std::vector<ListLine>> sections = layoutSections(run, 3, 2);
     for (size_t s = 0; s < 4; ++s) placeLines(sections[s], 10, kSideBySide[s], sink);
 }
 
@@ -161,8 +202,7 @@ void fillLayout1(ReportRun& run, CellSink& sink) {
         grandRow(cells, totalRow + 1, "Всего (БПУ + 44) ", grand);
         return 1;
     };
-    const SectionOptions options[4] = {kPersonOnly, {}, kPersonOnly, kPersonOnly};
-    KindsPlaced placed = placeKinds(layout, fourSections(run, options), sink);
+    KindsPlaced placed = placeKinds(layout, layoutSections(run, 1), sink);
     grandRow(sink, placed.grandRow, "Всего БСО ", placed.grand);
 }
 
@@ -190,8 +230,7 @@ void fillLayout5(ReportRun& run, CellSink& sink) {
     for (const SectionColumns& columns : kBesideLabels) layout.sections.push_back({columns});
     layout.sections[1].emptyStillAdvances = true;
     layout.lowerTotalKind = 5;
-    const SectionOptions options[4] = {kPersonOnly, {}, kPersonOnly, kPersonOnly};
-    KindsPlaced placed = placeKinds(layout, fourSections(run, options), sink);
+    KindsPlaced placed = placeKinds(layout, layoutSections(run, 5), sink);
     const int g = placed.grandRow;
     for (size_t s = 0; s < 4; ++s) {
         sink.text(g, kBesideLabels[s].first, "Всего  ");
@@ -211,16 +250,19 @@ void fillLayout2(ReportRun& run, CellSink& sink) {
                                   {"6130000000", "6150000000"},
                                   {exclude615 ? "6160000000" : "6150000000", ""}};
     const NumberWindow excluded{"6150000000", exclude615 ? "6160000000" : "6150000000"};
-    auto inKind = [&](const std::string& number) {
-        return std::any_of(std::begin(kinds), std::end(kinds), [&](const NumberWindow& w) { return w.contains(number); });
-    };
-    const SectionOptions options[4] = {kSeriesPerson, kSeriesOnly, kSeriesPerson, kSeriesPerson};
-    const std::vector<std::vector<BlankRecord>> records = readSections(run, options, run.params());
-    // Blanks in no kind (below 6100000000, not numbers) go to one more block.
+    // Each section's runs per block, made as the rows come: a block per
+    // kind, and blanks in no kind (below 6100000000, not numbers) in one
+    // more block.
+    const size_t othersBlock = std::size(kinds);
+    std::vector<std::vector<RunScan>> scans(4, std::vector<RunScan>(othersBlock + 1, RunScan({3})));
     bool others = false;
-    for (const auto& section : records)
-        for (const BlankRecord& record : section)
-            if (!inKind(record.number) && !excluded.contains(record.number)) others = true;
+    eachSectionRecord(run, sectionsOf(2).options, run.params(), [&](size_t section, BlankRecord record) {
+        size_t block = 0;
+        while (block < othersBlock && !kinds[block].contains(record.number)) ++block;
+        if (block == othersBlock && excluded.contains(record.number)) return;
+        others = others || block == othersBlock;
+        scans[section][block].add(std::move(record));
+    });
 
     const GroupLabels openingLabels{1, [](const std::string& key) {
         if (key == "611") return std::string("Форма Е");
@@ -237,13 +279,7 @@ void fillLayout2(ReportRun& run, CellSink& sink) {
     const size_t blocks = std::size(kinds) + (others ? 1 : 0);
     for (size_t k = 0; k < blocks; ++k) {
         for (size_t s = 0; s < 4; ++s) {
-            std::vector<BlankRecord> inBlock;
-            for (const BlankRecord& record : records[s]) {
-                bool in = k < std::size(kinds) ? kinds[k].contains(record.number)
-                                               : !inKind(record.number) && !excluded.contains(record.number);
-                if (in) inBlock.push_back(record);
-            }
-            Placed placed = placeLines(listRuns(inBlock, {3}), base + 10, columns[s], sink, labels[s]);
+            Placed placed = placeLines(scans[s][k].finish(), base + 10, columns[s], sink, labels[s]);
             lowest = std::max(lowest, placed.nextRow - 10);
         }
         base = lowest + 1;
@@ -258,11 +294,7 @@ void fillLayout13(ReportRun& run, CellSink& sink) {
     const Params& params = run.params();
     sink.text(3, 1, PeriodText(run.period(), "Отчетный период: "));
     sink.text(5, 2, blankAndSeries(run));
-    const SectionOptions penalty{true, Penalty::Excluded, true};
-    SectionOptions closing = penalty;
-    closing.unaliased = true;
-    const SectionOptions options[4] = {penalty, kSeriesPerson, penalty, closing};
-    const std::vector<std::vector<ListLine>> sections = fourSections(run, options);
+    const std::vector<std::vector<ListLine>> sections = layoutSections(run, 13);
     Placed opening = placeLines(sections[0], 8, {1, 2, 3}, sink);
     Placed received = placeLines(sections[1], 8, {4, 5, 6}, sink);
     // The lower grid starts under the longer upper list, the signatures
@@ -282,10 +314,6 @@ void fillStacked(ReportRun& run, CellSink& sink) {
     sink.text(5, 1, "Агент " + run.params().text(rp::kShortName));
     const char* titles[] = {"1. Остаток на начало периода", "2. Получено в течении периода",
                             "3. Израсходовано за отчетный период", "4. Остаток на конец периода"};
-    const SectionOptions penalty40{true, Penalty::ExcludedExcept40, true};
-    SectionOptions opening = penalty40;
-    opening.unaliased = true;
-    const SectionOptions options[4] = {opening, kSeriesPerson, penalty40, penalty40};
     std::vector<StackedSection> sections;
     for (const char* title : titles) {
         StackedSection section;
@@ -297,7 +325,7 @@ void fillStacked(ReportRun& run, CellSink& sink) {
         section.totalColumn = 6;
         sections.push_back(std::move(section));
     }
-    placeStacked(sections, fourSections(run, options), 12, sink);
+    placeStacked(sections, layoutSections(run, 4), 12, sink);
 }
 
 // ---- layouts 15, 16 and 22 ----
@@ -325,9 +353,7 @@ void fillLayout15(int layout, ReportRun& run, CellSink& sink) {
             };
         sections.push_back(std::move(section));
     }
-    SectionOptions options{false, Penalty::ExcludedExcept40, true, true};
-    const SectionOptions four[4] = {options, options, options, options};
-    placeStacked(sections, fourSections(run, four), 12, sink);
+    placeStacked(sections, layoutSections(run, layout), 12, sink);
 }
 
 // ---- layout 44: the railway ten-day register ----
@@ -354,10 +380,9 @@ void fillLayout137(ReportRun& run, CellSink& sink) {
     sink.text(7, 1, "Серия");
     sink.text(1, 1, "Движение БСО");
     const GroupLabels keys{1, [](const std::string& key) { return key; }};
-    const SectionOptions options[4] = {kSeriesPerson, kSeriesOnly, kSeriesPerson, kSeriesPerson};
     std::vector<std::int32_t> totals;
     int closingEnd = 10;
-    const std::vector<std::vector<ListLine>> sections = fourSections(run, options, 4);
+    const std::vector<std::vector<ListLine>> sections = layoutSections(run, 137, 4);
     for (size_t s = 0; s < 4; ++s) {
         Placed placed = placeLines(sections[s], 10, kSideBySide[s], sink, s < 2 ? &keys : nullptr);
         totals.push_back(placed.total);
@@ -388,6 +413,16 @@ void fillBlankMovement(int layout, ReportRun& run, CellSink& sink) {
     case 137: fillLayout137(run, sink); break;
     default: fillDefault(layout, run, sink); break;
     }
+}
+
+std::vector<std::vector<SqlLine>> blankMovementStatements(int layout) {
+    if (layout == 44) return {sectionStatement(Section::Received, kSeriesOnly), sectionStatement(Section::Used, kSeriesPerson)};
+    std::vector<std::vector<SqlLine>> all = sectionStatements(sectionsOf(layout).options);
+    if (layout == 11) {
+        all.push_back(footerCount(kSoldOperations));
+        all.push_back(footerCount(kVoidOperations));
+    }
+    return all;
 }
 
 ReportJob blankMovementJob(int layout, bool reportBSO555) {

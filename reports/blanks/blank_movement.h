@@ -42,6 +42,10 @@ std::string layoutTemplate(int layout, bool reportBSO555);
 // carry the blank type, its name, the series and the office's texts.
 void fillBlankMovement(int layout, ReportRun& run, CellSink& sink);
 
+// Every statement the layout runs, in its order. For the plan check and the
+// benchmark's floor.
+std::vector<std::vector<SqlLine>> blankMovementStatements(int layout);
+
 // The report of a layout number as a window's job.
 ReportJob blankMovementJob(int layout, bool reportBSO555);
 

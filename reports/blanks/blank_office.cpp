@@ -96,19 +96,31 @@ OfficePart cashierPart(bool oneType, const db::Value& begin, const db::Value& da
                      {2, {15, 16, 18}, false, false, 17},
                      {2, {19, 20, 22}, false, false, 21},
                      {3, {23, 24, 26}, false, false, 25}};
+    auto custody = [](const char* select, Holder holder, Sale sale) {
+        std::vector<SqlLine> lines{select};
+        for (SqlLine& line : custodyFrom(holder, sale)) lines.push_back(std::move(line));
+        return lines;
+    };
+    auto with = [](std::vector<SqlLine> lines, std::initializer_list<SqlLine> more) {
+        lines.insert(lines.end(), more);
+        return lines;
+    };
     part.reads = {
         // Both balances from the rows held at the start or at the end: taken
         // by the last day, neither passed on nor sold before the first.
-        {{"Select distinct NUMBER, PERSONName, BSONAME, SERIA, DateIn, DateOut, SellDate From vBSOLog1",
-          byName(oneType), holders, SqlLine("and DateIn < ", bound(kDayAfter)),
+        {with(custody("Select distinct NUMBER, PERSONName, BSONAME, SERIA, DateIn, DateOut, SellDate", Holder::Named,
+                      Sale::Any),
+              {byName(oneType), holders, SqlLine("and DateIn < ", bound(kDayAfter)),
           SqlLine("and ((DateOut >= ", bound(kBegin), ")or(DateOut is Null))"),
-          SqlLine("and ((SellDate >= ", bound(kBegin), ")or(SellDate is Null))"), order},
+               SqlLine("and ((SellDate >= ", bound(kBegin), ")or(SellDate is Null))"), order}),
          "BSONAME", {{0, heldAt(begin)}, {4, heldAt(dayAfter)}}},
-        {{"Select distinct NUMBER, PERSONName, BSONAME, SERIA, DateOut From vBSOLog1", byName(oneType),
-          SqlLine("and DateOut >= ", bound(kBegin)), SqlLine("and DateOut < ", bound(kDayAfter)), order},
+        {with(custody("Select distinct NUMBER, PERSONName, BSONAME, SERIA, DateOut", Holder::AnyOrNone, Sale::NotRead),
+              {byName(oneType), SqlLine("and DateOut >= ", bound(kBegin)), SqlLine("and DateOut < ", bound(kDayAfter)),
+               order}),
          "BSONAME", {{1, {}}}},
-        {{"Select distinct NUMBER, PERSONName, BSONAME, SERIA, DateIn From vBSOLog1", byName(oneType),
-          SqlLine("and DateIn >= ", bound(kBegin)), SqlLine("and DateIn < ", bound(kDayAfter)), order},
+        {with(custody("Select distinct NUMBER, PERSONName, BSONAME, SERIA, DateIn", Holder::AnyOrNone, Sale::NotRead),
+              {byName(oneType), SqlLine("and DateIn >= ", bound(kBegin)), SqlLine("and DateIn < ", bound(kDayAfter)),
+               order}),
          "BSONAME", {{2, {}}}},
         // The sales of every holder but person 0 and the warehouse, in
         // both reports. The sale joined first: the server finds the blanks
@@ -130,13 +142,13 @@ struct BlankType {
 
 // Each statement read once for every type, its rows split per section and
 // per type.
-std::vector<KeyedRecords> readPart(ReportRun& run, const Params& params, const OfficePart& part) {
-    std::vector<KeyedRecords> read(part.sections.size());
+std::vector<KeyedRuns> readPart(ReportRun& run, const Params& params, const OfficePart& part) {
+    std::vector<KeyedRuns> read(part.sections.size());
     for (const OfficeRead& r : part.reads) {
         std::vector<RowCondition> conditions;
         for (const auto& [section, condition] : r.sections) conditions.push_back(condition);
-        std::vector<KeyedRecords> split =
-            readSplitByKey(run, r.lines, params, conditions, r.typeKey, part.holders ? "PERSONNAME" : "", "SERIA");
+        std::vector<KeyedRuns> split = readSplitRunsByKey(run, r.lines, params, conditions, r.typeKey,
+                                                          {0, part.holders}, part.holders ? "PERSONNAME" : "", "SERIA");
         for (size_t i = 0; i < r.sections.size(); ++i) read[r.sections[i].first] = std::move(split[i]);
     }
     return read;
@@ -156,7 +168,7 @@ public:
 
     void align() { std::fill(std::begin(m_counters), std::end(m_counters), *std::max_element(std::begin(m_counters), std::end(m_counters))); }
 
-    void list(const OfficePart& part, const std::vector<KeyedRecords>& read, const BlankType& type,
+    void list(const OfficePart& part, const std::vector<KeyedRuns>& read, const BlankType& type,
               bool nameInReceived) {
         const bool numberSeries = !type.id.isNull() && type.id.toInt64() == 10;
         const std::vector<const char*> keys = typeKeys(part);
@@ -170,9 +182,8 @@ public:
                 if (section.holder) out.text(row, section.holder, line.holder);
             };
             const std::string key = std::string(keys[s]) == "IDBSO" ? type.id.toString() : type.name;
-            const std::vector<BlankRecord>& records = recordsOf(read[s], key);
             int& counter = m_counters[section.counter];
-            Placed placed = placeLines(listRuns(records, {0, section.holder != 0}), kFirstRow + counter,
+            Placed placed = placeLines(runsOf(read[s], key), kFirstRow + counter,
                                        section.columns, m_sink, nullptr, cells);
             counter = placed.nextRow - kFirstRow;
         }
@@ -214,8 +225,8 @@ void fillOfficeMovement(ReportRun& run, CellSink& sink) {
     OfficeSheet sheet(sink);
     const OfficePart warehouse = warehousePart(oneType);
     const OfficePart cashiers = cashierPart(oneType, params.get(kBegin), params.get(kDayAfter));
-    const std::vector<KeyedRecords> warehouseRead = readPart(run, params, warehouse);
-    const std::vector<KeyedRecords> cashiersRead = readPart(run, params, cashiers);
+    const std::vector<KeyedRuns> warehouseRead = readPart(run, params, warehouse);
+    const std::vector<KeyedRuns> cashiersRead = readPart(run, params, cashiers);
     for (const BlankType& type : types) {
         sheet.align();
         sheet.list(warehouse, warehouseRead, type, !oneType);

@@ -19,14 +19,15 @@ constexpr int kFirstRow = 13;
 
 namespace {
 
-const SectionOptions kPenalty{false, Penalty::Excluded, true};
-const SectionOptions kClosing{false, Penalty::Excluded, true, true};
-const SectionOptions kOptions[4] = {kPenalty, {false, Penalty::Kept, true}, kPenalty, kClosing};
+// Every type at once: each section read once, its rows split per type.
+const SectionOptions kPenalty{false, Penalty::Excluded, true, false, true};
+const SectionOptions kClosing{false, Penalty::Excluded, true, true, true};
+const SectionOptions kOptions[4] = {kPenalty, {false, Penalty::Kept, true, false, true}, kPenalty, kClosing};
 
 }  // namespace
 
 std::vector<std::vector<SqlLine>> partnerMovementStatements() {
-    // Both balances come from one read.
+    // Both balances come from one read; each section serves every type.
     return {balancesStatement(kPenalty), sectionStatement(Section::Received, kOptions[1]),
             sectionStatement(Section::Used, kOptions[2])};
 }
@@ -50,18 +51,16 @@ void fillPartnerMovement(ReportRun& run, CellSink& sink) {
         std::fill(std::begin(counters), std::end(counters), top);
         return top;
     };
+    const std::vector<KeyedRuns> runs = readSectionRunsByType(run, kOptions, run.params(), {}, "SERIA");
     for (size_t t = 0; t < types.rowCount(); ++t) {
         type.moveTo(t);
         align();
-        Params params = run.params();
-        params.set(rp::kBlank, type.value("IDBSO"));
         const std::string name = type.text("BSONAME");
         const bool numberSeries = type.value("IDBSO").toInt64() == 10;
         double totals[4] = {};
-        const std::vector<std::vector<BlankRecord>> records = readSections(run, kOptions, params, "SERIA");
         for (size_t s = 0; s < 4; ++s) {
             const int column = firstColumn[s];
-            for (const ListLine& line : listRuns(records[s])) {
+            for (const ListLine& line : runsOf(runs[s], type.text("IDBSO"))) {
                 const int row = kFirstRow + counters[s];
                 if (s == 0) {
                     sink.text(row, 1, name);

@@ -9,12 +9,12 @@
 
 namespace reports::blanks {
 
-// The blank types are read from BSO in id order, each by its own id.
-// Throws db::Error.
+// The blank types are listed from BSO in id order; each section is read
+// once and split per type. Throws db::Error.
 void fillPartnerMovement(ReportRun& run, CellSink& sink);
 
-// The statements run for each blank type (both balances by one). For the
-// plan check.
+// The statements the report runs, each once for every blank type (both
+// balances by one). For the plan check.
 std::vector<std::vector<SqlLine>> partnerMovementStatements();
 
 ReportJob partnerMovementJob();

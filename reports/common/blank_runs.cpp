@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/db/query.h"
 #include "reports/common/result_row.h"
 
 namespace reports::blanks {
@@ -48,56 +47,72 @@ bool NumberWindow::contains(std::string_view number) const {
     return true;
 }
 
-std::vector<ListLine> listRuns(const std::vector<BlankRecord>& records, const ScanOptions& options) {
-    std::vector<ListLine> lines;
-    if (records.empty()) return lines;
-    const bool groups = options.formKeyLength > 0;
-    auto keyOf = [&](const std::string& number) { return number.substr(0, static_cast<size_t>(options.formKeyLength)); };
+std::string RunScan::keyOf(const std::string& number) const {
+    return number.substr(0, static_cast<size_t>(m_options.formKeyLength));
+}
 
-    size_t runStart = 0;
-    std::string formKey = groups ? keyOf(records.front().number) : std::string();
-    double subtotal = 0.0;
-    auto endRun = [&](size_t lastIndex, const std::string& next) {
-        ListLine run;
-        run.first = records[runStart].number;
-        run.last = records[lastIndex].number;
-        run.count = static_cast<std::int32_t>(lastIndex - runStart + 1);
-        run.next = next;
-        run.holder = records[lastIndex].holder;
-        run.series = records[lastIndex].series;
-        subtotal += run.count;
-        lines.push_back(std::move(run));
-    };
-    for (size_t i = 1; i < records.size(); ++i) {
-        const BlankRecord& previous = records[i - 1];
-        const BlankRecord& current = records[i];
-        bool sameHolder = !options.breakOnHolder || previous.holder == current.holder;
-        if (!continues(previous.number, current.number) || !sameHolder) {
-            endRun(i - 1, current.number);
-            runStart = i;
-        }
-        // The group test follows the run test: a run that ends at a boundary
-        // stands above the group's subtotal row; one that goes on across it
-        // counts in the group where it ends.
-        if (groups && keyOf(current.number) != formKey) {
-            ListLine end;
-            end.kind = ListLine::GroupEnd;
-            end.key = formKey;
-            end.subtotal = subtotal;
-            lines.push_back(std::move(end));
-            formKey = keyOf(current.number);
-            subtotal = 0.0;
-        }
+void RunScan::endRun(const std::string& next) {
+    ListLine run;
+    run.first = m_first;
+    run.last = m_last.number;
+    run.count = m_count;
+    run.next = next;
+    run.holder = m_last.holder;
+    run.series = m_last.series;
+    m_subtotal += run.count;
+    m_lines.push_back(std::move(run));
+}
+
+void RunScan::add(BlankRecord record) {
+    const bool groups = m_options.formKeyLength > 0;
+    if (m_count == 0) {
+        m_first = record.number;
+        m_count = 1;
+        if (groups) m_formKey = keyOf(record.number);
+        m_last = std::move(record);
+        return;
     }
-    endRun(records.size() - 1, records.back().number);
-    if (groups) {
+    const bool sameHolder = !m_options.breakOnHolder || m_last.holder == record.holder;
+    if (!continues(m_last.number, record.number) || !sameHolder) {
+        endRun(record.number);
+        m_first = record.number;
+        m_count = 0;
+    }
+    ++m_count;
+    // The group test follows the run test: a run that ends at a boundary
+    // stands above the group's subtotal row; one that goes on across it
+    // counts in the group where it ends.
+    if (groups && keyOf(record.number) != m_formKey) {
+        ListLine end;
+        end.kind = ListLine::GroupEnd;
+        end.key = m_formKey;
+        end.subtotal = m_subtotal;
+        m_lines.push_back(std::move(end));
+        m_formKey = keyOf(record.number);
+        m_subtotal = 0.0;
+    }
+    m_last = std::move(record);
+}
+
+std::vector<ListLine> RunScan::finish() {
+    if (m_count == 0) return {};
+    endRun(m_last.number);
+    if (m_options.formKeyLength > 0) {
         ListLine last;
         last.kind = ListLine::LastGroup;
-        last.key = formKey;
-        last.subtotal = subtotal;
-        lines.push_back(std::move(last));
+        last.key = m_formKey;
+        last.subtotal = m_subtotal;
+        m_lines.push_back(std::move(last));
     }
+    std::vector<ListLine> lines = std::move(m_lines);
+    *this = RunScan(m_options);
     return lines;
+}
+
+std::vector<ListLine> listRuns(const std::vector<BlankRecord>& records, const ScanOptions& options) {
+    RunScan scan(options);
+    for (const BlankRecord& record : records) scan.add(record);
+    return scan.finish();
 }
 
 std::vector<BlankRecord> readRecords(ReportRun& run, const std::vector<SqlLine>& lines, const std::string& holderField,
@@ -107,17 +122,14 @@ std::vector<BlankRecord> readRecords(ReportRun& run, const std::vector<SqlLine>&
 
 namespace {
 
-// Runs the statement and hands each row's record to `take` with the row.
+// Runs the statement and hands each row's record to `take` with the row,
+// as the rows come: none is held.
 template <typename Take>
 void readEach(ReportRun& run, const std::vector<SqlLine>& lines, const Params& params, const std::string& holderField,
               const std::string& seriesField, Take take) {
-    db::Query query(&run.transaction());
-    addLines(query.sql(), lines, params);
-    query.open();
-    query.fetchAll();
-    HeldRow row(query);
-    for (size_t i = 0; i < query.rowCount(); ++i) {
-        row.moveTo(i);
+    const std::unique_ptr<db::Statement> cursor = run.openCursor(lines, params);
+    CursorRow row(*cursor);
+    while (cursor->fetch()) {
         BlankRecord record{row.text("NUMBER"), {}, {}};
         if (!holderField.empty()) record.holder = row.text(holderField);
         if (!seriesField.empty()) record.series = row.text(seriesField);
@@ -131,50 +143,82 @@ std::vector<BlankRecord> readRecords(ReportRun& run, const std::vector<SqlLine>&
                                      const std::string& holderField, const std::string& seriesField) {
     std::vector<BlankRecord> records;
     readEach(run, lines, params, holderField, seriesField,
-             [&](const HeldRow&, BlankRecord record) { records.push_back(std::move(record)); });
+             [&](const ResultRow&, BlankRecord record) { records.push_back(std::move(record)); });
     return records;
 }
 
-KeyedRecords readRecordsByKey(ReportRun& run, const std::vector<SqlLine>& lines, const Params& params,
-                              const std::string& keyField, const std::string& holderField,
-                              const std::string& seriesField) {
-    KeyedRecords records;
-    readEach(run, lines, params, holderField, seriesField, [&](const HeldRow& row, BlankRecord record) {
-        records[row.text(keyField)].push_back(std::move(record));
+KeyedRuns readRunsByKey(ReportRun& run, const std::vector<SqlLine>& lines, const Params& params,
+                        const std::string& keyField, const ScanOptions& scan, const std::string& holderField,
+                        const std::string& seriesField) {
+    std::map<std::string, RunScan> scans;
+    readEach(run, lines, params, holderField, seriesField, [&](const ResultRow& row, BlankRecord record) {
+        scans.try_emplace(row.text(keyField), scan).first->second.add(std::move(record));
     });
-    return records;
+    KeyedRuns runs;
+    for (auto& [key, keyScan] : scans) runs[key] = keyScan.finish();
+    return runs;
 }
 
 std::vector<std::vector<BlankRecord>> readSplit(ReportRun& run, const std::vector<SqlLine>& lines,
                                                 const Params& params, const std::vector<RowCondition>& sections,
                                                 const std::string& holderField, const std::string& seriesField) {
     std::vector<std::vector<BlankRecord>> records(sections.size());
-    readEach(run, lines, params, holderField, seriesField, [&](const HeldRow& row, BlankRecord record) {
+    readEach(run, lines, params, holderField, seriesField, [&](const ResultRow& row, BlankRecord record) {
         for (size_t s = 0; s < sections.size(); ++s)
             if (holds(sections[s], row)) records[s].push_back(record);
     });
     return records;
 }
 
-std::vector<KeyedRecords> readSplitByKey(ReportRun& run, const std::vector<SqlLine>& lines, const Params& params,
-                                         const std::vector<RowCondition>& sections, const std::string& keyField,
-                                         const std::string& holderField, const std::string& seriesField) {
-    std::vector<KeyedRecords> records(sections.size());
-    readEach(run, lines, params, holderField, seriesField, [&](const HeldRow& row, BlankRecord record) {
+std::vector<std::vector<ListLine>> readSplitRuns(ReportRun& run, const std::vector<SqlLine>& lines,
+                                                 const Params& params, const std::vector<RowCondition>& sections,
+                                                 const ScanOptions& scan, const std::string& seriesField) {
+    std::vector<RunScan> scans(sections.size(), RunScan(scan));
+    readEach(run, lines, params, "", seriesField, [&](const ResultRow& row, BlankRecord record) {
+        for (size_t s = 0; s < sections.size(); ++s)
+            if (holds(sections[s], row)) scans[s].add(record);
+    });
+    std::vector<std::vector<ListLine>> runs;
+    for (RunScan& sectionScan : scans) runs.push_back(sectionScan.finish());
+    return runs;
+}
+
+std::vector<KeyedRuns> readSplitRunsByKey(ReportRun& run, const std::vector<SqlLine>& lines, const Params& params,
+                                          const std::vector<RowCondition>& sections, const std::string& keyField,
+                                          const ScanOptions& scan, const std::string& holderField,
+                                          const std::string& seriesField) {
+    std::vector<std::map<std::string, RunScan>> scans(sections.size());
+    readEach(run, lines, params, holderField, seriesField, [&](const ResultRow& row, BlankRecord record) {
         std::string key;
         for (size_t s = 0; s < sections.size(); ++s) {
             if (!holds(sections[s], row)) continue;
             if (key.empty()) key = row.text(keyField);
-            records[s][key].push_back(record);
+            scans[s].try_emplace(key, scan).first->second.add(record);
         }
     });
-    return records;
+    std::vector<KeyedRuns> runs(sections.size());
+    for (size_t s = 0; s < sections.size(); ++s)
+        for (auto& [key, keyScan] : scans[s]) runs[s][key] = keyScan.finish();
+    return runs;
 }
 
-const std::vector<BlankRecord>& recordsOf(const KeyedRecords& records, const std::string& key) {
-    static const std::vector<BlankRecord> none;
-    auto found = records.find(key);
-    return found == records.end() ? none : found->second;
+std::vector<ListLine> readRuns(ReportRun& run, const std::vector<SqlLine>& lines, const Params& params,
+                               const ScanOptions& scan, const std::string& seriesField) {
+    RunScan lineScan(scan);
+    readEach(run, lines, params, "", seriesField,
+             [&](const ResultRow&, BlankRecord record) { lineScan.add(std::move(record)); });
+    return lineScan.finish();
+}
+
+void eachRecord(ReportRun& run, const std::vector<SqlLine>& lines, const Params& params, const TakeRecord& take,
+                const std::string& holderField, const std::string& seriesField) {
+    readEach(run, lines, params, holderField, seriesField, take);
+}
+
+const std::vector<ListLine>& runsOf(const KeyedRuns& runs, const std::string& key) {
+    static const std::vector<ListLine> none;
+    auto found = runs.find(key);
+    return found == runs.end() ? none : found->second;
 }
 
 void WorkbookSink::write(int row, int column, const workbook::CellValue& value) {

@@ -95,6 +95,29 @@ struct ScanOptions {
 // ended by it and counts in the group in which it ends.
 std::vector<ListLine> listRuns(const std::vector<BlankRecord>& records, const ScanOptions& options = {});
 
+// The same scan fed one record at a time: a section's lines made as its
+// rows come, its records never held.
+class RunScan {
+public:
+    explicit RunScan(const ScanOptions& options = {}) : m_options(options) {}
+    void add(BlankRecord record);
+    // The lines of the records added, as listRuns gives them; the scan is
+    // then empty again.
+    std::vector<ListLine> finish();
+
+private:
+    std::string keyOf(const std::string& number) const;
+    void endRun(const std::string& next);
+
+    ScanOptions m_options;
+    std::vector<ListLine> m_lines;
+    BlankRecord m_last;        // the record added last
+    std::string m_first;       // the first number of the run going on
+    std::int32_t m_count = 0;  // the run's records; 0 before the first record
+    std::string m_formKey;
+    double m_subtotal = 0.0;
+};
+
 // The records of a section: runs `lines` (conditions applied, values bound)
 // in the run's transaction and reads NUMBER, and the holder and series
 // fields when named. Throws db::Error.
@@ -103,14 +126,14 @@ std::vector<BlankRecord> readRecords(ReportRun& run, const std::vector<SqlLine>&
 // The same with values of the layout's own (a blank type of a list).
 std::vector<BlankRecord> readRecords(ReportRun& run, const std::vector<SqlLine>& lines, const Params& params,
                                      const std::string& holderField = "", const std::string& seriesField = "");
-// The records of a section for every blank type at once, by the text of
-// `keyField` (the type's name or id), each key's records in the statement's
-// order: one read serves all the types a report lists, instead of one
-// statement per type over the same rows. Throws db::Error.
-using KeyedRecords = std::map<std::string, std::vector<BlankRecord>>;
-KeyedRecords readRecordsByKey(ReportRun& run, const std::vector<SqlLine>& lines, const Params& params,
-                              const std::string& keyField, const std::string& holderField = "",
-                              const std::string& seriesField = "");
+// The lines of a section for every blank type at once, by the text of
+// `keyField` (the type's name or id), each key's runs made of its records in
+// the statement's order: one read serves all the types a report lists,
+// instead of one statement per type over the same rows. Throws db::Error.
+using KeyedRuns = std::map<std::string, std::vector<ListLine>>;
+KeyedRuns readRunsByKey(ReportRun& run, const std::vector<SqlLine>& lines, const Params& params,
+                        const std::string& keyField, const ScanOptions& scan = {}, const std::string& holderField = "",
+                        const std::string& seriesField = "");
 // Several sections from one statement: each row goes to every section
 // whose condition holds for it (the conditions read the row's fields), each
 // section's records in the statement's order. The balances at the start and
@@ -120,11 +143,24 @@ std::vector<std::vector<BlankRecord>> readSplit(ReportRun& run, const std::vecto
                                                 const Params& params, const std::vector<RowCondition>& sections,
                                                 const std::string& holderField = "",
                                                 const std::string& seriesField = "");
-std::vector<KeyedRecords> readSplitByKey(ReportRun& run, const std::vector<SqlLine>& lines, const Params& params,
-                                         const std::vector<RowCondition>& sections, const std::string& keyField,
-                                         const std::string& holderField = "", const std::string& seriesField = "");
-// One key's records; none when the key has no rows.
-const std::vector<BlankRecord>& recordsOf(const KeyedRecords& records, const std::string& key);
+// Each record of the statement handed to `take` with its row, as the rows
+// come. Throws db::Error.
+using TakeRecord = std::function<void(const ResultRow& row, BlankRecord record)>;
+void eachRecord(ReportRun& run, const std::vector<SqlLine>& lines, const Params& params, const TakeRecord& take,
+                const std::string& holderField = "", const std::string& seriesField = "");
+// The lines of several sections from one statement.
+std::vector<std::vector<ListLine>> readSplitRuns(ReportRun& run, const std::vector<SqlLine>& lines,
+                                                 const Params& params, const std::vector<RowCondition>& sections,
+                                                 const ScanOptions& scan = {}, const std::string& seriesField = "");
+std::vector<KeyedRuns> readSplitRunsByKey(ReportRun& run, const std::vector<SqlLine>& lines, const Params& params,
+                                          const std::vector<RowCondition>& sections, const std::string& keyField,
+                                          const ScanOptions& scan = {}, const std::string& holderField = "",
+                                          const std::string& seriesField = "");
+// The lines of one statement.
+std::vector<ListLine> readRuns(ReportRun& run, const std::vector<SqlLine>& lines, const Params& params,
+                               const ScanOptions& scan = {}, const std::string& seriesField = "");
+// One key's lines; none when the key has no rows.
+const std::vector<ListLine>& runsOf(const KeyedRuns& runs, const std::string& key);
 
 // ---- where cells go ----------------------------------------------------
 

@@ -46,17 +46,25 @@ std::vector<SqlLine> statement(Section section, const SectionOptions& options, D
     std::vector<SqlLine> lines;
     // NUMBER first of the distinct fields: one sort of the rows serves both
     // the distinct and the order.
+    // The blank type is one column more, never a second row: idbsoorder
+    // is among the distinct fields.
+    auto type = [&](const std::string& owner) {
+        return options.everyType ? SqlLine("Where " + owner + ".IDBSO is not null")
+                                 : SqlLine("Where " + owner + ".IDBSO = ", bound(reports::param::kBlank));
+    };
     if (section == Section::Received) {
-        lines.push_back("Select distinct number, idbsoorder, seria,  bsodatain From BSOOrder");
-        lines.push_back(SqlLine("Where bsoorder.IDBSO = ", bound(reports::param::kBlank)));
+        lines.push_back(std::string("Select distinct number, idbsoorder, seria,  bsodatain") +
+                        (options.everyType ? ", idbso" : "") + " From BSOOrder");
+        lines.push_back(type("bsoorder"));
     } else {
-        lines.push_back("Select distinct number, idbsoorder, seria, selldate, bsodatain, bsodataout " + from);
+        lines.push_back("Select distinct number, idbsoorder, seria, selldate, bsodatain, bsodataout" +
+                        (options.everyType ? ", " + table + ".idbso " : " ") + from);
         // Used blanks are sold ones: with the sale joined rather than left
         // joined the server finds them by the sale's date instead of reading
         // the type's whole stock.
         const char* join = section == Section::Used ? "join" : "left join";
         lines.push_back(std::string(join) + " sell s on (s.idsell = " + table + ".idsell)");
-        lines.push_back(SqlLine("Where " + table + ".IDBSO = ", bound(reports::param::kBlank)));
+        lines.push_back(type(table));
     }
     if (options.series)
         lines.push_back(SqlLine("and Seria = ", bound(param::kSeries)).onlyIf(ifSet(param::kSeriesGiven)));
@@ -99,24 +107,95 @@ namespace {
 
 bool selectAlike(const SectionOptions& a, const SectionOptions& b) {
     return a.series == b.series && a.penalty == b.penalty && a.personFilter == b.personFilter &&
-           a.layoutLines.empty() && b.layoutLines.empty();
+           a.everyType == b.everyType && a.layoutLines.empty() && b.layoutLines.empty();
+}
+
+// The four sections by `readOne` (a statement) and, when the balances select
+// alike, both balances by one `readSplit` (a statement and the conditions).
+template <typename Records, typename ReadOne, typename ReadSplit>
+std::vector<Records> readFour(const SectionOptions (&options)[4], const Params& params, ReadOne readOne,
+                              ReadSplit readSplit) {
+    auto read = [&](Section section) { return readOne(sectionStatement(section, options[static_cast<size_t>(section)])); };
+    std::vector<Records> four;
+    if (!selectAlike(options[0], options[3])) {
+        for (Section section : kSections) four.push_back(read(section));
+        return four;
+    }
+    std::vector<Records> balances = readSplit(
+        balancesStatement(options[0]),
+        std::vector<RowCondition>{balanceCondition(Section::Opening, params), balanceCondition(Section::Closing, params)});
+    four.push_back(std::move(balances[0]));
+    four.push_back(read(Section::Received));
+    four.push_back(read(Section::Used));
+    four.push_back(std::move(balances[1]));
+    return four;
 }
 
 }  // namespace
 
+std::vector<std::vector<SqlLine>> sectionStatements(const SectionOptions (&options)[4]) {
+    std::vector<std::vector<SqlLine>> all;
+    const bool oneRead = selectAlike(options[0], options[3]);
+    if (oneRead) all.push_back(balancesStatement(options[0]));
+    for (Section section : kSections) {
+        const bool balance = section == Section::Opening || section == Section::Closing;
+        if (!oneRead || !balance) all.push_back(sectionStatement(section, options[static_cast<size_t>(section)]));
+    }
+    return all;
+}
+
 std::vector<std::vector<BlankRecord>> readSections(ReportRun& run, const SectionOptions (&options)[4],
                                                    const Params& params, const std::string& seriesField) {
+    return readFour<std::vector<BlankRecord>>(
+        options, params,
+        [&](const std::vector<SqlLine>& lines) { return readRecords(run, lines, params, "", seriesField); },
+        [&](const std::vector<SqlLine>& lines, const std::vector<RowCondition>& conditions) {
+            return readSplit(run, lines, params, conditions, "", seriesField);
+        });
+}
+
+void eachSectionRecord(ReportRun& run, const SectionOptions (&options)[4], const Params& params,
+                       const std::function<void(size_t section, BlankRecord record)>& take) {
     auto read = [&](Section section) {
-        return readRecords(run, sectionStatement(section, options[static_cast<size_t>(section)]), params, "",
-                           seriesField);
+        const size_t s = static_cast<size_t>(section);
+        eachRecord(run, sectionStatement(section, options[s]), params,
+                   [&](const ResultRow&, BlankRecord record) { take(s, std::move(record)); });
     };
-    if (!selectAlike(options[0], options[3]))
-        return {read(Section::Opening), read(Section::Received), read(Section::Used), read(Section::Closing)};
-    std::vector<std::vector<BlankRecord>> balances =
-        readSplit(run, balancesStatement(options[0]), params,
-                  {balanceCondition(Section::Opening, params), balanceCondition(Section::Closing, params)}, "",
-                  seriesField);
-    return {std::move(balances[0]), read(Section::Received), read(Section::Used), std::move(balances[1])};
+    if (!selectAlike(options[0], options[3])) {
+        for (Section section : kSections) read(section);
+        return;
+    }
+    const RowCondition opening = balanceCondition(Section::Opening, params);
+    const RowCondition closing = balanceCondition(Section::Closing, params);
+    eachRecord(run, balancesStatement(options[0]), params, [&](const ResultRow& row, BlankRecord record) {
+        if (holds(opening, row)) take(0, record);
+        if (holds(closing, row)) take(3, std::move(record));
+    });
+    read(Section::Received);
+    read(Section::Used);
+}
+
+std::vector<std::vector<ListLine>> readSectionRuns(ReportRun& run, const SectionOptions (&options)[4],
+                                                   const Params& params, const ScanOptions& scan,
+                                                   const std::string& seriesField) {
+    return readFour<std::vector<ListLine>>(
+        options, params,
+        [&](const std::vector<SqlLine>& lines) { return readRuns(run, lines, params, scan, seriesField); },
+        [&](const std::vector<SqlLine>& lines, const std::vector<RowCondition>& conditions) {
+            return readSplitRuns(run, lines, params, conditions, scan, seriesField);
+        });
+}
+
+std::vector<KeyedRuns> readSectionRunsByType(ReportRun& run, const SectionOptions (&options)[4], const Params& params,
+                                             const ScanOptions& scan, const std::string& seriesField) {
+    return readFour<KeyedRuns>(
+        options, params,
+        [&](const std::vector<SqlLine>& lines) {
+            return readRunsByKey(run, lines, params, "IDBSO", scan, "", seriesField);
+        },
+        [&](const std::vector<SqlLine>& lines, const std::vector<RowCondition>& conditions) {
+            return readSplitRunsByKey(run, lines, params, conditions, "IDBSO", scan, "", seriesField);
+        });
 }
 
 }  // namespace reports::blanks

@@ -13,6 +13,7 @@
 // numbers beginning with "40"), blanks of person 0 left out, the table's
 // own name or the alias "o" in the closing balance, and the layout's lines.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,7 @@ struct SectionOptions {
     Penalty penalty = Penalty::Kept;  // not on the received section, which reads no sales
     bool personFilter = false;  // blanks of person 0 left out (blanks without a holder kept)
     bool unaliased = false;     // BSOOrder by its own name instead of "o" (the results are the same)
+    bool everyType = false;     // every blank type at once, each row with its IDBSO, instead of param::kBlank's
     std::vector<SqlLine> layoutLines;
 };
 
@@ -70,5 +72,25 @@ namespace reports::blanks {
 // when their options select alike. Throws db::Error.
 std::vector<std::vector<BlankRecord>> readSections(ReportRun& run, const SectionOptions (&options)[4],
                                                    const Params& params, const std::string& seriesField = "");
+
+// The same sections as their lines, each made as its rows come (the
+// records never held). Throws db::Error.
+std::vector<std::vector<ListLine>> readSectionRuns(ReportRun& run, const SectionOptions (&options)[4],
+                                                   const Params& params, const ScanOptions& scan = {},
+                                                   const std::string& seriesField = "");
+// The lines for every blank type at once (the options' everyType set), each
+// section's lines by the text of their IDBSO: one read of each section
+// instead of one per type. Throws db::Error.
+std::vector<KeyedRuns> readSectionRunsByType(ReportRun& run, const SectionOptions (&options)[4], const Params& params,
+                                             const ScanOptions& scan = {}, const std::string& seriesField = "");
+
+// Each record of the four sections handed to `take` with its section's
+// index, each section's records in their order, as the rows come (the
+// balances' interleaved). Throws db::Error.
+void eachSectionRecord(ReportRun& run, const SectionOptions (&options)[4], const Params& params,
+                       const std::function<void(size_t section, BlankRecord record)>& take);
+
+// The statements readSections runs for these options, in its order.
+std::vector<std::vector<SqlLine>> sectionStatements(const SectionOptions (&options)[4]);
 
 }  // namespace reports::blanks

@@ -18,8 +18,12 @@ ReportRun::ReportRun(db::Connection& connection, Period period, Params params)
 ReportRun::~ReportRun() = default;
 
 std::unique_ptr<db::Statement> ReportRun::openCursor(const std::vector<SqlLine>& lines) {
+    return openCursor(lines, m_params);
+}
+
+std::unique_ptr<db::Statement> ReportRun::openCursor(const std::vector<SqlLine>& lines, const Params& params) {
     db::SqlText sql;
-    addLines(sql, lines, m_params);
+    addLines(sql, lines, params);
     auto statement = std::make_unique<db::Statement>(*m_transaction, sql.text());
     for (const auto& [name, value] : sql.boundValues()) statement->setParam(name, value);
     statement->execute();

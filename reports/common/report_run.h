@@ -38,6 +38,8 @@ public:
     // The lines' statement in this run (addLines), its values bound and
     // executed: a cursor whose rows come as they are fetched.
     std::unique_ptr<db::Statement> openCursor(const std::vector<SqlLine>& lines);
+    // The same with values of the caller's own (one blank type of a list).
+    std::unique_ptr<db::Statement> openCursor(const std::vector<SqlLine>& lines, const Params& params);
 
 private:
     std::unique_ptr<db::Transaction> m_transaction;

@@ -5,6 +5,8 @@
 // cashiers', runs broken at a change of holder).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "reports/blanks/blank_custody.h"
 #include "reports/blanks/blank_office.h"
 #include "tests/reports/common/report_test_support.h"
@@ -123,6 +125,108 @@ TEST_F(CashierMovementTest, TheWholeOfficeForOneType) {
         {"O7", CellValue("0200")}, {"O8", CellValue("0200")}, {"Q8", CellValue("Иванова Т.")},
         {"W7", CellValue("0100")}, {"A9", kEmpty},
     });
+}
+
+// The custody statements join the log to the blank, its type and the holder
+// themselves; they must select the rows the custody view selects, among
+// them blanks taken before the period and passed on, sold or returned in
+// it, a custody row of a missing blank and one of a missing person.
+class CustodyStatementTest : public report_test::ReportTest {
+protected:
+    void SetUp() override {
+        ReportTest::SetUp();
+        execAll({
+            "insert into PERSON (IDPERSON, PERSONNAME) values (55, 'Иванова Т.')",
+            "insert into PERSON (IDPERSON, PERSONNAME) values (56, 'Петров П.')",
+            "insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, SELLDATE, BSONUMBER) "
+            "values (9801, 1, 1, 1, 1, 1, '20.03.2024', '0300')",
+            "insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, SELLDATE, BSONUMBER) "
+            "values (9802, 1, 1, 1, 1, 1, '10.03.2024', '0301')",
+            // Taken in February, passed on on the 12th of March, sold on the 20th.
+            "insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER, BSODATAIN, BSODATAOUT, IDPERSON, IDSELL) "
+            "values (9901, 1, 'А1', '0300', '15.02.2024', '20.02.2024', 56, 9801)",
+            "insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN, DATEOUT) values (9951, 9901, 55, '20.02.2024', '12.03.2024')",
+            "insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN, DATEOUT) values (9952, 9901, 56, '12.03.2024', null)",
+            // Taken in February, sold on the 10th of March.
+            "insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER, BSODATAIN, BSODATAOUT, IDPERSON, IDSELL) "
+            "values (9902, 1, 'А1', '0301', '15.02.2024', '20.02.2024', 55, 9802)",
+            "insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN, DATEOUT) values (9953, 9902, 55, '20.02.2024', null)",
+            // Taken and returned in March.
+            "insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER, BSODATAIN, BSODATAOUT) "
+            "values (9903, 1, 'А1', '0302', '01.03.2024', '05.03.2024')",
+            "insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN, DATEOUT) values (9954, 9903, 55, '05.03.2024', '10.03.2024')",
+            "insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN, DATEOUT) values (9955, 9903, null, '10.03.2024', null)",
+            // Held through the period, of another type.
+            "insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER, BSODATAIN, BSODATAOUT) "
+            "values (9904, 3, 'Б', '0303', '15.02.2024', '20.02.2024')",
+            "insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN, DATEOUT) values (9956, 9904, 55, '20.02.2024', null)",
+            // A missing blank, a missing person.
+            "insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN, DATEOUT) values (9957, 9999, 55, '11.03.2024', null)",
+            "insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN, DATEOUT) values (9958, 9904, 77, '11.03.2024', null)",
+        });
+    }
+
+    // Every row of the statement, its fields as text, in sorted order.
+    std::vector<std::string> rows(ReportRun& run, const std::vector<SqlLine>& lines) {
+        std::vector<std::string> all;
+        auto cursor = run.openCursor(lines);
+        while (cursor->fetch()) {
+            std::string row;
+            for (size_t c = 0; c < cursor->columnCount(); ++c) row += cursor->getString(c) + "|";
+            all.push_back(row);
+        }
+        std::sort(all.begin(), all.end());
+        return all;
+    }
+
+    // The statement with its custody joins replaced by the custody view.
+    static std::vector<SqlLine> overTheView(const std::vector<SqlLine>& lines) {
+        std::vector<SqlLine> view;
+        bool joins = false;
+        for (const SqlLine& line : lines) {
+            const std::string& text = line.texts().front();
+            if (text == "From BSOLOG l") {
+                view.push_back("From vBSOLog1");
+                joins = true;
+            } else if (!(joins && (text.rfind("join ", 0) == 0 || text.rfind("left join ", 0) == 0))) {
+                view.push_back(line);
+                joins = false;
+            }
+        }
+        return view;
+    }
+};
+
+TEST_F(CustodyStatementTest, TheJoinsSelectTheRowsOfTheCustodyView) {
+    struct Case {
+        const char* what;
+        std::vector<std::vector<SqlLine>> statements;
+        size_t custodyStatements;
+    };
+    const Case cases[] = {
+        {"a cashier", blanks::cashierMovementStatements(true), 5},
+        {"the warehouse", blanks::cashierMovementStatements(false), 1},
+        {"the whole office", blanks::officeMovementStatements(false), 3},
+        {"the whole office, one type", blanks::officeMovementStatements(true), 3},
+    };
+    Params params = report_test::officeParams();
+    params.set(blanks::param::kPerson, "Иванова Т.");
+    params.set(blanks::param::kTypeName, "SU");
+    params.set(reports::param::kBlank, 1);
+    ReportRun run(connection(), report_test::march(), params);
+    for (const Case& c : cases) {
+        size_t custody = 0;
+        for (const std::vector<SqlLine>& lines : c.statements) {
+            const std::vector<SqlLine> view = overTheView(lines);
+            if (view.size() == lines.size()) continue;
+            ++custody;
+            EXPECT_EQ(rows(run, lines), rows(run, view)) << c.what << ": " << lines.front().texts().front();
+        }
+        EXPECT_EQ(custody, c.custodyStatements) << c.what;
+    }
+    // The fixture reaches every section of the cashier.
+    const std::vector<std::vector<SqlLine>> sections = blanks::cashierMovementStatements(true);
+    for (size_t k = 0; k < sections.size(); ++k) EXPECT_FALSE(rows(run, sections[k]).empty()) << "section " << k;
 }
 
 }  // namespace

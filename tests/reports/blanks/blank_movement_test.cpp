@@ -457,4 +457,52 @@ TEST_F(BlankMovementTest, BalancesFromOneReadAreTheRowsOfTheirOwnStatements) {
     EXPECT_EQ(numbers(read[3]), "100 101 102 106 109 ");
 }
 
+// Each section read once for every blank type gives each type the runs its
+// own reads give it: the stock of type 2, and of type 9 a blank received
+// before the period and sold in it, one received and sold in it and one
+// received after it.
+TEST_F(BlankMovementTest, EveryTypeAtOnceGivesEachTypeItsOwnRuns) {
+    addStock(2);
+    execAll({
+        "insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, SELLDATE, BSONUMBER) "
+        "values (7951, 9, 1, 1, 1, 1, '12.03.2024', '500')",
+        "insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, SELLDATE, BSONUMBER) "
+        "values (7952, 9, 1, 1, 1, 1, '20.03.2024', '501')",
+        "insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER, BSODATAIN, IDSELL) values (7961, 9, 'ВВ', '500', '01.02.2024', 7951)",
+        "insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER, BSODATAIN, IDSELL) values (7962, 9, 'ВВ', '501', '02.03.2024', 7952)",
+        "insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER, BSODATAIN) values (7963, 9, 'ВВ', '502', '02.04.2024')",
+    });
+    auto text = [](const std::vector<ListLine>& lines) {
+        std::string list;
+        for (const ListLine& l : lines) list += l.first + "-" + l.last + "x" + std::to_string(l.count) + "/" + l.series + " ";
+        return list;
+    };
+    ReportRun run(connection(), report_test::march(), report_test::officeParams());
+    for (Penalty penalty : {Penalty::Kept, Penalty::Excluded}) {
+        SectionOptions options{false, penalty, true};
+        SectionOptions closing = options;
+        closing.unaliased = true;
+        const SectionOptions own[4] = {options, options, options, closing};
+        SectionOptions every[4] = {options, options, options, closing};
+        for (SectionOptions& section : every) section.everyType = true;
+        const std::vector<KeyedRuns> all = readSectionRunsByType(run, every, run.params(), {}, "SERIA");
+        for (int type : {2, 9}) {
+            Params params = run.params();
+            params.set(reports::param::kBlank, type);
+            const std::vector<std::vector<BlankRecord>> records = readSections(run, own, params, "SERIA");
+            for (size_t s = 0; s < 4; ++s)
+                EXPECT_EQ(text(runsOf(all[s], std::to_string(type))), text(listRuns(records[s])))
+                    << type << " section " << s;
+        }
+    }
+    SectionOptions kept{false, Penalty::Kept, true};
+    kept.everyType = true;
+    const SectionOptions every[4] = {kept, kept, kept, kept};
+    const std::vector<KeyedRuns> all = readSectionRunsByType(run, every, run.params(), {}, "SERIA");
+    EXPECT_EQ(text(runsOf(all[0], "9")), "500-500x1/ВВ ");
+    EXPECT_EQ(text(runsOf(all[1], "9")), "501-501x1/ВВ ");
+    EXPECT_EQ(text(runsOf(all[2], "9")), "500-501x2/ВВ ");
+    EXPECT_EQ(text(runsOf(all[3], "9")), "");
+}
+
 }  // namespace
