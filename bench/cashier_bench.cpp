@@ -16,6 +16,8 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -28,6 +30,7 @@
 #include "reports/cashier/daily_report.h"
 #include "reports/cashier/desk_statistics.h"
 #include "reports/common/cross_tab.h"
+#include "reports/common/register_engine.h"
 #include "reports/common/report_run.h"
 #include "reports/turnover/airline_turnover.h"
 #include "spreadsheet/mv_excel.h"
@@ -140,9 +143,15 @@ void addOfficeParams(reports::Params& p, const reports::Period& period) {
     p.set("PlaceName", "Основная касса");
 }
 
+// What every report of the benchmark runs with.
+reports::Params reportParams(const reports::Period& period) {
+    reports::Params params = nothingChosen(period);
+    addOfficeParams(params, period);
+    return params;
+}
+
 void produceAndDiscard(const reports::ReportJob& job, const reports::Period& p) {
-    reports::Params params = nothingChosen(p);
-    addOfficeParams(params, p);
+    reports::Params params = reportParams(p);
     reports::ReportRun run(world().connection(), p, params);
     if (!reports::produce(job, run)) throw std::runtime_error("the template did not open");
     std::filesystem::remove(mvExcel::lastSavedReport());
@@ -151,49 +160,159 @@ void produceAndDiscard(const reports::ReportJob& job, const reports::Period& p) 
 reports::Period january() { return {db::DateTime::date(2024, 1, 1), db::DateTime::date(2024, 1, 31)}; }
 reports::Period year() { return {db::DateTime::date(2024, 1, 1), db::DateTime::date(2024, 12, 31)}; }
 
-// The detailed form: one row per coupon with its route and refunded sale.
-void BM_CashierDayDetail(benchmark::State& state) {
-    const bool wholeYear = state.range(0) != 0;
-    auto job = reports::sectionedJob(cashier::cashierDayDetail());
-    world();
-    for (auto _ : state) produceAndDiscard(job, wholeYear ? year() : january());
-    state.counters["coupons"] = wholeYear ? kCoupons : kJanuaryCoupons;
-}
-BENCHMARK(BM_CashierDayDetail)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-// The summary form over the year.
-void BM_CashierDaySummary(benchmark::State& state) {
-    auto job = reports::foldJob(cashier::cashierDaySummary());
-    world();
-    for (auto _ : state) produceAndDiscard(job, year());
-}
-BENCHMARK(BM_CashierDaySummary)->Unit(benchmark::kMillisecond)->Iterations(3);
-
 reports::Period periodOf(const benchmark::State& state) { return state.range(0) != 0 ? year() : january(); }
 
 void countCoupons(benchmark::State& state) { state.counters["coupons"] = state.range(0) != 0 ? kCoupons : kJanuaryCoupons; }
 
-// The daily report over a period of many days: every coupon in its six
-// sections.
-void BM_DailyReport(benchmark::State& state) {
-    auto job = reports::sectionedJob(cashier::dailyReport());
-    world();
-    for (auto _ : state) produceAndDiscard(job, periodOf(state));
-    countCoupons(state);
+// ---- Floors ------------------------------------------------------------------
+// Each report runs beside its floor in one process: the same statements
+// through the bare client (run.openCursor), the same cells written with
+// libxlsxwriter's constant-memory mode. The time reported is the report's;
+// the counters give the floor's and the ratio.
+
+lxw_workbook* floorBook(const std::filesystem::path& file) {
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    return workbook_new_opt(file.c_str(), &options);
 }
-BENCHMARK(BM_DailyReport)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void closeFloorBook(lxw_workbook* wb) {
+    if (workbook_close(wb) != LXW_NO_ERROR) throw std::runtime_error("libxlsxwriter failed");
+}
+
+void writeValue(lxw_worksheet* ws, lxw_row_t row, lxw_col_t column, const db::Value& value) {
+    switch (value.kind()) {
+    case db::Value::Kind::Null: return;
+    case db::Value::Kind::Text: worksheet_write_string(ws, row, column, value.text().c_str(), nullptr); return;
+    case db::Value::Kind::DateTime: {
+        const db::DateTime& d = value.dateTime();
+        lxw_datetime when{d.year, d.month, d.day, d.hour, d.minute, static_cast<double>(d.second)};
+        worksheet_write_datetime(ws, row, column, &when, nullptr);
+        return;
+    }
+    default: worksheet_write_number(ws, row, column, value.toDouble(), nullptr);
+    }
+}
+
+// A statement read whole into a map from its key columns' text to the
+// values of its value columns (joined by `joint` over rows of one key).
+using FloorMap = std::unordered_map<std::string, std::vector<db::Value>>;
+
+// The key as the report's lookups spell it: the fields' text, joined by a
+// separator no field holds.
+std::string keyText(const db::Statement& rows, const std::vector<std::size_t>& columns) {
+    std::string key;
+    for (std::size_t column : columns) {
+        if (!key.empty()) key += '\x1f';
+        key += rows.getString(column);
+    }
+    return key;
+}
+
+std::vector<std::size_t> columnsOf(const db::Statement& rows, const std::vector<std::string>& names) {
+    std::vector<std::size_t> columns;
+    for (const std::string& name : names) {
+        const int index = rows.columnIndex(name);
+        if (index < 0) throw std::runtime_error("no column " + name);
+        columns.push_back(static_cast<std::size_t>(index));
+    }
+    return columns;
+}
+
+FloorMap readFloorMap(reports::ReportRun& run, const std::vector<reports::SqlLine>& lines,
+                      const std::vector<std::string>& keys, const std::vector<std::string>& values,
+                      const std::string& joint) {
+    FloorMap map;
+    auto rows = run.openCursor(lines);
+    const std::vector<std::size_t> keyColumns = columnsOf(*rows, keys), valueColumns = columnsOf(*rows, values);
+    while (rows->fetch()) {
+        std::vector<db::Value> kept;
+        for (std::size_t column : valueColumns) kept.push_back(rows->value(column));
+        auto [it, added] = map.try_emplace(keyText(*rows, keyColumns), std::move(kept));
+        if (!added && !joint.empty()) it->second.front() = db::Value(it->second.front().toString() + joint + rows->getString(valueColumns.front()));
+    }
+    return map;
+}
+
+// A value a row finds by its key columns, written beside its own.
+struct FloorProbe {
+    std::function<const std::vector<db::Value>*(const std::string& key)> find;
+    std::vector<std::string> keys;
+    std::size_t value = 0;
+};
+
+FloorProbe probe(const FloorMap& map, std::vector<std::string> keys, std::size_t value) {
+    return {[&map](const std::string& key) {
+                auto found = map.find(key);
+                return found == map.end() ? nullptr : &found->second;
+            },
+            std::move(keys), value};
+}
+
+// Every row of the statement into a sheet row from `row` down: its columns,
+// then what its probes find. Gives the next free row.
+lxw_row_t writeFloorRows(reports::ReportRun& run, const std::vector<reports::SqlLine>& lines,
+                         const std::vector<FloorProbe>& probes, lxw_worksheet* ws, lxw_row_t row) {
+    auto rows = run.openCursor(lines);
+    std::vector<std::vector<std::size_t>> probeKeys;
+    for (const FloorProbe& probe : probes) probeKeys.push_back(columnsOf(*rows, probe.keys));
+    const auto columns = static_cast<lxw_col_t>(rows->columnCount());
+    for (; rows->fetch(); ++row) {
+        for (lxw_col_t c = 0; c < columns; ++c) writeValue(ws, row, c, rows->value(c));
+        for (std::size_t p = 0; p < probes.size(); ++p)
+            if (const std::vector<db::Value>* found = probes[p].find(keyText(*rows, probeKeys[p])))
+                writeValue(ws, row, static_cast<lxw_col_t>(columns + p), (*found)[probes[p].value]);
+    }
+    return row;
+}
+
+bool keyed(const reports::KeyLookup& lookup) {
+    for (const reports::SqlLine& line : lookup.lines)
+        if (line.isKeyList()) return true;
+    return false;
+}
+
+// A sectioned layout's floor: its lookups read whole into maps, its own
+// reads run, every section's rows written down one sheet with what their
+// joined fields and the reads find.
+void sectionedFloor(const reports::SectionedLayout& layout, reports::ReportRun& run, const std::filesystem::path& file) {
+    const reports::Params& params = run.params();
+    std::map<std::string, FloorMap> maps;
+    for (const reports::KeyLookup& lookup : layout.lookups)
+        if (lookup.when.holds(params) && !keyed(lookup))
+            maps[lookup.name] = readFloorMap(run, lookup.lines, lookup.resultKeys, lookup.values, lookup.joint);
+    std::vector<FloorProbe> readProbes;
+    std::vector<reports::LookupValues> readValues;
+    readValues.reserve(layout.reads.size());
+    for (const reports::ReadLookup& read : layout.reads) {
+        if (!read.when.holds(params)) continue;
+        const reports::LookupValues& values = readValues.emplace_back(read.read(run));
+        readProbes.push_back({[&values](const std::string& key) { return values.find(key); }, read.keyFields, 0});
+    }
+    lxw_workbook* wb = floorBook(file);
+    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    auto row = static_cast<lxw_row_t>(layout.firstRow);
+    for (const reports::FillSection& section : layout.sections) {
+        if (!section.when.holds(params)) continue;
+        std::vector<FloorProbe> probes;
+        for (const reports::JoinedField& field : section.joined) {
+            auto map = maps.find(field.lookup);
+            if (map != maps.end()) probes.push_back(probe(map->second, field.keyFields, static_cast<std::size_t>(field.value)));
+        }
+        probes.insert(probes.end(), readProbes.begin(), readProbes.end());
+        row = writeFloorRows(run, section.lines, probes, ws, row) + 2;
+    }
+    closeFloorBook(wb);
+}
 
 // The floor of the cash-desk statistics: the same statements of its three
 // workbooks through the bare client, each day sum written into its day's
 // row and its cashier's column with libxlsxwriter's constant-memory mode.
-void deskStatisticsFloor(const reports::Period& p, const std::filesystem::path& file) {
-    reports::Params params = nothingChosen(p);
-    reports::ReportRun run(world().connection(), p, params);
+void deskStatisticsFloor(reports::ReportRun& run, const std::filesystem::path& file) {
+    const reports::Period& p = run.period();
     auto statement = [&](const std::vector<reports::SqlLine>& lines) { return run.openCursor(lines); };
     for (const reports::CrossTabLayout& layout : cashier::deskStatistics()) {
-        lxw_workbook_options options{};
-        options.constant_memory = LXW_TRUE;
-        lxw_workbook* wb = workbook_new_opt(file.c_str(), &options);
+        lxw_workbook* wb = floorBook(file);
         lxw_worksheet* ws = workbook_add_worksheet(wb, "Статистика");
         std::unordered_map<std::string, lxw_col_t> columnOf;
         auto columns = statement(layout.columnLines);
@@ -218,25 +337,64 @@ void deskStatisticsFloor(const reports::Period& p, const std::filesystem::path& 
             auto row = static_cast<lxw_row_t>(6 + reports::daysBetween(p.firstDay(), rows->getDateTime(date)));
             worksheet_write_number(ws, row, found->second, std::round(sum * 100) / 100, nullptr);
         }
-        if (workbook_close(wb) != LXW_NO_ERROR) throw std::runtime_error("libxlsxwriter failed");
+        closeFloorBook(wb);
     }
 }
 
-// The cash-desk statistics: its three workbooks, each iteration beside its
-// floor (the time is the report's; the counters give the floor's and the
-// ratio).
-void BM_DeskStatistics(benchmark::State& state) {
-    std::vector<reports::ReportJob> jobs;
-    for (reports::CrossTabLayout& layout : cashier::deskStatistics()) jobs.push_back(reports::crossTabJob(layout));
+// The commission invoice's grouped statement, then the act's total twice
+// (the check before the act and the act itself).
+void commissionFloor(reports::ReportRun& run, const std::filesystem::path& file) {
+    lxw_workbook* wb = floorBook(file);
+    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    lxw_row_t row = 23;
+    const reports::RegisterLayout invoice = cashier::commissionInvoice();
+    for (const reports::RegisterSection& section : invoice.sections) row = writeFloorRows(run, section.lines, {}, ws, row);
+    closeFloorBook(wb);
+    const std::vector<reports::SqlLine> total = cashier::commissionAct().blocks.front().lines;
+    for (auto check = run.openCursor(total); check->fetch();) check->getDouble(0);
+    wb = floorBook(file);
+    ws = workbook_add_worksheet(wb, nullptr);
+    writeFloorRows(run, total, {}, ws, 10);
+    closeFloorBook(wb);
+}
+
+// A register's floor: its lookups read whole, its sections' rows written
+// with what the lookups find for them.
+void registerFloor(const reports::RegisterLayout& layout, reports::ReportRun& run, const std::filesystem::path& file) {
+    std::vector<FloorMap> maps;
+    maps.reserve(layout.lookups.size());
+    std::vector<FloorProbe> probes;
+    for (const reports::RowLookup& lookup : layout.lookups) {
+        maps.push_back(readFloorMap(run, lookup.lines, {lookup.resultKey}, {lookup.resultValue}, lookup.joint));
+        probes.push_back(probe(maps.back(), {lookup.keyField}, 0));
+    }
+    lxw_workbook* wb = floorBook(file);
+    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    auto row = static_cast<lxw_row_t>(layout.dataRow - 1);
+    for (const reports::RegisterSection& section : layout.sections) row = writeFloorRows(run, section.lines, probes, ws, row);
+    closeFloorBook(wb);
+}
+
+using Floor = std::function<void(reports::ReportRun&, const std::filesystem::path&)>;
+
+// The report's jobs over the benchmark's period, each iteration beside the
+// floor: the time is the report's (manual), the counters the floor's and
+// the ratio of the two.
+void runBesideFloor(benchmark::State& state, const std::vector<reports::ReportJob>& jobs, const Floor& floor) {
     world();
     const std::filesystem::path floorFile = world().folder() / "floor.xlsx";
+    const reports::Period period = periodOf(state);
     using Clock = std::chrono::steady_clock;
     double floorSeconds = 0, reportSeconds = 0;
     for (auto _ : state) {
         auto start = Clock::now();
-        deskStatisticsFloor(periodOf(state), floorFile);
+        {
+            reports::Params params = reportParams(period);
+            reports::ReportRun run(world().connection(), period, params);
+            floor(run, floorFile);
+        }
         auto middle = Clock::now();
-        for (const reports::ReportJob& job : jobs) produceAndDiscard(job, periodOf(state));
+        for (const reports::ReportJob& job : jobs) produceAndDiscard(job, period);
         auto end = Clock::now();
         floorSeconds += std::chrono::duration<double>(middle - start).count();
         reportSeconds += std::chrono::duration<double>(end - middle).count();
@@ -246,33 +404,58 @@ void BM_DeskStatistics(benchmark::State& state) {
     state.counters["floor_ms"] = 1000.0 * floorSeconds / static_cast<double>(state.iterations());
     state.counters["ratio"] = reportSeconds / floorSeconds;
 }
-BENCHMARK(BM_DeskStatistics)
-    ->ArgName("year")
-    ->Arg(0)
-    ->Arg(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+
+#define BESIDE_FLOOR(name) \
+    BENCHMARK(name)->ArgName("year")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)
+
+// The detailed form: one row per coupon with its route and refunded sale.
+void BM_CashierDayDetail(benchmark::State& state) {
+    const reports::SectionedLayout layout = cashier::cashierDayDetail();
+    runBesideFloor(state, {reports::sectionedJob(layout)},
+                   [&](reports::ReportRun& run, const std::filesystem::path& file) { sectionedFloor(layout, run, file); });
+}
+BESIDE_FLOOR(BM_CashierDayDetail);
+
+// The summary form over the year.
+void BM_CashierDaySummary(benchmark::State& state) {
+    auto job = reports::foldJob(cashier::cashierDaySummary());
+    world();
+    for (auto _ : state) produceAndDiscard(job, year());
+}
+BENCHMARK(BM_CashierDaySummary)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The daily report over a period of many days: every coupon in its six
+// sections.
+void BM_DailyReport(benchmark::State& state) {
+    const reports::SectionedLayout layout = cashier::dailyReport();
+    runBesideFloor(state, {reports::sectionedJob(layout)},
+                   [&](reports::ReportRun& run, const std::filesystem::path& file) { sectionedFloor(layout, run, file); });
+}
+BESIDE_FLOOR(BM_DailyReport);
+
+// The cash-desk statistics: its three workbooks.
+void BM_DeskStatistics(benchmark::State& state) {
+    std::vector<reports::ReportJob> jobs;
+    for (reports::CrossTabLayout& layout : cashier::deskStatistics()) jobs.push_back(reports::crossTabJob(layout));
+    runBesideFloor(state, jobs, deskStatisticsFloor);
+}
+BESIDE_FLOOR(BM_DeskStatistics);
 
 // The commission invoice and act of one press.
 void BM_CommissionDocuments(benchmark::State& state) {
-    std::vector<reports::ReportJob> jobs = cashier::commissionDocuments();
-    world();
-    for (auto _ : state)
-        for (const reports::ReportJob& job : jobs) produceAndDiscard(job, periodOf(state));
-    countCoupons(state);
+    runBesideFloor(state, cashier::commissionDocuments(), commissionFloor);
 }
-BENCHMARK(BM_CommissionDocuments)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BESIDE_FLOOR(BM_CommissionDocuments);
 
 // The turnover per airline.
 void BM_AirlineTurnover(benchmark::State& state) {
-    auto job = reports::registerJob(turnover::airlineTurnover());
-    world();
-    for (auto _ : state) produceAndDiscard(job, periodOf(state));
-    countCoupons(state);
+    const reports::RegisterLayout layout = turnover::airlineTurnover();
+    runBesideFloor(state, {reports::registerJob(layout)},
+                   [&](reports::ReportRun& run, const std::filesystem::path& file) { registerFloor(layout, run, file); });
 }
-BENCHMARK(BM_AirlineTurnover)->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BESIDE_FLOOR(BM_AirlineTurnover);
 
 }  // namespace
 
 BENCHMARK_MAIN();
+

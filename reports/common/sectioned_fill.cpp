@@ -220,10 +220,27 @@ private:
     std::map<int, double> m_sums, m_groupSums, m_grandSums, m_written;
 };
 
+// The layout's own lookups into `lookups`; `keys` holds what their rows
+// find them by.
+void addReadLookups(const SectionedLayout& layout, ReportRun& run, std::vector<KeyLookup>& keys,
+                    LookupTable& lookups) {
+    keys.reserve(layout.reads.size());
+    for (const ReadLookup& read : layout.reads) {
+        if (!read.when.holds(run.params())) continue;
+        if (!read.read) throw std::logic_error("Справочный запрос " + read.name + " без чтения");
+        KeyLookup& key = keys.emplace_back();
+        key.name = read.name;
+        key.keyFields = read.keyFields;
+        lookups[read.name] = {&key, read.read(run)};
+    }
+}
+
 void streamSections(const SectionedLayout& layout, ReportRun& run, workbook::Workbook& book) {
     LookupTable lookups;
     for (const KeyLookup& lookup : layout.lookups)
         if (lookup.when.holds(run.params())) lookups[lookup.name] = {&lookup, readKeyLookup(lookup, {}, run)};
+    std::vector<KeyLookup> readKeys;
+    addReadLookups(layout, run, readKeys, lookups);
     SectionWriter writer(layout, run, lookups, book);
     for (const FillSection& section : layout.sections) {
         if (!section.when.holds(run.params())) continue;
@@ -268,6 +285,8 @@ void fillSectioned(const SectionedLayout& layout, ReportRun& run, workbook::Work
         ruleKeys.push_back(rule.asKeyLookup());
         lookups[rule.name] = {&ruleKeys.back(), readRuleLookup(rule, held, run)};
     }
+    std::vector<KeyLookup> readKeys;
+    addReadLookups(layout, run, readKeys, lookups);
 
     SectionWriter writer(layout, run, lookups, book);
     for (size_t s = 0; s < sections.size(); ++s) {
