@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "reports/cashier/sale_directories.h"
+
 namespace cashier {
 
 using namespace reports;
@@ -329,7 +331,7 @@ const KeyLookup kPeriodRefundedSale{"RefundedSale", {"NUMBER", "IDBSO"},
 
 // The columns the sections write or test, and the keys of the lookups,
 // from the sale and coupon tables; the directories' names are joined from
-// the directories read once (detailDirectories). The blank number of the
+// the directories read once (sale_directories.h). The blank number of the
 // penalty recorded against a blank (the first by key) is shown on the rows
 // other than sales alone, so only those seek it.
 const char* const kDetailColumns =
@@ -344,33 +346,6 @@ const char* const kDetailColumns =
     "c.FUEL, c.FUELP, c.IVU, c.IVUP, c.BACKPAY, c.BACKPAYP, c.BRON, c.BRONP, c.FINE, c.SBORVPD, c.SBORVPDP, "
     "coalesce(nullif(trim(c.K95NUMBER), ''), nullif(trim(s.K95NUMBER), '')) K95NUMBER, s.NOTES, s.BRONNUMBER, "
     "c.AFES";
-
-// The directories' names the rows show, each directory read whole once:
-// a lookup and the field the rows read it as.
-struct Directory {
-    KeyLookup lookup;
-    JoinedField field;
-};
-
-Directory directory(const char* name, const char* statement, const char* key, const char* value,
-                    const char* rowKey, const char* field) {
-    return {{name, {rowKey}, {statement}, {key}, {value}}, {field, name, 0, {rowKey}}};
-}
-
-const std::vector<Directory>& detailDirectories() {
-    static const std::vector<Directory> directories{
-        directory("Blanks", "Select IDBSO, BSONAME From BSO", "IDBSO", "BSONAME", "IDBSO", "BSONAME"),
-        directory("Cashiers", "Select IDPERSON, PERSONNAME From PERSON", "IDPERSON", "PERSONNAME", "IDPERSON",
-                  "PERSONNAME"),
-        directory("Places", "Select PLACE_ID, PLACE_NAME From PLACE", "PLACE_ID", "PLACE_NAME", "IDPLACE",
-                  "PLACENAME"),
-        directory("Airlines", "Select IDAIRCOMPANY, AIRCOMPANYCODE From AIRCOMPANY", "IDAIRCOMPANY",
-                  "AIRCOMPANYCODE", "AIRID", "AIRCOMPANYCODE"),
-        directory("PayKinds", "Select IDPAYTYPE, PAYTYPENAME From PAYTYPE", "IDPAYTYPE", "PAYTYPENAME", "PAYKIND",
-                  "PAYTYPENAME"),
-    };
-    return directories;
-}
 
 using ColumnField = std::pair<int, const char*>;
 
@@ -638,7 +613,6 @@ std::vector<SqlLine> detailLines(int section, bool byDeparture) {
 FillSection detailSection(int section, bool byDeparture, std::vector<FillColumn> columns) {
     FillSection fill{detailLines(section, byDeparture), {}, std::move(columns)};
     fill.joined = detailPenalties(section, byDeparture);
-    for (const Directory& d : detailDirectories()) fill.joined.push_back(d.field);
     return fill;
 }
 
@@ -668,7 +642,7 @@ SectionedLayout cashierDayDetail() {
     layout.lookups = {kRoutes,           kRefundedSale,    kPeriodRefundedSale,
                       periodPenalties(), penaltiesToEnd("PenaltiesToEnd", "NUMBER"),
                       penaltiesToEnd("NamedPenaltiesToEnd", "IDBSOFINE")};
-    for (const Directory& d : detailDirectories()) layout.lookups.push_back(d.lookup);
+    joinDirectories(layout, {blankName(), cashierName(), placeName(), airlineCode(), payKindName()});
     layout.reads = {{"Route", {"IDSELL"}, periodRoutes, unlessSet("DepartureChosen")}};
     layout.rowsInserted = true;
     return layout;
