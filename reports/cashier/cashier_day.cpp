@@ -333,7 +333,10 @@ const KeyLookup kPeriodRefundedSale{"RefundedSale", {"NUMBER", "IDBSO"},
 // from the sale and coupon tables; the directories' names are joined from
 // the directories read once (sale_directories.h). The blank number of the
 // penalty recorded against a blank (the first by key) is shown on the rows
-// other than sales alone, so only those seek it.
+// other than sales alone, so only those seek it. The widest texts, the
+// sale's notes and the passenger's and firm's names, are joined to the rows
+// after they are sorted (detailLines): the server sorts every column at its
+// full declared width.
 const char* const kDetailColumns =
     "Select s.IDSELL, s.SELLDATE, s.DEPARTUREDATE, s.IDBSO, s.BSOSERIA SERIA, s.BSONUMBER NUMBER, c.CUPONNUMBER, "
     "s.IDOPERATIONTYPE, s.IDPAYTYPE, s.IDCARRYTYPE, s.IDNUMBER, s.IDBSOFINE, "
@@ -341,10 +344,10 @@ const char* const kDetailColumns =
     "and f.IDOPERATIONTYPE = 4 and f.IDSELL <> s.IDSELL and not exists (select 1 from SELL e "
     "where e.IDBSOFINE = s.BSONUMBER and e.IDOPERATIONTYPE = 4 and e.IDSELL <> s.IDSELL "
     "and e.IDSELL + 0 < f.IDSELL))) NUMB1, "
-    "s.IDPERSON, s.IDPLACE, c.AIRID, coalesce(s.PAYCODE, s.IDPAYTYPE) PAYKIND, ps.PASSENGERNAME, fm.FIRMNAME, "
+    "s.IDPERSON, s.IDPLACE, c.AIRID, coalesce(s.PAYCODE, s.IDPAYTYPE) PAYKIND, "
     "c.FLIGHT, c.TARIF_CODE, c.COMMISION, c.PRICE, c.PRICEP, c.TAXRU, c.TAXRUP, c.AGS, c.AGSP, c.CKS, c.CKSP, "
     "c.FUEL, c.FUELP, c.IVU, c.IVUP, c.BACKPAY, c.BACKPAYP, c.BRON, c.BRONP, c.FINE, c.SBORVPD, c.SBORVPDP, "
-    "coalesce(nullif(trim(c.K95NUMBER), ''), nullif(trim(s.K95NUMBER), '')) K95NUMBER, s.NOTES, s.BRONNUMBER, "
+    "coalesce(nullif(trim(c.K95NUMBER), ''), nullif(trim(s.K95NUMBER), '')) K95NUMBER, s.BRONNUMBER, "
     "c.AFES";
 
 using ColumnField = std::pair<int, const char*>;
@@ -564,9 +567,9 @@ std::vector<SqlLine> detailChoiceLines() {
 }
 
 std::vector<SqlLine> detailLines(int section, bool byDeparture) {
-    std::vector<SqlLine> lines{kDetailColumns, "From SELL s join CUPON c on c.SELLID = s.IDSELL",
-                               "left join PASSENGER ps on ps.IDPASSENGER = s.PASSENGER",
-                               "left join FIRM fm on fm.IDFIRM = ps.IDFIRM"};
+    // The sorted rows drive the outer joins, so their order holds.
+    std::vector<SqlLine> lines{"Select k.*, t.NOTES, ps.PASSENGERNAME, fm.FIRMNAME From (", kDetailColumns,
+                               "From SELL s join CUPON c on c.SELLID = s.IDSELL"};
     // Only cashiers: a cashier whose name no sub-agent bears.
     lines.push_back(SqlLine("left join PERSON pn on pn.IDPERSON = s.IDPERSON").onlyIf(ifSet("OnlyCashiers")));
     lines.push_back(SqlLine("left join Person p on (p.PersonName = pn.PersonName)").onlyIf(ifSet("OnlyCashiers")));
@@ -607,6 +610,9 @@ std::vector<SqlLine> detailLines(int section, bool byDeparture) {
     lines.push_back(section == 1   ? "Order by s.SellDate, s.IDBSO, s.BSONUMBER, c.CuponNumber asc"
                     : section == 2 ? "Order by s.SELLDATE asc, s.IDBSO, s.BSONUMBER asc, c.CuponNumber"
                                    : "Order by s.IDBSO, s.BSOSERIA asc, s.BSONUMBER asc, c.CuponNumber");
+    lines.push_back(") k left join SELL t on t.IDSELL = k.IDSELL");
+    lines.push_back("left join PASSENGER ps on ps.IDPASSENGER = t.PASSENGER");
+    lines.push_back("left join FIRM fm on fm.IDFIRM = ps.IDFIRM");
     return lines;
 }
 
