@@ -14,6 +14,7 @@
 #include <xlsxwriter.h>
 
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -168,7 +169,7 @@ void countCoupons(benchmark::State& state) { state.counters["coupons"] = state.r
 // Each report runs beside its floor in one process: the same statements
 // through the bare client (run.openCursor), the same cells written with
 // libxlsxwriter's constant-memory mode. The time reported is the report's;
-// the counters give the floor's and the ratio.
+// the counters give the floor's, the ratio and the report's processor time.
 
 lxw_workbook* floorBook(const std::filesystem::path& file) {
     lxw_workbook_options options{};
@@ -377,6 +378,14 @@ void registerFloor(const reports::RegisterLayout& layout, reports::ReportRun& ru
 
 using Floor = std::function<void(reports::ReportRun&, const std::filesystem::path&)>;
 
+// The process's processor time in seconds, every thread's (the embedded
+// server's too): on a shared machine it moves less than the wall clock.
+double processorSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 // The report's jobs over the benchmark's period, each iteration beside the
 // floor: the time is the report's (manual), the counters the floor's and
 // the ratio of the two.
@@ -385,7 +394,7 @@ void runBesideFloor(benchmark::State& state, const std::vector<reports::ReportJo
     const std::filesystem::path floorFile = world().folder() / "floor.xlsx";
     const reports::Period period = periodOf(state);
     using Clock = std::chrono::steady_clock;
-    double floorSeconds = 0, reportSeconds = 0;
+    double floorSeconds = 0, reportSeconds = 0, reportProcessor = 0;
     for (auto _ : state) {
         auto start = Clock::now();
         {
@@ -394,7 +403,9 @@ void runBesideFloor(benchmark::State& state, const std::vector<reports::ReportJo
             floor(run, floorFile);
         }
         auto middle = Clock::now();
+        const double processor = processorSeconds();
         for (const reports::ReportJob& job : jobs) produceAndDiscard(job, period);
+        reportProcessor += processorSeconds() - processor;
         auto end = Clock::now();
         floorSeconds += std::chrono::duration<double>(middle - start).count();
         reportSeconds += std::chrono::duration<double>(end - middle).count();
@@ -403,6 +414,7 @@ void runBesideFloor(benchmark::State& state, const std::vector<reports::ReportJo
     countCoupons(state);
     state.counters["floor_ms"] = 1000.0 * floorSeconds / static_cast<double>(state.iterations());
     state.counters["ratio"] = reportSeconds / floorSeconds;
+    state.counters["cpu_ms"] = 1000.0 * reportProcessor / static_cast<double>(state.iterations());
 }
 
 #define BESIDE_FLOOR(name) \
