@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cmath>
@@ -273,35 +274,102 @@ bool keyed(const reports::KeyLookup& lookup) {
     return false;
 }
 
+// One cell of a sectioned floor's row: a statement column, a value a probe
+// finds, or a text.
+struct FloorCell {
+    lxw_col_t column = 0;
+    int statementColumn = -1;
+    int probe = -1;
+    std::string text;
+};
+
+// The cells a section's rows write, one per sheet column the section's
+// columns write while their settings hold: the column's first field as the
+// statement, a joined field or a lookup gives it; a custom cell without a
+// field as the layout's own read gives it (the route), else a text.
+std::vector<FloorCell> floorCells(const reports::FillSection& section, const reports::Params& params,
+                                  const db::Statement& rows, const std::vector<std::string>& probeNames) {
+    std::vector<FloorCell> cells;
+    for (const reports::FillColumn& column : section.columns) {
+        if (!column.when.holds(params)) continue;
+        const auto sheetColumn = static_cast<lxw_col_t>(column.column - 1);
+        if (std::any_of(cells.begin(), cells.end(), [&](const FloorCell& c) { return c.column == sheetColumn; }))
+            continue;
+        FloorCell cell{sheetColumn};
+        std::string field = column.labels ? column.labels->field : column.fields.empty() ? "" : column.fields.front();
+        if (field.empty() && !probeNames.empty()) field = probeNames.back();
+        auto probe = std::find(probeNames.begin(), probeNames.end(), field);
+        if (probe != probeNames.end()) cell.probe = static_cast<int>(probe - probeNames.begin());
+        else if (!field.empty()) cell.statementColumn = rows.columnIndex(field);
+        if (cell.probe < 0 && cell.statementColumn < 0) cell.text = "п/п";
+        cells.push_back(std::move(cell));
+    }
+    return cells;
+}
+
 // A sectioned layout's floor: its lookups read whole into maps, its own
-// reads run, every section's rows written down one sheet with what their
-// joined fields and the reads find.
+// reads run, every section's rows written down one sheet, each with the
+// running number and the cells its columns write.
 void sectionedFloor(const reports::SectionedLayout& layout, reports::ReportRun& run, const std::filesystem::path& file) {
     const reports::Params& params = run.params();
     std::map<std::string, FloorMap> maps;
+    std::map<std::string, const reports::KeyLookup*> lookupOf;
     for (const reports::KeyLookup& lookup : layout.lookups)
-        if (lookup.when.holds(params) && !keyed(lookup))
+        if (lookup.when.holds(params) && !keyed(lookup)) {
             maps[lookup.name] = readFloorMap(run, lookup.lines, lookup.resultKeys, lookup.values, lookup.joint);
+            lookupOf[lookup.name] = &lookup;
+        }
     std::vector<FloorProbe> readProbes;
+    std::vector<std::string> readNames;
     std::vector<reports::LookupValues> readValues;
     readValues.reserve(layout.reads.size());
     for (const reports::ReadLookup& read : layout.reads) {
         if (!read.when.holds(params)) continue;
         const reports::LookupValues& values = readValues.emplace_back(read.read(run));
         readProbes.push_back({[&values](const std::string& key) { return values.find(key); }, read.keyFields, 0});
+        readNames.push_back(read.name);
     }
     lxw_workbook* wb = floorBook(file);
     lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
     auto row = static_cast<lxw_row_t>(layout.firstRow);
+    double number = 0;
     for (const reports::FillSection& section : layout.sections) {
         if (!section.when.holds(params)) continue;
+        // The joined fields and the lookups by name, then the layout's reads.
         std::vector<FloorProbe> probes;
+        std::vector<std::string> names;
         for (const reports::JoinedField& field : section.joined) {
             auto map = maps.find(field.lookup);
-            if (map != maps.end()) probes.push_back(probe(map->second, field.keyFields, static_cast<std::size_t>(field.value)));
+            if (map == maps.end()) continue;
+            probes.push_back(probe(map->second, field.keyFields, static_cast<std::size_t>(field.value)));
+            names.push_back(field.field);
+        }
+        for (const auto& [name, lookup] : lookupOf) {
+            probes.push_back(probe(maps.at(name), lookup->keyFields, 0));
+            names.push_back(name);
         }
         probes.insert(probes.end(), readProbes.begin(), readProbes.end());
-        row = writeFloorRows(run, section.lines, probes, ws, row) + 2;
+        names.insert(names.end(), readNames.begin(), readNames.end());
+        auto rows = run.openCursor(section.lines);
+        const std::vector<FloorCell> cells = floorCells(section, params, *rows, names);
+        std::vector<std::vector<std::size_t>> probeKeys;
+        for (const FloorProbe& p : probes) probeKeys.push_back(columnsOf(*rows, p.keys));
+        for (; rows->fetch(); ++row) {
+            if (layout.numberColumn > 0)
+                worksheet_write_number(ws, row, static_cast<lxw_col_t>(layout.numberColumn - 1), ++number, nullptr);
+            for (const FloorCell& cell : cells) {
+                if (cell.statementColumn >= 0) {
+                    writeValue(ws, row, cell.column, rows->value(static_cast<std::size_t>(cell.statementColumn)));
+                } else if (cell.probe >= 0) {
+                    const auto p = static_cast<std::size_t>(cell.probe);
+                    if (const std::vector<db::Value>* found = probes[p].find(keyText(*rows, probeKeys[p])))
+                        writeValue(ws, row, cell.column, (*found)[probes[p].value]);
+                } else {
+                    worksheet_write_string(ws, row, cell.column, cell.text.c_str(), nullptr);
+                }
+            }
+        }
+        row += 2;
     }
     closeFloorBook(wb);
 }
