@@ -14,8 +14,6 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -25,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bench/floor.h"
 #include "bench/report_world.h"
 #include "platform/db/sql_builder.h"
 #include "reports/cashier/cashier_day.h"
@@ -35,6 +34,7 @@
 #include "reports/common/register_engine.h"
 #include "reports/common/report_run.h"
 #include "reports/turnover/airline_turnover.h"
+#include "spreadsheet/amount_words.h"
 #include "spreadsheet/mv_excel.h"
 
 namespace {
@@ -167,34 +167,10 @@ reports::Period periodOf(const benchmark::State& state) { return state.range(0) 
 void countCoupons(benchmark::State& state) { state.counters["coupons"] = state.range(0) != 0 ? kCoupons : kJanuaryCoupons; }
 
 // ---- Floors ------------------------------------------------------------------
-// Each report runs beside its floor in one process: the same statements
+// Each report runs beside its floor (bench/floor.h): the same statements
 // through the bare client (run.openCursor), the same cells written with
-// libxlsxwriter's constant-memory mode. The time reported is the report's;
-// the counters give the floor's, the ratio and the report's processor time.
-
-lxw_workbook* floorBook(const std::filesystem::path& file) {
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_TRUE;
-    return workbook_new_opt(file.c_str(), &options);
-}
-
-void closeFloorBook(lxw_workbook* wb) {
-    if (workbook_close(wb) != LXW_NO_ERROR) throw std::runtime_error("libxlsxwriter failed");
-}
-
-void writeValue(lxw_worksheet* ws, lxw_row_t row, lxw_col_t column, const db::Value& value) {
-    switch (value.kind()) {
-    case db::Value::Kind::Null: return;
-    case db::Value::Kind::Text: worksheet_write_string(ws, row, column, value.text().c_str(), nullptr); return;
-    case db::Value::Kind::DateTime: {
-        const db::DateTime& d = value.dateTime();
-        lxw_datetime when{d.year, d.month, d.day, d.hour, d.minute, static_cast<double>(d.second)};
-        worksheet_write_datetime(ws, row, column, &when, nullptr);
-        return;
-    }
-    default: worksheet_write_number(ws, row, column, value.toDouble(), nullptr);
-    }
-}
+// libxlsxwriter's constant-memory mode. The registers' floors are the shared
+// one; the sectioned reports', the act's and the statistics' are here.
 
 // A statement read whole into a map from its key columns' text to the
 // values of its value columns (joined by `joint` over rows of one key).
@@ -221,22 +197,21 @@ std::vector<std::size_t> columnsOf(const db::Statement& rows, const std::vector<
     return columns;
 }
 
-FloorMap readFloorMap(reports::ReportRun& run, const std::vector<reports::SqlLine>& lines,
-                      const std::vector<std::string>& keys, const std::vector<std::string>& values,
-                      const std::string& joint) {
+FloorMap readFloorMap(reports::ReportRun& run, const reports::KeyLookup& lookup) {
     FloorMap map;
-    auto rows = run.openCursor(lines);
-    const std::vector<std::size_t> keyColumns = columnsOf(*rows, keys), valueColumns = columnsOf(*rows, values);
+    auto rows = run.openCursor(lookup.lines);
+    const std::vector<std::size_t> keys = columnsOf(*rows, lookup.resultKeys), values = columnsOf(*rows, lookup.values);
     while (rows->fetch()) {
         std::vector<db::Value> kept;
-        for (std::size_t column : valueColumns) kept.push_back(rows->value(column));
-        auto [it, added] = map.try_emplace(keyText(*rows, keyColumns), std::move(kept));
-        if (!added && !joint.empty()) it->second.front() = db::Value(it->second.front().toString() + joint + rows->getString(valueColumns.front()));
+        for (std::size_t column : values) kept.push_back(rows->value(column));
+        auto [it, added] = map.try_emplace(keyText(*rows, keys), std::move(kept));
+        if (!added && !lookup.joint.empty())
+            it->second.front() = db::Value(it->second.front().toString() + lookup.joint + rows->getString(values.front()));
     }
     return map;
 }
 
-// A value a row finds by its key columns, written beside its own.
+// A value a row finds by its key columns.
 struct FloorProbe {
     std::function<const std::vector<db::Value>*(const std::string& key)> find;
     std::vector<std::string> keys;
@@ -249,23 +224,6 @@ FloorProbe probe(const FloorMap& map, std::vector<std::string> keys, std::size_t
                 return found == map.end() ? nullptr : &found->second;
             },
             std::move(keys), value};
-}
-
-// Every row of the statement into a sheet row from `row` down: its columns,
-// then what its probes find. Gives the next free row.
-lxw_row_t writeFloorRows(reports::ReportRun& run, const std::vector<reports::SqlLine>& lines,
-                         const std::vector<FloorProbe>& probes, lxw_worksheet* ws, lxw_row_t row) {
-    auto rows = run.openCursor(lines);
-    std::vector<std::vector<std::size_t>> probeKeys;
-    for (const FloorProbe& probe : probes) probeKeys.push_back(columnsOf(*rows, probe.keys));
-    const auto columns = static_cast<lxw_col_t>(rows->columnCount());
-    for (; rows->fetch(); ++row) {
-        for (lxw_col_t c = 0; c < columns; ++c) writeValue(ws, row, c, rows->value(c));
-        for (std::size_t p = 0; p < probes.size(); ++p)
-            if (const std::vector<db::Value>* found = probes[p].find(keyText(*rows, probeKeys[p])))
-                writeValue(ws, row, static_cast<lxw_col_t>(columns + p), (*found)[probes[p].value]);
-    }
-    return row;
 }
 
 bool keyed(const reports::KeyLookup& lookup) {
@@ -310,13 +268,14 @@ std::vector<FloorCell> floorCells(const reports::FillSection& section, const rep
 // A sectioned layout's floor: its lookups read whole into maps, its own
 // reads run, every section's rows written down one sheet, each with the
 // running number and the cells its columns write.
-void sectionedFloor(const reports::SectionedLayout& layout, reports::ReportRun& run, const std::filesystem::path& file) {
+std::size_t sectionedFloor(const reports::SectionedLayout& layout, reports::ReportRun& run,
+                           const std::filesystem::path& file) {
     const reports::Params& params = run.params();
     std::map<std::string, FloorMap> maps;
     std::map<std::string, const reports::KeyLookup*> lookupOf;
     for (const reports::KeyLookup& lookup : layout.lookups)
         if (lookup.when.holds(params) && !keyed(lookup)) {
-            maps[lookup.name] = readFloorMap(run, lookup.lines, lookup.resultKeys, lookup.values, lookup.joint);
+            maps[lookup.name] = readFloorMap(run, lookup);
             lookupOf[lookup.name] = &lookup;
         }
     std::vector<FloorProbe> readProbes;
@@ -329,10 +288,9 @@ void sectionedFloor(const reports::SectionedLayout& layout, reports::ReportRun& 
         readProbes.push_back({[&values](const std::string& key) { return values.find(key); }, read.keyFields, 0});
         readNames.push_back(read.name);
     }
-    lxw_workbook* wb = floorBook(file);
-    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
+    bench::FloorSheet sheet(file);
     auto row = static_cast<lxw_row_t>(layout.firstRow);
-    double number = 0;
+    std::size_t number = 0;
     for (const reports::FillSection& section : layout.sections) {
         if (!section.when.holds(params)) continue;
         // The joined fields and the lookups by name, then the layout's reads.
@@ -355,34 +313,36 @@ void sectionedFloor(const reports::SectionedLayout& layout, reports::ReportRun& 
         std::vector<std::vector<std::size_t>> probeKeys;
         for (const FloorProbe& p : probes) probeKeys.push_back(columnsOf(*rows, p.keys));
         for (; rows->fetch(); ++row) {
+            ++number;
             if (layout.numberColumn > 0)
-                worksheet_write_number(ws, row, static_cast<lxw_col_t>(layout.numberColumn - 1), ++number, nullptr);
+                sheet.number(row, static_cast<lxw_col_t>(layout.numberColumn - 1), static_cast<double>(number));
             for (const FloorCell& cell : cells) {
                 if (cell.statementColumn >= 0) {
-                    writeValue(ws, row, cell.column, rows->value(static_cast<std::size_t>(cell.statementColumn)));
+                    sheet.write(row, cell.column, rows->value(static_cast<std::size_t>(cell.statementColumn)));
                 } else if (cell.probe >= 0) {
                     const auto p = static_cast<std::size_t>(cell.probe);
                     if (const std::vector<db::Value>* found = probes[p].find(keyText(*rows, probeKeys[p])))
-                        writeValue(ws, row, cell.column, (*found)[probes[p].value]);
+                        sheet.write(row, cell.column, (*found)[probes[p].value]);
                 } else {
-                    worksheet_write_string(ws, row, cell.column, cell.text.c_str(), nullptr);
+                    sheet.text(row, cell.column, cell.text);
                 }
             }
         }
         row += 2;
     }
-    closeFloorBook(wb);
+    sheet.close();
+    return number;
 }
 
 // The floor of the cash-desk statistics: the same statements of its three
 // workbooks through the bare client, each day sum written into its day's
 // row and its cashier's column with libxlsxwriter's constant-memory mode.
-void deskStatisticsFloor(reports::ReportRun& run, const std::filesystem::path& file) {
+std::size_t deskStatisticsFloor(reports::ReportRun& run, const std::filesystem::path& file) {
     const reports::Period& p = run.period();
     auto statement = [&](const std::vector<reports::SqlLine>& lines) { return run.openCursor(lines); };
+    std::size_t written = 0;
     for (const reports::CrossTabLayout& layout : cashier::deskStatistics()) {
-        lxw_workbook* wb = floorBook(file);
-        lxw_worksheet* ws = workbook_add_worksheet(wb, "Статистика");
+        bench::FloorSheet sheet(file);
         std::unordered_map<std::string, lxw_col_t> columnOf;
         auto columns = statement(layout.columnLines);
         while (columns->fetch()) {
@@ -404,97 +364,58 @@ void deskStatisticsFloor(reports::ReportRun& run, const std::filesystem::path& f
             double sum = 0;
             for (std::size_t v : values) sum += rows->getDouble(v);
             auto row = static_cast<lxw_row_t>(6 + reports::daysBetween(p.firstDay(), rows->getDateTime(date)));
-            worksheet_write_number(ws, row, found->second, std::round(sum * 100) / 100, nullptr);
+            sheet.number(row, found->second, std::round(sum * 100) / 100);
+            ++written;
         }
-        closeFloorBook(wb);
+        sheet.close();
     }
+    return written;
 }
 
-// The commission invoice's grouped statement, then the act's total twice
-// (the check before the act and the act itself).
-void commissionFloor(reports::ReportRun& run, const std::filesystem::path& file) {
-    lxw_workbook* wb = floorBook(file);
-    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
-    lxw_row_t row = 23;
-    const reports::RegisterLayout invoice = cashier::commissionInvoice();
-    for (const reports::RegisterSection& section : invoice.sections) row = writeFloorRows(run, section.lines, {}, ws, row);
-    closeFloorBook(wb);
+// The commission invoice's register, then the act's total twice (the
+// check before the act and the act itself) and its cells.
+std::size_t commissionFloor(reports::ReportRun& run, const std::filesystem::path& file) {
+    const std::size_t rows = bench::registerFloor(cashier::commissionInvoice(), run, file);
     const std::vector<reports::SqlLine> total = cashier::commissionAct().blocks.front().lines;
     for (auto check = run.openCursor(total); check->fetch();) check->getDouble(0);
-    wb = floorBook(file);
-    ws = workbook_add_worksheet(wb, nullptr);
-    writeFloorRows(run, total, {}, ws, 10);
-    closeFloorBook(wb);
-}
-
-// A register's floor: its lookups read whole, its sections' rows written
-// with what the lookups find for them.
-void registerFloor(const reports::RegisterLayout& layout, reports::ReportRun& run, const std::filesystem::path& file) {
-    std::vector<FloorMap> maps;
-    maps.reserve(layout.lookups.size());
-    std::vector<FloorProbe> probes;
-    for (const reports::RowLookup& lookup : layout.lookups) {
-        maps.push_back(readFloorMap(run, lookup.lines, {lookup.resultKey}, {lookup.resultValue}, lookup.joint));
-        probes.push_back(probe(maps.back(), {lookup.keyField}, 0));
+    bench::FloorSheet sheet(file);
+    for (auto act = run.openCursor(total); act->fetch();) {
+        const double sum = act->getDouble(0);
+        sheet.number(10, 7, sum);
+        sheet.number(12, 8, sum * cashier::commission::kNetFactor * cashier::commission::kVatRate);
+        sheet.text(15, 0, "Всего оказано услуг на сумму: " + mvExcel::AmountInWords(cashier::kopecksUp(sum)));
     }
-    lxw_workbook* wb = floorBook(file);
-    lxw_worksheet* ws = workbook_add_worksheet(wb, nullptr);
-    auto row = static_cast<lxw_row_t>(layout.dataRow - 1);
-    for (const reports::RegisterSection& section : layout.sections) row = writeFloorRows(run, section.lines, probes, ws, row);
-    closeFloorBook(wb);
+    sheet.close();
+    return rows + 1;
 }
 
-using Floor = std::function<void(reports::ReportRun&, const std::filesystem::path&)>;
+using Floor = std::function<std::size_t(reports::ReportRun&, const std::filesystem::path&)>;
 
-// The process's processor time in seconds, every thread's (the embedded
-// server's too): on a shared machine it moves less than the wall clock.
-double processorSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-// The report's jobs over the benchmark's period, each iteration beside the
-// floor: the time is the report's (manual), the counters the floor's and
-// the ratio of the two.
+// The report's jobs over the case's period beside the floor.
 void runBesideFloor(benchmark::State& state, const std::vector<reports::ReportJob>& jobs, const Floor& floor) {
     world();
     const std::filesystem::path floorFile = world().folder() / "floor.xlsx";
     const reports::Period period = periodOf(state);
-    using Clock = std::chrono::steady_clock;
-    double floorSeconds = 0, reportSeconds = 0, reportProcessor = 0;
-    for (auto _ : state) {
-        auto start = Clock::now();
-        {
+    bench::reportBesideFloor(
+        state,
+        [&] {
             reports::Params params = reportParams(period);
             reports::ReportRun run(world().connection(), period, params);
-            floor(run, floorFile);
-        }
-        auto middle = Clock::now();
-        const double processor = processorSeconds();
-        for (const reports::ReportJob& job : jobs) produceAndDiscard(job, period);
-        reportProcessor += processorSeconds() - processor;
-        auto end = Clock::now();
-        floorSeconds += std::chrono::duration<double>(middle - start).count();
-        reportSeconds += std::chrono::duration<double>(end - middle).count();
-        state.SetIterationTime(std::chrono::duration<double>(end - middle).count());
-    }
+            return floor(run, floorFile);
+        },
+        [&] {
+            for (const reports::ReportJob& job : jobs) produceAndDiscard(job, period);
+        });
     countCoupons(state);
-    state.counters["floor_ms"] = 1000.0 * floorSeconds / static_cast<double>(state.iterations());
-    state.counters["ratio"] = reportSeconds / floorSeconds;
-    state.counters["cpu_ms"] = 1000.0 * reportProcessor / static_cast<double>(state.iterations());
 }
-
-#define BESIDE_FLOOR(name) \
-    BENCHMARK(name)->ArgName("year")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3)
 
 // The detailed form: one row per coupon with its route and refunded sale.
 void BM_CashierDayDetail(benchmark::State& state) {
     const reports::SectionedLayout layout = cashier::cashierDayDetail();
     runBesideFloor(state, {reports::sectionedJob(layout)},
-                   [&](reports::ReportRun& run, const std::filesystem::path& file) { sectionedFloor(layout, run, file); });
+                   [&](reports::ReportRun& run, const std::filesystem::path& file) { return sectionedFloor(layout, run, file); });
 }
-BESIDE_FLOOR(BM_CashierDayDetail);
+BENCHMARK(BM_CashierDayDetail)->Apply(bench::januaryAndYear);
 
 // The summary form over the year.
 void BM_CashierDaySummary(benchmark::State& state) {
@@ -509,9 +430,9 @@ BENCHMARK(BM_CashierDaySummary)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_DailyReport(benchmark::State& state) {
     const reports::SectionedLayout layout = cashier::dailyReport();
     runBesideFloor(state, {reports::sectionedJob(layout)},
-                   [&](reports::ReportRun& run, const std::filesystem::path& file) { sectionedFloor(layout, run, file); });
+                   [&](reports::ReportRun& run, const std::filesystem::path& file) { return sectionedFloor(layout, run, file); });
 }
-BESIDE_FLOOR(BM_DailyReport);
+BENCHMARK(BM_DailyReport)->Apply(bench::januaryAndYear);
 
 // The cash-desk statistics: its three workbooks.
 void BM_DeskStatistics(benchmark::State& state) {
@@ -519,21 +440,21 @@ void BM_DeskStatistics(benchmark::State& state) {
     for (reports::CrossTabLayout& layout : cashier::deskStatistics()) jobs.push_back(reports::crossTabJob(layout));
     runBesideFloor(state, jobs, deskStatisticsFloor);
 }
-BESIDE_FLOOR(BM_DeskStatistics);
+BENCHMARK(BM_DeskStatistics)->Apply(bench::januaryAndYear);
 
 // The commission invoice and act of one press.
 void BM_CommissionDocuments(benchmark::State& state) {
     runBesideFloor(state, cashier::commissionDocuments(), commissionFloor);
 }
-BESIDE_FLOOR(BM_CommissionDocuments);
+BENCHMARK(BM_CommissionDocuments)->Apply(bench::januaryAndYear);
 
 // The turnover per airline.
 void BM_AirlineTurnover(benchmark::State& state) {
     const reports::RegisterLayout layout = turnover::airlineTurnover();
     runBesideFloor(state, {reports::registerJob(layout)},
-                   [&](reports::ReportRun& run, const std::filesystem::path& file) { registerFloor(layout, run, file); });
+                   [&](reports::ReportRun& run, const std::filesystem::path& file) { return bench::registerFloor(layout, run, file); });
 }
-BESIDE_FLOOR(BM_AirlineTurnover);
+BENCHMARK(BM_AirlineTurnover)->Apply(bench::januaryAndYear);
 
 }  // namespace
 
