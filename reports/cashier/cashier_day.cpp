@@ -1,9 +1,14 @@
 #include "reports/cashier/cashier_day.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
+
+#include "reports/cashier/sale_directories.h"
 
 namespace cashier {
 
@@ -277,15 +282,34 @@ const RowCondition kRefundRow{{fieldIs("IDOPERATIONTYPE", 2)}};
 const KeyLookup kRoutes{"Route", {"IDSELL"},
                         {"Select IDSELL, CITYCODE From vTrace", "Where IDSell in ", SqlLine::keyList()},
                         {"IDSELL"}, {"CITYCODE"}, "-", ifSet("DepartureChosen")};
-// Every section by sale date lists sales of the period only: their routes
-// come in one statement, the points of a sale together in route order.
-const KeyLookup kPeriodRoutes{"Route", {"IDSELL"},
-                              {"Select t.IDSELL, ct.CITYCODE From SELL s", "join TRACE t on t.IDSELL = s.IDSELL",
-                               "left join CITY ct on ct.IDCITY = t.CITYFROM",
-                               SqlLine("Where s.SellDate >= ", bound(param::kPeriodBegin), " and s.SellDate < ",
-                                       bound(param::kPeriodDayAfter)),
-                               "Order by t.IDSELL, t.IDTRACE"},
-                              {"IDSELL"}, {"CITYCODE"}, "-", unlessSet("DepartureChosen")};
+// Every section by sale date lists sales of the period only: their route
+// points come in one statement, matched to the cities' codes and put in
+// route order here (the server would probe the cities once per point and
+// sort every point of the period).
+LookupValues periodRoutes(ReportRun& run) {
+    std::unordered_map<std::string, db::Value> codes;
+    const std::unique_ptr<db::Statement> cities = run.openCursor({"Select IDCITY, CITYCODE From CITY"});
+    while (cities->fetch()) codes.try_emplace(cities->getString(0), cities->value(1));
+    struct Point {
+        std::int64_t sale, order;
+        std::string city;
+    };
+    std::vector<Point> points;
+    const std::unique_ptr<db::Statement> trace = run.openCursor(
+        {"Select t.IDSELL, t.IDTRACE, t.CITYFROM From SELL s join TRACE t on t.IDSELL = s.IDSELL",
+         SqlLine("Where s.SellDate >= ", bound(param::kPeriodBegin), " and s.SellDate < ",
+                 bound(param::kPeriodDayAfter))});
+    while (trace->fetch()) points.push_back({trace->getInt64(0), trace->getInt64(1), trace->getString(2)});
+    std::sort(points.begin(), points.end(),
+              [](const Point& a, const Point& b) { return std::tie(a.sale, a.order) < std::tie(b.sale, b.order); });
+    LookupValues routes;
+    for (const Point& point : points) {
+        auto code = codes.find(point.city);
+        routes.add(std::to_string(point.sale), {code == codes.end() ? db::Value() : code->second}, "-");
+    }
+    return routes;
+}
+
 const KeyLookup kRefundedSale{"RefundedSale", {"NUMBER", "IDBSO"},
                               {"Select s.BSONUMBER, s.IDBSO, s.SellDate, p.PersonName From Sell s",
                                "left join Person p on p.IDPerson = s.IDPerson",
@@ -305,15 +329,26 @@ const KeyLookup kPeriodRefundedSale{"RefundedSale", {"NUMBER", "IDBSO"},
                                     {"BSONUMBER", "IDBSO"}, {"SELLDATE", "PERSONNAME"}, "",
                                     unlessSet("DepartureChosen")};
 
-// The columns the sections write or test, and the keys of the lookups:
-// named, so the rows carry none of the view's other columns.
+// The columns the sections write or test, and the keys of the lookups,
+// from the sale and coupon tables; the directories' names are joined from
+// the directories read once (sale_directories.h). The blank number of the
+// penalty recorded against a blank (the first by key) is shown on the rows
+// other than sales alone, so only those seek it. The widest texts, the
+// sale's notes and the passenger's and firm's names, are joined to the rows
+// after they are sorted (detailLines): the server sorts every column at its
+// full declared width.
 const char* const kDetailColumns =
-    "c.IDSELL, c.SELLDATE, c.DEPARTUREDATE, c.IDBSO, c.BSONAME, c.SERIA, c.NUMBER, c.CUPONNUMBER, "
-    "c.IDOPERATIONTYPE, c.IDPAYTYPE, c.IDCARRYTYPE, c.IDNUMBER, c.IDBSOFINE, c.NUMB1, c.AIRCOMPANYCODE, "
-    "c.PERSONNAME, c.PLACENAME, c.PASSENGERNAME, c.FLIGHT, c.TARIF_CODE, c.COMMISION, c.PRICE, c.PRICEP, "
-    "c.TAXRU, c.TAXRUP, c.AGS, c.AGSP, c.CKS, c.CKSP, c.FUEL, c.FUELP, c.IVU, c.IVUP, c.BACKPAY, c.BACKPAYP, "
-    "c.BRON, c.BRONP, c.FINE, c.SBORVPD, c.SBORVPDP, c.K95NUMBER, c.NOTES, c.FIRMNAME, c.BRONNUMBER, c.AFES, "
-    "c.PAYTYPENAME";
+    "Select s.IDSELL, s.SELLDATE, s.DEPARTUREDATE, s.IDBSO, s.BSOSERIA SERIA, s.BSONUMBER NUMBER, c.CUPONNUMBER, "
+    "s.IDOPERATIONTYPE, s.IDPAYTYPE, s.IDCARRYTYPE, s.IDNUMBER, s.IDBSOFINE, "
+    "iif(s.IDOPERATIONTYPE = 1, null, (select f.BSONUMBER from SELL f where f.IDBSOFINE = s.BSONUMBER "
+    "and f.IDOPERATIONTYPE = 4 and f.IDSELL <> s.IDSELL and not exists (select 1 from SELL e "
+    "where e.IDBSOFINE = s.BSONUMBER and e.IDOPERATIONTYPE = 4 and e.IDSELL <> s.IDSELL "
+    "and e.IDSELL + 0 < f.IDSELL))) NUMB1, "
+    "s.IDPERSON, s.IDPLACE, c.AIRID, coalesce(s.PAYCODE, s.IDPAYTYPE) PAYKIND, "
+    "c.FLIGHT, c.TARIF_CODE, c.COMMISION, c.PRICE, c.PRICEP, c.TAXRU, c.TAXRUP, c.AGS, c.AGSP, c.CKS, c.CKSP, "
+    "c.FUEL, c.FUELP, c.IVU, c.IVUP, c.BACKPAY, c.BACKPAYP, c.BRON, c.BRONP, c.FINE, c.SBORVPD, c.SBORVPDP, "
+    "coalesce(nullif(trim(c.K95NUMBER), ''), nullif(trim(s.K95NUMBER), '')) K95NUMBER, s.BRONNUMBER, "
+    "c.AFES";
 
 using ColumnField = std::pair<int, const char*>;
 
@@ -513,44 +548,71 @@ std::vector<JoinedField> detailPenalties(int section, bool byDeparture) {
     return fields;
 }
 
+// The window's choices on the sale and coupon tables (the cashier and the
+// airline by their directories' names).
+std::vector<SqlLine> detailChoiceLines() {
+    return {
+        SqlLine("and exists (select 1 from PERSON pc where pc.IDPERSON = s.IDPERSON and pc.PERSONNAME = ",
+                bound("PersonName"), ")")
+            .onlyIf(ifSet("PersonChosen")),
+        SqlLine("and exists (select 1 from AIRCOMPANY ac where ac.IDAIRCOMPANY = c.AIRID and ac.AIRCOMPANYCODE = ",
+                bound("Airline"), ")")
+            .onlyIf(ifSet("AirlineChosen")),
+        SqlLine("and  s.IDBSO = ", bound(param::kBlank)).onlyIf(ifSet("BlankById")),
+        SqlLine("and  (s.IDOperationType = ", bound("Operation")).onlyIf(ifSet("OperationIsSale")),
+        SqlLine("or s.IDOperationType = 5 or s.IDOperationType = 6)").onlyIf(ifSet("OperationIsSale")),
+        SqlLine("and  s.IDOperationType = ", bound("Operation")).onlyIf(ifSet("OperationIsOther")),
+        SqlLine("and  s.IDCarryType = ", bound("CarryType")).onlyIf(ifSet("CarryTypeChosen")),
+    };
+}
+
 std::vector<SqlLine> detailLines(int section, bool byDeparture) {
-    std::vector<SqlLine> lines{std::string("Select ") + kDetailColumns + " From vCupons_new c"};
-    lines.push_back(SqlLine("left join Person p on (p.PersonName = c.PersonName)").onlyIf(ifSet("OnlyCashiers")));
+    // The sorted rows drive the outer joins, so their order holds.
+    std::vector<SqlLine> lines{"Select k.*, t.NOTES, ps.PASSENGERNAME, fm.FIRMNAME From (", kDetailColumns,
+                               "From SELL s join CUPON c on c.SELLID = s.IDSELL"};
+    // Only cashiers: a cashier whose name no sub-agent bears.
+    lines.push_back(SqlLine("left join PERSON pn on pn.IDPERSON = s.IDPERSON").onlyIf(ifSet("OnlyCashiers")));
+    lines.push_back(SqlLine("left join Person p on (p.PersonName = pn.PersonName)").onlyIf(ifSet("OnlyCashiers")));
     if (byDeparture) {
-        lines.push_back(SqlLine("Where c.DepartureDate >= ", bound("DepartureBegin")));
-        lines.push_back(SqlLine("and c.DepartureDate < ", bound("DepartureDayAfter")).onlyIf(ifSet("DepartureEndChosen")));
+        lines.push_back(SqlLine("Where s.DepartureDate >= ", bound("DepartureBegin")));
+        lines.push_back(SqlLine("and s.DepartureDate < ", bound("DepartureDayAfter")).onlyIf(ifSet("DepartureEndChosen")));
     } else {
-        lines.push_back(periodWhere());
+        lines.push_back(SqlLine("Where s.SellDate >= ", bound(param::kPeriodBegin), " and s.SellDate < ",
+                                bound(param::kPeriodDayAfter)));
     }
     // The blank type shown as "К-95" takes the К-95 numbers of any type too.
-    lines.push_back(SqlLine("and  (c.K95Number is not null ").onlyIf(ifSet("BlankIsK95")));
-    lines.push_back(SqlLine("or  c.IDBSO = 7)").onlyIf(ifSet("BlankIsK95")));
-    append(lines, choiceLines("BlankById"));
+    lines.push_back(SqlLine("and  (coalesce(nullif(trim(c.K95NUMBER), ''), nullif(trim(s.K95NUMBER), '')) is not null ")
+                        .onlyIf(ifSet("BlankIsK95")));
+    lines.push_back(SqlLine("or  s.IDBSO = 7)").onlyIf(ifSet("BlankIsK95")));
+    append(lines, detailChoiceLines());
     switch (section) {
     case 1:
-        lines.push_back(SqlLine("and c.IDPayType=", bound("PayType")).onlyIf(ifSet("PayChosen")));
-        lines.push_back(SqlLine("and ((c.PAYCODE=1)or(c.PAYCODE=5)or(c.PAYCODE=7))").onlyIf(unlessSet("PayChosen")));
-        lines.push_back("and c.IDOperationType <> 4");
+        lines.push_back(SqlLine("and s.IDPayType=", bound("PayType")).onlyIf(ifSet("PayChosen")));
+        lines.push_back(SqlLine("and ((s.PAYCODE=1)or(s.PAYCODE=5)or(s.PAYCODE=7))").onlyIf(unlessSet("PayChosen")));
+        lines.push_back("and s.IDOperationType <> 4");
         break;
     case 2:
         lines.push_back(kPayChosenEmpties);
-        lines.push_back(SqlLine("and c.PAYCODE=2 and c.IDOperationType <> 4").onlyIf(unlessSet("PayChosen")));
+        lines.push_back(SqlLine("and s.PAYCODE=2 and s.IDOperationType <> 4").onlyIf(unlessSet("PayChosen")));
         break;
     case 3:
         lines.push_back(kPayChosenEmpties);
-        lines.push_back(SqlLine("and c.PAYCODE=7 and c.IDOperationType <> 4").onlyIf(unlessSet("PayChosen")));
+        lines.push_back(SqlLine("and s.PAYCODE=7 and s.IDOperationType <> 4").onlyIf(unlessSet("PayChosen")));
         break;
     default:
-        lines.push_back("and  c.IDOperationType <>4 ");
+        lines.push_back("and  s.IDOperationType <>4 ");
         lines.push_back(kPayChosenEmpties);
-        lines.push_back(SqlLine("and ((c.PAYCODE=3)or(c.PAYCODE=4))").onlyIf(unlessSet("PayChosen")));
+        lines.push_back(SqlLine("and ((s.PAYCODE=3)or(s.PAYCODE=4))").onlyIf(unlessSet("PayChosen")));
         break;
     }
     lines.push_back(SqlLine("and p.SUBMORVEL is null").onlyIf(ifSet("OnlyCashiers")));
     // The coupon number last only keeps the rows of one ticket in their order.
-    lines.push_back(section == 1   ? "Order by c.SellDate, c.IDBSO, c.Number, c.CuponNumber asc"
-                    : section == 2 ? "Order by c.SELLDATE asc, c.IDBSO, c.Number asc, c.CuponNumber"
-                                   : "Order by c.IDBSO, c.seria asc, c.Number asc, c.CuponNumber");
+    lines.push_back(section == 1   ? "Order by s.SellDate, s.IDBSO, s.BSONUMBER, c.CuponNumber asc"
+                    : section == 2 ? "Order by s.SELLDATE asc, s.IDBSO, s.BSONUMBER asc, c.CuponNumber"
+                                   : "Order by s.IDBSO, s.BSOSERIA asc, s.BSONUMBER asc, c.CuponNumber");
+    lines.push_back(") k left join SELL t on t.IDSELL = k.IDSELL");
+    lines.push_back("left join PASSENGER ps on ps.IDPASSENGER = t.PASSENGER");
+    lines.push_back("left join FIRM fm on fm.IDFIRM = ps.IDFIRM");
     return lines;
 }
 
@@ -583,9 +645,11 @@ SectionedLayout cashierDayDetail() {
     byDeparture.when = ifSet("DepartureChosen");
     layout.sections = {byDate, byDeparture, detailSection(2, false, transferColumns()),
                        detailSection(3, false, orderPartColumns()), detailSection(4, false, voucherColumns())};
-    layout.lookups = {kRoutes,          kPeriodRoutes,     kRefundedSale,
-                      kPeriodRefundedSale, periodPenalties(), penaltiesToEnd("PenaltiesToEnd", "NUMBER"),
+    layout.lookups = {kRoutes,           kRefundedSale,    kPeriodRefundedSale,
+                      periodPenalties(), penaltiesToEnd("PenaltiesToEnd", "NUMBER"),
                       penaltiesToEnd("NamedPenaltiesToEnd", "IDBSOFINE")};
+    joinDirectories(layout, {blankName(), cashierName(), placeName(), airlineCode(), payKindName()});
+    layout.reads = {{"Route", {"IDSELL"}, periodRoutes, unlessSet("DepartureChosen")}};
     layout.rowsInserted = true;
     return layout;
 }

@@ -1,44 +1,56 @@
 #include "reports/cashier/daily_report.h"
 
+#include "reports/cashier/sale_directories.h"
+
 namespace cashier {
 
 using namespace reports;
 
 namespace {
 
-// The penalties recorded on the day against a refunded or exchanged blank,
-// summed (one value however many penalty rows) and given to the ticket's
-// first coupon only, so a ticket of several coupons shows its penalty once.
-// The columns the sections write, named: the rows carry nothing else.
+// The rows from the sale and coupon tables, the blank type's name and the
+// airline's code joined from their directories (sale_directories.h). The
+// columns the sections write, named: the rows carry nothing else.
 const char* const kColumns =
-    "c.SELLDATE, c.BSONAME, c.NUMBER, c.AIRCOMPANYCODE, c.PRICE, c.TAXRU, c.CKS, c.AGS, c.COMMISION, c.FINE, "
-    "c.PASSENGERNAME, c.VPDNUMBER, c.IDBSOFINE";
+    "Select s.SELLDATE, s.IDBSO, s.BSONUMBER NUMBER, c.AIRID, c.PRICE, c.TAXRU, c.CKS, c.AGS, c.COMMISION, "
+    "c.FINE, ps.PASSENGERNAME, ps.VPDNUMBER, s.IDBSOFINE";
+
+// The penalties recorded on the day against a refunded or exchanged blank,
+// summed (one value however many penalty rows) in one grouped read of the
+// period and given to the ticket's first coupon only (FIRSTCOUPON), so a
+// ticket of several coupons shows its penalty once.
+const KeyLookup kDayPenalties{"DayPenalties",
+                              {"NUMBER"},
+                              {"Select BSOFINE, sum(FINE) FINE From VFine",
+                               SqlLine("Where SellDate >= ", bound(param::kPeriodBegin), " and SellDate < ",
+                                       bound(param::kPeriodDayAfter)),
+                               "Group by BSOFINE"},
+                              {"BSOFINE"},
+                              {"FINE"}};
 
 std::vector<SqlLine> couponLines(bool withFines, const char* operation, const char* pay) {
-    std::vector<SqlLine> lines;
-    if (withFines) {
-        lines = {std::string("Select ") + kColumns + ",",
-                 SqlLine("(select sum(f.FINE) from VFine f where f.BSOFINE = c.NUMBER and f.SellDate >= ",
-                         bound(param::kPeriodBegin), " and f.SellDate < ", bound(param::kPeriodDayAfter)),
-                 "and c.CUPONNUMBER = (select min(k.CUPONNUMBER) from CUPON k where k.SELLID = c.IDSELL)) FINE1",
-                 "From vCupons c"};
-    } else {
-        lines = {std::string("Select ") + kColumns + " From vCupons c"};
-    }
-    lines.push_back(SqlLine("Where c.SellDate >= ", bound(param::kPeriodBegin), " and c.SellDate < ",
+    std::vector<SqlLine> lines{kColumns};
+    if (withFines)
+        lines.push_back(", iif(c.CUPONNUMBER = (select min(k.CUPONNUMBER) from CUPON k where k.SELLID = s.IDSELL), 1, 0) "
+                        "FIRSTCOUPON");
+    lines.push_back("From SELL s join CUPON c on c.SELLID = s.IDSELL");
+    lines.push_back("left join PASSENGER ps on ps.IDPASSENGER = s.PASSENGER");
+    lines.push_back(SqlLine("Where s.SellDate >= ", bound(param::kPeriodBegin), " and s.SellDate < ",
                             bound(param::kPeriodDayAfter)));
-    lines.push_back(SqlLine("and  c.PersonName = ", bound("PersonName")).onlyIf(ifSet("PersonChosen")));
+    lines.push_back(SqlLine("and exists (select 1 from PERSON pc where pc.IDPERSON = s.IDPERSON and pc.PERSONNAME = ",
+                            bound("PersonName"), ")")
+                        .onlyIf(ifSet("PersonChosen")));
     lines.push_back(operation);
     lines.push_back(pay);
-    lines.push_back("Order by c.IDBSO, c.Number asc, c.CUPONNUMBER");
+    lines.push_back("Order by s.IDBSO, s.BSONUMBER asc, c.CUPONNUMBER");
     return lines;
 }
 
-const char* const kSale = "and  c.IDOperationType = 1";
-const char* const kRefund = "and (c.IDOperationType = 6 or c.IDOperationType = 2)";
-const char* const kCash = "and ((c.IDPayType=1)or(c.IDPayType=5)or(c.IDPayType=7))";
-const char* const kVoucher = "and c.IDPayType = 3";
-const char* const kTransfer = "and c.IDPayType = 2";
+const char* const kSale = "and  s.IDOperationType = 1";
+const char* const kRefund = "and (s.IDOperationType = 6 or s.IDOperationType = 2)";
+const char* const kCash = "and ((s.IDPayType=1)or(s.IDPayType=5)or(s.IDPayType=7))";
+const char* const kVoucher = "and s.IDPayType = 3";
+const char* const kTransfer = "and s.IDPayType = 2";
 
 const std::vector<std::string> kAmounts{"PRICE", "TAXRU", "AGS", "CKS", "COMMISION"};
 
@@ -79,6 +91,7 @@ FillSection section(const char* title, const char* extraHeading, bool refunds, c
     s.columns = columns(refunds, passenger, column14);
     s.totals = SectionTotals{1, "Итого: ", {6, 7, 8, 9, 10, 12}, Kind::Kopecks};
     s.sign = sign;
+    if (refunds) s.joined = {{"FINE1", "DayPenalties", 0, {"NUMBER"}, {{fieldIs("FIRSTCOUPON", 1)}}}};
     return s;
 }
 
@@ -100,6 +113,8 @@ SectionedLayout dailyReport() {
         section(" Возврат/Обмен ВТ МО РФ", " В обмен на ", true, kVoucher, true, "IDBSOFINE", -1),
         section(" Возврат/Обмен а/б по б/нал ", nullptr, true, kTransfer, true, "IDBSOFINE", 1),
     };
+    layout.lookups = {kDayPenalties};
+    joinDirectories(layout, {blankName(), airlineCode()});
     layout.rowsInserted = true;
     return layout;
 }

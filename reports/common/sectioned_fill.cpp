@@ -1,5 +1,6 @@
 #include "reports/common/sectioned_fill.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <memory>
@@ -60,15 +61,39 @@ std::optional<workbook::CellValue> cellValue(const FillColumn& column, const Fil
     return std::nullopt;
 }
 
+// The sums of what rows wrote, by sheet column (none written: 0). A row's
+// sums go into three running ones, so they are kept flat, not node by node.
+class ColumnSums {
+public:
+    void add(int column, double value) {
+        if (column < 0) throw std::out_of_range("Столбец отчета " + std::to_string(column));
+        const auto at = static_cast<std::size_t>(column);
+        if (at >= m_sums.size()) m_sums.resize(at + 1, 0.0);
+        m_sums[at] += value;
+    }
+    void add(const ColumnSums& other) {
+        if (other.m_sums.size() > m_sums.size()) m_sums.resize(other.m_sums.size(), 0.0);
+        for (std::size_t c = 0; c < other.m_sums.size(); ++c) m_sums[c] += other.m_sums[c];
+    }
+    double at(int column) const {
+        return column >= 0 && static_cast<std::size_t>(column) < m_sums.size() ? m_sums[static_cast<std::size_t>(column)]
+                                                                                : 0.0;
+    }
+    void clear() { std::fill(m_sums.begin(), m_sums.end(), 0.0); }
+
+private:
+    std::vector<double> m_sums;
+};
+
 // Writes the row's columns at `at`; the numbers written are added into `sums`.
 void writeRow(const FillSection& section, const FillRow& row, std::int32_t at, const Params& params,
-              std::map<int, double>& sums, workbook::Workbook& book) {
+              ColumnSums& sums, workbook::Workbook& book) {
     for (const FillColumn& column : section.columns) {
         if (!column.when.holds(params) || !holds(column.onlyIf, row.row())) continue;
         std::optional<workbook::CellValue> value = cellValue(column, row);
         if (!value) continue;
         book.setCell(at, column.column, *value);
-        sums[column.column] += numberOf(*value);
+        sums.add(column.column, numberOf(*value));
     }
 }
 
@@ -84,18 +109,13 @@ bool totalsColumnOn(const FillSection& section, int column, const Params& params
     return !written;
 }
 
-void writeTotals(const SectionTotals& totals, std::int32_t at, const std::map<int, double>& sums,
+void writeTotals(const SectionTotals& totals, std::int32_t at, const ColumnSums& sums,
                  const FillSection& section, const Params& params, workbook::Workbook& book) {
     book.setCell(at, totals.labelColumn, workbook::CellValue(totals.label));
     for (int column : totals.columns) {
         if (!totalsColumnOn(section, column, params)) continue;
-        auto it = sums.find(column);
-        book.setCell(at, column, numberCell(it == sums.end() ? 0.0 : it->second, totals.kind));
+        book.setCell(at, column, numberCell(sums.at(column), totals.kind));
     }
-}
-
-void addInto(std::map<int, double>& sums, const std::map<int, double>& row) {
-    for (const auto& [column, value] : row) sums[column] += value;
 }
 
 }  // namespace
@@ -178,9 +198,9 @@ public:
                            money::wholeCell(m_layout.numberIsRowMinus ? m_at - *m_layout.numberIsRowMinus : m_number));
         m_written.clear();
         writeRow(section, FillRow(row, section.sign, m_lookups), at, m_params, m_written, m_book);
-        addInto(m_sums, m_written);
-        addInto(m_groupSums, m_written);
-        addInto(m_grandSums, m_written);
+        m_sums.add(m_written);
+        m_groupSums.add(m_written);
+        m_grandSums.add(m_written);
         ++m_at;
         ++m_number;
         ++m_rows;
@@ -217,13 +237,30 @@ private:
     std::int64_t m_number = 1;
     std::int64_t m_rows = 0;
     std::string m_groupKey;
-    std::map<int, double> m_sums, m_groupSums, m_grandSums, m_written;
+    ColumnSums m_sums, m_groupSums, m_grandSums, m_written;
 };
+
+// The layout's own lookups into `lookups`; `keys` holds what their rows
+// find them by.
+void addReadLookups(const SectionedLayout& layout, ReportRun& run, std::vector<KeyLookup>& keys,
+                    LookupTable& lookups) {
+    keys.reserve(layout.reads.size());
+    for (const ReadLookup& read : layout.reads) {
+        if (!read.when.holds(run.params())) continue;
+        if (!read.read) throw std::logic_error("Справочный запрос " + read.name + " без чтения");
+        KeyLookup& key = keys.emplace_back();
+        key.name = read.name;
+        key.keyFields = read.keyFields;
+        lookups[read.name] = {&key, read.read(run)};
+    }
+}
 
 void streamSections(const SectionedLayout& layout, ReportRun& run, workbook::Workbook& book) {
     LookupTable lookups;
     for (const KeyLookup& lookup : layout.lookups)
         if (lookup.when.holds(run.params())) lookups[lookup.name] = {&lookup, readKeyLookup(lookup, {}, run)};
+    std::vector<KeyLookup> readKeys;
+    addReadLookups(layout, run, readKeys, lookups);
     SectionWriter writer(layout, run, lookups, book);
     for (const FillSection& section : layout.sections) {
         if (!section.when.holds(run.params())) continue;
@@ -268,6 +305,8 @@ void fillSectioned(const SectionedLayout& layout, ReportRun& run, workbook::Work
         ruleKeys.push_back(rule.asKeyLookup());
         lookups[rule.name] = {&ruleKeys.back(), readRuleLookup(rule, held, run)};
     }
+    std::vector<KeyLookup> readKeys;
+    addReadLookups(layout, run, readKeys, lookups);
 
     SectionWriter writer(layout, run, lookups, book);
     for (size_t s = 0; s < sections.size(); ++s) {

@@ -141,6 +141,16 @@ struct GrandTotals {
     int nextSectionGap = 2;
 };
 
+// A lookup the layout reads itself, once, before any row: values the server
+// would be slow to join per row (each a directory probe) but the report can
+// match in memory. Its rows find it by `keyFields`, as a KeyLookup's do.
+struct ReadLookup {
+    std::string name;
+    std::vector<std::string> keyFields;
+    std::function<LookupValues(ReportRun&)> read;
+    Condition when;  // read only while this holds
+};
+
 struct SectionedLayout {
     std::string templateName;
     std::vector<HeaderCell> header;
@@ -150,6 +160,7 @@ struct SectionedLayout {
     bool numberRestarts = false;  // each section numbers from 1
     std::vector<KeyLookup> lookups;  // each read while its `when` holds
     std::vector<RuleLookup> rules;   // likewise; the rows read them as joined fields
+    std::vector<ReadLookup> reads;   // likewise
     // The number column holds the sheet row minus this instead of a running
     // number (the number then counts the subtotal and empty rows too).
     std::optional<int> numberIsRowMinus;

@@ -1,0 +1,203 @@
+// The detailed cashier's day and the daily report read their rows from the
+// sale and coupon tables and join the directories' names in memory. Their
+// rows must be the ones the wide coupon views give, value for value and in
+// the same order, over the cashier office's May plus a few rows at the
+// edges: a sale at the first instant of the period and one at the first
+// instant after it, a cashier and a place of sale without directory rows
+// or with them, a passenger of a firm, К-95 numbers on the coupon and on
+// the sale, a sale without a pay code, the refund of a blank sold in an
+// earlier period and penalties recorded against refunded blanks.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "reports/cashier/cashier_day.h"
+#include "reports/cashier/daily_report.h"
+#include "tests/reports/cashier/cashier_test_support.h"
+
+namespace {
+
+using namespace reports;
+
+class CouponRowsTest : public cashier_test::CashierReportTest {
+protected:
+    void SetUp() override {
+        cashier_test::CashierReportTest::SetUp();
+        execAll({
+            "insert into PLACE (PLACE_ID, PLACE_NAME) values (54, 'Касса вокзала')",
+            "insert into FIRM (IDFIRM, FIRMNAME) values (54, 'Фирма')",
+            "insert into PASSENGER (IDPASSENGER, IDFIRM, PASSENGERNAME, VPDNUMBER) values (5402, 54, 'Орлов', 'ВТ-1')",
+            // the period's first instant, at a place, for a firm's passenger, К-95 numbers
+            "insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, IDPLACE, "
+            "PASSENGER, SELLDATE, BSONUMBER, K95NUMBER, NOTES, BRONNUMBER) values (5402, 13, 3, 1, 1, 1, 501, 54, "
+            "5402, '27.05.2024 00:00', '5400000002', ' К95-2 ', 'примечание', 'ABC123')",
+            "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE, K95NUMBER, TARIF_CODE) "
+            "values (54021, 5402, 10, 1, 100, 'К95-1', 'YOW')",
+            "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE, K95NUMBER) values (54022, 5402, 31, 2, 0, ' ')",
+            // the first instant after the period; a cashier and a place no directory holds
+            "insert into SELL (IDSELL, IDBSO, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, IDPLACE, SELLDATE, "
+            "BSONUMBER) values (5401, 13, 1, 1, 1, 599, 99, '29.05.2024 00:00', '5400000001')",
+            "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (54011, 5401, 10, 1, 50)",
+            "insert into SELL (IDSELL, IDBSO, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, IDPLACE, SELLDATE, "
+            "BSONUMBER) values (5404, 13, 1, 1, 1, 599, 99, '28.05.2024 23:59', '5400000004')",
+            "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (54041, 5404, 10, 1, 60)",
+            // no pay code: its pay kind names it
+            "insert into SELL (IDSELL, IDBSO, IDPAYTYPE, IDOPERATIONTYPE, IDPERSON, SELLDATE, BSONUMBER) "
+            "values (5403, 13, 3, 1, 502, '28.05.2024 12:00', '5400000003')",
+            "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (54031, 5403, 10, 1, 70)",
+            // a penalty against the earlier period's refunded blank
+            "insert into SELL (IDSELL, IDBSO, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, SELLDATE, BSONUMBER, "
+            "IDBSOFINE, PRICE) values (5405, 13, 1, 1, 4, 501, '28.05.2024 13:00', '5400000005', '5300000009', 40)",
+        });
+    }
+
+    // The rows of `lines`, each field of `fields` as text ("<null>" for NULL),
+    // joined through the layout's lookups read whole.
+    std::vector<std::vector<std::string>> rows(const std::vector<SqlLine>& lines,
+                                               const std::vector<JoinedField>& joined,
+                                               const std::vector<KeyLookup>& lookups, const Period& period,
+                                               const Params& params, const std::vector<std::string>& fields) {
+        ReportRun run(connection(), period, params);
+        LookupTable table;
+        for (const KeyLookup& lookup : lookups)
+            if (lookup.when.holds(params)) table[lookup.name] = {&lookup, readKeyLookup(lookup, {}, run)};
+        std::vector<std::vector<std::string>> result;
+        const std::unique_ptr<db::Statement> statement = run.openCursor(lines);
+        CursorRow cursor(*statement);
+        JoinedRow row(cursor, joined, table);
+        while (statement->fetch()) {
+            std::vector<std::string>& texts = result.emplace_back();
+            for (const std::string& field : fields)
+                texts.push_back(row.isNull(field) ? "<null>" : row.text(field));
+        }
+        return result;
+    }
+};
+
+const std::vector<std::string> kDetailFields{
+    "IDSELL", "SELLDATE", "DEPARTUREDATE", "IDBSO", "BSONAME", "SERIA", "NUMBER", "CUPONNUMBER",
+    "IDOPERATIONTYPE", "IDPAYTYPE", "IDCARRYTYPE", "IDNUMBER", "IDBSOFINE", "AIRCOMPANYCODE",
+    "PERSONNAME", "PLACENAME", "PASSENGERNAME", "FLIGHT", "TARIF_CODE", "COMMISION", "PRICE", "PRICEP",
+    "TAXRU", "TAXRUP", "AGS", "AGSP", "CKS", "CKSP", "FUEL", "FUELP", "IVU", "IVUP", "BACKPAY", "BACKPAYP",
+    "BRON", "BRONP", "FINE", "SBORVPD", "SBORVPDP", "K95NUMBER", "NOTES", "FIRMNAME", "BRONNUMBER", "AFES",
+    "PAYTYPENAME"};
+
+// The detailed form's sections by sale date as the coupon view reads them.
+std::vector<SqlLine> detailFromView(int section) {
+    std::string columns;
+    for (const std::string& field : kDetailFields) columns += (columns.empty() ? "c." : ", c.") + field;
+    std::vector<SqlLine> lines{
+        "Select " + columns + ", c.NUMB1 From vCupons_new c",
+        SqlLine("left join Person p on (p.PersonName = c.PersonName)").onlyIf(ifSet("OnlyCashiers")),
+        SqlLine("Where c.SellDate >= ", bound(param::kPeriodBegin), " and c.SellDate < ", bound(param::kPeriodDayAfter)),
+        SqlLine("and  (c.K95Number is not null or c.IDBSO = 7)").onlyIf(ifSet("BlankIsK95")),
+        SqlLine("and  c.PersonName = ", bound("PersonName")).onlyIf(ifSet("PersonChosen")),
+        SqlLine("and c.AIRCOMPANYCODE = ", bound("Airline")).onlyIf(ifSet("AirlineChosen")),
+        SqlLine("and  c.IDBSO = ", bound(param::kBlank)).onlyIf(ifSet("BlankById")),
+        SqlLine("and  c.IDOperationType = ", bound("Operation")).onlyIf(ifSet("OperationIsOther")),
+        SqlLine("and  c.IDCarryType = ", bound("CarryType")).onlyIf(ifSet("CarryTypeChosen")),
+    };
+    const char* const kinds[] = {"", "((c.PAYCODE=1)or(c.PAYCODE=5)or(c.PAYCODE=7))", "c.PAYCODE=2", "c.PAYCODE=7",
+                                 "((c.PAYCODE=3)or(c.PAYCODE=4))"};
+    if (section == 1) lines.push_back(SqlLine("and c.IDPayType=", bound("PayType")).onlyIf(ifSet("PayChosen")));
+    else lines.push_back(SqlLine("and 1 = 5").onlyIf(ifSet("PayChosen")));
+    lines.push_back(SqlLine(std::string("and ") + kinds[section]).onlyIf(unlessSet("PayChosen")));
+    lines.push_back("and c.IDOperationType <> 4");
+    lines.push_back(SqlLine("and p.SUBMORVEL is null").onlyIf(ifSet("OnlyCashiers")));
+    lines.push_back(section <= 2 ? "Order by c.SellDate, c.IDBSO, c.Number, c.CuponNumber"
+                                 : "Order by c.IDBSO, c.seria, c.Number, c.CuponNumber");
+    return lines;
+}
+
+struct Choice {
+    const char* name;
+    std::function<void(Params&)> set;
+};
+
+const Choice kChoices[] = {
+    {"nothing", {}},
+    {"only cashiers", [](Params& p) { p.setFlag("OnlyCashiers", true); }},
+    {"a cashier", [](Params& p) { cashier_test::choose(p, "Person", "Person", 502, "PersonName", "Петрова"); }},
+    {"a pay kind", [](Params& p) { cashier_test::choose(p, "Pay", "PayType", 3, "PayTypeName", "ВПД"); }},
+    {"an airline", [](Params& p) { cashier_test::choose(p, "Airline", "AirlineId", 31, "Airline", "Е5"); }},
+    {"К-95", [](Params& p) { p.setFlag("BlankIsK95", true); }},
+};
+
+const Period kPeriods[] = {report_test::days(27, 28, 5), report_test::days(1, 31, 5)};
+
+TEST_F(CouponRowsTest, TheDetailedFormReadsTheViewsRows) {
+    const SectionedLayout layout = cashier::cashierDayDetail();
+    // The penalty's blank (NUMB1) is shown on the rows other than sales alone.
+    std::vector<std::string> fields = kDetailFields;
+    fields.push_back("NUMB1");
+    for (const Period& period : kPeriods)
+        for (const Choice& choice : kChoices) {
+            Params params = cashier_test::nothingChosen(period.begin);
+            if (choice.set) choice.set(params);
+            int section = 0;
+            for (const FillSection& fill : layout.sections) {
+                if (!fill.when.holds(params)) continue;
+                ++section;
+                std::vector<std::vector<std::string>> expected =
+                    rows(detailFromView(section), {}, {}, period, params, fields);
+                for (std::vector<std::string>& row : expected)
+                    if (row[8] == "1") row.back() = "<null>";
+                EXPECT_EQ(rows(fill.lines, fill.joined, layout.lookups, period, params, fields), expected)
+                    << choice.name << ", section " << section << ", " << period.begin.day;
+                if (!choice.set) {
+                    EXPECT_FALSE(expected.empty()) << "section " << section << ", " << period.begin.day;
+                }
+            }
+        }
+}
+
+const std::vector<std::string> kDailyFields{"SELLDATE", "BSONAME",     "NUMBER",        "AIRCOMPANYCODE", "PRICE",
+                                            "TAXRU",    "CKS",         "AGS",           "COMMISION",      "FINE",
+                                            "PASSENGERNAME", "VPDNUMBER", "IDBSOFINE"};
+
+// The daily report's sections as the coupon view reads them: sales and
+// refunds (with the day's penalties on a ticket's first coupon) of cash,
+// voucher and transfer.
+std::vector<SqlLine> dailyFromView(int section) {
+    std::string columns;
+    for (const std::string& field : kDailyFields) columns += (columns.empty() ? "c." : ", c.") + field;
+    const bool refunds = section > 3;
+    std::vector<SqlLine> lines{"Select " + columns};
+    if (refunds)
+        lines.push_back(SqlLine(", (select sum(f.FINE) from VFine f where f.BSOFINE = c.NUMBER and f.SellDate >= ",
+                                bound(param::kPeriodBegin), " and f.SellDate < ", bound(param::kPeriodDayAfter),
+                                " and c.CUPONNUMBER = (select min(k.CUPONNUMBER) from CUPON k where k.SELLID = c.IDSELL)) FINE1"));
+    lines.push_back("From vCupons c");
+    lines.push_back(SqlLine("Where c.SellDate >= ", bound(param::kPeriodBegin), " and c.SellDate < ",
+                            bound(param::kPeriodDayAfter)));
+    lines.push_back(SqlLine("and  c.PersonName = ", bound("PersonName")).onlyIf(ifSet("PersonChosen")));
+    lines.push_back(refunds ? "and (c.IDOperationType = 6 or c.IDOperationType = 2)" : "and c.IDOperationType = 1");
+    const char* const pays[] = {"and ((c.IDPayType=1)or(c.IDPayType=5)or(c.IDPayType=7))", "and c.IDPayType = 3",
+                                "and c.IDPayType = 2"};
+    lines.push_back(pays[(section - 1) % 3]);
+    lines.push_back("Order by c.IDBSO, c.Number asc, c.CUPONNUMBER");
+    return lines;
+}
+
+TEST_F(CouponRowsTest, TheDailyReportReadsTheViewsRows) {
+    const SectionedLayout layout = cashier::dailyReport();
+    for (const Period& period : {report_test::days(14, 14, 5), report_test::days(27, 28, 5), report_test::days(1, 31, 5)})
+        for (const char* person : {"", "Иванова"}) {
+            Params params = report_test::officeParams();
+            params.setFlag("PersonChosen", *person != '\0');
+            params.set("PersonName", person);
+            for (int section = 1; section <= 6; ++section) {
+                std::vector<std::string> fields = kDailyFields;
+                if (section > 3) fields.push_back("FINE1");
+                const FillSection& fill = layout.sections[static_cast<size_t>(section - 1)];
+                EXPECT_EQ(rows(fill.lines, fill.joined, layout.lookups, period, params, fields),
+                          rows(dailyFromView(section), {}, {}, period, params, fields))
+                    << person << ", section " << section << ", " << period.begin.day;
+            }
+        }
+}
+
+}  // namespace
