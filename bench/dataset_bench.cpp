@@ -69,7 +69,11 @@ Fixture& fixture() {
     return f;
 }
 
-size_t heapInUse() { return mallinfo2().uordblks; }
+// Large blocks come straight from mmap and are not in uordblks.
+size_t heapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
 
 // ---- walking 100,000 rows
 
