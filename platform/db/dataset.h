@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -290,7 +291,11 @@ private:
     std::vector<std::unique_ptr<Field>> m_fields;
     // Fields by their names in ASCII upper case: reports ask by name for
     // every value of every row.
-    std::unordered_map<std::string, Field*> m_fieldIndex;
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, Field*, NameHash, std::equal_to<>> m_fieldIndex;
     bool m_declaredFields = false;
     std::vector<std::vector<Field*>> m_lookupKeys;  // per field: its key fields
     UpdateSql* m_updateObject = nullptr;

@@ -1,36 +1,65 @@
 #include "platform/db/row_store.h"
 
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace db {
 namespace {
 
-// Blocks large enough that their allocation is rare next to the rows they
-// hold; a row larger than this (a long blob) gets a block of its own.
-constexpr size_t kBlockBytes = 256 * 1024;
+// Blocks grow from small (a lookup list of a few rows stays small) to large
+// enough that their allocation is rare next to the rows they hold. A row
+// larger than a block (a long blob) gets a block of its own.
+constexpr size_t kFirstBlockBytes = 16 * 1024;
+constexpr size_t kLargestBlockBytes = 2 * 1024 * 1024;
+
+// A block of the largest size is asked to be backed by huge pages where the
+// system offers them: the first touch of fresh memory, page by page, costs
+// more than filling it with rows.
+unsigned char* allocateBlock(size_t bytes) {
+    if (bytes != kLargestBlockBytes) return static_cast<unsigned char*>(std::malloc(bytes));
+    void* p = std::aligned_alloc(kLargestBlockBytes, bytes);
+#ifdef MADV_HUGEPAGE
+    if (p) madvise(p, bytes, MADV_HUGEPAGE);  // only advice: refused, the block works as it is
+#endif
+    return static_cast<unsigned char*>(p);
+}
 
 }  // namespace
+
+void RowStore::BlockFree::operator()(unsigned char* block) const { std::free(block); }
 
 void RowStore::reset(std::optional<RowFormat> format) {
     m_format = std::move(format);
     m_rows.clear();
     m_blocks.clear();
+    m_blockSize = 0;
     m_blockFree = 0;
 }
 
+unsigned char* RowStore::newBlock(size_t bytes) {
+    unsigned char* p = allocateBlock(bytes);
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+
 const unsigned char* RowStore::keep(const std::vector<unsigned char>& bytes) {
-    if (bytes.size() > kBlockBytes) {
-        auto own = std::make_unique_for_overwrite<unsigned char[]>(bytes.size());
+    if (bytes.size() > kLargestBlockBytes) {
+        Block own(newBlock(bytes.size()));
         unsigned char* at = own.get();
         std::memcpy(at, bytes.data(), bytes.size());
         m_blocks.insert(m_blocks.begin(), std::move(own));  // the last block stays the one being filled
         return at;
     }
-    if (bytes.size() > m_blockFree) {
-        m_blocks.push_back(std::make_unique_for_overwrite<unsigned char[]>(kBlockBytes));
-        m_blockFree = kBlockBytes;
+    while (bytes.size() > m_blockFree) {
+        m_blockSize = m_blockSize ? std::min(m_blockSize * 2, kLargestBlockBytes) : kFirstBlockBytes;
+        m_blocks.emplace_back(newBlock(m_blockSize));
+        m_blockFree = m_blockSize;
     }
-    unsigned char* at = m_blocks.back().get() + (kBlockBytes - m_blockFree);
+    unsigned char* at = m_blocks.back().get() + (m_blockSize - m_blockFree);
     std::memcpy(at, bytes.data(), bytes.size());
     m_blockFree -= bytes.size();
     return at;

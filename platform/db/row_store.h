@@ -36,12 +36,18 @@ private:
         const unsigned char* packed = nullptr;
         std::unique_ptr<Row> values;  // once written to, or a new row
     };
+    struct BlockFree {
+        void operator()(unsigned char* block) const;
+    };
+    using Block = std::unique_ptr<unsigned char[], BlockFree>;
+    static unsigned char* newBlock(size_t bytes);
     const unsigned char* keep(const std::vector<unsigned char>& bytes);
     Row& writable(size_t row);
 
     std::optional<RowFormat> m_format;
     std::vector<Entry> m_rows;
-    std::vector<std::unique_ptr<unsigned char[]>> m_blocks;
+    std::vector<Block> m_blocks;
+    size_t m_blockSize = 0;  // of the last block
     size_t m_blockFree = 0;  // bytes left at the end of the last block
     std::vector<unsigned char> m_scratch;
 };
