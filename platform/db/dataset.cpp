@@ -3,7 +3,6 @@
 #include <ibase.h>
 
 #include <algorithm>
-#include <string_view>
 
 #include "platform/db/data_source.h"
 #include "platform/db/database.h"
@@ -44,17 +43,6 @@ FieldType fieldTypeOf(const Column& c) {
 // The text a key compares by: kinds that print alike match (5, 5.0, 5,00),
 // trailing blanks of CHAR columns do not count. NULL never matches.
 std::string keyText(const Value& v) { return detail::trimRight(v.toString()); }
-
-// The key a field is found by: its name in upper case. Names are ASCII
-// identifiers; folding them here rather than through the C library keeps a
-// lookup cheap enough for every value of every row a report reads.
-char upperNameChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-std::string nameKey(std::string_view name) {
-    std::string key(name);
-    for (char& c : key) c = upperNameChar(c);
-    return key;
-}
 
 bool sameValue(const Value& a, const Value& b) {
     if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
@@ -134,7 +122,10 @@ void Dataset::requireModifiable() const {
 
 Field& Dataset::addField(const std::string& name) {
     if (active()) throw Error(Error::Category::Usage, "Поля объявляются до открытия " + m_name);
-    if (!m_declaredFields) m_fields.clear();  // columns of an earlier open
+    if (!m_declaredFields) {
+        m_fields.clear();  // columns of an earlier open
+        indexFields();
+    }
     m_declaredFields = true;
     if (findField(name)) throw Error(Error::Category::Usage, "Поле " + name + " уже объявлено");
     m_fields.push_back(std::unique_ptr<Field>(new Field(*this, name, true)));
@@ -384,22 +375,9 @@ Field& Dataset::field(size_t index) const {
     return *m_fields[index];
 }
 
-void Dataset::indexFields() {
-    m_fieldIndex.clear();
-    for (auto& f : m_fields) m_fieldIndex.emplace(nameKey(f->m_name), f.get());
-}
+void Dataset::indexFields() { m_fieldIndex.assign(m_fields); }
 
-Field* Dataset::findField(const std::string& name) const {
-    // Names fit a buffer on the stack: a lookup allocates nothing.
-    char buffer[128];
-    if (name.size() > sizeof buffer) {
-        auto it = m_fieldIndex.find(nameKey(name));
-        return it == m_fieldIndex.end() ? nullptr : it->second;
-    }
-    std::transform(name.begin(), name.end(), buffer, upperNameChar);
-    auto it = m_fieldIndex.find(std::string_view(buffer, name.size()));
-    return it == m_fieldIndex.end() ? nullptr : it->second;
-}
+Field* Dataset::findField(const std::string& name) const { return m_fieldIndex.find(name); }
 
 Field& Dataset::fieldByName(const std::string& name) const {
     Field* f = findField(name);

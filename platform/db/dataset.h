@@ -16,12 +16,12 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/db/error.h"
 #include "platform/db/field.h"
+#include "platform/db/field_index.h"
 #include "platform/db/observer_list.h"
 #include "platform/db/row_store.h"
 #include "platform/db/value.h"
@@ -289,13 +289,7 @@ private:
     Transaction* m_transaction = nullptr;
     int m_transactionListener = 0;
     std::vector<std::unique_ptr<Field>> m_fields;
-    // Fields by their names in ASCII upper case: reports ask by name for
-    // every value of every row.
-    struct NameHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-    };
-    std::unordered_map<std::string, Field*, NameHash, std::equal_to<>> m_fieldIndex;
+    FieldIndex m_fieldIndex;
     bool m_declaredFields = false;
     std::vector<std::vector<Field*>> m_lookupKeys;  // per field: its key fields
     UpdateSql* m_updateObject = nullptr;
