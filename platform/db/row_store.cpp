@@ -47,6 +47,7 @@ unsigned char* RowStore::newBlock(size_t bytes) {
 }
 
 const unsigned char* RowStore::keep(const std::vector<unsigned char>& bytes) {
+    if (bytes.empty()) return nullptr;  // a row without slots has nothing to read back
     if (bytes.size() > kLargestBlockBytes) {
         Block own(newBlock(bytes.size()));
         unsigned char* at = own.get();
@@ -56,7 +57,8 @@ const unsigned char* RowStore::keep(const std::vector<unsigned char>& bytes) {
     }
     while (bytes.size() > m_blockFree) {
         m_blockSize = m_blockSize ? std::min(m_blockSize * 2, kLargestBlockBytes) : kFirstBlockBytes;
-        m_blocks.emplace_back(newBlock(m_blockSize));
+        Block block(newBlock(m_blockSize));
+        m_blocks.push_back(std::move(block));
         m_blockFree = m_blockSize;
     }
     unsigned char* at = m_blocks.back().get() + (m_blockSize - m_blockFree);
