@@ -85,6 +85,23 @@ TEST_F(DatasetTest, HeldRowsReadBackAsTheStatementReadThem) {
     EXPECT_TRUE(q.fieldByName("V2").isNull());
 }
 
+// Tens of thousands of rows fill blocks of every size the dataset takes.
+TEST_F(DatasetTest, ManyHeldRowsReadBackAcrossBlocks) {
+    const std::string sql =
+        "select a.RDB$TYPE, a.RDB$TYPE_NAME, b.RDB$FIELD_NAME, b.RDB$SYSTEM_FLAG "
+        "from RDB$TYPES a cross join RDB$TYPES b order by 1, 2, 3, 4";
+    const auto expected = statementRows(*work, sql);
+    ASSERT_GT(expected.size(), 30000u);
+    Query q(work.get());
+    q.sql().add(sql);
+    q.open();
+    q.last();
+    ASSERT_EQ(q.recordCount(), expected.size());
+    for (size_t r = 0; r < expected.size(); ++r)
+        for (size_t c = 0; c < q.fieldCount(); ++c)
+            ASSERT_EQ(q.valueAt(r, q.field(c)), expected[r][c]) << "row " << r << ", " << q.field(c).name();
+}
+
 // A row changed by the program, then cancelled or posted, reads its values;
 // its neighbours keep reading as fetched.
 TEST_F(DatasetTest, AnEditedHeldRowAndItsNeighbours) {
