@@ -2,13 +2,24 @@
 // same rows: 100,000 rows of six columns opened and walked to the end, then
 // last() and back to the first; and 10,000 inserts posted through an update
 // object. Every side reads every value it fetches.
+//
+// Then a report's read: 100,000 rows of a dozen columns of mixed types
+// walked by bare libfbclient, by db::Statement and by a db::Query read field
+// by name, each layer timed beside the bare walk in the same iterations so
+// that its ratio holds on a busy machine.
 
 #include <benchmark/benchmark.h>
+#include <firebird/Interface.h>
 #include <malloc.h>
 #include <unistd.h>
 
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -58,7 +69,11 @@ Fixture& fixture() {
     return f;
 }
 
-size_t heapInUse() { return mallinfo2().uordblks; }
+// Large blocks come straight from mmap and are not in uordblks.
+size_t heapInUse() {
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
 
 // ---- walking 100,000 rows
 
@@ -217,6 +232,258 @@ void BM_QueryPostThroughUpdateSql(benchmark::State& state) {
 }
 BENCHMARK(BM_QueryPostThroughUpdateSql)->Unit(benchmark::kMillisecond);
 
+// ---- a report's read: a dozen columns, bare client beside the layers
+
+// Twelve columns as a register reads them: integers, NUMERIC(15,2) (a
+// double in dialect 1) and NUMERIC(9,2) (a scaled integer), VARCHAR of
+// Latin and Cyrillic text, CHAR, dates with and without a time of day, and
+// NULLs in three of them.
+const char* const kReportSelect =
+    "select ID, TICKET, PASSENGER, ROUTE, CARRIER, SOLD, DEPARTURE, FARE, TAX, COMMISSION, "
+    "COUPONS, CASHIER from COUPON order by ID";
+constexpr int kReportColumns = 12;
+
+// The names as report definitions spell them: the dataset compares them
+// without regard to case.
+const std::array<const char*, kReportColumns> kReportNames = {
+    "Id",   "Ticket", "Passenger", "Route",      "Carrier", "Sold",
+    "Departure", "Fare", "Tax", "Commission", "Coupons", "Cashier"};
+
+void fillReportTable(db::Connection& conn) {
+    db::Transaction t(conn);
+    db::Statement(t, "create table COUPON (ID integer not null primary key, TICKET varchar(20), "
+                     "PASSENGER varchar(60), ROUTE varchar(40), CARRIER char(3), SOLD date, "
+                     "DEPARTURE date, FARE numeric(15,2), TAX numeric(9,2), "
+                     "COMMISSION numeric(15,2), COUPONS smallint, CASHIER integer)")
+        .execute();
+    t.commit();
+    db::Statement ins(t, "insert into COUPON values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    for (int i = 0; i < kRows; ++i) {
+        ins.setParam(0, i);
+        ins.setParam(1, "555" + std::to_string(2400000000LL + i));
+        ins.setParam(2, "ПЕТРОВА/АННА СЕРГЕЕВНА " + std::to_string(i % 977));
+        ins.setParam(3, i % 3 ? "MOW-LED-MOW" : "KJA-OVB");
+        ins.setParam(4, i % 2 ? "SU" : "UT");
+        ins.setParam(5, db::DateTime{2026, 1 + i % 12, 1 + i % 28, 8 + i % 12, i % 60, 0});
+        ins.setParam(6, i % 7 ? db::Value(db::DateTime::date(2026, 1 + i % 12, 1 + i % 27)) : db::Value());
+        ins.setParam(7, db::Value::numeric(150000 + i % 90000, 2));
+        ins.setParam(8, db::Value::numeric(i % 50000, 2));
+        ins.setParam(9, i % 5 ? db::Value::numeric(i % 3000, 2) : db::Value());
+        ins.setParam(10, 1 + i % 4);
+        ins.setParam(11, 100 + i % 17);
+        ins.execute();
+    }
+    t.commit();
+}
+
+Fixture& reportFixture() {
+    static Fixture& f = [] () -> Fixture& {
+        Fixture& base = fixture();
+        fillReportTable(*base.conn);
+        return base;
+    }();
+    return f;
+}
+
+// What a report keeps of a row: numbers summed, text measured, dates as the
+// sheet's serial numbers. Every walk feeds it the same values.
+struct ReportSink {
+    double numbers = 0;
+    size_t chars = 0;
+    double dates = 0;
+    int nulls = 0;
+
+    void number(double x) { numbers += x; }
+    void text(const std::string& s) { chars += s.size(); }
+    void date(const db::DateTime& d) { dates += d.serial(); }
+    void value(const db::Value& v) {
+        switch (v.kind()) {
+            case db::Value::Kind::Null: ++nulls; break;
+            case db::Value::Kind::Integer: number(static_cast<double>(v.integer())); break;
+            case db::Value::Kind::Double:
+            case db::Value::Kind::Numeric: number(v.toDouble()); break;
+            case db::Value::Kind::Text: text(v.text()); break;
+            case db::Value::Kind::DateTime: date(v.dateTime()); break;
+        }
+    }
+    double total() const { return numbers + static_cast<double>(chars) + dates + nulls; }
+};
+
+using namespace Firebird;
+
+// A second attachment to the same file, driven through the OO API alone.
+struct BareClient {
+    IMaster* master = fb_get_master_interface();
+    IUtil* util = master->getUtilInterface();
+    ThrowStatusWrapper status{master->getStatus()};
+    IAttachment* att = nullptr;
+
+    explicit BareClient(const std::string& path) {
+        IXpbBuilder* dpb = util->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
+        dpb->insertString(&status, isc_dpb_user_name, "SYSDBA");
+        dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
+        dpb->insertInt(&status, isc_dpb_sql_dialect, 1);
+        IProvider* prov = master->getDispatcher();
+        att = prov->attachDatabase(&status, path.c_str(), dpb->getBufferLength(&status),
+                                   dpb->getBuffer(&status));
+        prov->release();
+        dpb->dispose();
+    }
+    ~BareClient() {
+        att->detach(&status);
+        status.dispose();
+    }
+
+    // Reads every column of every row the way a report's cell needs it.
+    double walk() {
+        const unsigned char tpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed,
+                                     isc_tpb_rec_version};
+        ITransaction* tra = att->startTransaction(&status, sizeof tpb, tpb);
+        IStatement* st = att->prepare(&status, tra, 0, kReportSelect, 1,
+                                      IStatement::PREPARE_PREFETCH_METADATA);
+        IMessageMetadata* meta = st->getOutputMetadata(&status);
+        std::vector<unsigned char> buf(meta->getMessageLength(&status));
+        unsigned off[kReportColumns], nul[kReportColumns], type[kReportColumns], len[kReportColumns];
+        int scale[kReportColumns];
+        for (unsigned i = 0; i < kReportColumns; ++i) {
+            off[i] = meta->getOffset(&status, i);
+            nul[i] = meta->getNullOffset(&status, i);
+            type[i] = meta->getType(&status, i) & ~1u;
+            len[i] = meta->getLength(&status, i);
+            scale[i] = meta->getScale(&status, i);
+        }
+        IResultSet* rs = st->openCursor(&status, tra, nullptr, nullptr, meta, 0);
+        ReportSink sink;
+        while (rs->fetchNext(&status, buf.data()) == IStatus::RESULT_OK) {
+            const unsigned char* p = buf.data();
+            for (unsigned i = 0; i < kReportColumns; ++i) {
+                short null;
+                std::memcpy(&null, p + nul[i], sizeof null);
+                if (null) {
+                    ++sink.nulls;
+                    continue;
+                }
+                readColumn(sink, type[i], p + off[i], len[i], scale[i]);
+            }
+        }
+        rs->close(&status);
+        meta->release();
+        st->free(&status);
+        tra->commit(&status);
+        return sink.total();
+    }
+
+    void readColumn(ReportSink& sink, unsigned type, const unsigned char* data, unsigned length,
+                    int scale) {
+        auto scaled = [&](double raw) { sink.number(raw / std::pow(10.0, -scale)); };
+        switch (type) {
+            case SQL_SHORT: { ISC_SHORT x; std::memcpy(&x, data, sizeof x); scaled(x); break; }
+            case SQL_LONG: { ISC_LONG x; std::memcpy(&x, data, sizeof x); scaled(x); break; }
+            case SQL_DOUBLE: { double x; std::memcpy(&x, data, sizeof x); sink.number(x); break; }
+            case SQL_VARYING: {
+                ISC_USHORT n;
+                std::memcpy(&n, data, sizeof n);
+                sink.text(std::string(reinterpret_cast<const char*>(data + sizeof n), n));
+                break;
+            }
+            case SQL_TEXT: {
+                // A CHAR(n) keeps n characters, not the 4n bytes UTF8 pads it to.
+                std::string s(reinterpret_cast<const char*>(data), length);
+                s.erase(s.find_last_not_of(' ') + 1);
+                unsigned chars = 0;
+                for (unsigned char c : s) chars += (c & 0xC0) != 0x80;
+                s.append(length / 4 - chars, ' ');
+                sink.text(s);
+                break;
+            }
+            case SQL_TIMESTAMP: {
+                ISC_TIMESTAMP ts;
+                std::memcpy(&ts, data, sizeof ts);
+                unsigned y, m, d, h, mi, sec, frac;
+                util->decodeDate(ts.timestamp_date, &y, &m, &d);
+                util->decodeTime(ts.timestamp_time, &h, &mi, &sec, &frac);
+                sink.date(db::DateTime{int(y), int(m), int(d), int(h), int(mi), int(sec), int(frac)});
+                break;
+            }
+            default: throw std::runtime_error("a column type the bare walk does not read");
+        }
+    }
+};
+
+double statementWalk(db::Connection& conn) {
+    db::Transaction t(conn, db::Isolation::ReadCommittedReadOnly);
+    db::Statement s(t, kReportSelect);
+    std::array<size_t, kReportColumns> columns{};
+    for (size_t i = 0; i < columns.size(); ++i)
+        columns[i] = static_cast<size_t>(s.columnIndex(kReportNames[i]));
+    s.execute();
+    ReportSink sink;
+    while (s.fetch())
+        for (size_t c : columns) sink.value(s.value(c));
+    t.commit();
+    return sink.total();
+}
+
+// As a report's row reads the current row of its query: the field found by
+// name for every value.
+double datasetWalk(db::Connection& conn) {
+    db::Transaction t(conn, db::Isolation::ReadCommittedReadOnly);
+    db::Query q(&t);
+    q.sql().add(kReportSelect);
+    q.open();
+    ReportSink sink;
+    for (; !q.eof(); q.next())
+        for (const char* name : kReportNames) sink.value(q.fieldByName(name).value());
+    q.close();
+    t.commit();
+    return sink.total();
+}
+
+using Clock = std::chrono::steady_clock;
+
+double seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+// Runs `walk` and the bare walk in turn in every iteration; the time shown
+// is the walk's own, x_bare its total over the bare walk's total.
+template <class Walk>
+void walkBesideBare(benchmark::State& state, Walk walk) {
+    auto& f = reportFixture();
+    BareClient bare(f.path);
+    double own = 0, floor = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const double expected = bare.walk();
+        const auto t1 = Clock::now();
+        const double got = walk(*f.conn);
+        const auto t2 = Clock::now();
+        if (got != expected) state.SkipWithError("the walks read different values");
+        floor += seconds(t0, t1);
+        own += seconds(t1, t2);
+        state.SetIterationTime(seconds(t1, t2));
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["x_bare"] = own / floor;
+    state.counters["bare_ms"] = floor / n * 1000;
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_ReportWalkBare(benchmark::State& state) {
+    auto& f = reportFixture();
+    BareClient bare(f.path);
+    for (auto _ : state) benchmark::DoNotOptimize(bare.walk());
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+BENCHMARK(BM_ReportWalkBare)->Unit(benchmark::kMillisecond);
+
+void BM_ReportWalkStatement(benchmark::State& state) { walkBesideBare(state, statementWalk); }
+BENCHMARK(BM_ReportWalkStatement)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void BM_ReportWalkDataset(benchmark::State& state) { walkBesideBare(state, datasetWalk); }
+BENCHMARK(BM_ReportWalkDataset)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 }  // namespace
 
 BENCHMARK_MAIN();
+

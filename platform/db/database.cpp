@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string_view>
 
 #include "platform/db/embedded_engine.h"
 #include "platform/db/sql_params.h"
@@ -749,10 +750,28 @@ bool Statement::isNull(size_t column) const {
     return *reinterpret_cast<const short*>(m_outBuffer.data() + m_nullOffsets.at(column)) != 0;
 }
 
-Value Statement::value(size_t i) const {
-    if (isNull(i)) return Value();
-    const unsigned char* data = m_outBuffer.data() + m_offsets[i];
-    const Column& c = m_columns[i];
+namespace {
+
+// Bytes of a type the server sends in a fixed size; 0 for text, blobs and
+// types the layer does not read.
+unsigned fixedSize(unsigned type) {
+    switch (type) {
+        case SQL_SHORT: return sizeof(ISC_SHORT);
+        case SQL_LONG: return sizeof(ISC_LONG);
+        case SQL_INT64: return sizeof(ISC_INT64);
+        case SQL_FLOAT: return sizeof(float);
+        case SQL_DOUBLE:
+        case SQL_D_FLOAT: return sizeof(double);
+        case SQL_TIMESTAMP: return sizeof(ISC_TIMESTAMP);
+        case SQL_TYPE_DATE: return sizeof(ISC_DATE);
+        case SQL_TYPE_TIME: return sizeof(ISC_TIME);
+        case SQL_BOOLEAN: return 1;
+        default: return 0;
+    }
+}
+
+// A value of a type of fixed size (fixedSize() not 0) from its bytes.
+Value fixedValue(const Column& c, const unsigned char* data) {
     auto scaled = [&](std::int64_t raw) {
         return c.scale > 0 ? Value::numeric(raw, c.scale) : Value(static_cast<long long>(raw));
     };
@@ -784,14 +803,6 @@ Value Statement::value(size_t i) const {
             std::memcpy(&x, data, sizeof x);
             return Value(x);
         }
-        case SQL_TEXT:
-            return Value(fixedCharText(reinterpret_cast<const char*>(data), m_byteLengths[i],
-                                       m_charsets[i]));
-        case SQL_VARYING: {
-            ISC_USHORT len;
-            std::memcpy(&len, data, sizeof len);
-            return Value(std::string(reinterpret_cast<const char*>(data + sizeof len), len));
-        }
         case SQL_TIMESTAMP: {
             ISC_TIMESTAMP ts;
             std::memcpy(&ts, data, sizeof ts);
@@ -813,31 +824,58 @@ Value Statement::value(size_t i) const {
         }
         case SQL_BOOLEAN:
             return Value(static_cast<long long>(*data ? 1 : 0));
-        case SQL_BLOB: {
-            ISC_QUAD id;
-            std::memcpy(&id, data, sizeof id);
-            auto* st = status();
-            try {
-                Firebird::IBlob* blob = m_transaction.connection().attachment()->openBlob(
-                    st, m_transaction.handle(), &id, 0, nullptr);
-                std::string out;
-                char chunk[16384];
-                for (;;) {
-                    unsigned got = 0;
-                    int rc = blob->getSegment(st, sizeof chunk, chunk, &got);
-                    if (rc == Firebird::IStatus::RESULT_NO_DATA) break;
-                    out.append(chunk, got);
-                }
-                blob->close(st);
-                return Value(std::move(out));
-            } catch (const FbException& e) {
-                throw toError(e, m_sql);
-            }
-        }
         default:
-            throw Error(Error::Category::Usage,
-                        "неподдерживаемый тип поля " + c.name + ": " + std::to_string(c.type), 0, 0,
-                        m_sql);
+            return Value();
+    }
+}
+
+std::string readBlobText(Transaction& transaction, const unsigned char* data, const std::string& sql) {
+    ISC_QUAD id;
+    std::memcpy(&id, data, sizeof id);
+    auto* st = status();
+    try {
+        Firebird::IBlob* blob = transaction.connection().attachment()->openBlob(
+            st, transaction.handle(), &id, 0, nullptr);
+        std::string out;
+        char chunk[16384];
+        for (;;) {
+            unsigned got = 0;
+            int rc = blob->getSegment(st, sizeof chunk, chunk, &got);
+            if (rc == Firebird::IStatus::RESULT_NO_DATA) break;
+            out.append(chunk, got);
+        }
+        blob->close(st);
+        return out;
+    } catch (const FbException& e) {
+        throw toError(e, sql);
+    }
+}
+
+Error unsupportedType(const Column& c, const std::string& sql) {
+    return Error(Error::Category::Usage,
+                 "неподдерживаемый тип поля " + c.name + ": " + std::to_string(c.type), 0, 0, sql);
+}
+
+}  // namespace
+
+Value Statement::value(size_t i) const {
+    if (isNull(i)) return Value();
+    const unsigned char* data = m_outBuffer.data() + m_offsets[i];
+    const Column& c = m_columns[i];
+    if (fixedSize(c.type)) return fixedValue(c, data);
+    switch (c.type) {
+        case SQL_TEXT:
+            return Value(fixedCharText(reinterpret_cast<const char*>(data), m_byteLengths[i],
+                                       m_charsets[i]));
+        case SQL_VARYING: {
+            ISC_USHORT len;
+            std::memcpy(&len, data, sizeof len);
+            return Value(std::string(reinterpret_cast<const char*>(data + sizeof len), len));
+        }
+        case SQL_BLOB:
+            return Value(readBlobText(m_transaction, data, m_sql));
+        default:
+            throw unsupportedType(c, m_sql);
     }
 }
 
@@ -882,6 +920,82 @@ std::string Statement::getString(size_t column) const {
 DateTime Statement::getDateTime(size_t column) const {
     if (isNull(column)) return DateTime();
     return value(column).toDateTime();
+}
+
+// ----------------------------------------------------------------- RowFormat
+
+// A packed row: a bit per slot set for NULL; then each value of fixed size
+// as the server sent it, and for each text the offset in the row where it
+// ends; then the texts one after another.
+RowFormat::RowFormat(const Statement& select, std::vector<size_t> columns) {
+    const size_t flagBytes = (columns.size() + 7) / 8;
+    size_t offset = flagBytes;
+    long lastText = -1;
+    for (size_t column : columns) {
+        Slot s;
+        s.column = column;
+        s.described = select.column(column);
+        s.size = fixedSize(s.described.type);
+        s.offset = offset;
+        if (s.size == 0) {
+            s.previousText = lastText;
+            lastText = static_cast<long>(m_slots.size());
+        }
+        offset += s.size ? s.size : sizeof(std::uint32_t);
+        m_slots.push_back(std::move(s));
+    }
+    m_headBytes = offset;
+}
+
+void RowFormat::pack(const Statement& select, std::vector<unsigned char>& out) const {
+    out.assign(m_headBytes, 0);
+    for (size_t slot = 0; slot < m_slots.size(); ++slot) {
+        const Slot& s = m_slots[slot];
+        const unsigned char* data = select.m_outBuffer.data() + select.m_offsets[s.column];
+        const bool null = select.isNull(s.column);
+        if (null) out[slot / 8] |= static_cast<unsigned char>(1u << (slot % 8));
+        if (s.size) {
+            if (!null) std::memcpy(out.data() + s.offset, data, s.size);
+            continue;
+        }
+        if (!null) {
+            std::string owned;
+            std::string_view text;
+            switch (s.described.type) {
+                case SQL_VARYING: {
+                    ISC_USHORT len;
+                    std::memcpy(&len, data, sizeof len);
+                    text = std::string_view(reinterpret_cast<const char*>(data + sizeof len), len);
+                    break;
+                }
+                case SQL_TEXT:
+                    owned = fixedCharText(reinterpret_cast<const char*>(data),
+                                          select.m_byteLengths[s.column], select.m_charsets[s.column]);
+                    text = owned;
+                    break;
+                case SQL_BLOB:
+                    owned = readBlobText(select.m_transaction, data, select.m_sql);
+                    text = owned;
+                    break;
+                default:
+                    throw unsupportedType(s.described, select.m_sql);
+            }
+            out.insert(out.end(), text.begin(), text.end());
+        }
+        const auto end = static_cast<std::uint32_t>(out.size());
+        std::memcpy(out.data() + s.offset, &end, sizeof end);
+    }
+}
+
+Value RowFormat::value(const unsigned char* row, size_t slot) const {
+    if (row[slot / 8] & (1u << (slot % 8))) return Value();
+    const Slot& s = m_slots[slot];
+    if (s.size) return fixedValue(s.described, row + s.offset);
+    std::uint32_t begin = static_cast<std::uint32_t>(m_headBytes), end;
+    if (s.previousText >= 0)
+        std::memcpy(&begin, row + m_slots[static_cast<size_t>(s.previousText)].offset, sizeof begin);
+    std::memcpy(&end, row + s.offset, sizeof end);
+    return Value(std::string(reinterpret_cast<const char*>(row + begin), end - begin));
 }
 
 }  // namespace db

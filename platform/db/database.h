@@ -190,6 +190,7 @@ public:
     Transaction& transaction() const { return m_transaction; }
 
 private:
+    friend class RowFormat;
     void describeOutput();
     void release();
     void buildInput();
@@ -211,6 +212,32 @@ private:
     std::vector<unsigned> m_offsets, m_nullOffsets, m_charsets, m_byteLengths;
     unsigned m_type = 0;
     bool m_hasRow = false;
+};
+
+// Rows kept after their fetch in a compact form, as a dataset holds every
+// row it has read: numbers and dates as the server sent them, text as its
+// bytes, a blob read at once. Made for some columns of a select (its slots,
+// in the order given); value() gives what Statement::value() gave.
+class RowFormat {
+public:
+    RowFormat(const Statement& select, std::vector<size_t> columns);
+
+    size_t slotCount() const { return m_slots.size(); }
+    // The select's current row, replacing what `out` held. Throws Error (a
+    // blob that cannot be read, a column type the layer does not read).
+    void pack(const Statement& select, std::vector<unsigned char>& out) const;
+    Value value(const unsigned char* row, size_t slot) const;
+
+private:
+    struct Slot {
+        size_t column = 0;  // of the select
+        Column described;
+        unsigned size = 0;  // bytes of a fixed-size value, 0 for text
+        size_t offset = 0;  // of the value, or of a text's end
+        long previousText = -1;  // the slot whose text ends where this one's begins
+    };
+    std::vector<Slot> m_slots;
+    size_t m_headBytes = 0;  // the NULL flags and the values of fixed size
 };
 
 }  // namespace db

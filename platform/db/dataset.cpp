@@ -122,11 +122,15 @@ void Dataset::requireModifiable() const {
 
 Field& Dataset::addField(const std::string& name) {
     if (active()) throw Error(Error::Category::Usage, "Поля объявляются до открытия " + m_name);
-    if (!m_declaredFields) m_fields.clear();  // columns of an earlier open
+    if (!m_declaredFields) {
+        m_fields.clear();  // columns of an earlier open
+        indexFields();
+    }
     m_declaredFields = true;
     if (findField(name)) throw Error(Error::Category::Usage, "Поле " + name + " уже объявлено");
     m_fields.push_back(std::unique_ptr<Field>(new Field(*this, name, true)));
     m_fields.back()->m_index = m_fields.size() - 1;
+    indexFields();
     return *m_fields.back();
 }
 
@@ -206,11 +210,11 @@ void Dataset::setState(DatasetState state) {
 
 void Dataset::notifyFieldsDiffering(const Row& before) {
     if (m_current < 0) return;
-    const Row& now = m_rows[static_cast<size_t>(m_current)];
+    const auto row = static_cast<size_t>(m_current);
     for (auto& f : m_fields) {
         if (f->m_slot < 0) continue;
         const auto slot = static_cast<size_t>(f->m_slot);
-        if (slot < before.size() && !(before[slot] == now[slot]))
+        if (slot < before.size() && !(before[slot] == m_rows.value(row, slot)))
             notifyField(*f);
     }
 }
@@ -231,7 +235,7 @@ void Dataset::open() {
         throw;
     }
     m_select = &select;
-    m_rows.clear();
+    m_rows.reset(RowFormat(select, m_slotColumn));
     m_allFetched = false;
     m_modified = false;
     m_current = -1;
@@ -240,7 +244,7 @@ void Dataset::open() {
     } catch (...) {
         select.closeCursor();
         m_select = nullptr;
-        m_rows.clear();
+        m_rows.reset();
         throw;
     }
     m_current = m_rows.empty() ? -1 : 0;
@@ -266,6 +270,7 @@ void Dataset::buildFields(const Statement& select) {
                 m_fields.push_back(std::unique_ptr<Field>(new Field(*this, select.column(i).name, false)));
                 m_fields.back()->m_index = i;
             }
+            indexFields();
         }
     }
     m_slotColumn.clear();
@@ -319,7 +324,7 @@ void Dataset::close() {
 void Dataset::releaseRows() {
     if (m_select) m_select->closeCursor();
     m_select = nullptr;
-    m_rows.clear();
+    m_rows.reset();
     m_oldRow.clear();
     m_current = -1;
     m_allFetched = true;
@@ -337,10 +342,7 @@ bool Dataset::fetchRow() {
         m_allFetched = true;
         return false;
     }
-    Row row;
-    row.reserve(m_slotColumn.size());
-    for (size_t column : m_slotColumn) row.push_back(m_select->value(column));
-    m_rows.push_back(std::move(row));
+    m_rows.appendFetched(*m_select);
     return true;
 }
 
@@ -373,11 +375,9 @@ Field& Dataset::field(size_t index) const {
     return *m_fields[index];
 }
 
-Field* Dataset::findField(const std::string& name) const {
-    for (auto& f : m_fields)
-        if (detail::equalsNoCase(f->m_name, name)) return f.get();
-    return nullptr;
-}
+void Dataset::indexFields() { m_fieldIndex.assign(m_fields); }
+
+Field* Dataset::findField(const std::string& name) const { return m_fieldIndex.find(name); }
 
 Field& Dataset::fieldByName(const std::string& name) const {
     Field* f = findField(name);
@@ -399,7 +399,7 @@ Value Dataset::fieldValue(size_t row, const Field& field, bool old) const {
     const auto slot = static_cast<size_t>(field.m_slot);
     if (old && static_cast<long>(row) == m_current && editing())
         return slot < m_oldRow.size() ? m_oldRow[slot] : Value();
-    return m_rows[row][slot];
+    return m_rows.value(row, slot);
 }
 
 Value Dataset::valueAt(size_t row, const Field& field) const {
@@ -466,7 +466,7 @@ void Dataset::writeField(Field& field, const Value& value) {
     if (field.readOnly())
         throw Error(Error::Category::Usage, "Поле " + field.m_name + " нельзя изменить");
     Value converted = field.convert(value);
-    m_rows[static_cast<size_t>(m_current)][static_cast<size_t>(field.m_slot)] = std::move(converted);
+    m_rows.setValue(static_cast<size_t>(m_current), static_cast<size_t>(field.m_slot), std::move(converted));
     m_modified = true;
     afterRowsChanged();
     notifyField(field);
@@ -474,16 +474,17 @@ void Dataset::writeField(Field& field, const Value& value) {
 
 void Dataset::storeFetched(Field& field, const Value& value) {
     if (field.m_slot < 0 || m_current < 0) return;
-    Value& slot = m_rows[static_cast<size_t>(m_current)][static_cast<size_t>(field.m_slot)];
-    if (slot == value) return;
-    slot = value;
+    const auto row = static_cast<size_t>(m_current);
+    const auto slot = static_cast<size_t>(field.m_slot);
+    if (m_rows.value(row, slot) == value) return;
+    m_rows.setValue(row, slot, value);
     afterRowsChanged();
     notifyField(field);
 }
 
 void Dataset::initField(Field& field, const Value& value) {
     if (field.m_slot < 0 || m_current < 0) return;
-    m_rows[static_cast<size_t>(m_current)][static_cast<size_t>(field.m_slot)] = field.convert(value);
+    m_rows.setValue(static_cast<size_t>(m_current), static_cast<size_t>(field.m_slot), field.convert(value));
 }
 
 // ------------------------------------------------------------- navigation
@@ -639,9 +640,10 @@ void Dataset::refresh() {
     leavePendingRow();
     const long position = m_current;
     if (m_select) m_select->closeCursor();
-    m_rows.clear();
+    m_rows.reset();
     try {
         Statement& select = prepareSelect();
+        m_rows.reset(RowFormat(select, m_slotColumn));
         select.execute();
         m_select = &select;
         m_allFetched = false;
@@ -691,7 +693,7 @@ void Dataset::startNewRow(bool append) {
     }
     if (append) fetchAll();
     size_t position = append || m_current < 0 ? m_rows.size() : static_cast<size_t>(m_current);
-    m_rows.insert(m_rows.begin() + static_cast<long>(position), Row(m_slotColumn.size()));
+    m_rows.insert(position, Row(m_slotColumn.size()));
     m_oldRow.assign(m_slotColumn.size(), Value());
     m_current = static_cast<long>(position);
     if (keyField) initField(*keyField, key);
@@ -711,7 +713,7 @@ void Dataset::edit() {
     if (editing()) return;
     requireModifiable();
     if (m_current < 0) throw Error(Error::Category::Usage, m_name + ": нет строки для изменения");
-    m_oldRow = m_rows[static_cast<size_t>(m_current)];
+    m_oldRow = m_rows.values(static_cast<size_t>(m_current));
     m_modified = false;
     setState(DatasetState::Edit);
 }
@@ -731,7 +733,7 @@ void Dataset::post() {
         if (m_onPostError) m_onPostError(*this, e);
         throw;
     }
-    m_oldRow = m_rows[static_cast<size_t>(m_current)];
+    m_oldRow = m_rows.values(static_cast<size_t>(m_current));
     m_modified = false;
     setState(DatasetState::Browse);
     // Values the database computes (defaults, triggers, computed columns)
@@ -743,7 +745,7 @@ void Dataset::post() {
 }
 
 void Dataset::dropInsertedRow() {
-    m_rows.erase(m_rows.begin() + m_current);
+    m_rows.erase(static_cast<size_t>(m_current));
     if (m_current >= static_cast<long>(m_rows.size())) m_current = static_cast<long>(m_rows.size()) - 1;
     m_bof = m_current <= 0;
     m_eof = m_rows.empty();
@@ -759,8 +761,8 @@ void Dataset::cancel() {
         notifyMoved();
         return;
     }
-    Row edited = std::move(m_rows[static_cast<size_t>(m_current)]);
-    m_rows[static_cast<size_t>(m_current)] = m_oldRow;
+    Row edited = m_rows.values(static_cast<size_t>(m_current));
+    m_rows.setValues(static_cast<size_t>(m_current), m_oldRow);
     setState(DatasetState::Browse);
     afterRowsChanged();
     notifyFieldsDiffering(edited);
@@ -775,12 +777,12 @@ void Dataset::deleteRecord() {
     if (m_current < 0) throw Error(Error::Category::Usage, m_name + ": нет строки для удаления");
     requireModifiable();
     if (m_state == DatasetState::Edit) {
-        m_rows[static_cast<size_t>(m_current)] = m_oldRow;
+        m_rows.setValues(static_cast<size_t>(m_current), m_oldRow);
         m_modified = false;
         setState(DatasetState::Browse);
     }
     m_updateObject->apply(UpdateKind::Delete, *this);
-    m_rows.erase(m_rows.begin() + m_current);
+    m_rows.erase(static_cast<size_t>(m_current));
     if (m_current >= static_cast<long>(m_rows.size()) && !ensureRow(static_cast<size_t>(m_current)))
         m_current = static_cast<long>(m_rows.size()) - 1;
     m_bof = m_current <= 0;

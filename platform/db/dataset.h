@@ -21,7 +21,9 @@
 
 #include "platform/db/error.h"
 #include "platform/db/field.h"
+#include "platform/db/field_index.h"
 #include "platform/db/observer_list.h"
+#include "platform/db/row_store.h"
 #include "platform/db/value.h"
 
 namespace db {
@@ -251,11 +253,12 @@ private:
         std::string name;
         std::int64_t step = 1;
     };
-    using Row = std::vector<Value>;
+    using Row = RowStore::Row;
 
     void requireActive() const;
     void requireModifiable() const;
     void buildFields(const Statement& select);
+    void indexFields();
     void resolveLookups();
     bool fetchRow();
     bool ensureRow(size_t index);
@@ -286,6 +289,7 @@ private:
     Transaction* m_transaction = nullptr;
     int m_transactionListener = 0;
     std::vector<std::unique_ptr<Field>> m_fields;
+    FieldIndex m_fieldIndex;
     bool m_declaredFields = false;
     std::vector<std::vector<Field*>> m_lookupKeys;  // per field: its key fields
     UpdateSql* m_updateObject = nullptr;
@@ -300,7 +304,7 @@ private:
 
     DatasetState m_state = DatasetState::Inactive;
     Statement* m_select = nullptr;  // owned by the subclass
-    std::vector<Row> m_rows;
+    RowStore m_rows;
     Row m_oldRow;                   // the current row as it was when editing began
     std::vector<size_t> m_slotColumn;  // slot -> column of the select
     long m_current = -1;
