@@ -24,12 +24,13 @@ const char* const kColumns =
 // by key, empty when that penalty has none. The view's own NUMB1 seeks it
 // with a search per row that walks the sales in key order, up to the whole
 // table for a blank without penalty; joined here as f, admitting no earlier
-// penalty, it costs two probes of the penalty number's index per row ("+ 0"
-// keeps the key's index out of the second).
+// penalty, it costs two probes of the penalty number's index per row. The
+// "+ 0"s keep the operation's index and the key's out: either would be
+// read over every penalty of the database for each row.
 const std::string kColumnsWithPenaltyBlank = std::string(kColumns) + ", f.BSONUMBER NUMB1";
 const char* const kFirstPenalty =
-    "left join SELL f on f.IDBSOFINE = c.NUMBER and f.IDOPERATIONTYPE = 4 and f.IDSELL <> c.IDSELL "
-    "and not exists (select 1 from SELL e where e.IDBSOFINE = c.NUMBER and e.IDOPERATIONTYPE = 4 "
+    "left join SELL f on f.IDBSOFINE = c.NUMBER and f.IDOPERATIONTYPE + 0 = 4 and f.IDSELL <> c.IDSELL "
+    "and not exists (select 1 from SELL e where e.IDBSOFINE = c.NUMBER and e.IDOPERATIONTYPE + 0 = 4 "
     "and e.IDSELL <> c.IDSELL and e.IDSELL + 0 < f.IDSELL)";
 const char* const kWithPenaltyBlank = "and f.BSONUMBER is not null";
 
