@@ -25,8 +25,9 @@ const char* const kColumns =
 // with a search per row that walks the sales in key order, up to the whole
 // table for a blank without penalty; joined here as f, admitting no earlier
 // penalty, it costs two probes of the penalty number's index per row. The
-// "+ 0"s keep the operation's index and the key's out: either would be
-// read over every penalty of the database for each row.
+// "+ 0"s keep out the operation's index, which would be read over every
+// penalty of the database for each row, and the key's, read up to the
+// penalty's key.
 const std::string kColumnsWithPenaltyBlank = std::string(kColumns) + ", f.BSONUMBER NUMB1";
 const char* const kFirstPenalty =
     "left join SELL f on f.IDBSOFINE = c.NUMBER and f.IDOPERATIONTYPE + 0 = 4 and f.IDSELL <> c.IDSELL "
