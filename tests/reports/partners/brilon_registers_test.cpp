@@ -1,7 +1,13 @@
 // The Брилон registers over February 2025 of the partner office: each
 // register's rows and header on blank type "421", the void list grouped by
-// form, an empty period, and every blank type when none is chosen.
+// form, an empty period, and every blank type when none is chosen; over
+// March, which penalty gives a refunded or exchanged blank its penalty blank.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "reports/common/report_run.h"
 #include "reports/partners/brilon_registers.h"
@@ -70,6 +76,63 @@ TEST_F(BrilonRegistersTest, RefundsExchangesAndMsoRegisters) {
         row(10, {{"B", CellValue("8000000310")}, {"K", CellValue(40.0)}, {"O", CellValue("4000000305")}}),
         row(11, {{"B", CellValue("8000000308")}, {"K", CellValue(150.0)}, {"O", CellValue("4000000307")}}),
         {{"A12", kEmpty}}}));
+}
+
+// March 2025 on blank type "421": which blanks count as carrying a penalty
+// blank, and which penalty names it, in the exchange and МСО registers.
+const std::vector<std::string> kMarchPenalties{
+    // An exchange with two penalties: the first by key is dated after the
+    // other, which falls before the period, and has the higher number; the
+    // blank of the first one is shown, the fares of both are summed.
+    "insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, SELLDATE, BSONUMBER) "
+    "values (9602, 71, 2, 1, 1, 6, '03.03.2025 10:00', '4000000402')",
+    "insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PRICE) values (96021, 9602, 1, 300)",
+    "insert into SELL (IDSELL, IDBSO, IDOPERATIONTYPE, SELLDATE, BSONUMBER, IDBSOFINE, PRICE) "
+    "values (9601, 8, 4, '05.03.2025 11:00', '8000000409', '4000000402', 10)",
+    "insert into SELL (IDSELL, IDBSO, IDOPERATIONTYPE, SELLDATE, BSONUMBER, IDBSOFINE, PRICE) "
+    "values (9603, 8, 4, '28.02.2025 11:00', '8000000403', '4000000402', 20)",
+    // An exchange without a penalty.
+    "insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, SELLDATE, BSONUMBER) "
+    "values (9604, 71, 2, 1, 1, 6, '05.03.2025 10:00', '4000000404')",
+    "insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PRICE) values (96041, 9604, 1, 400)",
+    // A refund whose first penalty has no blank number of its own: the
+    // second one's number does not stand in for it.
+    "insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, SELLDATE, BSONUMBER) "
+    "values (9605, 71, 2, 1, 1, 2, '06.03.2025 10:00', '4000000405')",
+    "insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PRICE) values (96051, 9605, 1, -500)",
+    "insert into SELL (IDSELL, IDBSO, IDOPERATIONTYPE, SELLDATE, IDBSOFINE, PRICE) "
+    "values (9606, 8, 4, '06.03.2025 11:00', '4000000405', 5)",
+    "insert into SELL (IDSELL, IDBSO, IDOPERATIONTYPE, SELLDATE, BSONUMBER, IDBSOFINE, PRICE) "
+    "values (9607, 8, 4, '06.03.2025 12:00', '8000000407', '4000000405', 7)",
+    // An exchange of February whose penalty is dated in March.
+    "insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, SELLDATE, BSONUMBER) "
+    "values (9608, 71, 2, 1, 1, 6, '27.02.2025 10:00', '4000000408')",
+    "insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PRICE) values (96081, 9608, 1, 800)",
+    "insert into SELL (IDSELL, IDBSO, IDOPERATIONTYPE, SELLDATE, BSONUMBER, IDBSOFINE, PRICE) "
+    "values (9609, 8, 4, '02.03.2025 11:00', '8000000410', '4000000408', 80)",
+    // A refund with one penalty.
+    "insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, SELLDATE, BSONUMBER) "
+    "values (9611, 71, 2, 1, 1, 2, '07.03.2025 10:00', '4000000411')",
+    "insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PRICE) values (96111, 9611, 1, -600)",
+    "insert into SELL (IDSELL, IDBSO, IDOPERATIONTYPE, SELLDATE, BSONUMBER, IDBSOFINE, PRICE) "
+    "values (9612, 8, 4, '07.03.2025 11:00', '8000000412', '4000000411', 15)"};
+
+TEST_F(BrilonRegistersTest, ThePenaltyBlankIsTheFirstPenaltysByKey) {
+    execAll(kMarchPenalties);
+    const Period march{db::DateTime::date(2025, 3, 1), db::DateTime::date(2025, 3, 31)};
+    const workbook::Workbook exchanges = produce(BrilonRegister::Exchanges, march);
+    expectCells(exchanges, report_test::join({
+        row(10, {{"A", CellValue(1)}, {"B", CellValue("4000000402")}, {"K", CellValue(30.0)},
+                 {"O", CellValue("8000000409")}}),
+        {{"A11", kEmpty}}}));
+    const workbook::Workbook mso = produce(BrilonRegister::Mso, march);
+    expectCells(mso, report_test::join({
+        row(10, {{"B", CellValue("8000000409")}, {"O", CellValue("4000000402")}}),
+        row(11, {{"B", CellValue("8000000409")}, {"O", CellValue("4000000402")}}),
+        row(12, {{"B", CellValue("8000000412")}, {"K", CellValue(15.0)}, {"O", CellValue("4000000411")}}),
+        {{"A13", kEmpty}}}));
+    // A row per penalty of the blank, in no set order between them.
+    EXPECT_EQ(std::minmax({mso.cell(10, 11).number(), mso.cell(11, 11).number()}), std::pair(10.0, 20.0));
 }
 
 TEST_F(BrilonRegistersTest, VoidsGroupedByFormAndAnEmptyList) {
