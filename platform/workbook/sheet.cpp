@@ -169,6 +169,11 @@ void RowStore::insert(std::int32_t number, std::int32_t count) {
     }
 }
 
+std::int32_t RowStore::lastBelow(std::int32_t number) {
+    moveGapTo(number);
+    return m_before.empty() ? 0 : m_before.back().number;
+}
+
 std::int32_t RowStore::lastNumber() const {
     if (!m_after.empty()) return m_after.front().number + m_shift;
     return m_before.empty() ? 0 : m_before.back().number;
@@ -425,6 +430,11 @@ const Cell* Sheet::cell(std::int32_t row, std::int32_t column) {
 
 Cell& Sheet::cellForWrite(std::int32_t row, std::int32_t column) {
     if (isStreamed(row)) readStreamBack();
+    // Rows written one under the other below everything the sheet holds (a
+    // register filled without inserting): the last one is finished.
+    if (row > m_lastWrittenRow && m_lastWrittenRow != 0 && m_rows.lastNumber() == m_lastWrittenRow)
+        streamFinishedRow(m_lastWrittenRow);
+    m_lastWrittenRow = row;
     m_dataChanged = true;
     Row& r = m_rows.findOrCreate(row);
     auto& cells = r.cells;
@@ -493,6 +503,7 @@ void Sheet::insertRows(std::int32_t row, std::int32_t count) {
     if (m_stream && row < m_stream->next) readStreamBack();
     if (count == 1 && m_lastInsertedRow != 0 && row == m_lastInsertedRow + 1) streamFinishedRow(m_lastInsertedRow);
     m_lastInsertedRow = count == 1 ? row : 0;
+    m_lastWrittenRow = 0;  // it may have moved
     m_rows.insert(row, count);
     for (CellRange& m : m_tallMerges) shiftRowSpan(m.first.row, m.last.row, row, count, GrowRule::Reference);
     // Rows inserted one below the other move everything below as one
@@ -519,7 +530,10 @@ void Sheet::insertRowsInFormulas(std::string_view sheet, bool ownSheet, std::int
 // ---- streaming ----
 
 void Sheet::streamFinishedRow(std::int32_t number) {
-    if (m_stream && (m_stream->next != number || m_stream->piece.finished())) return;
+    if (m_stream && (number < m_stream->next || m_stream->piece.finished())) return;
+    // Rows the run would pass over must be empty: a held one (a formula
+    // row that ended the run) keeps its place in the text.
+    if (m_stream && m_rows.lastBelow(number) >= m_stream->next) return;
     Row* row = m_rows.find(number);
     if (row) {
         for (const Cell& c : row->cells)

@@ -88,6 +88,8 @@ public:
     void insert(std::int32_t number, std::int32_t count);
     // The highest row number held, or 0.
     std::int32_t lastNumber() const;
+    // The highest row number held below `number`, or 0.
+    std::int32_t lastBelow(std::int32_t number);
     // The gap placed so that rows below `number` come before it: rows
     // appended with load() then go in before the rows from `number` on.
     void placeGapAt(std::int32_t number) { moveGapTo(number); }
@@ -165,12 +167,14 @@ private:
     pugi::xml_node activeSelection(bool create);
 
     // Streaming: rows inserted one below the other (a register filled in
-    // its order) are finished once the next row goes in below them; such a
-    // row is written to the sheet's XML at once and compressed, and leaves
-    // the row store, so memory does not grow with the rows. A row with a
-    // formula or a cell kept as written ends the run (its XML could change).
-    // Touching a streamed row again (a cell read or written, rows inserted
-    // above it) reads the run back first.
+    // its order) are finished once the next row goes in below them, and so
+    // are rows written one below the other under every row the sheet holds
+    // once a cell of a later row is written; such a row is written to the
+    // sheet's XML at once and compressed, and leaves the row store, so
+    // memory does not grow with the rows. Empty rows between join the run;
+    // a row with a formula or a cell kept as written ends it (its XML could
+    // change). Touching a streamed row again (a cell read or written, rows
+    // inserted above it) reads the run back first.
     void streamFinishedRow(std::int32_t number);
     void readStreamBack();
     bool isStreamed(std::int32_t row) const {
@@ -225,6 +229,7 @@ private:
     };
     std::unique_ptr<Stream> m_stream;
     std::int32_t m_lastInsertedRow = 0;  // a one-row insertion's row, 0 after any other
+    std::int32_t m_lastWrittenRow = 0;   // the row of the last cell written, 0 after an insertion
     std::vector<std::uint32_t> m_freeTexts;  // entries of m_texts no cell uses
     bool m_hasTables = false;
     bool m_dataChanged = false;
