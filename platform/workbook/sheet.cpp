@@ -4,6 +4,7 @@
 #include <charconv>
 #include <map>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <unordered_map>
 
@@ -169,9 +170,11 @@ void RowStore::insert(std::int32_t number, std::int32_t count) {
     }
 }
 
-std::int32_t RowStore::lastBelow(std::int32_t number) {
-    moveGapTo(number);
-    return m_before.empty() ? 0 : m_before.back().number;
+std::span<Row> RowStore::rowsFrom(std::int32_t first, std::int32_t last) {
+    moveGapTo(last + 1);
+    std::size_t begin = m_before.size();
+    while (begin > 0 && m_before[begin - 1].number >= first) --begin;
+    return std::span<Row>(m_before).subspan(begin);
 }
 
 std::int32_t RowStore::lastNumber() const {
@@ -530,33 +533,36 @@ void Sheet::insertRowsInFormulas(std::string_view sheet, bool ownSheet, std::int
 // ---- streaming ----
 
 void Sheet::streamFinishedRow(std::int32_t number) {
-    if (m_stream && (number < m_stream->next || m_stream->piece.finished())) return;
-    // Rows the run would pass over must be empty: a held one (a formula
-    // row that ended the run) keeps its place in the text.
-    if (m_stream && m_rows.lastBelow(number) >= m_stream->next) return;
-    Row* row = m_rows.find(number);
-    if (row) {
-        for (const Cell& c : row->cells)
-            if (c.formula != kNone || c.type == CellType::Raw) return;
-    }
+    if (m_stream && (number < m_stream->next || m_stream->ended || m_stream->piece.finished())) return;
+    // The rows the run passes over on its way (a template's rows between two
+    // lists) are finished with this one.
+    const std::int32_t from = m_stream ? m_stream->next : number;
+    const std::span<Row> rows = m_rows.rowsFrom(from, number);
+    for (const Row& row : rows)
+        for (const Cell& c : row.cells)
+            if (c.formula != kNone || c.type == CellType::Raw) {
+                if (m_stream) m_stream->ended = true;
+                return;
+            }
     if (!m_stream) {
         m_stream = std::make_unique<Stream>();
-        m_stream->first = m_stream->next = number;
+        m_stream->first = number;
     }
     Stream& s = *m_stream;
     s.next = number + 1;
-    if (!row) return;
-    s.rowText.clear();  // its room is kept from row to row
-    writeRow(s.rowText, number, *row);
-    s.piece.add(s.rowText);
-    if (!row->cells.empty()) {
-        if (s.firstColumn == 0 || row->cells.front().column < s.firstColumn) s.firstColumn = row->cells.front().column;
-        s.lastColumn = std::max<std::int32_t>(s.lastColumn, row->cells.back().column);
+    for (const Row& row : rows) {
+        s.rowText.clear();  // its room is kept from row to row
+        writeRow(s.rowText, row.number, row);
+        s.piece.add(s.rowText);
+        if (!row.cells.empty()) {
+            if (s.firstColumn == 0 || row.cells.front().column < s.firstColumn) s.firstColumn = row.cells.front().column;
+            s.lastColumn = std::max<std::int32_t>(s.lastColumn, row.cells.back().column);
+        }
+        for (const MergeSpan& span : row.merges) s.merges.emplace_back(row.number, span);
+        for (const Cell& c : row.cells)
+            if (c.type == CellType::Text) releaseText(c.index);
     }
-    for (const MergeSpan& span : row->merges) s.merges.emplace_back(number, span);
-    for (const Cell& c : row->cells)
-        if (c.type == CellType::Text) releaseText(c.index);
-    m_rows.dropLastBeforeGap();  // find() left the row last before the gap
+    m_rows.dropLastBeforeGap(rows.size());
 }
 
 void Sheet::readStreamBack() {

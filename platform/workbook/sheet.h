@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,14 +89,16 @@ public:
     void insert(std::int32_t number, std::int32_t count);
     // The highest row number held, or 0.
     std::int32_t lastNumber() const;
-    // The highest row number held below `number`, or 0.
-    std::int32_t lastBelow(std::int32_t number);
+    // The rows held from `first` to `last`, in order, left last before the
+    // gap (for dropLastBeforeGap).
+    std::span<Row> rowsFrom(std::int32_t first, std::int32_t last);
     // The gap placed so that rows below `number` come before it: rows
     // appended with load() then go in before the rows from `number` on.
     void placeGapAt(std::int32_t number) { moveGapTo(number); }
-    // The highest-numbered row before the gap (nullptr when none), and its removal.
+    // The highest-numbered row before the gap (nullptr when none), and the
+    // removal of the last `count` rows before it.
     Row* lastBeforeGap() { return m_before.empty() ? nullptr : &m_before.back(); }
-    void dropLastBeforeGap() { m_before.pop_back(); }
+    void dropLastBeforeGap(std::size_t count = 1) { m_before.resize(m_before.size() - count); }
     // Appends a row while loading (any order); call finishLoading() after.
     void load(Row row) { m_before.push_back(std::move(row)); }
     void finishLoading();
@@ -171,8 +174,9 @@ private:
     // are rows written one below the other under every row the sheet holds
     // once a cell of a later row is written; such a row is written to the
     // sheet's XML at once and compressed, and leaves the row store, so
-    // memory does not grow with the rows. Empty rows between join the run;
-    // a row with a formula or a cell kept as written ends it (its XML could
+    // memory does not grow with the rows. Rows the run passes over (a
+    // template's rows between two lists) are finished with the next; a row
+    // with a formula or a cell kept as written ends the run (its XML could
     // change). Touching a streamed row again (a cell read or written, rows
     // inserted above it) reads the run back first.
     void streamFinishedRow(std::int32_t number);
@@ -222,6 +226,7 @@ private:
 
     struct Stream {
         std::int32_t first = 0, next = 0;  // rows first..next-1 are in `piece`
+        bool ended = false;  // by a row that could not be streamed
         std::int32_t firstColumn = 0, lastColumn = 0;  // of their cells; 0: none
         std::vector<std::pair<std::int32_t, MergeSpan>> merges;
         mutable DeflatePiece piece;  // finished when the sheet is saved

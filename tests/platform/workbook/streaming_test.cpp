@@ -130,6 +130,39 @@ TEST_F(StreamingTest, ARegisterWrittenDownwardSavesTheSheetOfOneThatDidNotStream
         }
 }
 
+// Two lists of one register, the second standing above the first (a
+// register of two carriage items): filled from the top, the upper list goes
+// in first and the lower one under the template's rows between them, which
+// the run passes over; filled from the bottom, nothing streams.
+Workbook filledAsTwoLists(int upper, int lower, std::int32_t upperRow, std::int32_t lowerRow, bool fromTheTop) {
+    Workbook book = Workbook::open(kTemplates / "register.xltx");
+    auto add = [&](std::int32_t at, int record) {
+        book.insertRows(at);
+        write(book, {at, record});
+    };
+    if (fromTheTop) {
+        for (int i = 0; i < upper; ++i) add(upperRow + i, i);
+        for (int i = 0; i < lower; ++i) add(lowerRow + upper + i, 1000 + i);
+    } else {
+        for (int i = lower - 1; i >= 0; --i) add(lowerRow, 1000 + i);
+        for (int i = upper - 1; i >= 0; --i) add(upperRow, i);
+    }
+    return book;
+}
+
+TEST_F(StreamingTest, TwoListsFilledFromTheTopSaveTheSheetOfOneThatDidNotStream) {
+    // Between rows 2 and 5 the title's rows; between 5 and 8 the total's
+    // formula, which ends the run: the lower list stays in memory.
+    for (auto [upperRow, lowerRow] : {std::pair{2, 5}, std::pair{5, 8}})
+        for (auto [upper, lower] : {std::pair{1, 1}, std::pair{300, 200}, std::pair{0, 3}}) {
+            std::filesystem::path streamed =
+                save(filledAsTwoLists(upper, lower, upperRow, lowerRow, true), "streamed.xlsx");
+            std::filesystem::path held = save(filledAsTwoLists(upper, lower, upperRow, lowerRow, false), "held.xlsx");
+            EXPECT_EQ(sheetPart(streamed), sheetPart(held)) << upperRow << " " << upper << " " << lower;
+            EXPECT_NO_THROW(workbook_test::readWithOpenpyxl(streamed));
+        }
+}
+
 TEST_F(StreamingTest, RowsWrittenDownwardAndTouchedAgainAreReadBackWhereTheyStand) {
     std::vector<Written> rows = writtenDownward(300, 20);
     Workbook book = filledByWriting(rows);
@@ -175,7 +208,7 @@ TEST_F(StreamingTest, StreamedRowsTouchedAgainAreReadBackWhereTheyStand) {
 
 // Which rows a sheet streams as cells are written, row by row, without
 // inserting: a row is finished when a cell of a later row is written while
-// it is the last row the sheet holds.
+// it is the last row the sheet holds (and a row left behind with it).
 struct WriteOrderCase {
     const char* name;
     const char* rows;  // the sheet's rows as stored
@@ -219,7 +252,8 @@ TEST(SheetStreaming, RowsWrittenDownwardBelowWhatTheSheetHoldsStreamAsTheyAreFin
         {"the sheet's own rows first", kFifth, {3, 4, 5, 6, 7}, {5, 6}},
         {"a row with a formula stays", kFormula, {3, 4, 5}, {4}},
         {"a row written back", kFirst, {3, 4, 5, 3, 6, 7}, {6}},
-        {"an earlier row between ends the run", kFirst, {3, 4, 2, 5, 6}, {3}},
+        {"a row left behind goes with the next", kFirst, {3, 4, 2, 5, 6}, {3, 4, 5}},
+
     };
     for (const WriteOrderCase& c : cases) {
         auto [streamed, rows] = sheetAfter(c, false);
