@@ -376,15 +376,13 @@ std::int32_t sheetRow(std::int64_t row) {
 // before the first record of each further run and one after the last; the
 // first run's name is written above R at the end, and so is the count,
 // where the rows inserted have moved its cell.
-void insertRecords(const RegisterLayout& layout, const RegisterSection* section, Records& records,
-                   const RowWriter& writer, workbook::Workbook& book) {
+// `dataRow` is where the section's data row stands now; returns the rows inserted.
+std::int64_t insertRecords(const RegisterLayout& layout, const RegisterSection* section, std::int32_t dataRow,
+                           Records& records, const RowWriter& writer, workbook::Workbook& book) {
     if (layout.lastRecordOnTop && layout.numbered)
         throw std::logic_error("Реестр с последней строкой вверху не нумеруется");
     if (layout.lastRecordOnTop && layout.headings)
         throw std::logic_error("Реестр с последней строкой вверху без заголовков групп");
-    const std::int32_t dataRow = dataRowOf(layout, section);
-    // The rows go in at R whatever cell the template was saved with.
-    book.selectCell(dataRow, 1);
     std::int64_t inserted = 0;
     auto insertRow = [&] {
         const std::int32_t at = layout.lastRecordOnTop ? dataRow : sheetRow(dataRow + inserted);
@@ -422,6 +420,7 @@ void insertRecords(const RegisterLayout& layout, const RegisterSection* section,
         const auto [row, column] = *layout.countCell;
         book.setCell(row >= dataRow ? sheetRow(row + inserted) : row, column, money::wholeCell(read));
     }
+    return inserted;
 }
 
 // What a forward register carries from section to section.
@@ -532,10 +531,36 @@ void writeForward(const RegisterLayout& layout, const RegisterSection* section, 
     if (!section->label.empty()) book.setCell(sheetRow(state.at++), section->labelColumn, section->label);
 }
 
-void writeRecords(const RegisterLayout& layout, const RegisterSection* section, Records& records,
-                  const RowWriter& writer, ForwardState& forward, workbook::Workbook& book) {
-    if (layout.fill == Fill::Forward) writeForward(layout, section, records, writer, forward, book);
-    else insertRecords(layout, section, records, writer, book);
+// Inserted sections each standing above the ones before (a section of its
+// own data row over an earlier one) are filled from the top down, so their
+// rows go in one under the other; the sheet is the one their order gives.
+std::vector<const RegisterSection*> fillOrder(const RegisterLayout& layout) {
+    std::vector<const RegisterSection*> order;
+    for (const RegisterSection& section : layout.sections) order.push_back(&section);
+    bool eachAbove = layout.fill == Fill::InsertAtDataRow && order.size() > 1 && !layout.countCell && !layout.headings;
+    for (std::size_t i = 1; eachAbove && i < order.size(); ++i)
+        eachAbove = dataRowOf(layout, order[i]) < dataRowOf(layout, order[i - 1]);
+    if (eachAbove) std::reverse(order.begin(), order.end());
+    return order;
+}
+
+// What a fill carries from section to section.
+struct Filling {
+    ForwardState forward;
+    bool topDown = false;            // the sections filled in reverse, each standing above the last
+    std::int64_t insertedAbove = 0;  // then the rows they put above the next one's data row
+};
+
+// The records of a section (none: a window's held rows).
+void fillSection(const RegisterLayout& layout, const RegisterSection* section, Records& records,
+                 const RowWriter& writer, Filling& filling, workbook::Workbook& book) {
+    if (layout.fill == Fill::Forward) {
+        writeForward(layout, section, records, writer, filling.forward, book);
+        return;
+    }
+    const std::int32_t dataRow = sheetRow(dataRowOf(layout, section) + filling.insertedAbove);
+    const std::int64_t inserted = insertRecords(layout, section, dataRow, records, writer, book);
+    if (filling.topDown) filling.insertedAbove += inserted;
 }
 
 }  // namespace
@@ -544,15 +569,20 @@ void fillRegister(const RegisterLayout& layout, ReportRun& run, workbook::Workbo
     Accumulators accumulators;
     writeHeader(layout.header, run, book);
     runBlocks(layout.blocks, run, accumulators, book);
-    ForwardState forward;
-    forward.at = layout.dataRow;
-    for (const RegisterSection& section : layout.sections) {
-        const Lookups lookups = readLookups(layout, section.lines, run);
+    const std::vector<const RegisterSection*> order = fillOrder(layout);
+    Filling filling;
+    filling.forward.at = layout.dataRow;
+    filling.topDown = !order.empty() && order.front() != &layout.sections.front();
+    for (const RegisterSection* section : order) {
+        const Lookups lookups = readLookups(layout, section->lines, run);
         RowWriter writer(layout, run.params(), lookups, book);
-        CursorRecords records(run.openCursor(section.lines));
-        writeRecords(layout, &section, records, writer, forward, book);
+        CursorRecords records(run.openCursor(section->lines));
+        fillSection(layout, section, records, writer, filling, book);
     }
-    if (layout.fill == Fill::Forward && layout.totals) writeTotals(*layout.totals, forward, run, book);
+    // The rows went in at each section's row whatever cell the template was saved with.
+    if (layout.fill == Fill::InsertAtDataRow && !order.empty())
+        book.selectCell(dataRowOf(layout, &layout.sections.back()), 1);
+    if (layout.fill == Fill::Forward && layout.totals) writeTotals(*layout.totals, filling.forward, run, book);
 }
 
 void fillRegisterRows(const RegisterLayout& layout, const db::Dataset& rows, ReportRun& run, workbook::Workbook& book) {
@@ -560,10 +590,11 @@ void fillRegisterRows(const RegisterLayout& layout, const db::Dataset& rows, Rep
     const Lookups none;
     RowWriter writer(layout, run.params(), none, book);
     HeldRecords records(rows);
-    ForwardState forward;
-    forward.at = layout.dataRow;
-    writeRecords(layout, nullptr, records, writer, forward, book);
-    if (layout.fill == Fill::Forward && layout.totals) writeTotals(*layout.totals, forward, run, book);
+    Filling filling;
+    filling.forward.at = layout.dataRow;
+    fillSection(layout, nullptr, records, writer, filling, book);
+    if (layout.fill == Fill::InsertAtDataRow) book.selectCell(layout.dataRow, 1);
+    if (layout.fill == Fill::Forward && layout.totals) writeTotals(*layout.totals, filling.forward, run, book);
 }
 
 ReportJob registerJob(RegisterLayout layout) {

@@ -106,6 +106,23 @@ TEST_F(RegisterEngineTest, SectionsStandInReverseOrderEachUnderItsLabel) {
                  {"A15", CellValue("Подпись")}});
 }
 
+TEST_F(RegisterEngineTest, ALaterSectionOfItsOwnDataRowStandsAboveTheEarlierOne) {
+    RegisterLayout layout = salesOfBlankSix();
+    layout.header.clear();
+    RegisterSection voids{blankSix("and IDOPERATIONTYPE = 3")};
+    voids.dataRow = 2;
+    layout.sections = {{blankSix("and IDOPERATIONTYPE = 1")}, voids};
+    produce(layout);
+    // five voids at 2, the heading row under them, the four sales at the
+    // data row moved by five, the template's rows under them all
+    expectCells(onlyReport(),
+                {{"A1", CellValue("Проверка")}, {"A2", CellValue(1)}, {"B2", CellValue("0600000002")},
+                 {"A6", CellValue(5)}, {"B6", CellValue("0600000006")}, {"A7", kEmpty}, {"A8", CellValue("№")},
+                 {"A9", CellValue(1)}, {"B9", CellValue("0600000001")}, {"D9", CellValue(800.0)},
+                 {"A12", CellValue(4)}, {"B12", CellValue("0600000014")}, {"A13", kEmpty},
+                 {"C14", CellValue("шаблон")}, {"A16", CellValue("Подпись")}});
+}
+
 TEST_F(RegisterEngineTest, ForwardRowsEndWithTheirTotals) {
     RegisterLayout layout = salesOfBlankSix();
     layout.header.clear();
