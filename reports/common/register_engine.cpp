@@ -160,28 +160,23 @@ LookupValues readLookup(const RowLookup& lookup, const std::vector<db::Value>& k
 // pass of its own over the records keeps only those, and the records are
 // read again as they are written.
 Lookups readLookups(const RegisterLayout& layout, const std::vector<SqlLine>& lines, ReportRun& run) {
-    std::vector<const RowLookup*> keyed;
-    for (const RowLookup& lookup : layout.lookups)
-        if (hasKeyList(lookup.lines)) keyed.push_back(&lookup);
-    std::vector<std::vector<db::Value>> keys(keyed.size());
-    if (!keyed.empty()) {
-        std::vector<std::unordered_set<std::string>> seen(keyed.size());
+    const std::vector<RowLookup>& all = layout.lookups;
+    std::vector<bool> keyed(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i) keyed[i] = hasKeyList(all[i].lines);
+    std::vector<std::vector<db::Value>> keys(all.size());
+    if (std::find(keyed.begin(), keyed.end(), true) != keyed.end()) {
+        std::vector<std::unordered_set<std::string>> seen(all.size());
         CursorRecords records(run.openCursor(lines));
         while (records.next()) {
-            for (std::size_t i = 0; i < keyed.size(); ++i) {
-                db::Value key = records.row().value(keyed[i]->keyField);
+            for (std::size_t i = 0; i < all.size(); ++i) {
+                if (!keyed[i]) continue;
+                db::Value key = records.row().value(all[i].keyField);
                 if (!key.isNull() && seen[i].insert(key.toString()).second) keys[i].push_back(std::move(key));
             }
         }
     }
     Lookups lookups;
-    for (const RowLookup& lookup : layout.lookups) {
-        auto place = std::find(keyed.begin(), keyed.end(), &lookup);
-        static const std::vector<db::Value> kNoKeys;
-        const std::vector<db::Value>& own =
-            place == keyed.end() ? kNoKeys : keys[static_cast<std::size_t>(place - keyed.begin())];
-        lookups[lookup.name] = {&lookup, readLookup(lookup, own, run)};
-    }
+    for (std::size_t i = 0; i < all.size(); ++i) lookups[all[i].name] = {&all[i], readLookup(all[i], keys[i], run)};
     return lookups;
 }
 
