@@ -17,7 +17,9 @@
 //   under the last one (at R, R+1, ...) and the record written there
 //   (column 1 its number n), so the register shows the records numbered
 //   1..N in rows R..R+N-1, and everything at R and below (the template's
-//   data row, its totals, header cells written there) moves down by N. A
+//   data row, its totals, header cells written there) moves down by N.
+//   Sections whose data rows each stand above the one before are filled
+//   from the top down, the sheet the same. A
 //   section with a label is followed by one more inserted row carrying the
 //   label, so the sections stand in reverse order, each under its label.
 // - InsertAtDataRow with lastRecordOnTop: each record, first to last, gets
