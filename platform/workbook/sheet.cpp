@@ -4,6 +4,7 @@
 #include <charconv>
 #include <map>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <unordered_map>
 
@@ -167,6 +168,13 @@ void RowStore::insert(std::int32_t number, std::int32_t count) {
         }
         m_before.push_back(std::move(row));
     }
+}
+
+std::span<Row> RowStore::rowsFrom(std::int32_t first, std::int32_t last) {
+    moveGapTo(last + 1);
+    std::size_t begin = m_before.size();
+    while (begin > 0 && m_before[begin - 1].number >= first) --begin;
+    return std::span<Row>(m_before).subspan(begin);
 }
 
 std::int32_t RowStore::lastNumber() const {
@@ -425,6 +433,11 @@ const Cell* Sheet::cell(std::int32_t row, std::int32_t column) {
 
 Cell& Sheet::cellForWrite(std::int32_t row, std::int32_t column) {
     if (isStreamed(row)) readStreamBack();
+    // Rows written one under the other below everything the sheet holds (a
+    // register filled without inserting): the last one is finished.
+    if (row > m_lastWrittenRow && m_lastWrittenRow != 0 && m_rows.lastNumber() == m_lastWrittenRow)
+        streamFinishedRow(m_lastWrittenRow);
+    m_lastWrittenRow = row;
     m_dataChanged = true;
     Row& r = m_rows.findOrCreate(row);
     auto& cells = r.cells;
@@ -493,6 +506,7 @@ void Sheet::insertRows(std::int32_t row, std::int32_t count) {
     if (m_stream && row < m_stream->next) readStreamBack();
     if (count == 1 && m_lastInsertedRow != 0 && row == m_lastInsertedRow + 1) streamFinishedRow(m_lastInsertedRow);
     m_lastInsertedRow = count == 1 ? row : 0;
+    m_lastWrittenRow = 0;  // it may have moved
     m_rows.insert(row, count);
     for (CellRange& m : m_tallMerges) shiftRowSpan(m.first.row, m.last.row, row, count, GrowRule::Reference);
     // Rows inserted one below the other move everything below as one
@@ -519,30 +533,36 @@ void Sheet::insertRowsInFormulas(std::string_view sheet, bool ownSheet, std::int
 // ---- streaming ----
 
 void Sheet::streamFinishedRow(std::int32_t number) {
-    if (m_stream && (m_stream->next != number || m_stream->piece.finished())) return;
-    Row* row = m_rows.find(number);
-    if (row) {
-        for (const Cell& c : row->cells)
-            if (c.formula != kNone || c.type == CellType::Raw) return;
-    }
+    if (m_stream && (number < m_stream->next || m_stream->ended || m_stream->piece.finished())) return;
+    // The rows the run passes over on its way (a template's rows between two
+    // lists) are finished with this one.
+    const std::int32_t from = m_stream ? m_stream->next : number;
+    const std::span<Row> rows = m_rows.rowsFrom(from, number);
+    for (const Row& row : rows)
+        for (const Cell& c : row.cells)
+            if (c.formula != kNone || c.type == CellType::Raw) {
+                if (m_stream) m_stream->ended = true;
+                return;
+            }
     if (!m_stream) {
         m_stream = std::make_unique<Stream>();
-        m_stream->first = m_stream->next = number;
+        m_stream->first = number;
     }
     Stream& s = *m_stream;
     s.next = number + 1;
-    if (!row) return;
-    s.rowText.clear();  // its room is kept from row to row
-    writeRow(s.rowText, number, *row);
-    s.piece.add(s.rowText);
-    if (!row->cells.empty()) {
-        if (s.firstColumn == 0 || row->cells.front().column < s.firstColumn) s.firstColumn = row->cells.front().column;
-        s.lastColumn = std::max<std::int32_t>(s.lastColumn, row->cells.back().column);
+    for (const Row& row : rows) {
+        s.rowText.clear();  // its room is kept from row to row
+        writeRow(s.rowText, row.number, row);
+        s.piece.add(s.rowText);
+        if (!row.cells.empty()) {
+            if (s.firstColumn == 0 || row.cells.front().column < s.firstColumn) s.firstColumn = row.cells.front().column;
+            s.lastColumn = std::max<std::int32_t>(s.lastColumn, row.cells.back().column);
+        }
+        for (const MergeSpan& span : row.merges) s.merges.emplace_back(row.number, span);
+        for (const Cell& c : row.cells)
+            if (c.type == CellType::Text) releaseText(c.index);
     }
-    for (const MergeSpan& span : row->merges) s.merges.emplace_back(number, span);
-    for (const Cell& c : row->cells)
-        if (c.type == CellType::Text) releaseText(c.index);
-    m_rows.dropLastBeforeGap();  // find() left the row last before the gap
+    m_rows.dropLastBeforeGap(rows.size());
 }
 
 void Sheet::readStreamBack() {

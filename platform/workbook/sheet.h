@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,12 +89,16 @@ public:
     void insert(std::int32_t number, std::int32_t count);
     // The highest row number held, or 0.
     std::int32_t lastNumber() const;
+    // The rows held from `first` to `last`, in order, left last before the
+    // gap (for dropLastBeforeGap).
+    std::span<Row> rowsFrom(std::int32_t first, std::int32_t last);
     // The gap placed so that rows below `number` come before it: rows
     // appended with load() then go in before the rows from `number` on.
     void placeGapAt(std::int32_t number) { moveGapTo(number); }
-    // The highest-numbered row before the gap (nullptr when none), and its removal.
+    // The highest-numbered row before the gap (nullptr when none), and the
+    // removal of the last `count` rows before it.
     Row* lastBeforeGap() { return m_before.empty() ? nullptr : &m_before.back(); }
-    void dropLastBeforeGap() { m_before.pop_back(); }
+    void dropLastBeforeGap(std::size_t count = 1) { m_before.resize(m_before.size() - count); }
     // Appends a row while loading (any order); call finishLoading() after.
     void load(Row row) { m_before.push_back(std::move(row)); }
     void finishLoading();
@@ -165,12 +170,15 @@ private:
     pugi::xml_node activeSelection(bool create);
 
     // Streaming: rows inserted one below the other (a register filled in
-    // its order) are finished once the next row goes in below them; such a
-    // row is written to the sheet's XML at once and compressed, and leaves
-    // the row store, so memory does not grow with the rows. A row with a
-    // formula or a cell kept as written ends the run (its XML could change).
-    // Touching a streamed row again (a cell read or written, rows inserted
-    // above it) reads the run back first.
+    // its order) are finished once the next row goes in below them, and so
+    // are rows written one below the other under every row the sheet holds
+    // once a cell of a later row is written; such a row is written to the
+    // sheet's XML at once and compressed, and leaves the row store, so
+    // memory does not grow with the rows. Rows the run passes over (a
+    // template's rows between two lists) are finished with the next; a row
+    // with a formula or a cell kept as written ends the run (its XML could
+    // change). Touching a streamed row again (a cell read or written, rows
+    // inserted above it) reads the run back first.
     void streamFinishedRow(std::int32_t number);
     void readStreamBack();
     bool isStreamed(std::int32_t row) const {
@@ -218,6 +226,7 @@ private:
 
     struct Stream {
         std::int32_t first = 0, next = 0;  // rows first..next-1 are in `piece`
+        bool ended = false;  // by a row that could not be streamed
         std::int32_t firstColumn = 0, lastColumn = 0;  // of their cells; 0: none
         std::vector<std::pair<std::int32_t, MergeSpan>> merges;
         mutable DeflatePiece piece;  // finished when the sheet is saved
@@ -225,6 +234,7 @@ private:
     };
     std::unique_ptr<Stream> m_stream;
     std::int32_t m_lastInsertedRow = 0;  // a one-row insertion's row, 0 after any other
+    std::int32_t m_lastWrittenRow = 0;   // the row of the last cell written, 0 after an insertion
     std::vector<std::uint32_t> m_freeTexts;  // entries of m_texts no cell uses
     bool m_hasTables = false;
     bool m_dataChanged = false;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
@@ -91,13 +93,53 @@ void collect(LookupValues& values, const RowLookup& lookup, db::Query& query) {
     if (pending) store();
 }
 
-// Runs the lookup for the distinct keys of the rows, in batches (`rows` is
-// read only for a lookup with a key list).
-LookupValues readLookup(const RowLookup& lookup, const db::Dataset* rows, ReportRun& run) {
+// Records one at a time in their order: a cursor's rows as they come, or a
+// held selection's.
+class Records {
+public:
+    virtual ~Records() = default;
+    // Moves to the next record; false after the last.
+    virtual bool next() = 0;
+    virtual const ResultRow& row() const = 0;
+};
+
+class CursorRecords final : public Records {
+public:
+    explicit CursorRecords(std::unique_ptr<db::Statement> statement)
+        : m_statement(std::move(statement)), m_row(*m_statement) {}
+    bool next() override { return m_statement->fetch(); }
+    const ResultRow& row() const override { return m_row; }
+
+private:
+    std::unique_ptr<db::Statement> m_statement;
+    CursorRow m_row;
+};
+
+class HeldRecords final : public Records {
+public:
+    explicit HeldRecords(const db::Dataset& rows) : m_rows(rows), m_row(rows) {}
+    bool next() override {
+        if (m_next == m_rows.rowCount()) return false;
+        m_row.moveTo(m_next++);
+        return true;
+    }
+    const ResultRow& row() const override { return m_row; }
+
+private:
+    const db::Dataset& m_rows;
+    HeldRow m_row;
+    std::size_t m_next = 0;
+};
+
+// Every lookup a register names, by name.
+using Lookups = std::map<std::string, std::pair<const RowLookup*, LookupValues>>;
+
+// Runs the lookup once, or for `keys` in batches when it takes a key list.
+LookupValues readLookup(const RowLookup& lookup, const std::vector<db::Value>& keys, ReportRun& run) {
     LookupValues values;
-    auto runQuery = [&](const std::vector<db::Value>& keys) {
+    auto runQuery = [&](const std::vector<db::Value>& batch) {
         db::Query query(&run.transaction());
-        addLines(query.sql(), lookup.lines, run.params(), keys);
+        addLines(query.sql(), lookup.lines, run.params(), batch);
         query.open();
         collect(values, lookup, query);
     };
@@ -105,28 +147,43 @@ LookupValues readLookup(const RowLookup& lookup, const db::Dataset* rows, Report
         runQuery({});
         return values;
     }
-    if (!rows) throw std::logic_error("Поиск по ключам строк реестра без строк");
-    const db::Field& keyField = rows->fieldByName(lookup.keyField);
-    std::unordered_set<std::string> seen;
-    std::vector<db::Value> batch;
-    for (size_t i = 0; i < rows->rowCount(); ++i) {
-        db::Value key = rows->valueAt(i, keyField);
-        if (key.isNull() || !seen.insert(key.toString()).second) continue;
-        batch.push_back(std::move(key));
-        if (batch.size() == kKeysPerList) {
-            runQuery(batch);
-            batch.clear();
+    for (std::size_t from = 0; from < keys.size(); from += kKeysPerList) {
+        const std::size_t to = std::min(keys.size(), from + kKeysPerList);
+        runQuery(std::vector<db::Value>(keys.begin() + static_cast<std::ptrdiff_t>(from),
+                                        keys.begin() + static_cast<std::ptrdiff_t>(to)));
+    }
+    return values;
+}
+
+// The lookups of the register for a section whose records `lines` read.
+// A lookup keyed by the records' fields needs their distinct keys first: a
+// pass of its own over the records keeps only those, and the records are
+// read again as they are written.
+Lookups readLookups(const RegisterLayout& layout, const std::vector<SqlLine>& lines, ReportRun& run) {
+    const std::vector<RowLookup>& all = layout.lookups;
+    std::vector<bool> keyed(all.size());
+    for (std::size_t i = 0; i < all.size(); ++i) keyed[i] = hasKeyList(all[i].lines);
+    std::vector<std::vector<db::Value>> keys(all.size());
+    if (std::find(keyed.begin(), keyed.end(), true) != keyed.end()) {
+        std::vector<std::unordered_set<std::string>> seen(all.size());
+        CursorRecords records(run.openCursor(lines));
+        while (records.next()) {
+            for (std::size_t i = 0; i < all.size(); ++i) {
+                if (!keyed[i]) continue;
+                db::Value key = records.row().value(all[i].keyField);
+                if (!key.isNull() && seen[i].insert(key.toString()).second) keys[i].push_back(std::move(key));
+            }
         }
     }
-    if (!batch.empty()) runQuery(batch);
-    return values;
+    Lookups lookups;
+    for (std::size_t i = 0; i < all.size(); ++i) lookups[all[i].name] = {&all[i], readLookup(all[i], keys[i], run)};
+    return lookups;
 }
 
 class RowWriter {
 public:
     RowWriter(const RegisterLayout& layout, const Params& params,
-              const std::map<std::string, std::pair<const RowLookup*, LookupValues>>& lookups,
-              workbook::Workbook& book)
+              const Lookups& lookups, workbook::Workbook& book)
         : m_layout(layout), m_params(params), m_lookups(lookups), m_book(book) {}
 
     // Writes the row's cells at `sheetRow`; `written` gets each value written by column.
@@ -294,7 +351,7 @@ private:
 
     const RegisterLayout& m_layout;
     const Params& m_params;
-    const std::map<std::string, std::pair<const RowLookup*, LookupValues>>& m_lookups;
+    const Lookups& m_lookups;
     workbook::Workbook& m_book;
 };
 
@@ -303,61 +360,62 @@ std::int32_t dataRowOf(const RegisterLayout& layout, const RegisterSection* sect
     return section && section->dataRow > 0 ? section->dataRow : layout.dataRow;
 }
 
-void writeLabelRow(const RegisterLayout& layout, const RegisterSection& section, workbook::Workbook& book) {
-    book.insertRowsAtSelection();
-    book.setCell(dataRowOf(layout, &section), section.labelColumn, section.label);
+std::int32_t sheetRow(std::int64_t row) {
+    if (row > INT32_MAX) throw std::out_of_range("Реестр не помещается на лист");
+    return static_cast<std::int32_t>(row);
 }
 
-void insertRows(const RegisterLayout& layout, const RegisterSection* section, const db::Dataset& rows,
-                const RowWriter& writer, workbook::Workbook& book) {
-    const std::int32_t dataRow = dataRowOf(layout, section);
-    HeldRow row(rows);
-    // The rows go in at R whatever cell the template was saved with.
-    book.selectCell(dataRow, 1);
-    auto writeRecord = [&](std::size_t index, std::int32_t at) {
-        row.moveTo(index);
-        writer.write(row, at, nullptr);
+// InsertAtDataRow: each record read gets a row inserted under the last one
+// (at R with lastRecordOnTop), so the rows go in one below the other and the
+// workbook streams each finished one out of memory. Heading rows go in
+// before the first record of each further run and one after the last; the
+// first run's name is written above R at the end, and so is the count,
+// where the rows inserted have moved its cell.
+// `dataRow` is where the section's data row stands now; returns the rows inserted.
+std::int64_t insertRecords(const RegisterLayout& layout, const RegisterSection* section, std::int32_t dataRow,
+                           Records& records, const RowWriter& writer, workbook::Workbook& book) {
+    if (layout.lastRecordOnTop && layout.numbered)
+        throw std::logic_error("Реестр с последней строкой вверху не нумеруется");
+    if (layout.lastRecordOnTop && layout.headings)
+        throw std::logic_error("Реестр с последней строкой вверху без заголовков групп");
+    std::int64_t inserted = 0;
+    auto insertRow = [&] {
+        const std::int32_t at = layout.lastRecordOnTop ? dataRow : sheetRow(dataRow + inserted);
+        book.insertRows(at, 1);
+        ++inserted;
+        return at;
     };
-    if (layout.lastRecordOnTop) {
-        if (layout.numbered) throw std::logic_error("Реестр с последней строкой вверху не нумеруется");
-        if (layout.headings) throw std::logic_error("Реестр с последней строкой вверху без заголовков групп");
-        for (std::size_t i = 0; i < rows.rowCount(); ++i) {
-            book.insertRowsAtSelection();
-            writeRecord(i, dataRow);
+    const InsertHeadings* headings = layout.headings ? &*layout.headings : nullptr;
+    std::optional<std::string> firstName, runName;
+    std::int64_t read = 0;
+    while (records.next()) {
+        ++read;
+        const ResultRow& row = records.row();
+        if (!holds(layout.rowFilter, row)) continue;
+        if (headings) {
+            std::string name = row.text(headings->field);
+            if (!firstName) firstName = name;
+            else if (name != *runName) book.setCell(insertRow(), headings->column, name);
+            runName = std::move(name);
         }
-        return;
+        const std::int32_t at = insertRow();
+        if (layout.numbered) book.setCell(at, 1, money::wholeCell(read));
+        writer.write(row, at, nullptr);
     }
-    if (!layout.rowFilter.empty() || layout.headings) {
-        // Walked from the last record up, each shown one inserted at R.
-        const InsertHeadings* headings = layout.headings ? &*layout.headings : nullptr;
-        std::string held;
-        for (std::size_t n = rows.rowCount(); n > 0; --n) {
-            row.moveTo(n - 1);
-            if (!holds(layout.rowFilter, row)) continue;
-            book.insertRowsAtSelection();
-            if (headings) {
-                std::string name = row.text(headings->field);
-                if (name != held) {
-                    book.setCell(dataRow, headings->column, held);
-                    held = std::move(name);
-                    book.insertRowsAtSelection();
-                }
-            }
-            if (layout.numbered)
-                book.setCell(dataRow, 1, money::wholeCell(static_cast<std::int64_t>(n)));
-            writer.write(row, dataRow, nullptr);
-        }
-        if (headings) book.setCell(headings->first.first, headings->first.second, held);
-        return;
+    if (headings) {
+        if (runName && !runName->empty()) book.setCell(insertRow(), headings->column, std::string());
+        book.setCell(headings->first.first, headings->first.second, firstName.value_or(std::string()));
     }
-    if (layout.numbered) {
-        report::fillRegister(book, dataRow, rows.rowCount(), writeRecord);
-        return;
+    if (section && !section->label.empty()) {
+        book.insertRows(dataRow, 1);
+        ++inserted;
+        book.setCell(dataRow, section->labelColumn, section->label);
     }
-    for (std::size_t n = rows.rowCount(); n > 0; --n) {
-        book.insertRowsAtSelection();
-        writeRecord(n - 1, dataRow);
+    if (section && layout.countCell) {
+        const auto [row, column] = *layout.countCell;
+        book.setCell(row >= dataRow ? sheetRow(row + inserted) : row, column, money::wholeCell(read));
     }
+    return inserted;
 }
 
 // What a forward register carries from section to section.
@@ -368,13 +426,8 @@ struct ForwardState {
     std::map<int, std::int64_t> counts;  // records by the totals row's count column
     std::map<int, double> fieldSums;     // Totals::fieldSums, by column
     std::map<std::size_t, double> running;  // Totals::running, by index
-    std::size_t records = 0;
+    std::int64_t records = 0;
 };
-
-std::int32_t sheetRow(std::int64_t row) {
-    if (row > INT32_MAX) throw std::out_of_range("Реестр не помещается на лист");
-    return static_cast<std::int32_t>(row);
-}
 
 std::string countText(const CountLine& line, ReportRun& run) {
     db::Query query(&run.transaction());
@@ -389,18 +442,23 @@ std::string countText(const CountLine& line, ReportRun& run) {
     return text;
 }
 
+// The totals' cells go in from the top down: the rows above them streamed,
+// a cell written back into one would read them all back.
 void writeTotals(const Totals& totals, const ForwardState& state, ReportRun& run, workbook::Workbook& book) {
-    const std::int32_t totalsRow = sheetRow(state.at);
-    book.setCell(totalsRow, totals.labelColumn, totals.label);
+    std::vector<report::CellWrite> cells;
+    auto add = [&](std::int64_t row, int column, workbook::CellValue value) {
+        cells.push_back({sheetRow(row), column, std::move(value)});
+    };
+    const std::int64_t totalsRow = state.at;
+    add(totalsRow, totals.labelColumn, totals.label);
     for (int column : totals.columns) {
         auto it = state.sums.find(column);
-        book.setCell(totalsRow, column, numberCell(it == state.sums.end() ? 0.0 : it->second, totals.kind));
+        add(totalsRow, column, numberCell(it == state.sums.end() ? 0.0 : it->second, totals.kind));
     }
-    for (const auto& [column, count] : state.counts) book.setCell(totalsRow, column, money::wholeCell(count));
+    for (const auto& [column, count] : state.counts) add(totalsRow, column, money::wholeCell(count));
     for (const FieldSum& sum : totals.fieldSums) {
         auto it = state.fieldSums.find(sum.column);
-        book.setCell(totalsRow, sum.column,
-                     numberCell(it == state.fieldSums.end() ? 0.0 : it->second, totals.kind));
+        add(totalsRow, sum.column, numberCell(it == state.fieldSums.end() ? 0.0 : it->second, totals.kind));
     }
     for (std::size_t i = 0; i < totals.running.size(); ++i) {
         const RunningTotal& total = totals.running[i];
@@ -408,27 +466,23 @@ void writeTotals(const Totals& totals, const ForwardState& state, ReportRun& run
         auto it = state.running.find(i);
         double value = it == state.running.end() ? 0.0 : it->second;
         switch (total.rule) {
-        case RowRule::Sum: book.setCell(totalsRow, total.column, numberCell(value, total.kind)); break;
-        case RowRule::WholeAmount:
-            book.setCell(totalsRow, total.column, money::wholeCell(money::truncatedAbsolute(value)));
-            break;
+        case RowRule::Sum: add(totalsRow, total.column, numberCell(value, total.kind)); break;
+        case RowRule::WholeAmount: add(totalsRow, total.column, money::wholeCell(money::truncatedAbsolute(value))); break;
         default: throw std::logic_error("Итог реестра без правила суммы");
         }
     }
-    for (const CountLine& line : totals.countLines)
-        book.setCell(sheetRow(state.at + line.rowOffset), line.column, countText(line, run));
-    for (int offset : totals.countRowOffsets)
-        book.setCell(sheetRow(state.at + offset), totals.countColumn,
-                     money::wholeCell(static_cast<std::int64_t>(state.records)));
+    for (const CountLine& line : totals.countLines) add(totalsRow + line.rowOffset, line.column, countText(line, run));
+    for (int offset : totals.countRowOffsets) add(totalsRow + offset, totals.countColumn, money::wholeCell(state.records));
     for (const HeaderCell& cell : totals.below)
         if (cell.when.holds(run.params()))
-            book.setCell(sheetRow(state.at + cell.row), cell.column, headerText(cell.text, run.params(), run.period()));
+            add(totalsRow + cell.row, cell.column, headerText(cell.text, run.params(), run.period()));
+    std::stable_sort(cells.begin(), cells.end(), [](const auto& a, const auto& b) { return a.row < b.row; });
+    report::writeCells(book, cells);
 }
 
-// Writes the section's records from the state's row on, then its label row.
-void writeForward(const RegisterLayout& layout, const RegisterSection* section, const db::Dataset& rows,
+// Forward: writes the section's records from the state's row on, then its label row.
+void writeForward(const RegisterLayout& layout, const RegisterSection* section, Records& records,
                   const RowWriter& writer, ForwardState& state, workbook::Workbook& book) {
-    HeldRow row(rows);
     std::map<int, double> written;
     const int numberColumn =
         section && section->numberColumn > 0 ? section->numberColumn : (layout.numbered ? 1 : 0);
@@ -442,12 +496,13 @@ void writeForward(const RegisterLayout& layout, const RegisterSection* section, 
         book.setCell(at, groups->countColumn, money::wholeCell(inGroup));
         inGroup = 0;
     };
-    for (std::size_t i = 0; i < rows.rowCount(); ++i, ++state.at, ++state.number) {
-        row.moveTo(i);
+    std::int64_t read = 0;
+    for (; records.next(); ++read, ++state.at, ++state.number) {
+        const ResultRow& row = records.row();
         if (groups) {
             std::string rowKey = row.text(groups->keyField).substr(0, groups->keyLength);
-            if (i == 0 || rowKey != key) {
-                if (i > 0) closeGroup();
+            if (read == 0 || rowKey != key) {
+                if (read > 0) closeGroup();
                 key = std::move(rowKey);
                 book.setCell(sheetRow(state.at), groups->keyColumn, key);
             }
@@ -465,61 +520,42 @@ void writeForward(const RegisterLayout& layout, const RegisterSection* section, 
         }
     }
     if (groups) closeGroup();
-    state.records += rows.rowCount();
+    state.records += read;
     if (!section) return;
-    if (section->countColumn > 0) state.counts[section->countColumn] += static_cast<std::int64_t>(rows.rowCount());
+    if (section->countColumn > 0) state.counts[section->countColumn] += read;
     if (!section->label.empty()) book.setCell(sheetRow(state.at++), section->labelColumn, section->label);
 }
 
-// A numbered register whose lookups take no keys from its rows needs no row
-// twice: it reads them as they come, holding none, and the workbook streams
-// each finished row out of memory.
-bool readsAsItGoes(const RegisterLayout& layout) {
-    if (layout.fill != Fill::InsertAtDataRow || !layout.numbered || layout.countCell || !layout.rowFilter.empty() ||
-        layout.lastRecordOnTop || layout.headings)
-        return false;
-    for (const RowLookup& lookup : layout.lookups)
-        if (hasKeyList(lookup.lines)) return false;
-    return true;
+// Inserted sections each standing above the ones before (a section of its
+// own data row over an earlier one) are filled from the top down, so their
+// rows go in one under the other; the sheet is the one their order gives.
+std::vector<const RegisterSection*> fillOrder(const RegisterLayout& layout) {
+    std::vector<const RegisterSection*> order;
+    for (const RegisterSection& section : layout.sections) order.push_back(&section);
+    bool eachAbove = layout.fill == Fill::InsertAtDataRow && order.size() > 1 && !layout.countCell && !layout.headings;
+    for (std::size_t i = 1; eachAbove && i < order.size(); ++i)
+        eachAbove = dataRowOf(layout, order[i]) < dataRowOf(layout, order[i - 1]);
+    if (eachAbove) std::reverse(order.begin(), order.end());
+    return order;
 }
 
-void streamSection(const RegisterLayout& layout, const RegisterSection& section, ReportRun& run,
-                   workbook::Workbook& book) {
-    std::map<std::string, std::pair<const RowLookup*, LookupValues>> lookups;
-    for (const RowLookup& lookup : layout.lookups) lookups[lookup.name] = {&lookup, readLookup(lookup, nullptr, run)};
-    RowWriter writer(layout, run.params(), lookups, book);
-    const std::unique_ptr<db::Statement> statement = run.openCursor(section.lines);
-    CursorRow row(*statement);
-    const std::int32_t dataRow = dataRowOf(layout, &section);
-    book.selectCell(dataRow, 1);  // as the held rows go in
-    report::fillRegisterAsRead(book, dataRow, [&] { return statement->fetch(); },
-                               [&](std::size_t, std::int32_t at) { writer.write(row, at, nullptr); });
-    if (!section.label.empty()) writeLabelRow(layout, section, book);
-}
+// What a fill carries from section to section.
+struct Filling {
+    ForwardState forward;
+    bool topDown = false;            // the sections filled in reverse, each standing above the last
+    std::int64_t insertedAbove = 0;  // then the rows they put above the next one's data row
+};
 
-void fillSection(const RegisterLayout& layout, const RegisterSection& section, ReportRun& run,
-                 ForwardState& forward, workbook::Workbook& book) {
-    if (readsAsItGoes(layout)) {
-        streamSection(layout, section, run, book);
-        return;
-    }
-    db::Query query(&run.transaction());
-    addLines(query.sql(), section.lines, run.params());
-    query.open();
-    query.last();  // every row held, as the row loop needs them
-    std::map<std::string, std::pair<const RowLookup*, LookupValues>> lookups;
-    for (const RowLookup& lookup : layout.lookups)
-        lookups[lookup.name] = {&lookup, readLookup(lookup, &query, run)};
-    RowWriter writer(layout, run.params(), lookups, book);
+// The records of a section (none: a window's held rows).
+void fillSection(const RegisterLayout& layout, const RegisterSection* section, Records& records,
+                 const RowWriter& writer, Filling& filling, workbook::Workbook& book) {
     if (layout.fill == Fill::Forward) {
-        writeForward(layout, &section, query, writer, forward, book);
+        writeForward(layout, section, records, writer, filling.forward, book);
         return;
     }
-    if (layout.countCell)
-        book.setCell(layout.countCell->first, layout.countCell->second,
-                     money::wholeCell(static_cast<std::int64_t>(query.rowCount())));
-    insertRows(layout, &section, query, writer, book);
-    if (!section.label.empty()) writeLabelRow(layout, section, book);
+    const std::int32_t dataRow = sheetRow(dataRowOf(layout, section) + filling.insertedAbove);
+    const std::int64_t inserted = insertRecords(layout, section, dataRow, records, writer, book);
+    if (filling.topDown) filling.insertedAbove += inserted;
 }
 
 }  // namespace
@@ -528,24 +564,32 @@ void fillRegister(const RegisterLayout& layout, ReportRun& run, workbook::Workbo
     Accumulators accumulators;
     writeHeader(layout.header, run, book);
     runBlocks(layout.blocks, run, accumulators, book);
-    ForwardState forward;
-    forward.at = layout.dataRow;
-    for (const RegisterSection& section : layout.sections) fillSection(layout, section, run, forward, book);
-    if (layout.fill == Fill::Forward && layout.totals) writeTotals(*layout.totals, forward, run, book);
+    const std::vector<const RegisterSection*> order = fillOrder(layout);
+    Filling filling;
+    filling.forward.at = layout.dataRow;
+    filling.topDown = !order.empty() && order.front() != &layout.sections.front();
+    for (const RegisterSection* section : order) {
+        const Lookups lookups = readLookups(layout, section->lines, run);
+        RowWriter writer(layout, run.params(), lookups, book);
+        CursorRecords records(run.openCursor(section->lines));
+        fillSection(layout, section, records, writer, filling, book);
+    }
+    // The rows went in at each section's row whatever cell the template was saved with.
+    if (layout.fill == Fill::InsertAtDataRow && !order.empty())
+        book.selectCell(dataRowOf(layout, &layout.sections.back()), 1);
+    if (layout.fill == Fill::Forward && layout.totals) writeTotals(*layout.totals, filling.forward, run, book);
 }
 
 void fillRegisterRows(const RegisterLayout& layout, const db::Dataset& rows, ReportRun& run, workbook::Workbook& book) {
     writeHeader(layout.header, run, book);
-    const std::map<std::string, std::pair<const RowLookup*, LookupValues>> none;
+    const Lookups none;
     RowWriter writer(layout, run.params(), none, book);
-    if (layout.fill == Fill::Forward) {
-        ForwardState forward;
-        forward.at = layout.dataRow;
-        writeForward(layout, nullptr, rows, writer, forward, book);
-        if (layout.totals) writeTotals(*layout.totals, forward, run, book);
-        return;
-    }
-    insertRows(layout, nullptr, rows, writer, book);
+    HeldRecords records(rows);
+    Filling filling;
+    filling.forward.at = layout.dataRow;
+    fillSection(layout, nullptr, records, writer, filling, book);
+    if (layout.fill == Fill::InsertAtDataRow) book.selectCell(layout.dataRow, 1);
+    if (layout.fill == Fill::Forward && layout.totals) writeTotals(*layout.totals, filling.forward, run, book);
 }
 
 ReportJob registerJob(RegisterLayout layout) {

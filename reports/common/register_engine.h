@@ -17,13 +17,14 @@
 //   under the last one (at R, R+1, ...) and the record written there
 //   (column 1 its number n), so the register shows the records numbered
 //   1..N in rows R..R+N-1, and everything at R and below (the template's
-//   data row, its totals, header cells written there) moves down by N. A
-//   numbered register whose lookups take no keys from its rows reads them
-//   from the cursor as they come and holds none. A section with a
-//   label is followed by one more inserted row carrying the label, so the
-//   sections stand in reverse order, each under its label.
+//   data row, its totals, header cells written there) moves down by N.
+//   Sections whose data rows each stand above the one before are filled
+//   from the top down, the sheet the same. A
+//   section with a label is followed by one more inserted row carrying the
+//   label, so the sections stand in reverse order, each under its label.
 // - InsertAtDataRow with lastRecordOnTop: each record, first to last, gets
-//   a row inserted at R, so the sheet lists them last on top.
+//   a row inserted at R, so the sheet lists them last on top (the sheet
+//   holds those rows: none is ever finished).
 // - Forward: records written at R, R+1, ... without inserting, then the
 //   totals row right under the last record (R when there is none), with
 //   its count lines and signatures at offsets from it. Several
@@ -34,8 +35,12 @@
 //   the totals row may count the records of groups of sections and carry
 //   sums of fields over every section's records, written or not.
 //
-// Per-row lookups are read once for the whole register (one query, or keys in batches),
-// never one query per row.
+// Every fill reads its records from the section's cursor in order and
+// writes each as it comes, holding none; rows go in one below the other, so
+// the workbook streams each finished row out of memory. A lookup keyed by
+// the records' fields takes a pass of its own over the cursor first, which
+// keeps only their distinct keys. Per-row lookups are read once for the
+// whole register (one query, or keys in batches), never one query per row.
 
 #include <cstdint>
 #include <functional>
@@ -201,15 +206,12 @@ struct ForwardGroups {
     int countColumn = 4;
 };
 
-// InsertAtDataRow: a heading row over each run of records with the same
-// `field` (as text), the blank type's name say. The records are walked from
-// the last up, the held name starting empty; a shown record whose name
-// differs from the held one first gets a row of its own with the held name
-// at (R, column), then the held name becomes its own; after the walk the
-// held name goes to `first`, a cell above R, written also when no record
-// is shown. So the first run's name stands at `first`, every further run
-// has its name in the row above it, and one row with an empty name stays
-// under the last run.
+// InsertAtDataRow: a heading row over each run of shown records with the
+// same `field` (as text), the blank type's name say. The first run's name
+// goes to `first`, a cell above R ("" when no record is shown); every
+// further run gets a row of its own above it with its name at (row,
+// column); and when the last run's name is not empty, one row with an empty
+// name follows it.
 struct InsertHeadings {
     std::string field;
     int column = 2;
@@ -227,9 +229,9 @@ struct RegisterLayout {
     Fill fill = Fill::InsertAtDataRow;
     bool numbered = true;  // column 1 holds 1..N (per section)
     std::optional<Totals> totals;
-    // InsertAtDataRow: the section's number of records written at (row,
-    // column) before its rows go in, so a cell below the data row ends
-    // under the list.
+    // InsertAtDataRow: the section's number of records read, at (row,
+    // column) as the section's rows leave it: a cell at or below the data
+    // row ends under the list (and its label row).
     std::optional<std::pair<int, int>> countCell;
     std::optional<ForwardGroups> groups;  // Forward only
     // InsertAtDataRow: only the records where this holds get a row; column

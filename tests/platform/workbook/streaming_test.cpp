@@ -1,7 +1,8 @@
-// Rows inserted one below the other leave memory as they are finished and
-// are joined into the saved sheet: the file is the one the same cells give
-// when no row streams, also after streamed rows are touched again; a save
-// killed on the way leaves no file under its name.
+// Rows inserted one below the other, or written one below the other under
+// every row the sheet holds, leave memory as they are finished and are
+// joined into the saved sheet: the file is the one the same cells give when
+// no row streams, also after streamed rows are touched again; a save killed
+// on the way leaves no file under its name.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/workbook/package.h"
+#include "platform/workbook/sheet.h"
 #include "platform/workbook/workbook.h"
 #include "tests/platform/workbook/openpyxl_reader.h"
 #include "tests/support/temp_dir.h"
@@ -58,6 +60,42 @@ Workbook filledFromTheBottom(int records) {
     return book;
 }
 
+// The register's records written at `first`, `first`+1, ... without
+// inserting (over the template's own rows from the data row on), then a
+// totals row with a row left empty above it and a signature under it.
+struct Written {
+    std::int32_t row;
+    int record;  // -1: the totals' cells
+};
+
+std::vector<Written> writtenDownward(int records, std::int32_t first) {
+    std::vector<Written> rows;
+    for (int i = 0; i < records; ++i) rows.push_back({first + i, i});
+    rows.push_back({first + records + 1, -1});
+    return rows;
+}
+
+// Numbers and text only: a date or an amount would add its format to the
+// styles when first written, and the order of the writes differs below.
+void write(Workbook& book, const Written& w) {
+    if (w.record < 0) {
+        book.setCell(w.row, 4, "Итого:");
+        book.setCell(w.row, 5, 1234.5);
+        book.setCell(w.row + 2, 1, "Подпись");
+        return;
+    }
+    book.setCell(w.row, 1, static_cast<std::int32_t>(w.record + 1));
+    book.setCell(w.row, 2, w.record % 3 ? "Пассажир " + std::to_string(w.record) : std::string(" <&> \"007\" "));
+    book.setCell(w.row, 5, 0.25 * w.record);
+}
+
+Workbook filledByWriting(const std::vector<Written>& rows) {
+    Workbook book = Workbook::open(kTemplates / "register.xltx");
+    book.setCell(2, 2, "01.05.2024 - 31.05.2024");
+    for (const Written& w : rows) write(book, w);
+    return book;
+}
+
 class StreamingTest : public ::testing::Test {
 protected:
     std::filesystem::path save(const Workbook& book, const std::string& name) {
@@ -75,6 +113,70 @@ TEST_F(StreamingTest, ARegisterFilledInOrderSavesTheSheetOfOneThatDidNotStream) 
         EXPECT_EQ(sheetPart(streamed), sheetPart(held)) << records;  // the reader checks each entry's CRC too
         EXPECT_NO_THROW(workbook_test::readWithOpenpyxl(streamed)) << records;
     }
+}
+
+TEST_F(StreamingTest, ARegisterWrittenDownwardSavesTheSheetOfOneThatDidNotStream) {
+    // From the data row the records overwrite the template's rows (its
+    // merge, its total's formula, its signature) before they pass its end.
+    for (std::int32_t first : {kDataRow, 20})
+        for (int records : {1, 2, 700}) {
+            std::vector<Written> rows = writtenDownward(records, first);
+            std::filesystem::path streamed = save(filledByWriting(rows), "streamed.xlsx");
+            // Written from the bottom up no row is ever finished.
+            std::reverse(rows.begin(), rows.end());
+            std::filesystem::path held = save(filledByWriting(rows), "held.xlsx");
+            EXPECT_EQ(sheetPart(streamed), sheetPart(held)) << first << " " << records;
+            EXPECT_NO_THROW(workbook_test::readWithOpenpyxl(streamed)) << first << " " << records;
+        }
+}
+
+// Two lists of one register, the second standing above the first (a
+// register of two carriage items): filled from the top, the upper list goes
+// in first and the lower one under the template's rows between them, which
+// the run passes over; filled from the bottom, nothing streams.
+Workbook filledAsTwoLists(int upper, int lower, std::int32_t upperRow, std::int32_t lowerRow, bool fromTheTop) {
+    Workbook book = Workbook::open(kTemplates / "register.xltx");
+    auto add = [&](std::int32_t at, int record) {
+        book.insertRows(at);
+        write(book, {at, record});
+    };
+    if (fromTheTop) {
+        for (int i = 0; i < upper; ++i) add(upperRow + i, i);
+        for (int i = 0; i < lower; ++i) add(lowerRow + upper + i, 1000 + i);
+    } else {
+        for (int i = lower - 1; i >= 0; --i) add(lowerRow, 1000 + i);
+        for (int i = upper - 1; i >= 0; --i) add(upperRow, i);
+    }
+    return book;
+}
+
+TEST_F(StreamingTest, TwoListsFilledFromTheTopSaveTheSheetOfOneThatDidNotStream) {
+    // Between rows 2 and 5 the title's rows; between 5 and 8 the total's
+    // formula, which ends the run: the lower list stays in memory.
+    for (auto [upperRow, lowerRow] : {std::pair{2, 5}, std::pair{5, 8}})
+        for (auto [upper, lower] : {std::pair{1, 1}, std::pair{300, 200}, std::pair{0, 3}}) {
+            std::filesystem::path streamed =
+                save(filledAsTwoLists(upper, lower, upperRow, lowerRow, true), "streamed.xlsx");
+            std::filesystem::path held = save(filledAsTwoLists(upper, lower, upperRow, lowerRow, false), "held.xlsx");
+            EXPECT_EQ(sheetPart(streamed), sheetPart(held)) << upperRow << " " << upper << " " << lower;
+            EXPECT_NO_THROW(workbook_test::readWithOpenpyxl(streamed));
+        }
+}
+
+TEST_F(StreamingTest, RowsWrittenDownwardAndTouchedAgainAreReadBackWhereTheyStand) {
+    std::vector<Written> rows = writtenDownward(300, 20);
+    Workbook book = filledByWriting(rows);
+    EXPECT_EQ(book.cell(30, 1), CellValue(11.0));
+    book.setCell(25, 2, "исправлено");
+    // then the writing goes on below, and finishes rows again
+    for (int i = 300; i < 400; ++i) write(book, {20 + i + 4, i});
+    Workbook saved = Workbook::open(save(book, "touched.xlsx"));
+    EXPECT_EQ(saved.cell(25, 2), CellValue("исправлено"));
+    EXPECT_EQ(saved.cell(27, 2), CellValue("Пассажир 7"));
+    EXPECT_EQ(saved.cell(321, 4), CellValue("Итого:"));
+    EXPECT_EQ(saved.cell(323, 1), CellValue("Подпись"));
+    EXPECT_EQ(saved.cell(324, 1), CellValue(301.0));
+    EXPECT_EQ(saved.cell(423, 1), CellValue(400.0));
 }
 
 TEST_F(StreamingTest, StreamedRowsTouchedAgainAreReadBackWhereTheyStand) {
@@ -102,6 +204,63 @@ TEST_F(StreamingTest, StreamedRowsTouchedAgainAreReadBackWhereTheyStand) {
     EXPECT_EQ(view.merges("Реестр").count("B" + std::to_string(kDataRow + 40) + ":C" + std::to_string(kDataRow + 40)), 1u);
     // One per data row (81 inserted and the template's), the title's, the header's, the footer's.
     EXPECT_EQ(view.merges("Реестр").size(), 82u + 3u);
+}
+
+// Which rows a sheet streams as cells are written, row by row, without
+// inserting: a row is finished when a cell of a later row is written while
+// it is the last row the sheet holds (and a row left behind with it).
+struct WriteOrderCase {
+    const char* name;
+    const char* rows;  // the sheet's rows as stored
+    std::vector<std::int32_t> writes;
+    std::vector<std::int32_t> streamed;
+};
+
+std::vector<std::int32_t> rowNumbers(const std::string& xml) {
+    std::vector<std::int32_t> numbers;
+    const std::string start = "<row r=\"";
+    for (std::size_t at = xml.find(start); at != std::string::npos; at = xml.find(start, at + 1))
+        numbers.push_back(std::stoi(xml.substr(at + start.size())));
+    return numbers;
+}
+
+// The sheet's XML with the streamed rows put back, and those rows.
+std::pair<std::string, std::vector<std::int32_t>> sheetAfter(const WriteOrderCase& c, bool reversed) {
+    detail::Sheet sheet("Лист",
+                        std::string("<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                                    "<sheetData>") + c.rows + "</sheetData></worksheet>");
+    std::vector<std::int32_t> writes = c.writes;
+    if (reversed) std::sort(writes.rbegin(), writes.rend());
+    for (std::int32_t row : writes) sheet.setNumber(sheet.cellForWrite(row, 2), row);
+    const detail::DeflatePiece* piece = nullptr;
+    std::size_t at = 0;
+    std::string text = sheet.xml(&piece, &at);
+    if (!piece) return {text, {}};
+    std::string rows = detail::inflateAll(*piece);
+    return {text.substr(0, at) + rows + text.substr(at), rowNumbers(rows)};
+}
+
+TEST(SheetStreaming, RowsWrittenDownwardBelowWhatTheSheetHoldsStreamAsTheyAreFinished) {
+    const char* kFirst = "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>";
+    const char* kFifth = "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"5\"><c r=\"A5\"><v>5</v></c></row>";
+    const char* kFormula = "<row r=\"1\"><c r=\"A1\"><f>B1*2</f></c></row><row r=\"3\"><c r=\"A3\"><f>B3*2</f></c></row>";
+    const WriteOrderCase cases[] = {
+        {"the last row stays", kFirst, {3, 4, 5, 6}, {3, 4, 5}},
+        {"one row: nothing finished", kFirst, {3}, {}},
+        {"a row written twice", kFirst, {3, 3, 4, 4, 5}, {3, 4}},
+        {"an empty row joins the run", kFirst, {3, 5, 6}, {3, 5}},
+        {"the sheet's own rows first", kFifth, {3, 4, 5, 6, 7}, {5, 6}},
+        {"a row with a formula stays", kFormula, {3, 4, 5}, {4}},
+        {"a row written back", kFirst, {3, 4, 5, 3, 6, 7}, {6}},
+        {"a row left behind goes with the next", kFirst, {3, 4, 2, 5, 6}, {3, 4, 5}},
+
+    };
+    for (const WriteOrderCase& c : cases) {
+        auto [streamed, rows] = sheetAfter(c, false);
+        EXPECT_EQ(rows, c.streamed) << c.name;
+        // Written from the bottom up no row is finished: the same sheet.
+        EXPECT_EQ(streamed, sheetAfter(c, true).first) << c.name;
+    }
 }
 
 // A save killed part way (here by the file size limit, at a moment that does

@@ -106,6 +106,23 @@ TEST_F(RegisterEngineTest, SectionsStandInReverseOrderEachUnderItsLabel) {
                  {"A15", CellValue("Подпись")}});
 }
 
+TEST_F(RegisterEngineTest, ALaterSectionOfItsOwnDataRowStandsAboveTheEarlierOne) {
+    RegisterLayout layout = salesOfBlankSix();
+    layout.header.clear();
+    RegisterSection voids{blankSix("and IDOPERATIONTYPE = 3")};
+    voids.dataRow = 2;
+    layout.sections = {{blankSix("and IDOPERATIONTYPE = 1")}, voids};
+    produce(layout);
+    // five voids at 2, the heading row under them, the four sales at the
+    // data row moved by five, the template's rows under them all
+    expectCells(onlyReport(),
+                {{"A1", CellValue("Проверка")}, {"A2", CellValue(1)}, {"B2", CellValue("0600000002")},
+                 {"A6", CellValue(5)}, {"B6", CellValue("0600000006")}, {"A7", kEmpty}, {"A8", CellValue("№")},
+                 {"A9", CellValue(1)}, {"B9", CellValue("0600000001")}, {"D9", CellValue(800.0)},
+                 {"A12", CellValue(4)}, {"B12", CellValue("0600000014")}, {"A13", kEmpty},
+                 {"C14", CellValue("шаблон")}, {"A16", CellValue("Подпись")}});
+}
+
 TEST_F(RegisterEngineTest, ForwardRowsEndWithTheirTotals) {
     RegisterLayout layout = salesOfBlankSix();
     layout.header.clear();
@@ -179,6 +196,110 @@ TEST_F(RegisterEngineTest, FilteredRecordsKeepTheirPositionsAsNumbers) {
                                {"A5", CellValue(3)}, {"B5", CellValue("0600000013")}, {"D5", kEmpty},
                                {"A6", CellValue(4)}, {"D6", CellValue(222.0)},
                                {"A7", kEmpty}, {"C8", CellValue("шаблон")}});
+}
+
+// Heading rows, a filter, the count under the list and a lookup by the
+// records' own keys, over few records: the register of blank six's sales
+// with a heading by blank number in column C, the blank's sale date in E.
+struct InsertCase {
+    const char* name;
+    const char* operation;
+    Period period;
+    RowCondition filter;
+    std::vector<Cell> cells;
+};
+
+TEST_F(RegisterEngineTest, HeadingsFilterCountAndKeyLookupsTogether) {
+    const CellValue first = CellValue("0600000001"), thirteen = CellValue("0600000013"),
+                    fourteen = CellValue("0600000014");
+    const CellValue fourth = CellValue::date(2024, 3, 4, 10, 0), eighth = CellValue::date(2024, 3, 8, 10, 0),
+                    ninth = CellValue::date(2024, 3, 9, 10, 0);
+    const char* const kSales = "and IDOPERATIONTYPE = 1";
+    const InsertCase cases[] = {
+        {"every record, the last starting a run", kSales, report_test::march(), {},
+         {{"B2", first},
+          {"A4", CellValue(1)}, {"B4", first}, {"C4", kEmpty}, {"D4", CellValue(800.0)}, {"E4", fourth},
+          {"A5", CellValue(2)}, {"D5", CellValue(400.0)}, {"E5", fourth},
+          {"A6", kEmpty}, {"C6", thirteen},
+          {"A7", CellValue(3)}, {"B7", thirteen}, {"E7", eighth},
+          {"C8", fourteen},
+          {"A9", CellValue(4)}, {"B9", fourteen}, {"E9", ninth},
+          {"A10", kEmpty}, {"B10", kEmpty}, {"C10", kEmpty},  // the run's end
+          {"C12", CellValue("шаблон")}, {"B13", CellValue(4)}, {"A14", CellValue("Подпись")}}},
+        {"filtered: the numbers keep their gaps", kSales, report_test::march(), {{fieldIs("CUPONNUMBER", 1)}},
+         {{"B2", first},
+          {"A4", CellValue(1)}, {"D4", CellValue(800.0)},
+          {"C5", thirteen}, {"A6", CellValue(3)}, {"B6", thirteen},
+          {"C7", fourteen}, {"A8", CellValue(4)}, {"E8", ninth},
+          {"A9", kEmpty}, {"C9", kEmpty},
+          {"C11", CellValue("шаблон")}, {"B12", CellValue(4)}}},
+        {"a filter showing none", kSales, report_test::march(), {{fieldIs("CUPONNUMBER", 9)}},
+         {{"B2", kEmpty}, {"A4", kEmpty}, {"C5", CellValue("шаблон")}, {"B6", CellValue(4)},
+          {"A7", CellValue("Подпись")}}},
+        {"one record", "and IDOPERATIONTYPE = 1 and NUMBER = '0600000013'", report_test::march(), {},
+         {{"B2", thirteen}, {"A4", CellValue(1)}, {"B4", thirteen}, {"E4", eighth},
+          {"A5", kEmpty}, {"C5", kEmpty}, {"C7", CellValue("шаблон")}, {"B8", CellValue(1)}}},
+        {"no record", kSales, report_test::days(1, 30, 4), {},
+         {{"B2", kEmpty}, {"A4", kEmpty}, {"C5", CellValue("шаблон")}, {"B6", CellValue(0)},
+          {"A7", CellValue("Подпись")}}},
+    };
+    for (const InsertCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RegisterLayout layout = salesOfBlankSix();
+        layout.header.clear();
+        layout.sections = {{blankSix(c.operation)}};
+        layout.columns = {{2, RowRule::AsRead, {"NUMBER"}},
+                          {4, RowRule::Sum, {"PRICE"}, Kind::Double},
+                          {5, RowRule::Lookup, {"SaleDate"}}};
+        layout.lookups = {lookup::kSaleDate};
+        layout.headings = InsertHeadings{"NUMBER", 3, {2, 2}};
+        layout.rowFilter = c.filter;
+        layout.countCell = std::pair{6, 2};
+        produce(layout, c.period);
+        expectCells(workbook::Workbook::open(savedReports().back()), c.cells);
+    }
+}
+
+// Forward: groups by blank number with their count rows, then the totals,
+// their count and a signature under them, over few records.
+struct ForwardCase {
+    const char* name;
+    const char* operation;
+    Period period;
+    std::vector<Cell> cells;
+};
+
+TEST_F(RegisterEngineTest, ForwardGroupsAndTotalsOverFewRecords) {
+    const char* const kSales = "and IDOPERATIONTYPE = 1";
+    const CellValue director("Директоров Д.Д.");
+    const ForwardCase cases[] = {
+        {"groups of two and one and one", kSales, report_test::march(),
+         {{"E4", CellValue("0600000001")}, {"A4", CellValue(1)}, {"D4", CellValue(800.0)},
+          {"E5", kEmpty}, {"A5", CellValue(2)}, {"D5", CellValue(400.0)},
+          {"B6", CellValue("Бланк 0600000001")}, {"C6", CellValue(2)}, {"A6", kEmpty},
+          {"E7", CellValue("0600000013")}, {"A7", CellValue(3)}, {"B8", CellValue("Бланк 0600000013")},
+          {"C8", CellValue(1)}, {"A9", CellValue(4)}, {"B10", CellValue("Бланк 0600000014")}, {"C10", CellValue(1)},
+          {"B11", CellValue("Итого: ")}, {"D11", CellValue(1533.0)}, {"A13", CellValue(4)}, {"B14", director}}},
+        {"one record", "and IDOPERATIONTYPE = 1 and NUMBER = '0600000013'", report_test::march(),
+         {{"E4", CellValue("0600000013")}, {"A4", CellValue(1)}, {"D4", CellValue(111.0)},
+          {"B5", CellValue("Бланк 0600000013")}, {"C5", CellValue(1)},
+          {"B6", CellValue("Итого: ")}, {"D6", CellValue(111.0)}, {"A8", CellValue(1)}, {"B9", director}}},
+        {"no record: one group row, empty", kSales, report_test::days(1, 30, 4),
+         {{"A4", kEmpty}, {"B4", CellValue("Бланк ")}, {"C4", CellValue(0)},
+          {"B5", CellValue("Итого: ")}, {"D5", CellValue(0.0)}, {"A7", CellValue(0)}, {"B8", director}}},
+    };
+    for (const ForwardCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RegisterLayout layout = salesOfBlankSix();
+        layout.header.clear();
+        layout.sections = {{blankSix(c.operation)}};
+        layout.columns = {{2, RowRule::AsRead, {"NUMBER"}}, {4, RowRule::Sum, {"PRICE"}, Kind::Double}};
+        layout.fill = Fill::Forward;
+        layout.groups = ForwardGroups{"NUMBER", 10, 5, "Бланк ", 2, 3};
+        layout.totals = Totals{2, "Итого: ", {4}, Kind::Kopecks, {2}, 1, {{3, 2, {bound(param::kDirector)}}}};
+        produce(layout, c.period);
+        expectCells(workbook::Workbook::open(savedReports().back()), c.cells);
+    }
 }
 
 }  // namespace
