@@ -9,8 +9,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <stdexcept>
 
 #include "bench/floor.h"
 #include "bench/report_world.h"
@@ -18,7 +16,6 @@
 #include "reports/registers/aeroflot_registers.h"
 #include "reports/registers/airport_registers.h"
 #include "reports/registers/general_registers.h"
-#include "spreadsheet/mv_excel.h"
 
 namespace {
 
@@ -48,26 +45,9 @@ reports::Params office() {
     return p;
 }
 
-reports::Period periodOf(const benchmark::State& state) {
-    return {db::DateTime::date(2024, 1, 1), db::DateTime::date(2024, state.range(0) != 0 ? 12 : 1, 31)};
-}
-
 // The register beside its floor.
 void run(benchmark::State& state, const reports::RegisterLayout& layout) {
-    const reports::Period period = periodOf(state);
-    auto job = reports::registerJob(layout);
-    const std::filesystem::path floorFile = world().folder() / "floor.xlsx";
-    bench::reportBesideFloor(
-        state,
-        [&] {
-            reports::ReportRun run(world().connection(), period, office());
-            return bench::registerFloor(layout, run, floorFile);
-        },
-        [&] {
-            reports::ReportRun run(world().connection(), period, office());
-            if (!reports::produce(job, run)) throw std::runtime_error("the template did not open");
-            std::filesystem::remove(mvExcel::lastSavedReport());
-        });
+    bench::registerBesideFloor(state, world(), layout, bench::januaryOrYear(state), office());
     state.counters["coupons"] = state.range(0) != 0 ? kCoupons : kJanuaryCoupons;
 }
 

@@ -12,10 +12,12 @@
 #include <unordered_set>
 #include <utility>
 
+#include "bench/report_world.h"
 #include "platform/db/sql_builder.h"
 #include "reports/common/labels.h"
 #include "reports/common/result_row.h"
 #include "reports/common/row_test.h"
+#include "spreadsheet/mv_excel.h"
 
 namespace bench {
 
@@ -638,6 +640,27 @@ void reportBesideFloor(benchmark::State& state, const std::function<std::size_t(
     state.counters["floor_ms"] = 1000.0 * floorSeconds / iterations;
     state.counters["ratio"] = floorSeconds > 0 ? reportSeconds / floorSeconds : 0.0;
     state.counters["peak_MB"] = peakMegabytes();
+}
+
+void registerBesideFloor(benchmark::State& state, ReportWorld& world, const reports::RegisterLayout& layout,
+                         const reports::Period& period, const reports::Params& params) {
+    const reports::ReportJob job = reports::registerJob(layout);
+    const std::filesystem::path floorFile = world.folder() / "floor.xlsx";
+    reportBesideFloor(
+        state,
+        [&] {
+            reports::ReportRun run(world.connection(), period, params);
+            return registerFloor(layout, run, floorFile);
+        },
+        [&] {
+            reports::ReportRun run(world.connection(), period, params);
+            if (!reports::produce(job, run)) throw std::runtime_error("the template did not open");
+            std::filesystem::remove(mvExcel::lastSavedReport());
+        });
+}
+
+reports::Period januaryOrYear(const benchmark::State& state) {
+    return {db::DateTime::date(2024, 1, 1), db::DateTime::date(2024, state.range(0) != 0 ? 12 : 1, 31)};
 }
 
 void januaryAndYear(benchmark::internal::Benchmark* cases) {

@@ -30,6 +30,8 @@
 
 namespace bench {
 
+class ReportWorld;
+
 // The process's peak resident size so far, in megabytes: a case's own only
 // when it runs in a process of its own (bench/run-each.sh).
 double peakMegabytes();
@@ -81,6 +83,14 @@ std::size_t registerFloor(const reports::RegisterLayout& layout, reports::Report
 // returned them) and peak_MB. Use manual time (januaryAndYear does).
 void reportBesideFloor(benchmark::State& state, const std::function<std::size_t()>& floor,
                        const std::function<void()>& report);
+
+// A register produced in `world` beside its floor, both over `period` with
+// `params` (reportBesideFloor); the saved workbook is removed each time.
+void registerBesideFloor(benchmark::State& state, ReportWorld& world, const reports::RegisterLayout& layout,
+                         const reports::Period& period, const reports::Params& params);
+
+// January 2024 for a case's year:0, the whole of 2024 for year:1.
+reports::Period januaryOrYear(const benchmark::State& state);
 
 // The cases of a report over a period: year:0 January, year:1 the year;
 // manual time in milliseconds, three iterations.
