@@ -5,7 +5,7 @@
 # the process's peak resident size and the rows the floor wrote (a counter
 # a case does not set shows as "-").
 # Usage: bench/run-each.sh BINARY [filter]
-#   bench/run-each.sh build-rel/bin/coupon_registers_bench 'Sale'
+#   bench/run-each.sh <build>/bench/coupon_registers_bench 'Sale'
 set -euo pipefail
 
 if [ $# -lt 1 ] || [ $# -gt 2 ]; then
