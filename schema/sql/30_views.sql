@@ -24,10 +24,9 @@
    once per sale, not once per coupon, and the period and blank-type filters
    of the readers reach the sale's index through it. The "first" penalty and
    validator are joins that admit no earlier row, so a sale without either
-   costs one index probe. Both penalties are sought by the blank's number
-   alone ("+ 0" keeps the other indexes out): the operation type's would be
-   read over every penalty of the database, and a range of the key's up to
-   the penalty's key, for every sale. */
+   costs one index probe. The earlier penalty is sought by the blank's
+   number alone ("+ 0" keeps the key's index out): a range of the key's
+   index would be read up to the penalty's key for every such sale. */
 create view VCUPONS (
   IDSELL, SELLDATE, DEPARTUREDATE, IDBSO, BSONAME, SERIA, NUMBER, CUPONNUMBER,
   IDOPERATIONTYPE, IDPAYTYPE, IDCARRYTYPE, IDNUMBER, IDBSOFINE, NUMB1,
@@ -54,10 +53,10 @@ select x.IDSELL, x.SELLDATE, x.DEPARTUREDATE, x.IDBSO, x.BSONAME,
                ps.PASSENGERNAME, ps.DOCUMENTSERIA, ps.DOCUMENTNUMBER, ps.VPDSERIA,
                ps.VPDNUMBER, s.BRONCLASS, cu.NAMECURRENCY, s.CURS
           from SELL s
-          left join SELL f on f.IDBSOFINE = s.BSONUMBER and f.IDOPERATIONTYPE + 0 = 4
+          left join SELL f on f.IDBSOFINE = s.BSONUMBER and f.IDOPERATIONTYPE = 4
                and f.IDSELL <> s.IDSELL
                and not exists (select 1 from SELL e
-                                where e.IDBSOFINE = s.BSONUMBER and e.IDOPERATIONTYPE + 0 = 4
+                                where e.IDBSOFINE = s.BSONUMBER and e.IDOPERATIONTYPE = 4
                                   and e.IDSELL <> s.IDSELL and e.IDSELL + 0 < f.IDSELL)
           left join VALIDATOR v on v.IDPLACE = s.IDPLACE and v.IDBSO = s.IDBSO
                and not exists (select 1 from VALIDATOR w
@@ -107,10 +106,10 @@ select x.IDSELL, x.SELLDATE, x.DEPARTUREDATE, x.IDBSO, x.BSONAME,
                s.K95NUMBER, s.NOTES, s.PAYCODE, fm.FIRMNAME, s.BRONNUMBER,
                pt.PAYTYPENAME, p.PERSONCODE
           from SELL s
-          left join SELL f on f.IDBSOFINE = s.BSONUMBER and f.IDOPERATIONTYPE + 0 = 4
+          left join SELL f on f.IDBSOFINE = s.BSONUMBER and f.IDOPERATIONTYPE = 4
                and f.IDSELL <> s.IDSELL
                and not exists (select 1 from SELL e
-                                where e.IDBSOFINE = s.BSONUMBER and e.IDOPERATIONTYPE + 0 = 4
+                                where e.IDBSOFINE = s.BSONUMBER and e.IDOPERATIONTYPE = 4
                                   and e.IDSELL <> s.IDSELL and e.IDSELL + 0 < f.IDSELL)
           left join VALIDATOR v on v.IDPLACE = s.IDPLACE and v.IDBSO = s.IDBSO
                and not exists (select 1 from VALIDATOR w
@@ -132,9 +131,7 @@ select x.IDSELL, x.SELLDATE, x.DEPARTUREDATE, x.IDBSO, x.BSONAME,
    sub-select the server runs only for a reader that names the column.
    VCUPONS and VCUPONS_NEW join all of them for every row, which a reader
    of every column (a register) wants and a count over a year pays for
-   many times over. Same values, row for row. The penalty's МСО is found
-   by the blank's number alone and its few rows sorted ("+ 0"), not by
-   walking the key's index in order over the whole table. */
+   many times over. Same values, row for row. */
 create view VCUPONS_LAZY (
   IDSELL, SELLDATE, DEPARTUREDATE, IDBSO, BSONAME, SERIA, NUMBER, CUPONNUMBER,
   IDOPERATIONTYPE, IDPAYTYPE, IDCARRYTYPE, IDNUMBER, IDBSOFINE, NUMB1,
@@ -151,9 +148,9 @@ select s.IDSELL, s.SELLDATE, s.DEPARTUREDATE, s.IDBSO,
        s.BSOSERIA, s.BSONUMBER, c.CUPONNUMBER,
        s.IDOPERATIONTYPE, s.IDPAYTYPE, s.IDCARRYTYPE, s.IDNUMBER, s.IDBSOFINE,
        (select first 1 f.BSONUMBER from SELL f
-         where f.IDBSOFINE = s.BSONUMBER and f.IDOPERATIONTYPE + 0 = 4
+         where f.IDBSOFINE = s.BSONUMBER and f.IDOPERATIONTYPE = 4
            and f.IDSELL <> s.IDSELL
-         order by f.IDSELL + 0),
+         order by f.IDSELL),
        (select a.AIRCOMPANYCODE from AIRCOMPANY a where a.IDAIRCOMPANY = c.AIRID),
        (select a.AIRCOMPANY_PREFICS from AIRCOMPANY a where a.IDAIRCOMPANY = c.AIRID),
        (select p.PERSONNAME from PERSON p where p.IDPERSON = s.IDPERSON),
