@@ -21,6 +21,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "bench/bare_attachment.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
@@ -312,27 +313,8 @@ struct ReportSink {
 using namespace Firebird;
 
 // A second attachment to the same file, driven through the OO API alone.
-struct BareClient {
-    IMaster* master = fb_get_master_interface();
-    IUtil* util = master->getUtilInterface();
-    ThrowStatusWrapper status{master->getStatus()};
-    IAttachment* att = nullptr;
-
-    explicit BareClient(const std::string& path) {
-        IXpbBuilder* dpb = util->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
-        dpb->insertString(&status, isc_dpb_user_name, "SYSDBA");
-        dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
-        dpb->insertInt(&status, isc_dpb_sql_dialect, 1);
-        IProvider* prov = master->getDispatcher();
-        att = prov->attachDatabase(&status, path.c_str(), dpb->getBufferLength(&status),
-                                   dpb->getBuffer(&status));
-        prov->release();
-        dpb->dispose();
-    }
-    ~BareClient() {
-        att->detach(&status);
-        status.dispose();
-    }
+struct BareClient : bench::BareAttachment {
+    using BareAttachment::BareAttachment;
 
     // Reads every column of every row the way a report's cell needs it.
     double walk() {

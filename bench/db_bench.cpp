@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench/bare_attachment.h"
 #include "platform/db/database.h"
 
 namespace {
@@ -97,28 +98,7 @@ BENCHMARK(BM_LayerInsert)->Unit(benchmark::kMillisecond);
 
 using namespace Firebird;
 
-struct Bare {
-    IMaster* master = fb_get_master_interface();
-    IUtil* util = master->getUtilInterface();
-    ThrowStatusWrapper status{master->getStatus()};
-    IAttachment* att = nullptr;
-
-    explicit Bare(const std::string& path) {
-        IXpbBuilder* dpb = util->getXpbBuilder(&status, IXpbBuilder::DPB, nullptr, 0);
-        dpb->insertString(&status, isc_dpb_user_name, "SYSDBA");
-        dpb->insertString(&status, isc_dpb_lc_ctype, "UTF8");
-        dpb->insertInt(&status, isc_dpb_sql_dialect, 1);
-        IProvider* prov = master->getDispatcher();
-        att = prov->attachDatabase(&status, path.c_str(), dpb->getBufferLength(&status),
-                                   dpb->getBuffer(&status));
-        prov->release();
-        dpb->dispose();
-    }
-    ~Bare() {
-        att->detach(&status);
-        status.dispose();
-    }
-};
+using Bare = bench::BareAttachment;
 
 void BM_BareFetch(benchmark::State& state) {
     auto& f = fixture();
