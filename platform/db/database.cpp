@@ -360,12 +360,18 @@ void Transaction::forgetConnection() { m_handle = nullptr; }
 void Transaction::start() {
     if (m_handle) throw Error(Error::Category::Usage, "Транзакция уже активна");
     std::vector<unsigned char> tpb;
-    if (m_isolation == Isolation::Concurrency) {
-        tpb = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait,
-               isc_tpb_lock_timeout, 4, kLockWaitSeconds, 0, 0, 0};
-    } else {
-        tpb = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
-               isc_tpb_wait};
+    switch (m_isolation) {
+        case Isolation::Concurrency:
+            tpb = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait,
+                   isc_tpb_lock_timeout, 4, kLockWaitSeconds, 0, 0, 0};
+            break;
+        case Isolation::ReadCommittedReadOnly:
+            tpb = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
+                   isc_tpb_wait};
+            break;
+        case Isolation::SnapshotReadOnly:
+            tpb = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_wait};
+            break;
     }
     auto* st = status();
     try {

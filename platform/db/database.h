@@ -81,7 +81,9 @@ private:
 // How a transaction sees other desks' work.
 enum class Isolation {
     Concurrency,            // a snapshot, waits on locks: the shared work transaction
-    ReadCommittedReadOnly,  // sees every commit, writes nothing: reports
+    ReadCommittedReadOnly,  // sees every commit, writes nothing: lookups and checks
+    SnapshotReadOnly,       // one moment of the books, writes nothing: reports, whose
+                            // statements must agree with each other to the kopeck
 };
 
 // A transaction that can be started and ended many times over its life, as

@@ -6,7 +6,7 @@
 namespace reports {
 
 ReportRun::ReportRun(db::Connection& connection, Period period, Params params)
-    : m_transaction(std::make_unique<db::Transaction>(connection, db::Isolation::ReadCommittedReadOnly)),
+    : m_transaction(std::make_unique<db::Transaction>(connection, db::Isolation::SnapshotReadOnly)),
       m_period(period),
       m_params(std::move(params)) {
     m_params.set(param::kPeriodBegin, m_period.firstDay());

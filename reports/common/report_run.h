@@ -20,9 +20,12 @@ namespace reports {
 
 class ReportRun {
 public:
-    // Starts the reports' own transaction on `connection`: read committed
-    // and read only, so the report sees what every desk has committed and
-    // can change nothing. Sets the period params (param::kPeriodBegin,
+    // Starts the reports' own transaction on `connection`: a read-only
+    // snapshot, so the report sees what every desk had committed when it
+    // started, the same in each of its statements (a count above the list,
+    // a lookup read before the rows and a second pass over them agree with
+    // the rows even while the desks go on selling), and can change nothing.
+    // Sets the period params (param::kPeriodBegin,
     // param::kPeriodDayAfter). Throws db::Error when the transaction cannot
     // start, std::out_of_range for a period day that does not exist.
     ReportRun(db::Connection& connection, Period period, Params params);

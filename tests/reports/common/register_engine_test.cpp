@@ -260,6 +260,28 @@ TEST_F(RegisterEngineTest, HeadingsFilterCountAndKeyLookupsTogether) {
     }
 }
 
+// A register reads its cursor more than once (a count, a lookup's keys,
+// then the rows) while the desks go on selling: every statement of one run
+// reads the books as they stood when it began, so its figures agree.
+TEST_F(RegisterEngineTest, EveryStatementOfARunReadsTheMomentItBegan) {
+    const std::vector<SqlLine> sales{"Select count(*) From vCupons", "Where IDBSO = 6 and IDOPERATIONTYPE = 1",
+                                     SqlLine::period()};
+    auto count = [&sales](ReportRun& run) {
+        auto cursor = run.openCursor(sales);
+        EXPECT_TRUE(cursor->fetch());
+        return cursor->getInt64(0);
+    };
+    ReportRun run(connection(), report_test::march(), report_test::officeParams());
+    const std::int64_t before = count(run);
+    ASSERT_GT(before, 0);
+    // another desk turns the blanks' sales into refunds while the report runs
+    exec("update SELL set IDOPERATIONTYPE = 2 where IDBSO = 6 and IDOPERATIONTYPE = 1");
+    EXPECT_EQ(count(run), before);
+
+    ReportRun next(connection(), report_test::march(), report_test::officeParams());
+    EXPECT_EQ(count(next), 0);
+}
+
 // Forward: groups by blank number with their count rows, then the totals,
 // their count and a signature under them, over few records.
 struct ForwardCase {
