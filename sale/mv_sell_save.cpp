@@ -22,6 +22,7 @@
 #include "sale/sale_totals.h"
 #include "sale/sale_window_state.h"
 #include "sale/save_step.h"
+#include "sale/statement_cache.h"
 #include "schema/fixed_ids.h"
 
 namespace {
@@ -290,7 +291,7 @@ TfrmSell::SavedKeys TfrmSell::saveCouponAndTotals() {
     }
     // A tax line being entered would be dropped by the reload.
     dm.qryTaxes.checkBrowseMode();
-    sale::setSaleTotals(sale);
+    sale::setSaleTotals(sale, statements());
     if (sale.editing()) postSale();
     return keys;
 }
