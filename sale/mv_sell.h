@@ -304,7 +304,7 @@ private:
     void saveRouteBranch();
     void savePassenger();
     void postRoutePoint(const char* progressLine);
-    SavedKeys saveCouponAndTotals();
+    SavedKeys saveCouponAndTotals(bool routeBranch);
     void postSale();
     EntrySnapshot captureEntry() const;
     void undoSave(const EntrySnapshot& before);
