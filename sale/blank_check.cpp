@@ -38,7 +38,8 @@ std::optional<StockBlank> findBlank(StatementCache& statements, const db::Value&
                                     const std::string& number) {
     const bool anyType = blankType.isNull();
     db::Statement& find = statements.statement(
-        std::string("select first 1 IDBSOORDER, IDPERSON, IDSELL from BSOORDER where NUMBER = :NUMBER") +
+        std::string("select first 1 IDBSOORDER, IDPERSON, IDSELL from BSOORDER "
+                    "where NUMBER = :NUMBER") +
         (anyType ? "" : " and IDBSO = :IDBSO") + " order by IDBSOORDER");
     find.setParam("NUMBER", number);
     if (!anyType) find.setParam("IDBSO", blankType);
@@ -67,7 +68,8 @@ BlankVerdict judgeBlank(const StockBlank& blank, const SaleRef& sale, WarehouseR
 
 bool markBlank(StatementCache& statements, const db::Value& stockId, const SaleRef& sale) {
     db::Statement& mark = statements.statement(
-        "update BSOORDER set IDSELL = :IDSELL where IDBSOORDER = :ID and (IDSELL is null or IDSELL = :SAME)");
+        "update BSOORDER set IDSELL = :IDSELL where IDBSOORDER = :ID "
+        "and (IDSELL is null or IDSELL = :SAME)");
     mark.setParam("IDSELL", sale.saleId);
     mark.setParam("ID", stockId);
     mark.setParam("SAME", sale.saleId);

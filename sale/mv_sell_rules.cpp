@@ -290,8 +290,7 @@ void TfrmSell::ledBSOFineExit() {
     try {
         ui::showStatus("работа с МСО");
         Label34->setVisible(characters(edtNumber->text()) < 10);
-        const auto blank =
-            sale::findBlank(statements(), sale.fieldByName("IDBSO").value(), number);
+        const auto blank = sale::findBlank(statements(), sale.fieldByName("IDBSO").value(), number);
         if (!blank) {
             warn("Данный БСО ненайден.");
             Label25->setFontColor(Qt::red);

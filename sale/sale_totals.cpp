@@ -56,7 +56,8 @@ std::string sumsSelect() {
 
 }  // namespace
 
-std::vector<SaleColumnValue> saleTotalsFromCoupons(StatementCache& statements, const db::Value& saleId) {
+std::vector<SaleColumnValue> saleTotalsFromCoupons(StatementCache& statements,
+                                                   const db::Value& saleId) {
     static const std::string select = sumsSelect();
     db::Statement& sums = statements.statement(select);
     sums.setParam("SELLID", saleId);
@@ -93,7 +94,8 @@ void setSaleTotals(db::Dataset& sale, StatementCache& statements) {
 }
 
 void setSaleTotals(db::Dataset& sale) {
-    if (!sale.transaction()) throw db::Error(db::Error::Category::Usage, "набор продаж без транзакции");
+    if (!sale.transaction())
+        throw db::Error(db::Error::Category::Usage, "набор продаж без транзакции");
     StatementCache once(*sale.transaction());
     setSaleTotals(sale, once);
 }

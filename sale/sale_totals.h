@@ -32,7 +32,8 @@ struct SaleColumnValue {
 std::vector<SaleColumnValue> saleTotalsFromCoupons(db::Transaction& transaction,
                                                    const db::Value& saleId);
 // The same read with the statement prepared once, in the cache's transaction.
-std::vector<SaleColumnValue> saleTotalsFromCoupons(StatementCache& statements, const db::Value& saleId);
+std::vector<SaleColumnValue> saleTotalsFromCoupons(StatementCache& statements,
+                                                   const db::Value& saleId);
 
 // Gives the current row of `sale` (a dataset over SELL, put in edit when it
 // is browsing) the totals of its coupons, read in the dataset's own

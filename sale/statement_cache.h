@@ -16,7 +16,7 @@ class Transaction;
 namespace sale {
 
 class StatementCache {
-public:
+  public:
     explicit StatementCache(db::Transaction& transaction);
     ~StatementCache();
     StatementCache(const StatementCache&) = delete;
@@ -28,7 +28,7 @@ public:
     // every time after (its parameters are those last set). Throws db::Error.
     db::Statement& statement(const std::string& sql);
 
-private:
+  private:
     db::Transaction& m_transaction;
     std::map<std::string, std::unique_ptr<db::Statement>> m_statements;
 };

@@ -125,7 +125,8 @@ TEST_F(SaleRowsTest, PreparedTotalsAreEachSalesCouponsAsTheyStandNow) {
     db::Transaction t(*conn);
     sale::StatementCache statements(t);
     auto price = [&](long long saleId) {
-        for (const sale::SaleColumnValue& total : sale::saleTotalsFromCoupons(statements, db::Value(saleId)))
+        for (const sale::SaleColumnValue& total :
+             sale::saleTotalsFromCoupons(statements, db::Value(saleId)))
             if (total.column == "PRICE") return total.value.toDouble();
         ADD_FAILURE() << "no PRICE";
         return -1.0;
