@@ -5,6 +5,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/savepoint.h"
+#include "sale/statement_cache.h"
 
 namespace sale {
 namespace {
@@ -33,13 +34,13 @@ db::Value nextKey(db::Transaction& transaction, const char* generator) {
 
 }  // namespace
 
-std::optional<StockBlank> findBlank(db::Transaction& transaction, const db::Value& blankType,
+std::optional<StockBlank> findBlank(StatementCache& statements, const db::Value& blankType,
                                     const std::string& number) {
     const bool anyType = blankType.isNull();
-    db::Statement find(transaction,
-                       std::string("select first 1 IDBSOORDER, IDPERSON, IDSELL from BSOORDER "
-                                   "where NUMBER = :NUMBER") +
-                           (anyType ? "" : " and IDBSO = :IDBSO") + " order by IDBSOORDER");
+    db::Statement& find = statements.statement(
+        std::string("select first 1 IDBSOORDER, IDPERSON, IDSELL from BSOORDER "
+                    "where NUMBER = :NUMBER") +
+        (anyType ? "" : " and IDBSO = :IDBSO") + " order by IDBSOORDER");
     find.setParam("NUMBER", number);
     if (!anyType) find.setParam("IDBSO", blankType);
     find.execute();
@@ -47,6 +48,12 @@ std::optional<StockBlank> findBlank(db::Transaction& transaction, const db::Valu
     StockBlank blank{find.value(0), find.value(1), find.value(2)};
     find.closeCursor();
     return blank;
+}
+
+std::optional<StockBlank> findBlank(db::Transaction& transaction, const db::Value& blankType,
+                                    const std::string& number) {
+    StatementCache once(transaction);
+    return findBlank(once, blankType, number);
 }
 
 BlankVerdict judgeBlank(const StockBlank& blank, const SaleRef& sale, WarehouseRule rule) {
@@ -59,11 +66,20 @@ BlankVerdict judgeBlank(const StockBlank& blank, const SaleRef& sale, WarehouseR
     return sameId(blank.sale, sale.saleId) ? BlankVerdict::ThisSale : BlankVerdict::SoldByAnother;
 }
 
+bool markBlank(StatementCache& statements, const db::Value& stockId, const SaleRef& sale) {
+    db::Statement& mark = statements.statement(
+        "update BSOORDER set IDSELL = :IDSELL where IDBSOORDER = :ID "
+        "and (IDSELL is null or IDSELL = :SAME)");
+    mark.setParam("IDSELL", sale.saleId);
+    mark.setParam("ID", stockId);
+    mark.setParam("SAME", sale.saleId);
+    mark.execute();
+    return mark.rowsAffected() == 1;
+}
+
 bool markBlank(db::Transaction& transaction, const db::Value& stockId, const SaleRef& sale) {
-    return run(transaction,
-               "update BSOORDER set IDSELL = :IDSELL where IDBSOORDER = :ID "
-               "and (IDSELL is null or IDSELL = :SAME)",
-               {{"IDSELL", sale.saleId}, {"ID", stockId}, {"SAME", sale.saleId}}) == 1;
+    StatementCache once(transaction);
+    return markBlank(once, stockId, sale);
 }
 
 bool blankHeldByOpenWork(db::Transaction& transaction, const db::Value& stockId,

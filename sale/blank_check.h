@@ -26,6 +26,8 @@ class Transaction;
 
 namespace sale {
 
+class StatementCache;
+
 // Asked before a blank the stock does not know is added.
 inline constexpr const char* kUnknownBlankQuestion = "Данного БСО нет в существующей базе. Внести? ";
 
@@ -59,6 +61,9 @@ enum class WarehouseRule { AnyCashier, NotTheCashiers };
 // type. Throws db::Error.
 std::optional<StockBlank> findBlank(db::Transaction& transaction, const db::Value& blankType,
                                     const std::string& number);
+// The same with the statement prepared once, in the cache's transaction.
+std::optional<StockBlank> findBlank(StatementCache& statements, const db::Value& blankType,
+                                    const std::string& number);
 
 // The verdict for `sale` on a found blank. Pure.
 BlankVerdict judgeBlank(const StockBlank& blank, const SaleRef& sale, WarehouseRule rule);
@@ -68,6 +73,8 @@ BlankVerdict judgeBlank(const StockBlank& blank, const SaleRef& sale, WarehouseR
 // Throws db::Error; a conflict with another desk's uncommitted or newer
 // change is an Error of Category::LockConflict.
 bool markBlank(db::Transaction& transaction, const db::Value& stockId, const SaleRef& sale);
+// The same with the statement prepared once, in the cache's transaction.
+bool markBlank(StatementCache& statements, const db::Value& stockId, const SaleRef& sale);
 
 // After a lock conflict on the blank's row: true while no committed change
 // explains it (another desk's sale on the blank is still being entered),

@@ -15,6 +15,7 @@
 #include "platform/log/error_log.h"
 #include "platform/ui/services.h"
 #include "sale/sale_window_state.h"
+#include "sale/statement_cache.h"
 #include "sale/working_period.h"
 
 namespace {
@@ -54,6 +55,14 @@ TfrmSell::~TfrmSell() {
         } catch (...) {
         }
     }
+}
+
+// Made again when the data module has started another shared transaction.
+sale::StatementCache& TfrmSell::statements() {
+    db::Transaction& shared = *dmMain->IBTransactionSell;
+    if (!m_statements || &m_statements->transaction() != &shared)
+        m_statements = std::make_unique<sale::StatementCache>(shared);
+    return *m_statements;
 }
 
 void TfrmSell::bindHandlers() {

@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,6 +41,7 @@ namespace sale {
 struct CouponMoney;
 class PendingRow;
 struct SaleRef;
+class StatementCache;
 struct StockBlank;
 struct TicketSale;
 enum class BlankVerdict;
@@ -302,7 +304,7 @@ private:
     void saveRouteBranch();
     void savePassenger();
     void postRoutePoint(const char* progressLine);
-    SavedKeys saveCouponAndTotals();
+    SavedKeys saveCouponAndTotals(bool routeBranch);
     void postSale();
     EntrySnapshot captureEntry() const;
     void undoSave(const EntrySnapshot& before);
@@ -413,4 +415,7 @@ private:
     };
     std::optional<DeclinedBlank> m_declinedBlank;
     std::array<ui::Edit*, sale::kTicketFieldCount> m_ticketEdits{};
+    // The blank checks' and the save's statements, in the shared transaction.
+    sale::StatementCache& statements();
+    std::unique_ptr<sale::StatementCache> m_statements;
 };

@@ -110,11 +110,11 @@ bool TfrmSell::checkSaleBlank(bool askToAdd) {
     bool accepted = true;
     try {
         db::Transaction& t = *dm.IBTransactionSell;
-        std::optional<sale::StockBlank> blank = sale::findBlank(t, type, number);
+        std::optional<sale::StockBlank> blank = sale::findBlank(statements(), type, number);
         const std::string serial = sale.fieldByName("IDNUMBER").asString();
         if (!blank && !serial.empty()) {
             // The blank under its serial number: the same checks apply.
-            blank = sale::findBlank(t, type, serial);
+            blank = sale::findBlank(statements(), type, serial);
             if (!blank) {
                 ui::showStatus("Данного БСО нет в существующей базе.");
                 Label24->setFontColor(Qt::red);
@@ -175,7 +175,7 @@ bool TfrmSell::useBlank(const sale::StockBlank& blank, const std::string& number
     }
     if (!sale.editing()) return true;
     try {
-        if (!sale::markBlank(*dmMain->IBTransactionSell, blank.id, ref)) {
+        if (!sale::markBlank(statements(), blank.id, ref)) {
             reportSoldBlank(number);
             if (caption) caption->setFontColor(Qt::red);
             return false;
@@ -265,7 +265,7 @@ void TfrmSell::edK95Exit() {
     if (number.empty()) return;
     try {
         Label40->setVisible(characters(edK95->text()) < 8);
-        const auto blank = sale::findBlank(*dmMain->IBTransactionSell, db::Value(btK95), number);
+        const auto blank = sale::findBlank(statements(), db::Value(btK95), number);
         if (!blank) {
             warn("Данного МСО нет в базе.");
             return;
@@ -290,8 +290,7 @@ void TfrmSell::ledBSOFineExit() {
     try {
         ui::showStatus("работа с МСО");
         Label34->setVisible(characters(edtNumber->text()) < 10);
-        const auto blank =
-            sale::findBlank(*dmMain->IBTransactionSell, sale.fieldByName("IDBSO").value(), number);
+        const auto blank = sale::findBlank(statements(), sale.fieldByName("IDBSO").value(), number);
         if (!blank) {
             warn("Данный БСО ненайден.");
             Label25->setFontColor(Qt::red);
@@ -316,11 +315,10 @@ void TfrmSell::dedIDCuponExit() {
     try {
         ui::showStatus("работа с БСО");
         Label34->setVisible(characters(edtNumber->text()) < 10);
-        db::Transaction& t = *dmMain->IBTransactionSell;
         const db::Value type = sale.fieldByName("IDBSO").value();
         const std::string serial = sale.fieldByName("IDNUMBER").asString();
-        if (!type.isNull() && !sale::findBlank(t, type, number) && !serial.empty()) {
-            if (const auto blank = sale::findBlank(t, type, serial)) {
+        if (!type.isNull() && !sale::findBlank(statements(), type, number) && !serial.empty()) {
+            if (const auto blank = sale::findBlank(statements(), type, serial)) {
                 useBlank(*blank, number, ownBlankUse());
             } else {
                 warn("Данного БСО нет в существующей базе.");

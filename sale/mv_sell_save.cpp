@@ -22,6 +22,7 @@
 #include "sale/sale_totals.h"
 #include "sale/sale_window_state.h"
 #include "sale/save_step.h"
+#include "sale/statement_cache.h"
 #include "schema/fixed_ids.h"
 
 namespace {
@@ -124,7 +125,7 @@ bool TfrmSell::saveAsOneStep(bool routeBranch, std::string& journal, std::string
             sellDateText = dmMain->qrySell.fieldByName("SELLDATE").asString();
             journal = saveSaleBranch();
         }
-        keys = saveCouponAndTotals();
+        keys = saveCouponAndTotals(routeBranch);
         step.release();
         return true;
     } catch (const std::exception& e) {
@@ -192,12 +193,12 @@ std::string TfrmSell::saveSaleBranch() {
             : std::optional<db::DateTime>(sale.fieldByName("SELLDATE").asDateTime()),
         sale.fieldByName("IDPLACE").asInteger(),
         sale.fieldByName("PAYCODE").asInteger()};
-    // The passenger first, so the sale is written once, with its passenger
-    // (all of it is one step: the order shows nowhere else).
+    // The sale row is written last, once, with its passenger, its route's
+    // carriage type and its totals: every post of it redraws the sale list.
+    // All of it is one step, so the order shows nowhere else.
     savePassenger();
     progress("Добавление пассажира \n\r");
     sale.fieldByName("PASSENGER").setValue(dm.qryPassenger.fieldByName("IDPASSENGER").value());
-    postSale();
     if (dm.qryTrace.state() == db::DatasetState::Insert)
         postRoutePoint("Добавление в трассу ИД билета \n\r");
     CheckBox1->setChecked(true);
@@ -262,24 +263,25 @@ void TfrmSell::postSale() {
 
 // ---------------------------------------------------------------- coupon and totals
 
-TfrmSell::SavedKeys TfrmSell::saveCouponAndTotals() {
+// A sale being entered on the route branch is written before its coupon;
+// the sale branch leaves it to the end, to be written once with its totals.
+TfrmSell::SavedKeys TfrmSell::saveCouponAndTotals(bool routeBranch) {
     TdmMain& dm = *dmMain;
     db::Query& sale = dm.qrySell;
     db::Query& coupon = dm.qryCupon;
     if (!coupon.active()) coupon.open();
     db::Value couponId = coupon.fieldByName("CUPONID").value();
-    if (sale.state() == db::DatasetState::Insert) {
+    if (routeBranch && sale.state() == db::DatasetState::Insert) {
         progress("Запись билета \n\r");
         postSale();
         sale.edit();
     }
     if (coupon.state() != db::DatasetState::Edit) {
         progress("Перевод купона в режим редактирования \n\r");
-        // Moving to it first ends a new coupon: stored when typed into, dropped when not.
+        // Moving to it ends a new coupon: stored when typed into, dropped
+        // when not. A coupon only shown has nothing to store again.
         if (couponId.isNull() || !coupon.locate("CUPONID", couponId))
             progress("- запись купона ненайдена \n\r");
-        // A sale without coupons has none to edit.
-        if (!coupon.isEmpty()) coupon.edit();
     }
     progress("перенос данных в купоны \n\r");
     SavedKeys keys{sale.fieldByName("IDSELL").value(), sale.fieldByName("IDPERSON").value(),
@@ -290,7 +292,7 @@ TfrmSell::SavedKeys TfrmSell::saveCouponAndTotals() {
     }
     // A tax line being entered would be dropped by the reload.
     dm.qryTaxes.checkBrowseMode();
-    sale::setSaleTotals(sale);
+    sale::setSaleTotals(sale, statements());
     if (sale.editing()) postSale();
     return keys;
 }

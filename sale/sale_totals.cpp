@@ -3,6 +3,7 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "sale/money.h"
+#include "sale/statement_cache.h"
 
 namespace sale {
 namespace {
@@ -55,9 +56,10 @@ std::string sumsSelect() {
 
 }  // namespace
 
-std::vector<SaleColumnValue> saleTotalsFromCoupons(db::Transaction& transaction,
+std::vector<SaleColumnValue> saleTotalsFromCoupons(StatementCache& statements,
                                                    const db::Value& saleId) {
-    db::Statement sums(transaction, sumsSelect());
+    static const std::string select = sumsSelect();
+    db::Statement& sums = statements.statement(select);
     sums.setParam("SELLID", saleId);
     sums.execute();
     const bool found = sums.fetch();
@@ -76,12 +78,26 @@ std::vector<SaleColumnValue> saleTotalsFromCoupons(db::Transaction& transaction,
     return totals;
 }
 
-void setSaleTotals(db::Dataset& sale) {
-    if (!sale.transaction()) throw db::Error(db::Error::Category::Usage, "набор продаж без транзакции");
+std::vector<SaleColumnValue> saleTotalsFromCoupons(db::Transaction& transaction,
+                                                   const db::Value& saleId) {
+    StatementCache once(transaction);
+    return saleTotalsFromCoupons(once, saleId);
+}
+
+void setSaleTotals(db::Dataset& sale, StatementCache& statements) {
+    if (sale.transaction() != &statements.transaction())
+        throw db::Error(db::Error::Category::Usage, "набор продаж в другой транзакции");
     const db::Value saleId = sale.fieldByName("IDSELL").value();
-    const std::vector<SaleColumnValue> totals = saleTotalsFromCoupons(*sale.transaction(), saleId);
+    const std::vector<SaleColumnValue> totals = saleTotalsFromCoupons(statements, saleId);
     if (!sale.editing()) sale.edit();
     for (const SaleColumnValue& total : totals) sale.fieldByName(total.column).setValue(total.value);
+}
+
+void setSaleTotals(db::Dataset& sale) {
+    if (!sale.transaction())
+        throw db::Error(db::Error::Category::Usage, "набор продаж без транзакции");
+    StatementCache once(*sale.transaction());
+    setSaleTotals(sale, once);
 }
 
 void storeSaleTotals(db::Transaction& transaction, const db::Value& saleId) {

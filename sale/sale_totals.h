@@ -16,6 +16,8 @@ class Transaction;
 
 namespace sale {
 
+class StatementCache;
+
 // One money column of a sale and the value its coupons give it.
 struct SaleColumnValue {
     std::string column;  // a column of SELL
@@ -29,11 +31,16 @@ struct SaleColumnValue {
 // Rounded to kopecks; TAXNDS, whole roubles in SELL, half up. Throws db::Error.
 std::vector<SaleColumnValue> saleTotalsFromCoupons(db::Transaction& transaction,
                                                    const db::Value& saleId);
+// The same read with the statement prepared once, in the cache's transaction.
+std::vector<SaleColumnValue> saleTotalsFromCoupons(StatementCache& statements,
+                                                   const db::Value& saleId);
 
 // Gives the current row of `sale` (a dataset over SELL, put in edit when it
 // is browsing) the totals of its coupons, read in the dataset's own
 // transaction; the caller posts. Throws db::Error.
 void setSaleTotals(db::Dataset& sale);
+// The same read through `statements`, whose transaction must be the dataset's.
+void setSaleTotals(db::Dataset& sale, StatementCache& statements);
 
 // Writes the totals of its coupons into the stored row of sale `saleId`.
 // Throws db::Error.

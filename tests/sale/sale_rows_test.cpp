@@ -15,6 +15,7 @@
 #include "sale/carry_type.h"
 #include "sale/refund_copy.h"
 #include "sale/sale_totals.h"
+#include "sale/statement_cache.h"
 #include "sale/ticket_recount.h"
 #include "schema/fixed_ids.h"
 #include "tests/schema/schema_test_support.h"
@@ -115,6 +116,35 @@ INSTANTIATE_TEST_SUITE_P(
                    {"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0",
                     "0", "0", "0"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The save reads the totals with a statement prepared once: each sale's
+// sums, read again after its coupons changed and the transaction committed.
+TEST_F(SaleRowsTest, PreparedTotalsAreEachSalesCouponsAsTheyStandNow) {
+    exec("insert into CUPON (CUPONID, SELLID, PRICE) values (1, 1, 100)");
+    exec("insert into CUPON (CUPONID, SELLID, PRICE) values (2, 2, 300)");
+    db::Transaction t(*conn);
+    sale::StatementCache statements(t);
+    auto price = [&](long long saleId) {
+        for (const sale::SaleColumnValue& total :
+             sale::saleTotalsFromCoupons(statements, db::Value(saleId)))
+            if (total.column == "PRICE") return total.value.toDouble();
+        ADD_FAILURE() << "no PRICE";
+        return -1.0;
+    };
+    EXPECT_EQ(price(1), 100);
+    EXPECT_EQ(price(2), 300);
+    t.commit();
+    exec("insert into CUPON (CUPONID, SELLID, PRICE) values (3, 1, 50.5)");
+    EXPECT_EQ(price(1), 150.5);
+    EXPECT_EQ(price(3), 0);
+    // The dataset's own transaction only: another would read other coupons.
+    db::Transaction other(*conn);
+    db::Table sales(&other);
+    sales.setTableName("SELL");
+    exec("insert into SELL (IDSELL, IDPERSON) values (1, 100)");
+    sales.open();
+    EXPECT_THROW(sale::setSaleTotals(sales, statements), db::Error);
+}
 
 // ---------------------------------------------------------------- the stored recount
 

@@ -14,6 +14,7 @@
 #include "platform/db/database.h"
 #include "sale/blank_check.h"
 #include "sale/commission_rule.h"
+#include "sale/statement_cache.h"
 #include "schema/builder.h"
 #include "schema/script_runner.h"
 #include "tests/schema/schema_test_support.h"
@@ -124,6 +125,26 @@ TEST_F(BlankStockTest, ASaleNeverStoredGivesItsBlanksBack) {
     EXPECT_EQ(sale::releaseBlanksOfUnsavedSale(t, id(60)), 0);  // stored: keeps its blank
     EXPECT_TRUE(sale::findBlank(t, id(1), "0012345678")->sale.isNull());
     EXPECT_EQ(sale::findBlank(t, id(7), "0012345678")->sale.toInt64(), 60);
+}
+
+// The sale window keeps these statements prepared for its shared
+// transaction, which commits after every save and goes on: each answer is
+// read anew, in the transaction as it stands then.
+TEST_F(BlankStockTest, PreparedChecksAnswerAnewAfterEachCommit) {
+    db::Transaction t(*conn);
+    sale::StatementCache statements(t);
+    EXPECT_TRUE(sale::findBlank(statements, id(1), "0012345678")->sale.isNull());
+    EXPECT_TRUE(sale::markBlank(statements, id(1), {id(50), id(100)}));
+    t.commitRetaining();
+    EXPECT_EQ(sale::findBlank(statements, id(1), "0012345678")->sale.toInt64(), 50);
+    EXPECT_FALSE(sale::markBlank(statements, id(1), {id(51), id(100)}));
+    t.commit();
+    // Another desk's sale, committed while the transaction was ended.
+    schema_test::exec(*conn, "update BSOORDER set IDSELL = 70 where IDBSOORDER = 2");
+    EXPECT_EQ(sale::findBlank(statements, id(7), "0012345678")->sale.toInt64(), 70);
+    EXPECT_FALSE(sale::markBlank(statements, id(2), {id(50), id(100)}));
+    EXPECT_FALSE(sale::findBlank(statements, id(1), "0099"));
+    EXPECT_EQ(sale::findBlank(statements, {}, "0012345678")->id.toInt64(), 1);  // any blank type
 }
 
 // ---------------------------------------------------------------- two desks
