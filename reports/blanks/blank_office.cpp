@@ -52,13 +52,13 @@ SqlLine byId(bool oneType) {
     return oneType ? SqlLine("Where o.IDBSO = ", bound(rp::kBlank)) : SqlLine("Where o.IDBSO is not null");
 }
 
-// The statements list NUMBER first among their distinct fields: the server
-// then sorts once for both the distinct rows and their order.
-
 // Within the period: on or after its first day, before the day after it.
 RowCondition within(const char* field, const db::Value& begin, const db::Value& dayAfter) {
     return {{fieldNotBefore(field, begin), fieldBefore(field, dayAfter)}};
 }
+
+// The statements list NUMBER first among their distinct fields: the server
+// then sorts once for both the distinct rows and their order.
 
 // `begin` and `dayAfter` are the period's bounds (the conditions that split
 // a read's rows between sections read them; any values do for the
