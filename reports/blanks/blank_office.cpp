@@ -52,10 +52,18 @@ SqlLine byId(bool oneType) {
     return oneType ? SqlLine("Where o.IDBSO = ", bound(rp::kBlank)) : SqlLine("Where o.IDBSO is not null");
 }
 
+// Within the period: on or after its first day, before the day after it.
+RowCondition within(const char* field, const db::Value& begin, const db::Value& dayAfter) {
+    return {{fieldNotBefore(field, begin), fieldBefore(field, dayAfter)}};
+}
+
 // The statements list NUMBER first among their distinct fields: the server
 // then sorts once for both the distinct rows and their order.
 
-OfficePart warehousePart(bool oneType) {
+// `begin` and `dayAfter` are the period's bounds (the conditions that split
+// a read's rows between sections read them; any values do for the
+// statements alone).
+OfficePart warehousePart(bool oneType, const db::Value& begin, const db::Value& dayAfter) {
     OfficePart part;
     part.sections = {{0, {3, 4, 6}, true, true}, {1, {7, 8, 10}, true}, {2, {11, 12, 14}}, {3, {23, 24, 26}}};
     part.reads = {
@@ -63,14 +71,14 @@ OfficePart warehousePart(bool oneType) {
           SqlLine("and DateIn < ", bound(kBegin)), SqlLine("and (DateOut >= ", bound(kBegin), " or DateOut is null)"),
           "Order by  NUMBER"},
          "BSONAME", {{0, {}}}},
-        {{"Select o.IDBSOORDER, o.IDBSO, o.NUMBER, o.SERIA From BSOOrder o", byId(oneType),
-          SqlLine("and ((o.BSODataIn >= ", bound(kBegin), ")"), SqlLine("and (o.BSODataIn < ", bound(kDayAfter), "))"),
+        // The blanks received and those issued in the period by one walk
+        // over the stock in number order; most blanks of a long period are
+        // both.
+        {{"Select o.IDBSO, o.NUMBER, o.SERIA, o.BSODATAIN, o.BSODATAOUT From BSOOrder o", byId(oneType),
+          SqlLine("and (((o.BSODataIn >= ", bound(kBegin), ") and (o.BSODataIn < ", bound(kDayAfter), "))"),
+          SqlLine("or ((o.BSODataOut >= ", bound(kBegin), ") and (o.BSODataOut < ", bound(kDayAfter), ")))"),
           "Order by  NUMBER"},
-         "IDBSO", {{1, {}}}},
-        {{"Select o.IDBSOORDER, o.IDBSO, o.NUMBER, o.SERIA From BSOOrder o", byId(oneType),
-          SqlLine("and ((o.BSODataOut >= ", bound(kBegin), ")"), SqlLine("and (o.BSODataOut < ", bound(kDayAfter), "))"),
-          "Order by  NUMBER"},
-         "IDBSO", {{2, {}}}},
+         "IDBSO", {{1, within("BSODATAIN", begin, dayAfter)}, {2, within("BSODATAOUT", begin, dayAfter)}}},
         {{"Select distinct NUMBER, BSONAME, SERIA From VBSOSklad", byName(oneType),
           SqlLine("and ((DateOut is Null)or(DateOut >= ", bound(kDayAfter), "))"), "and (DateIn is not Null)",
           SqlLine("and (DateIn < ", bound(kDayAfter), ")"), "Order by NUMBER"},
@@ -84,8 +92,6 @@ RowCondition heldAt(const db::Value& moment) {
     return {{fieldBefore("DATEIN", moment), fieldNotBefore("DATEOUT", moment), fieldNotBefore("SELLDATE", moment)}};
 }
 
-// `begin` and `dayAfter` are the period's bounds (the balances' conditions
-// read them; any values do for the statements alone).
 OfficePart cashierPart(bool oneType, const db::Value& begin, const db::Value& dayAfter) {
     const SqlLine holders("and (PersonName is not Null and PersonName <> 'в АК')");
     const SqlLine order(oneType ? "Order by  NUMBER, PersonName" : "Order by  NUMBER");
@@ -106,13 +112,19 @@ OfficePart cashierPart(bool oneType, const db::Value& begin, const db::Value& da
         return lines;
     };
     part.reads = {
-        // Both balances from the rows held at the start or at the end: taken
-        // by the last day, neither passed on nor sold before the first.
+        // Both balances from one read of the rows held at the start or at
+        // the end: taken by the last day, neither passed on nor sold before
+        // the first, and either taken before the first or still held after
+        // the last. Over a long period most rows are held at neither moment
+        // (taken and sold inside it); they are dropped before the sort.
         {with(custody("Select distinct NUMBER, PERSONName, BSONAME, SERIA, DateIn, DateOut, SellDate", Holder::Named,
                       Sale::Any),
               {byName(oneType), holders, SqlLine("and DateIn < ", bound(kDayAfter)),
-          SqlLine("and ((DateOut >= ", bound(kBegin), ")or(DateOut is Null))"),
-               SqlLine("and ((SellDate >= ", bound(kBegin), ")or(SellDate is Null))"), order}),
+               SqlLine("and ((DateOut >= ", bound(kBegin), ")or(DateOut is Null))"),
+               SqlLine("and ((SellDate >= ", bound(kBegin), ")or(SellDate is Null))"),
+               SqlLine("and ((DateIn < ", bound(kBegin), ")or(((DateOut >= ", bound(kDayAfter),
+                       ")or(DateOut is Null))and((SellDate >= ", bound(kDayAfter), ")or(SellDate is Null))))"),
+               order}),
          "BSONAME", {{0, heldAt(begin)}, {4, heldAt(dayAfter)}}},
         {with(custody("Select distinct NUMBER, PERSONName, BSONAME, SERIA, DateOut", Holder::AnyOrNone, Sale::NotRead),
               {byName(oneType), SqlLine("and DateOut >= ", bound(kBegin)), SqlLine("and DateOut < ", bound(kDayAfter)),
@@ -198,7 +210,7 @@ private:
 
 std::vector<std::vector<SqlLine>> officeMovementStatements(bool oneType) {
     std::vector<std::vector<SqlLine>> all;
-    for (const OfficePart& part : {warehousePart(oneType), cashierPart(oneType, {}, {})})
+    for (const OfficePart& part : {warehousePart(oneType, {}, {}), cashierPart(oneType, {}, {})})
         for (const OfficeRead& read : part.reads) all.push_back(read.lines);
     return all;
 }
@@ -223,7 +235,7 @@ void fillOfficeMovement(ReportRun& run, CellSink& sink) {
         }
     }
     OfficeSheet sheet(sink);
-    const OfficePart warehouse = warehousePart(oneType);
+    const OfficePart warehouse = warehousePart(oneType, params.get(kBegin), params.get(kDayAfter));
     const OfficePart cashiers = cashierPart(oneType, params.get(kBegin), params.get(kDayAfter));
     const std::vector<KeyedRuns> warehouseRead = readPart(run, params, warehouse);
     const std::vector<KeyedRuns> cashiersRead = readPart(run, params, cashiers);

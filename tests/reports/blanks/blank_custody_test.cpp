@@ -127,6 +127,101 @@ TEST_F(CashierMovementTest, TheWholeOfficeForOneType) {
     });
 }
 
+// The whole office's balances, receipts and issues at the edges of the
+// period (March): each blank's number stands alone, so that each is a run
+// of its own, and each section lists its runs' first numbers with their
+// holders, in row order.
+class OfficeSectionsTest : public report_test::ReportTest {
+protected:
+    void SetUp() override {
+        ReportTest::SetUp();
+        exec("insert into PERSON (IDPERSON, PERSONNAME) values (55, 'Иванова Т.')");
+        exec("insert into PERSON (IDPERSON, PERSONNAME) values (56, 'Петров П.')");
+        int log = 9700;
+        // A blank of type 1: received and issued (null: not issued), held by
+        // `holders` in turn from their dates, sold on `sold` (null: unsold).
+        auto blank = [&](int id, const char* number, const char* in, const char* out,
+                         std::vector<std::pair<const char*, const char*>> holders, const char* sold) {
+            const std::string seller = holders.empty() ? "null" : holders.back().first;
+            if (std::string(sold) != "null")
+                exec("insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, SELLDATE, "
+                     "BSONUMBER) values (" + std::to_string(id) + ", 1, 1, 1, 1, 1, " + sold + ", '" + number + "')");
+            exec("insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER, BSODATAIN, BSODATAOUT, IDPERSON, IDSELL) "
+                 "values (" + std::to_string(id) + ", 1, 'А1', '" + number + "', " + in + ", " + out + ", " + seller +
+                 ", " + (std::string(sold) == "null" ? "null" : std::to_string(id)) + ")");
+            for (size_t h = 0; h < holders.size(); ++h) {
+                const char* until = h + 1 < holders.size() ? holders[h + 1].second : "null";
+                exec("insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN, DATEOUT) values (" +
+                     std::to_string(++log) + ", " + std::to_string(id) + ", " + holders[h].first + ", " +
+                     holders[h].second + ", " + until + ")");
+            }
+        };
+        // Issued before the period, sold in it.
+        blank(9901, "0110", "'15.02.2024'", "'20.02.2024'", {{"55", "'20.02.2024'"}}, "'10.03.2024'");
+        // Issued before the period, passed on in it, held at its end.
+        blank(9902, "0120", "'15.02.2024'", "'20.02.2024'", {{"55", "'20.02.2024'"}, {"56", "'12.03.2024'"}}, "null");
+        // Received and issued in the period, held at its end.
+        blank(9903, "0130", "'01.03.2024'", "'05.03.2024'", {{"56", "'05.03.2024'"}}, "null");
+        // Received, issued and sold in the period: in neither balance.
+        blank(9904, "0140", "'02.03.2024'", "'06.03.2024'", {{"55", "'06.03.2024'"}}, "'20.03.2024'");
+        // Received before the period, issued after it.
+        blank(9905, "0150", "'15.02.2024'", "'04.04.2024'", {{"55", "'04.04.2024'"}}, "null");
+        // Issued on the first day: received by the cashier in the period.
+        blank(9906, "0160", "'25.02.2024'", "'01.03.2024'", {{"55", "'01.03.2024'"}}, "null");
+        // Received in the period, never issued.
+        blank(9907, "0170", "'10.03.2024'", "null", {}, "null");
+    }
+
+    // The first numbers in `column` from `fromRow` to `belowRow`, each with
+    // the text of `holderColumn` on its row when there is one.
+    static std::vector<std::string> listed(const blanks::TableSink& sheet, int column, int holderColumn, int fromRow,
+                                           int belowRow) {
+        std::vector<std::string> runs;
+        for (int row = fromRow; row < belowRow; ++row) {
+            auto cell = sheet.cells.find({row, column});
+            if (cell == sheet.cells.end()) continue;
+            std::string run = cell->second.asText();
+            auto holder = sheet.cells.find({row, holderColumn});
+            if (holderColumn && holder != sheet.cells.end()) run += " " + holder->second.asText();
+            runs.push_back(run);
+        }
+        return runs;
+    }
+};
+
+TEST_F(OfficeSectionsTest, BalancesReceiptsAndIssuesAtTheEdgesOfThePeriod) {
+    Params params = report_test::officeParams();
+    params.setFlag(reports::param::kBlankChosen, false);
+    ReportRun run(connection(), report_test::march(), params);
+    blanks::TableSink sheet;
+    blanks::fillOfficeMovement(run, sheet);
+
+    // The warehouse's rows from row 6, its longest section three runs long;
+    // the cashiers' from row 9.
+    struct Case {
+        const char* section;
+        int column;
+        int holderColumn;
+        int fromRow;
+        int belowRow;
+        std::vector<std::string> runs;
+    };
+    const Case cases[] = {
+        {"warehouse, opening balance", 3, 0, 6, 9, {"0150", "0160"}},
+        {"warehouse, received", 7, 0, 6, 9, {"0130", "0140", "0170"}},
+        {"warehouse, issued", 11, 0, 6, 9, {"0130", "0140", "0160"}},
+        {"warehouse, closing balance", 23, 0, 6, 9, {"0150", "0170"}},
+        {"cashiers, opening balance", 3, 5, 9, 40, {"0110 Иванова Т.", "0120 Иванова Т."}},
+        {"cashiers, passed on", 11, 13, 9, 40, {"0120 Иванова Т."}},
+        {"cashiers, received", 15, 17, 9, 40,
+         {"0120 Петров П.", "0130 Петров П.", "0140 Иванова Т.", "0160 Иванова Т."}},
+        {"cashiers, sold", 19, 21, 9, 40, {"0110 Иванова Т.", "0140 Иванова Т."}},
+        {"cashiers, closing balance", 23, 25, 9, 40, {"0120 Петров П.", "0130 Петров П.", "0160 Иванова Т."}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(listed(sheet, c.column, c.holderColumn, c.fromRow, c.belowRow), c.runs) << c.section;
+}
+
 // The custody statements join the log to the blank, its type and the holder
 // themselves; they must select the rows the custody view selects, among
 // them blanks taken before the period and passed on, sold or returned in
