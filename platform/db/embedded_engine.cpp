@@ -128,17 +128,6 @@ void prepareLockFolder(const std::string& folder) {
 
 void clearInterruptedCall() { errno = 0; }
 
-EngineThreadsShielded::EngineThreadsShielded() {
-    sigset_t stops;
-    sigemptyset(&stops);
-    for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&stops, sig);
-    pthread_sigmask(SIG_BLOCK, &stops, &m_previous);
-}
-
-EngineThreadsShielded::~EngineThreadsShielded() {
-    pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
-}
-
 void prepareClientLibrary() {
     static std::once_flag once;
     std::call_once(once, prepare);

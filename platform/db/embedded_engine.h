@@ -14,8 +14,9 @@
 // fixed lock folder, whatever its environment or user, and its private root
 // is only where the engine's own files are found.
 
-#include <csignal>
 #include <string>
+
+#include "platform/thread/stop_signals_blocked.h"
 
 namespace db {
 
@@ -52,16 +53,7 @@ void clearInterruptedCall();
 // blocked in the calling thread, so the threads the engine starts meanwhile
 // (on attaching) never take them: the program's own handler then runs only in
 // its threads, and no wait of the engine is cut short.
-class EngineThreadsShielded {
-public:
-    EngineThreadsShielded();
-    ~EngineThreadsShielded();
-    EngineThreadsShielded(const EngineThreadsShielded&) = delete;
-    EngineThreadsShielded& operator=(const EngineThreadsShielded&) = delete;
-
-private:
-    sigset_t m_previous;
-};
+using EngineThreadsShielded = platform::StopSignalsBlocked;
 
 // Makes `folder` a private root: it must be a folder of this user that no one
 // else may write to (made 0700 when missing), and whatever is found in it is

@@ -533,7 +533,7 @@ void Sheet::insertRowsInFormulas(std::string_view sheet, bool ownSheet, std::int
 // ---- streaming ----
 
 void Sheet::streamFinishedRow(std::int32_t number) {
-    if (m_stream && (number < m_stream->next || m_stream->ended || m_stream->piece.finished())) return;
+    if (m_stream && (number < m_stream->next || m_stream->ended || m_stream->deflate.finished())) return;
     // The rows the run passes over on its way (a template's rows between two
     // lists) are finished with this one.
     const std::int32_t from = m_stream ? m_stream->next : number;
@@ -553,7 +553,7 @@ void Sheet::streamFinishedRow(std::int32_t number) {
     for (const Row& row : rows) {
         s.rowText.clear();  // its room is kept from row to row
         writeRow(s.rowText, row.number, row);
-        s.piece.add(s.rowText);
+        s.deflate.add(s.rowText);
         if (!row.cells.empty()) {
             if (s.firstColumn == 0 || row.cells.front().column < s.firstColumn) s.firstColumn = row.cells.front().column;
             s.lastColumn = std::max<std::int32_t>(s.lastColumn, row.cells.back().column);
@@ -568,8 +568,7 @@ void Sheet::streamFinishedRow(std::int32_t number) {
 void Sheet::readStreamBack() {
     if (!m_stream) return;
     std::unique_ptr<Stream> s = std::move(m_stream);
-    s->piece.finish();
-    std::string data = "<" + m_prefix + "sheetData>" + inflateAll(s->piece) + "</" + m_prefix + "sheetData>";
+    std::string data = "<" + m_prefix + "sheetData>" + inflateAll(s->deflate.finish()) + "</" + m_prefix + "sheetData>";
     m_rows.placeGapAt(s->first);
     loadSheetData(data);  // the rows come in order, right before the gap
     for (const auto& [number, span] : s->merges) m_rows.findOrCreate(number).merges.push_back(span);
@@ -679,8 +678,8 @@ std::string Sheet::xml(const DeflatePiece** streamed, std::size_t* spliceAt) con
         ++rows;
     });
     if (m_stream) {
-        m_stream->piece.finish();
-        if (streamed && spliceAt) *streamed = &m_stream->piece;
+        const DeflatePiece& piece = m_stream->deflate.finish();
+        if (streamed && spliceAt) *streamed = &piece;
         else spliceAt = nullptr;
     }
     return part.text("sheetData", [this, spliceAt](std::string& out) { writeSheetData(out, spliceAt); },
@@ -788,7 +787,7 @@ void Sheet::writeSheetData(std::string& out, std::size_t* spliceAt) const {
     auto addStreamed = [&] {
         streamedDone = true;
         if (spliceAt) *spliceAt = out.size();
-        else out += inflateAll(m_stream->piece);
+        else out += inflateAll(m_stream->deflate.piece());
     };
     m_rows.forEach([&](std::int32_t number, const Row& row) {
         if (!streamedDone && number >= m_stream->first) addStreamed();

@@ -22,6 +22,7 @@
 
 #include "platform/workbook/cell_ref.h"
 #include "platform/workbook/deflate.h"
+#include "platform/workbook/deflate_worker.h"
 #include "platform/workbook/formula.h"
 #include "platform/workbook/xml_text.h"
 
@@ -173,8 +174,9 @@ private:
     // its order) are finished once the next row goes in below them, and so
     // are rows written one below the other under every row the sheet holds
     // once a cell of a later row is written; such a row is written to the
-    // sheet's XML at once and compressed, and leaves the row store, so
-    // memory does not grow with the rows. Rows the run passes over (a
+    // sheet's XML at once, handed to a thread that compresses it while the
+    // report goes on, and leaves the row store, so memory does not grow
+    // with the rows. Rows the run passes over (a
     // template's rows between two lists) are finished with the next; a row
     // with a formula or a cell kept as written ends the run (its XML could
     // change). Touching a streamed row again (a cell read or written, rows
@@ -225,11 +227,11 @@ private:
     std::vector<RowShift> m_shifts;  // applied at save to conditional formats and the like
 
     struct Stream {
-        std::int32_t first = 0, next = 0;  // rows first..next-1 are in `piece`
+        std::int32_t first = 0, next = 0;  // rows first..next-1 are in `deflate`
         bool ended = false;  // by a row that could not be streamed
         std::int32_t firstColumn = 0, lastColumn = 0;  // of their cells; 0: none
         std::vector<std::pair<std::int32_t, MergeSpan>> merges;
-        mutable DeflatePiece piece;  // finished when the sheet is saved
+        mutable DeflateWorker deflate;  // its piece finished when the sheet is saved
         std::string rowText;
     };
     std::unique_ptr<Stream> m_stream;

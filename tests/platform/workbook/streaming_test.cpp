@@ -37,11 +37,16 @@ void writeRecord(Workbook& book, std::int32_t row, int i) {
     book.setCell(row, 5, i % 2 ? CellValue(Currency::fromDouble(10.25 * i)) : CellValue(0.1 * i));
 }
 
-// The register filled record by record in order, each row inserted under the last.
-Workbook filledInOrder(int records) {
+// The register filled record by record in order, each row inserted under the
+// last; with `readBackAt`, the first record's cell is read before that record
+// goes in (the streamed rows are read back, and streaming starts anew).
+Workbook filledInOrder(int records, int readBackAt = 0) {
     Workbook book = Workbook::open(kTemplates / "register.xltx");
     book.setCell(2, 2, "01.05.2024 - 31.05.2024");
     for (int i = 0; i < records; ++i) {
+        if (i == readBackAt && i > 0) {
+            EXPECT_EQ(book.cell(kDataRow, 1), CellValue(1.0));
+        }
         book.insertRows(kDataRow + i);
         writeRecord(book, kDataRow + i, i);
     }
@@ -112,6 +117,23 @@ TEST_F(StreamingTest, ARegisterFilledInOrderSavesTheSheetOfOneThatDidNotStream) 
         std::filesystem::path held = save(filledFromTheBottom(records), "held.xlsx");
         EXPECT_EQ(sheetPart(streamed), sheetPart(held)) << records;  // the reader checks each entry's CRC too
         EXPECT_NO_THROW(workbook_test::readWithOpenpyxl(streamed)) << records;
+    }
+}
+
+// Rows enough for the compressing thread to take many batches, with its
+// queue full on the way; read back part way, the rows before the reading and
+// those after it end up in their places alike.
+TEST_F(StreamingTest, ARegisterOfManyBatchesSavesTheSheetOfOneThatDidNotStream) {
+    constexpr int kRecords = 12000;  // about 2.5 MB of rows
+    const std::string held = sheetPart(save(filledFromTheBottom(kRecords), "held.xlsx"));
+    for (int readBackAt : {0, 7000}) {
+        std::filesystem::path streamed = save(filledInOrder(kRecords, readBackAt), "streamed.xlsx");
+        EXPECT_EQ(sheetPart(streamed), held) << readBackAt;
+        Workbook saved = Workbook::open(streamed);
+        for (int record : {0, 1, 2999, readBackAt, kRecords - 1})
+            EXPECT_EQ(saved.cell(kDataRow + record, 1), CellValue(record + 1.0)) << readBackAt << " " << record;
+        EXPECT_EQ(saved.cell(kDataRow + 3000, 2), CellValue(" <&> \"007\" ")) << readBackAt;
+        EXPECT_EQ(saved.cell(kDataRow + kRecords + 1, 4), CellValue("Итого:")) << readBackAt;
     }
 }
 

@@ -1,0 +1,66 @@
+#pragma once
+// A DeflatePiece filled on a thread of its own: a report reads its next rows
+// from the database while the rows it finished are compressed on another
+// core. The text is handed over in batches through a short queue, so the
+// memory held stays a few batches however many rows go through.
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/workbook/deflate.h"
+
+namespace workbook::detail {
+
+class DeflateWorker {
+public:
+    // Starts the thread, with the termination signals blocked in it (they are
+    // the main thread's to take). Throws WorkbookError when it cannot start.
+    DeflateWorker();
+    // Stops the thread and waits for it; text not yet compressed is dropped
+    // (a sheet given up before it was saved).
+    ~DeflateWorker();
+    DeflateWorker(const DeflateWorker&) = delete;
+    DeflateWorker& operator=(const DeflateWorker&) = delete;
+
+    // Takes the text; a full batch goes to the thread, which may mean
+    // waiting while the queue is full. Rethrows the thread's failure.
+    void add(std::string_view text);
+    // Compresses what is left, waits for the thread to end and finishes the
+    // piece (joinable: more follows it in the entry). Rethrows the thread's
+    // failure; a second call does nothing.
+    const DeflatePiece& finish();
+    bool finished() const { return m_piece.finished(); }
+    // The piece, complete once finish() returned.
+    const DeflatePiece& piece() const { return m_piece; }
+
+    // About a quarter of a megabyte per batch, at most four waiting: enough
+    // for the thread never to wait for a report that writes steadily.
+    static constexpr std::size_t kBatchBytes = 256 * 1024;
+    static constexpr std::size_t kQueuedBatches = 4;
+
+private:
+    void run();
+    void handOver();  // the current batch to the queue
+    void stop(bool discard);
+    void rethrowFailure();
+
+    DeflatePiece m_piece;  // the thread's alone until it ended
+    std::string m_batch;   // being filled by the caller
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::string> m_queue;   // batches waiting, oldest first
+    std::vector<std::string> m_spare;  // compressed batches, their room reused
+    bool m_closing = false;            // no more batches come
+    bool m_discard = false;            // drop what waits and end
+    std::exception_ptr m_failure;
+    std::thread m_thread;
+};
+
+}  // namespace workbook::detail
