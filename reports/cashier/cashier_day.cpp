@@ -285,27 +285,32 @@ const KeyLookup kRoutes{"Route", {"IDSELL"},
 // Every section by sale date lists sales of the period only: their route
 // points come in one statement, matched to the cities' codes and put in
 // route order here (the server would probe the cities once per point and
-// sort every point of the period).
+// sort every point of the period), each sale's route joined once.
 LookupValues periodRoutes(ReportRun& run) {
-    std::unordered_map<std::string, db::Value> codes;
+    std::unordered_map<std::int64_t, std::string> codes;
     const std::unique_ptr<db::Statement> cities = run.openCursor({"Select IDCITY, CITYCODE From CITY"});
-    while (cities->fetch()) codes.try_emplace(cities->getString(0), cities->value(1));
+    while (cities->fetch()) codes.try_emplace(cities->getInt64(0), cities->value(1).toString());
     struct Point {
-        std::int64_t sale, order;
-        std::string city;
+        std::int64_t sale, order, city;
     };
     std::vector<Point> points;
     const std::unique_ptr<db::Statement> trace = run.openCursor(
         {"Select t.IDSELL, t.IDTRACE, t.CITYFROM From SELL s join TRACE t on t.IDSELL = s.IDSELL",
          SqlLine("Where s.SellDate >= ", bound(param::kPeriodBegin), " and s.SellDate < ",
                  bound(param::kPeriodDayAfter))});
-    while (trace->fetch()) points.push_back({trace->getInt64(0), trace->getInt64(1), trace->getString(2)});
+    while (trace->fetch()) points.push_back({trace->getInt64(0), trace->getInt64(1), trace->getInt64(2)});
     std::sort(points.begin(), points.end(),
               [](const Point& a, const Point& b) { return std::tie(a.sale, a.order) < std::tie(b.sale, b.order); });
     LookupValues routes;
-    for (const Point& point : points) {
-        auto code = codes.find(point.city);
-        routes.add(std::to_string(point.sale), {code == codes.end() ? db::Value() : code->second}, "-");
+    for (auto point = points.begin(); point != points.end();) {
+        const std::int64_t sale = point->sale;
+        std::string route;
+        for (bool first = true; point != points.end() && point->sale == sale; ++point, first = false) {
+            if (!first) route += '-';
+            auto code = codes.find(point->city);
+            if (code != codes.end()) route += code->second;
+        }
+        routes.add(std::to_string(sale), {db::Value(std::move(route))}, "");
     }
     return routes;
 }
@@ -329,14 +334,35 @@ const KeyLookup kPeriodRefundedSale{"RefundedSale", {"NUMBER", "IDBSO"},
                                     {"BSONUMBER", "IDBSO"}, {"SELLDATE", "PERSONNAME"}, "",
                                     unlessSet("DepartureChosen")};
 
+// The sale's notes and its passenger's and firm's names, the widest texts a
+// row shows, matched to the rows by sale in memory: the server sorts every
+// column at its full declared width, and seeking each sorted row's sale
+// again to join them cost more than the rest of the row. Only the sales
+// with a note or a passenger are read: those of the period and, with a
+// departure range, those departing in it (the first section's).
+KeyLookup saleTexts(bool byDeparture) {
+    std::vector<SqlLine> lines{"Select s.IDSELL, s.NOTES, ps.PASSENGERNAME, fm.FIRMNAME From SELL s",
+                               "left join PASSENGER ps on ps.IDPASSENGER = s.PASSENGER",
+                               "left join FIRM fm on fm.IDFIRM = ps.IDFIRM",
+                               "Where (s.NOTES is not null or s.PASSENGER is not null)",
+                               SqlLine("and (s.SellDate >= ", bound(param::kPeriodBegin), " and s.SellDate < ",
+                                       bound(param::kPeriodDayAfter))};
+    if (byDeparture) {
+        lines.push_back(SqlLine("or s.DepartureDate >= ", bound("DepartureBegin")));
+        lines.push_back(SqlLine("and s.DepartureDate < ", bound("DepartureDayAfter")).onlyIf(ifSet("DepartureEndChosen")));
+    }
+    lines.push_back(")");
+    KeyLookup lookup{"SaleTexts", {"IDSELL"}, std::move(lines), {"IDSELL"}, {"NOTES", "PASSENGERNAME", "FIRMNAME"}};
+    lookup.when = byDeparture ? ifSet("DepartureChosen") : unlessSet("DepartureChosen");
+    return lookup;
+}
+
 // The columns the sections write or test, and the keys of the lookups,
 // from the sale and coupon tables; the directories' names are joined from
-// the directories read once (sale_directories.h). The blank number of the
-// penalty recorded against a blank (the first by key) is shown on the rows
-// other than sales alone, so only those seek it. The widest texts, the
-// sale's notes and the passenger's and firm's names, are joined to the rows
-// after they are sorted (detailLines): the server sorts every column at its
-// full declared width.
+// the directories read once (sale_directories.h), the widest texts from
+// saleTexts. The blank number of the penalty recorded against a blank (the
+// first by key) is shown on the rows other than sales alone, so only those
+// seek it.
 const char* const kDetailColumns =
     "Select s.IDSELL, s.SELLDATE, s.DEPARTUREDATE, s.IDBSO, s.BSOSERIA SERIA, s.BSONUMBER NUMBER, c.CUPONNUMBER, "
     "s.IDOPERATIONTYPE, s.IDPAYTYPE, s.IDCARRYTYPE, s.IDNUMBER, s.IDBSOFINE, "
@@ -567,9 +593,7 @@ std::vector<SqlLine> detailChoiceLines() {
 }
 
 std::vector<SqlLine> detailLines(int section, bool byDeparture) {
-    // The sorted rows drive the outer joins, so their order holds.
-    std::vector<SqlLine> lines{"Select k.*, t.NOTES, ps.PASSENGERNAME, fm.FIRMNAME From (", kDetailColumns,
-                               "From SELL s join CUPON c on c.SELLID = s.IDSELL"};
+    std::vector<SqlLine> lines{kDetailColumns, "From SELL s join CUPON c on c.SELLID = s.IDSELL"};
     // Only cashiers: a cashier whose name no sub-agent bears.
     lines.push_back(SqlLine("left join PERSON pn on pn.IDPERSON = s.IDPERSON").onlyIf(ifSet("OnlyCashiers")));
     lines.push_back(SqlLine("left join Person p on (p.PersonName = pn.PersonName)").onlyIf(ifSet("OnlyCashiers")));
@@ -610,15 +634,14 @@ std::vector<SqlLine> detailLines(int section, bool byDeparture) {
     lines.push_back(section == 1   ? "Order by s.SellDate, s.IDBSO, s.BSONUMBER, c.CuponNumber asc"
                     : section == 2 ? "Order by s.SELLDATE asc, s.IDBSO, s.BSONUMBER asc, c.CuponNumber"
                                    : "Order by s.IDBSO, s.BSOSERIA asc, s.BSONUMBER asc, c.CuponNumber");
-    lines.push_back(") k left join SELL t on t.IDSELL = k.IDSELL");
-    lines.push_back("left join PASSENGER ps on ps.IDPASSENGER = t.PASSENGER");
-    lines.push_back("left join FIRM fm on fm.IDFIRM = ps.IDFIRM");
     return lines;
 }
 
 FillSection detailSection(int section, bool byDeparture, std::vector<FillColumn> columns) {
     FillSection fill{detailLines(section, byDeparture), {}, std::move(columns)};
     fill.joined = detailPenalties(section, byDeparture);
+    for (auto [field, value] : std::initializer_list<std::pair<const char*, int>>{{"NOTES", 0}, {"PASSENGERNAME", 1}, {"FIRMNAME", 2}})
+        fill.joined.push_back({field, "SaleTexts", value, {"IDSELL"}});
     return fill;
 }
 
@@ -647,7 +670,7 @@ SectionedLayout cashierDayDetail() {
                        detailSection(3, false, orderPartColumns()), detailSection(4, false, voucherColumns())};
     layout.lookups = {kRoutes,           kRefundedSale,    kPeriodRefundedSale,
                       periodPenalties(), penaltiesToEnd("PenaltiesToEnd", "NUMBER"),
-                      penaltiesToEnd("NamedPenaltiesToEnd", "IDBSOFINE")};
+                      penaltiesToEnd("NamedPenaltiesToEnd", "IDBSOFINE"), saleTexts(false), saleTexts(true)};
     joinDirectories(layout, {blankName(), cashierName(), placeName(), airlineCode(), payKindName()});
     layout.reads = {{"Route", {"IDSELL"}, periodRoutes, unlessSet("DepartureChosen")}};
     layout.rowsInserted = true;

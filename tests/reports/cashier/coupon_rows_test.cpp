@@ -85,14 +85,17 @@ const std::vector<std::string> kDetailFields{
     "BRON", "BRONP", "FINE", "SBORVPD", "SBORVPDP", "K95NUMBER", "NOTES", "FIRMNAME", "BRONNUMBER", "AFES",
     "PAYTYPENAME"};
 
-// The detailed form's sections by sale date as the coupon view reads them.
-std::vector<SqlLine> detailFromView(int section) {
+// The detailed form's sections as the coupon view reads them: by sale date,
+// or the first by the departure range.
+std::vector<SqlLine> detailFromView(int section, bool byDeparture = false) {
     std::string columns;
     for (const std::string& field : kDetailFields) columns += (columns.empty() ? "c." : ", c.") + field;
     std::vector<SqlLine> lines{
         "Select " + columns + ", c.NUMB1 From vCupons_new c",
         SqlLine("left join Person p on (p.PersonName = c.PersonName)").onlyIf(ifSet("OnlyCashiers")),
-        SqlLine("Where c.SellDate >= ", bound(param::kPeriodBegin), " and c.SellDate < ", bound(param::kPeriodDayAfter)),
+        byDeparture ? SqlLine("Where c.DepartureDate >= ", bound("DepartureBegin"))
+                    : SqlLine("Where c.SellDate >= ", bound(param::kPeriodBegin), " and c.SellDate < ",
+                              bound(param::kPeriodDayAfter)),
         SqlLine("and  (c.K95Number is not null or c.IDBSO = 7)").onlyIf(ifSet("BlankIsK95")),
         SqlLine("and  c.PersonName = ", bound("PersonName")).onlyIf(ifSet("PersonChosen")),
         SqlLine("and c.AIRCOMPANYCODE = ", bound("Airline")).onlyIf(ifSet("AirlineChosen")),
@@ -100,6 +103,8 @@ std::vector<SqlLine> detailFromView(int section) {
         SqlLine("and  c.IDOperationType = ", bound("Operation")).onlyIf(ifSet("OperationIsOther")),
         SqlLine("and  c.IDCarryType = ", bound("CarryType")).onlyIf(ifSet("CarryTypeChosen")),
     };
+    if (byDeparture)
+        lines.push_back(SqlLine("and c.DepartureDate < ", bound("DepartureDayAfter")).onlyIf(ifSet("DepartureEndChosen")));
     const char* const kinds[] = {"", "((c.PAYCODE=1)or(c.PAYCODE=5)or(c.PAYCODE=7))", "c.PAYCODE=2", "c.PAYCODE=7",
                                  "((c.PAYCODE=3)or(c.PAYCODE=4))"};
     if (section == 1) lines.push_back(SqlLine("and c.IDPayType=", bound("PayType")).onlyIf(ifSet("PayChosen")));
@@ -152,6 +157,57 @@ TEST_F(CouponRowsTest, TheDetailedFormReadsTheViewsRows) {
                 }
             }
         }
+}
+
+TEST_F(CouponRowsTest, TheDetailedFormByDepartureReadsTheViewsRows) {
+    // Sales departing in June with notes and passengers: a voided blank of
+    // the period, a sale of two coupons sold before it that departs at the
+    // range's first instant, one at the first instant after the range, and
+    // a bank transfer of the period that departs after the range.
+    execAll({
+        "insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, PASSENGER, "
+        "SELLDATE, DEPARTUREDATE, BSONUMBER, NOTES) values (5406, 13, 2, 1, 1, 3, 501, 5001, '28.05.2024 14:00', "
+        "'05.06.2024', '5400000006', 'испорчен')",
+        "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (54061, 5406, 10, 1, 0)",
+        "insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, PASSENGER, "
+        "SELLDATE, DEPARTUREDATE, BSONUMBER, NOTES) values (5407, 13, 2, 1, 1, 1, 501, 5402, '10.04.2024 09:00', "
+        "'01.06.2024 00:00', '5400000007', 'заранее')",
+        "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (54071, 5407, 10, 1, 300)",
+        "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (54072, 5407, 10, 2, 0)",
+        "insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, SELLDATE, "
+        "DEPARTUREDATE, BSONUMBER, NOTES) values (5408, 13, 2, 1, 1, 1, 501, '11.04.2024 09:00', "
+        "'16.06.2024 00:00', '5400000008', 'на границе')",
+        "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (54081, 5408, 10, 1, 80)",
+        "insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, PASSENGER, "
+        "SELLDATE, DEPARTUREDATE, BSONUMBER, NOTES) values (5409, 13, 2, 2, 2, 1, 502, 5402, '27.05.2024 15:00', "
+        "'30.06.2024', '5400000009', 'перевод')",
+        "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (54091, 5409, 10, 1, 90)",
+    });
+    const SectionedLayout layout = cashier::cashierDayDetail();
+    std::vector<std::string> fields = kDetailFields;
+    fields.push_back("NUMB1");
+    const Period period = report_test::days(27, 28, 5);
+    for (bool withEnd : {false, true}) {
+        Params params = cashier_test::nothingChosen(period.begin);
+        params.setFlag("DepartureChosen", true);
+        params.set("DepartureBegin", db::DateTime::date(2024, 6, 1));
+        params.setFlag("DepartureEndChosen", withEnd);
+        params.set("DepartureDayAfter", db::DateTime::date(2024, 6, 16));
+        int section = 0;
+        for (const FillSection& fill : layout.sections) {
+            if (!fill.when.holds(params)) continue;
+            ++section;
+            std::vector<std::vector<std::string>> expected =
+                rows(detailFromView(section, section == 1), {}, {}, period, params, fields);
+            for (std::vector<std::string>& row : expected)
+                if (row[8] == "1") row.back() = "<null>";
+            EXPECT_EQ(rows(fill.lines, fill.joined, layout.lookups, period, params, fields), expected)
+                << (withEnd ? "with" : "without") << " an end, section " << section;
+            if (section <= 2) {
+                EXPECT_FALSE(expected.empty()) << (withEnd ? "with" : "without") << " an end, section " << section;
+            }
+        }
+    }
 }
 
 const std::vector<std::string> kDailyFields{"SELLDATE", "BSONAME",     "NUMBER",        "AIRCOMPANYCODE", "PRICE",
