@@ -377,13 +377,13 @@ Field& Dataset::field(size_t index) const {
 
 void Dataset::indexFields() { m_fieldIndex.assign(m_fields); }
 
-Field* Dataset::findField(const std::string& name) const { return m_fieldIndex.find(name); }
+Field* Dataset::findField(std::string_view name) const { return m_fieldIndex.find(name); }
 
-Field& Dataset::fieldByName(const std::string& name) const {
+Field& Dataset::fieldByName(std::string_view name) const {
     Field* f = findField(name);
     if (!f)
-        throw Error(Error::Category::Usage,
-                    (m_name.empty() ? std::string() : m_name + ": ") + "поле '" + name + "' не найдено");
+        throw Error(Error::Category::Usage, (m_name.empty() ? std::string() : m_name + ": ") + "поле '" +
+                                                std::string(name) + "' не найдено");
     return *f;
 }
 

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -158,8 +159,8 @@ public:
     size_t fieldCount() const { return m_fields.size(); }
     Field& field(size_t index) const;  // Fields[i]; throws Error (Usage) out of range
     // Case-insensitive. Throws Error (Usage) naming the field when absent.
-    Field& fieldByName(const std::string& name) const;
-    Field* findField(const std::string& name) const;  // nullptr when absent
+    Field& fieldByName(std::string_view name) const;
+    Field* findField(std::string_view name) const;  // nullptr when absent
 
     // ---- navigation --------------------------------------------------------
     // Every move first ends a pending edit or insert: a modified row is

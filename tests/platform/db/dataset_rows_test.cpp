@@ -154,5 +154,36 @@ TEST_F(DatasetTest, FieldsAreFoundByNameInAnyCase) {
     EXPECT_EQ(q.fieldByName("Sum_B").asInteger(), 2);
 }
 
+
+// Names are compared several letters at once: sizes on each side of the
+// word loads, the bytes next to the Latin letters in the code table (which
+// must not fold into them) and Cyrillic, which is compared as it is.
+TEST_F(DatasetTest, FieldNamesFoldOnlyLatinLetters) {
+    Query q(work.get());
+    for (const char* name : {"ab", "abc", "abcd", "ab`de", "abcdefg", "abcdefgh", "abcdefghijk",
+                             "a{cdefghijklmnop", "abcdefghijklmnopq", "abcdefghijklmnopr", "x@", "сумма"})
+        q.addField(name);
+    struct Case {
+        const char* asked;
+        const char* found;  // nullptr: none
+    };
+    for (const Case& c : {Case{"AB", "ab"}, Case{"ABC", "abc"}, Case{"aXc", nullptr},
+                          Case{"aBcD", "abcd"}, Case{"AB`DE", "ab`de"}, Case{"AB@DE", nullptr},
+                          Case{"AB`DF", nullptr}, Case{"ABCDEFG", "abcdefg"}, Case{"abcdefgH", "abcdefgh"},
+                          Case{"abcdefgi", nullptr}, Case{"ABCDEFGHIJK", "abcdefghijk"},
+                          Case{"ABCDEFGXIJK", nullptr}, Case{"A{CDEFGHIJKLMNOP", "a{cdefghijklmnop"},
+                          Case{"A[CDEFGHIJKLMNOP", nullptr}, Case{"ABCDEFGHIJKLMNOPQ", "abcdefghijklmnopq"},
+                          Case{"ABCDEFGHIJKLMNOPR", "abcdefghijklmnopr"}, Case{"ABCDEFGHIJKLMNOPS", nullptr},
+                          Case{"X@", "x@"}, Case{"X`", nullptr}, Case{"сумма", "сумма"}, Case{"СУММА", nullptr}}) {
+        const db::Field* f = q.findField(c.asked);
+        if (!c.found) {
+            EXPECT_EQ(f, nullptr) << c.asked;
+            continue;
+        }
+        ASSERT_NE(f, nullptr) << c.asked;
+        EXPECT_EQ(f->name(), c.found) << c.asked;
+    }
+}
+
 }  // namespace
 }  // namespace dataset_test
