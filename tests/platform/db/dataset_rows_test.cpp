@@ -86,20 +86,27 @@ TEST_F(DatasetTest, HeldRowsReadBackAsTheStatementReadThem) {
 }
 
 // Tens of thousands of rows fill blocks of every size the dataset takes.
+// The second result is held in the memory the first let go: where the
+// first had values it has NULLs and a CHAR of blanks alone, and must not
+// read back what was there before.
 TEST_F(DatasetTest, ManyHeldRowsReadBackAcrossBlocks) {
-    const std::string sql =
-        "select a.RDB$TYPE, a.RDB$TYPE_NAME, b.RDB$FIELD_NAME, b.RDB$SYSTEM_FLAG "
-        "from RDB$TYPES a cross join RDB$TYPES b order by 1, 2, 3, 4";
-    const auto expected = statementRows(*work, sql);
-    ASSERT_GT(expected.size(), 30000u);
-    Query q(work.get());
-    q.sql().add(sql);
-    q.open();
-    q.last();
-    ASSERT_EQ(q.recordCount(), expected.size());
-    for (size_t r = 0; r < expected.size(); ++r)
-        for (size_t c = 0; c < q.fieldCount(); ++c)
-            ASSERT_EQ(q.valueAt(r, q.field(c)), expected[r][c]) << "row " << r << ", " << q.field(c).name();
+    const std::string from = " from RDB$TYPES a cross join RDB$TYPES b order by 1, 2, 3, 4";
+    for (const std::string& sql :
+         {"select a.RDB$TYPE, a.RDB$TYPE_NAME, b.RDB$FIELD_NAME, b.RDB$SYSTEM_FLAG, "
+          "cast('Ж' as char(3))" + from,
+          "select nullif(a.RDB$TYPE, a.RDB$TYPE), case when mod(b.RDB$TYPE, 2) = 0 then a.RDB$TYPE_NAME end, "
+          "b.RDB$FIELD_NAME, null, cast('' as char(3))" + from}) {
+        const auto expected = statementRows(*work, sql);
+        ASSERT_GT(expected.size(), 30000u);
+        Query q(work.get());
+        q.sql().add(sql);
+        q.open();
+        q.last();
+        ASSERT_EQ(q.recordCount(), expected.size());
+        for (size_t r = 0; r < expected.size(); ++r)
+            for (size_t c = 0; c < q.fieldCount(); ++c)
+                ASSERT_EQ(q.valueAt(r, q.field(c)), expected[r][c]) << "row " << r << ", " << q.field(c).name();
+    }
 }
 
 // A row changed by the program, then cancelled or posted, reads its values;
