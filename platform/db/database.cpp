@@ -195,19 +195,30 @@ ISC_TIMESTAMP encodeTimestamp(const DateTime& d) {
     return ts;
 }
 
+// Dates and times are read with plain arithmetic, not through the client
+// library's calls: a report reads one or two of them in every row. The
+// server counts days from 17.11.1858; the days are turned into a date of
+// the Gregorian calendar by eras of 400 years from 1 March of year 0.
 DateTime decodeDate(ISC_DATE date) {
-    unsigned y, m, d;
-    util()->decodeDate(date, &y, &m, &d);
-    return DateTime::date(static_cast<int>(y), static_cast<int>(m), static_cast<int>(d));
+    constexpr long kDaysFrom0000March1 = 678881;  // to 17.11.1858
+    const long days = static_cast<long>(date) + kDaysFrom0000March1;
+    const long era = (days >= 0 ? days : days - 146096) / 146097;
+    const long dayOfEra = days - era * 146097;
+    const long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const long monthFromMarch = (5 * dayOfYear + 2) / 153;
+    const long day = dayOfYear - (153 * monthFromMarch + 2) / 5 + 1;
+    const long month = monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9;
+    const long year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+    return DateTime::date(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
 }
 
+// The time of day in 1/10000 s.
 void decodeTime(ISC_TIME time, DateTime& dt) {
-    unsigned h, mi, s, f;
-    util()->decodeTime(time, &h, &mi, &s, &f);
-    dt.hour = static_cast<int>(h);
-    dt.minute = static_cast<int>(mi);
-    dt.second = static_cast<int>(s);
-    dt.fraction = static_cast<int>(f);
+    dt.hour = static_cast<int>(time / 36000000u);
+    dt.minute = static_cast<int>(time / 600000u % 60u);
+    dt.second = static_cast<int>(time / 10000u % 60u);
+    dt.fraction = static_cast<int>(time % 10000u);
 }
 
 // A FLOAT column holds about seven digits; read it as the value that was
@@ -935,6 +946,16 @@ DateTime Statement::getDateTime(size_t column) const {
 
 // ----------------------------------------------------------------- RowFormat
 
+namespace {
+
+bool isNullAt(const unsigned char* row, size_t nullAt) {
+    short flag;
+    std::memcpy(&flag, row + nullAt, sizeof flag);
+    return flag != 0;
+}
+
+}  // namespace
+
 // A packed row: a bit per slot set for NULL; then each value of fixed size
 // as the server sent it, and for each text the offset in the row where it
 // ends; then the texts one after another.
@@ -945,6 +966,8 @@ RowFormat::RowFormat(const Statement& select, std::vector<size_t> columns) {
     for (size_t column : columns) {
         Slot s;
         s.column = column;
+        s.at = select.m_offsets[column];
+        s.nullAt = select.m_nullOffsets[column];
         s.described = select.column(column);
         s.size = fixedSize(s.described.type);
         s.offset = offset;
@@ -966,8 +989,9 @@ size_t RowFormat::measure(const Statement& select, Texts& texts) const {
         const Slot& s = m_slots[m_textSlots[i]];
         Texts::Piece& piece = texts.m_pieces[i];
         piece = {};
-        if (select.isNull(s.column)) continue;
-        const unsigned char* data = select.m_outBuffer.data() + select.m_offsets[s.column];
+        const unsigned char* row = select.m_outBuffer.data();
+        if (isNullAt(row, s.nullAt)) continue;
+        const unsigned char* data = row + s.at;
         switch (s.described.type) {
             case SQL_VARYING: {
                 ISC_USHORT len;
@@ -999,16 +1023,17 @@ size_t RowFormat::measure(const Statement& select, Texts& texts) const {
 }
 
 void RowFormat::write(const Statement& select, const Texts& texts, unsigned char* out) const {
+    const unsigned char* row = select.m_outBuffer.data();
     std::memset(out, 0, m_flagBytes);
     for (size_t slot = 0; slot < m_slots.size(); ++slot) {
         const Slot& s = m_slots[slot];
-        if (select.isNull(s.column)) {
+        if (isNullAt(row, s.nullAt)) {
             out[slot / 8] |= static_cast<unsigned char>(1u << (slot % 8));
             if (s.size) std::memset(out + s.offset, 0, s.size);
             continue;
         }
         if (!s.size) continue;
-        const unsigned char* data = select.m_outBuffer.data() + select.m_offsets[s.column];
+        const unsigned char* data = row + s.at;
         // Sizes the compiler copies in one move each, not through a call.
         switch (s.size) {
             case 1: std::memcpy(out + s.offset, data, 1); break;

@@ -248,6 +248,8 @@ public:
 private:
     struct Slot {
         size_t column = 0;  // of the select
+        size_t at = 0;      // of the value in the select's row
+        size_t nullAt = 0;  // of its NULL flag there
         Column described;
         unsigned size = 0;  // bytes of a fixed-size value, 0 for text
         size_t offset = 0;  // of the value, or of a text's end

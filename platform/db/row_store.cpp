@@ -145,12 +145,6 @@ void RowStore::insert(size_t position, Row values) {
 
 void RowStore::erase(size_t position) { m_rows.erase(m_rows.begin() + static_cast<long>(position)); }
 
-Value RowStore::value(size_t row, size_t slot) const {
-    const Entry& e = m_rows[row];
-    if (e.values) return (*e.values)[slot];
-    return m_format->value(e.packed, slot);
-}
-
 RowStore::Row RowStore::values(size_t row) const {
     const Entry& e = m_rows[row];
     if (e.values) return *e.values;

@@ -51,7 +51,10 @@ public:
     void insert(size_t position, Row values);
     void erase(size_t position);
 
-    Value value(size_t row, size_t slot) const;
+    Value value(size_t row, size_t slot) const {
+        const Entry& e = m_rows[row];
+        return e.values ? (*e.values)[slot] : m_format->value(e.packed, slot);
+    }
     Row values(size_t row) const;
     void setValue(size_t row, size_t slot, Value value);
     void setValues(size_t row, Row values);
