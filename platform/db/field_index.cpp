@@ -1,6 +1,7 @@
 #include "platform/db/field_index.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/db/field.h"
@@ -61,8 +62,9 @@ FieldIndex::Head FieldIndex::fold(std::string_view name) {
 }
 
 size_t FieldIndex::slotOf(const Head& head, size_t size) {
-    const std::uint64_t mixed = (head.words[0] ^ head.words[1] * 0xC2B2AE3D27D4EB4Full ^ size) *
-                                0x9E3779B97F4A7C15ull;
+    // The second word turned, so that a name whose words overlap whole
+    // (eight bytes) does not cancel out.
+    const std::uint64_t mixed = (head.words[0] ^ std::rotl(head.words[1], 31) ^ size) * 0x9E3779B97F4A7C15ull;
     return static_cast<size_t>(mixed >> 32);
 }
 
