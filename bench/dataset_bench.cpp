@@ -143,13 +143,15 @@ void BM_QueryForwardWalk(benchmark::State& state) {
 BENCHMARK(BM_QueryForwardWalk)->Unit(benchmark::kMillisecond);
 
 // The whole course a register takes: forward to the end, last(), and back
-// to the first. Reports the heap the held rows take.
+// to the first. Reports the heap the held rows take, memory an earlier
+// dataset let go and this one took back included.
 void BM_QueryForwardThenBack(benchmark::State& state) {
     auto& f = fixture();
     double bytesHeld = 0;
     for (auto _ : state) {
         db::Transaction t(*f.conn, db::Isolation::ReadCommittedReadOnly);
         const size_t before = heapInUse();
+        const size_t keptBefore = db::detail::keptRowMemory();
         db::Query q(&t);
         q.sql().add(kSelect);
         q.open();
@@ -160,7 +162,8 @@ void BM_QueryForwardThenBack(benchmark::State& state) {
         for (; !q.eof(); q.next()) w.read(id, name, amount, price, sold, code);
         q.last();
         for (; !q.bof(); q.prior()) w.read(id, name, amount, price, sold, code);
-        bytesHeld = static_cast<double>(heapInUse() - before);
+        bytesHeld = static_cast<double>(heapInUse()) - static_cast<double>(before) +
+                    static_cast<double>(keptBefore) - static_cast<double>(db::detail::keptRowMemory());
         benchmark::DoNotOptimize(w.sum + static_cast<double>(w.chars) + w.money);
         q.close();
         t.commit();

@@ -54,6 +54,10 @@ public:
         }
         return nullptr;
     }
+    size_t bytes() {
+        std::lock_guard lock(m_mutex);
+        return m_bytes;
+    }
     // False when it is not kept: the caller frees it.
     bool keep(void* memory, size_t bytes) {
         std::lock_guard lock(m_mutex);
@@ -97,6 +101,8 @@ void giveRowMemory(void* memory, size_t bytes) noexcept {
     if (keptSize(bytes) && spareMemory().keep(memory, bytes)) return;
     std::free(memory);
 }
+
+size_t keptRowMemory() { return spareMemory().bytes(); }
 
 }  // namespace detail
 

@@ -21,6 +21,8 @@ namespace detail {
 // goes back to the system.
 void* takeRowMemory(size_t bytes);  // throws std::bad_alloc
 void giveRowMemory(void* memory, size_t bytes) noexcept;
+// The bytes kept now for the next dataset (to tell held memory from kept).
+size_t keptRowMemory();
 
 template <typename T>
 struct RowMemoryAllocator {
