@@ -13,6 +13,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -20,6 +21,7 @@
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "bench/bare_attachment.h"
 #include "platform/db/database.h"
@@ -141,13 +143,15 @@ void BM_QueryForwardWalk(benchmark::State& state) {
 BENCHMARK(BM_QueryForwardWalk)->Unit(benchmark::kMillisecond);
 
 // The whole course a register takes: forward to the end, last(), and back
-// to the first. Reports the heap the held rows take.
+// to the first. Reports the heap the held rows take, memory an earlier
+// dataset let go and this one took back included.
 void BM_QueryForwardThenBack(benchmark::State& state) {
     auto& f = fixture();
     double bytesHeld = 0;
     for (auto _ : state) {
         db::Transaction t(*f.conn, db::Isolation::ReadCommittedReadOnly);
         const size_t before = heapInUse();
+        const size_t keptBefore = db::detail::keptRowMemory();
         db::Query q(&t);
         q.sql().add(kSelect);
         q.open();
@@ -158,7 +162,8 @@ void BM_QueryForwardThenBack(benchmark::State& state) {
         for (; !q.eof(); q.next()) w.read(id, name, amount, price, sold, code);
         q.last();
         for (; !q.bof(); q.prior()) w.read(id, name, amount, price, sold, code);
-        bytesHeld = static_cast<double>(heapInUse() - before);
+        bytesHeld = static_cast<double>(heapInUse()) - static_cast<double>(before) +
+                    static_cast<double>(keptBefore) - static_cast<double>(db::detail::keptRowMemory());
         benchmark::DoNotOptimize(w.sum + static_cast<double>(w.chars) + w.money);
         q.close();
         t.commit();
@@ -428,12 +433,15 @@ double seconds(Clock::time_point from, Clock::time_point to) {
 }
 
 // Runs `walk` and the bare walk in turn in every iteration; the time shown
-// is the walk's own, x_bare its total over the bare walk's total.
+// is the walk's own, x_bare its total over the bare walk's total and
+// x_bare_median the middle of the iterations' own ratios (a burst of load
+// on a shared machine falls on one of the two walks, not on both).
 template <class Walk>
 void walkBesideBare(benchmark::State& state, Walk walk) {
     auto& f = reportFixture();
     BareClient bare(f.path);
     double own = 0, floor = 0;
+    std::vector<double> ratios;
     for (auto _ : state) {
         const auto t0 = Clock::now();
         const double expected = bare.walk();
@@ -443,10 +451,13 @@ void walkBesideBare(benchmark::State& state, Walk walk) {
         if (got != expected) state.SkipWithError("the walks read different values");
         floor += seconds(t0, t1);
         own += seconds(t1, t2);
+        ratios.push_back(seconds(t1, t2) / seconds(t0, t1));
         state.SetIterationTime(seconds(t1, t2));
     }
     const double n = static_cast<double>(state.iterations());
+    std::sort(ratios.begin(), ratios.end());
     state.counters["x_bare"] = own / floor;
+    state.counters["x_bare_median"] = ratios[ratios.size() / 2];
     state.counters["bare_ms"] = floor / n * 1000;
     state.SetItemsProcessed(state.iterations() * kRows);
 }
@@ -459,11 +470,12 @@ void BM_ReportWalkBare(benchmark::State& state) {
 }
 BENCHMARK(BM_ReportWalkBare)->Unit(benchmark::kMillisecond);
 
+// Several iterations each, for the ratios to settle.
 void BM_ReportWalkStatement(benchmark::State& state) { walkBesideBare(state, statementWalk); }
-BENCHMARK(BM_ReportWalkStatement)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ReportWalkStatement)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 
 void BM_ReportWalkDataset(benchmark::State& state) { walkBesideBare(state, datasetWalk); }
-BENCHMARK(BM_ReportWalkDataset)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ReportWalkDataset)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2.0);
 
 }  // namespace
 

@@ -162,18 +162,29 @@ std::vector<unsigned char> buildDpb(const ConnectionParams& p, bool creating) {
     return bytes;
 }
 
-// Trims a CHAR value read through a UTF8 connection to its declared number of
-// characters: the server pads to 4 bytes a character, a desk program sees the
-// column's own width.
-std::string fixedCharText(const char* data, unsigned bytes, unsigned charset) {
-    std::string s(data, bytes);
-    if (charset != kCharsetUtf8) return s;
+// A CHAR value read through a UTF8 connection is trimmed to its declared
+// number of characters: the server pads to 4 bytes a character, a desk
+// program sees the column's own width. The bytes kept of the value, and the
+// blanks that make up its width.
+struct FixedChar {
+    size_t kept = 0;
+    size_t blanks = 0;
+};
+
+FixedChar fixedCharShape(const char* data, unsigned bytes, unsigned charset) {
+    if (charset != kCharsetUtf8) return {bytes, 0};
     const unsigned chars = bytes / 4;
-    size_t end = s.find_last_not_of(' ');
-    s.resize(end == std::string::npos ? 0 : end + 1);
+    size_t end = bytes;
+    while (end > 0 && data[end - 1] == ' ') --end;
     unsigned count = 0;
-    for (unsigned char c : s) count += (c & 0xC0) != 0x80;
-    if (count < chars) s.append(chars - count, ' ');
+    for (size_t i = 0; i < end; ++i) count += (static_cast<unsigned char>(data[i]) & 0xC0) != 0x80;
+    return {end, count < chars ? chars - count : 0};
+}
+
+std::string fixedCharText(const char* data, unsigned bytes, unsigned charset) {
+    const FixedChar shape = fixedCharShape(data, bytes, charset);
+    std::string s(data, shape.kept);
+    s.append(shape.blanks, ' ');
     return s;
 }
 
@@ -184,19 +195,30 @@ ISC_TIMESTAMP encodeTimestamp(const DateTime& d) {
     return ts;
 }
 
+// Dates and times are read with plain arithmetic, not through the client
+// library's calls: a report reads one or two of them in every row. The
+// server counts days from 17.11.1858; the days are turned into a date of
+// the Gregorian calendar by eras of 400 years from 1 March of year 0.
 DateTime decodeDate(ISC_DATE date) {
-    unsigned y, m, d;
-    util()->decodeDate(date, &y, &m, &d);
-    return DateTime::date(static_cast<int>(y), static_cast<int>(m), static_cast<int>(d));
+    constexpr long kDaysFrom0000March1 = 678881;  // to 17.11.1858
+    const long days = static_cast<long>(date) + kDaysFrom0000March1;
+    const long era = (days >= 0 ? days : days - 146096) / 146097;
+    const long dayOfEra = days - era * 146097;
+    const long yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const long monthFromMarch = (5 * dayOfYear + 2) / 153;
+    const long day = dayOfYear - (153 * monthFromMarch + 2) / 5 + 1;
+    const long month = monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9;
+    const long year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+    return DateTime::date(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
 }
 
+// The time of day in 1/10000 s.
 void decodeTime(ISC_TIME time, DateTime& dt) {
-    unsigned h, mi, s, f;
-    util()->decodeTime(time, &h, &mi, &s, &f);
-    dt.hour = static_cast<int>(h);
-    dt.minute = static_cast<int>(mi);
-    dt.second = static_cast<int>(s);
-    dt.fraction = static_cast<int>(f);
+    dt.hour = static_cast<int>(time / 36000000u);
+    dt.minute = static_cast<int>(time / 600000u % 60u);
+    dt.second = static_cast<int>(time / 10000u % 60u);
+    dt.fraction = static_cast<int>(time % 10000u);
 }
 
 // A FLOAT column holds about seven digits; read it as the value that was
@@ -930,22 +952,35 @@ DateTime Statement::getDateTime(size_t column) const {
 
 // ----------------------------------------------------------------- RowFormat
 
+namespace {
+
+bool isNullAt(const unsigned char* row, size_t nullAt) {
+    short flag;
+    std::memcpy(&flag, row + nullAt, sizeof flag);
+    return flag != 0;
+}
+
+}  // namespace
+
 // A packed row: a bit per slot set for NULL; then each value of fixed size
 // as the server sent it, and for each text the offset in the row where it
 // ends; then the texts one after another.
 RowFormat::RowFormat(const Statement& select, std::vector<size_t> columns) {
-    const size_t flagBytes = (columns.size() + 7) / 8;
-    size_t offset = flagBytes;
+    m_flagBytes = (columns.size() + 7) / 8;
+    size_t offset = m_flagBytes;
     long lastText = -1;
     for (size_t column : columns) {
         Slot s;
         s.column = column;
+        s.at = select.m_offsets[column];
+        s.nullAt = select.m_nullOffsets[column];
         s.described = select.column(column);
         s.size = fixedSize(s.described.type);
         s.offset = offset;
         if (s.size == 0) {
             s.previousText = lastText;
             lastText = static_cast<long>(m_slots.size());
+            m_textSlots.push_back(m_slots.size());
         }
         offset += s.size ? s.size : sizeof(std::uint32_t);
         m_slots.push_back(std::move(s));
@@ -953,43 +988,75 @@ RowFormat::RowFormat(const Statement& select, std::vector<size_t> columns) {
     m_headBytes = offset;
 }
 
-void RowFormat::pack(const Statement& select, std::vector<unsigned char>& out) const {
-    out.assign(m_headBytes, 0);
+size_t RowFormat::measure(const Statement& select, Texts& texts) const {
+    texts.m_pieces.resize(m_textSlots.size());
+    size_t bytes = m_headBytes;
+    for (size_t i = 0; i < m_textSlots.size(); ++i) {
+        const Slot& s = m_slots[m_textSlots[i]];
+        Texts::Piece& piece = texts.m_pieces[i];
+        piece = {};
+        const unsigned char* row = select.m_outBuffer.data();
+        if (isNullAt(row, s.nullAt)) continue;
+        const unsigned char* data = row + s.at;
+        switch (s.described.type) {
+            case SQL_VARYING: {
+                ISC_USHORT len;
+                std::memcpy(&len, data, sizeof len);
+                piece.data = reinterpret_cast<const char*>(data + sizeof len);
+                piece.bytes = len;
+                break;
+            }
+            case SQL_TEXT: {
+                const FixedChar shape = fixedCharShape(reinterpret_cast<const char*>(data),
+                                                       select.m_byteLengths[s.column],
+                                                       select.m_charsets[s.column]);
+                piece = {reinterpret_cast<const char*>(data), shape.kept, shape.blanks};
+                break;
+            }
+            case SQL_BLOB: {
+                texts.m_blobs.resize(m_textSlots.size());
+                std::string& blob = texts.m_blobs[i];
+                blob = readBlobText(select.m_transaction, data, select.m_sql);
+                piece = {blob.data(), blob.size(), 0};
+                break;
+            }
+            default:
+                throw unsupportedType(s.described, select.m_sql);
+        }
+        bytes += piece.bytes + piece.blanks;
+    }
+    return bytes;
+}
+
+void RowFormat::write(const Statement& select, const Texts& texts, unsigned char* out) const {
+    const unsigned char* row = select.m_outBuffer.data();
+    std::memset(out, 0, m_flagBytes);
     for (size_t slot = 0; slot < m_slots.size(); ++slot) {
         const Slot& s = m_slots[slot];
-        const unsigned char* data = select.m_outBuffer.data() + select.m_offsets[s.column];
-        const bool null = select.isNull(s.column);
-        if (null) out[slot / 8] |= static_cast<unsigned char>(1u << (slot % 8));
-        if (s.size) {
-            if (!null) std::memcpy(out.data() + s.offset, data, s.size);
+        if (isNullAt(row, s.nullAt)) {
+            out[slot / 8] |= static_cast<unsigned char>(1u << (slot % 8));
+            if (s.size) std::memset(out + s.offset, 0, s.size);
             continue;
         }
-        if (!null) {
-            std::string owned;
-            std::string_view text;
-            switch (s.described.type) {
-                case SQL_VARYING: {
-                    ISC_USHORT len;
-                    std::memcpy(&len, data, sizeof len);
-                    text = std::string_view(reinterpret_cast<const char*>(data + sizeof len), len);
-                    break;
-                }
-                case SQL_TEXT:
-                    owned = fixedCharText(reinterpret_cast<const char*>(data),
-                                          select.m_byteLengths[s.column], select.m_charsets[s.column]);
-                    text = owned;
-                    break;
-                case SQL_BLOB:
-                    owned = readBlobText(select.m_transaction, data, select.m_sql);
-                    text = owned;
-                    break;
-                default:
-                    throw unsupportedType(s.described, select.m_sql);
-            }
-            out.insert(out.end(), text.begin(), text.end());
+        if (!s.size) continue;
+        const unsigned char* data = row + s.at;
+        // Sizes the compiler copies in one move each, not through a call.
+        switch (s.size) {
+            case 1: std::memcpy(out + s.offset, data, 1); break;
+            case 2: std::memcpy(out + s.offset, data, 2); break;
+            case 4: std::memcpy(out + s.offset, data, 4); break;
+            case 8: std::memcpy(out + s.offset, data, 8); break;
+            default: std::memcpy(out + s.offset, data, s.size); break;
         }
-        const auto end = static_cast<std::uint32_t>(out.size());
-        std::memcpy(out.data() + s.offset, &end, sizeof end);
+    }
+    size_t at = m_headBytes;
+    for (size_t i = 0; i < m_textSlots.size(); ++i) {
+        const Texts::Piece& piece = texts.m_pieces[i];
+        if (piece.bytes) std::memcpy(out + at, piece.data, piece.bytes);
+        std::memset(out + at + piece.bytes, ' ', piece.blanks);
+        at += piece.bytes + piece.blanks;
+        const auto end = static_cast<std::uint32_t>(at);
+        std::memcpy(out + m_slots[m_textSlots[i]].offset, &end, sizeof end);
     }
 }
 

@@ -225,20 +225,41 @@ public:
     RowFormat(const Statement& select, std::vector<size_t> columns);
 
     size_t slotCount() const { return m_slots.size(); }
-    // The select's current row, replacing what `out` held. Throws Error (a
-    // blob that cannot be read, a column type the layer does not read).
-    void pack(const Statement& select, std::vector<unsigned char>& out) const;
+
+    // What measure() found of the texts of a row, for write(). Kept from row
+    // to row, so that packing a row allocates nothing (a blob aside).
+    class Texts {
+        friend class RowFormat;
+        struct Piece {
+            const char* data = nullptr;
+            size_t bytes = 0;
+            size_t blanks = 0;  // appended: a CHAR keeps its width in characters
+        };
+        std::vector<Piece> m_pieces;      // per text slot
+        std::vector<std::string> m_blobs;  // per text slot, read at measure()
+    };
+    // The select's current row is packed in two steps, so that it goes
+    // straight to where it is kept: measure() gives the bytes it takes,
+    // write() puts it at `out` (that many bytes). Both throw Error (a blob
+    // that cannot be read, a column type the layer does not read); `texts`
+    // points into the select's row until its next fetch.
+    size_t measure(const Statement& select, Texts& texts) const;
+    void write(const Statement& select, const Texts& texts, unsigned char* out) const;
     Value value(const unsigned char* row, size_t slot) const;
 
 private:
     struct Slot {
         size_t column = 0;  // of the select
+        size_t at = 0;      // of the value in the select's row
+        size_t nullAt = 0;  // of its NULL flag there
         Column described;
         unsigned size = 0;  // bytes of a fixed-size value, 0 for text
         size_t offset = 0;  // of the value, or of a text's end
         long previousText = -1;  // the slot whose text ends where this one's begins
     };
     std::vector<Slot> m_slots;
+    std::vector<size_t> m_textSlots;  // the slots of texts, in order
+    size_t m_flagBytes = 0;  // a NULL bit per slot
     size_t m_headBytes = 0;  // the NULL flags and the values of fixed size
 };
 

@@ -377,14 +377,9 @@ Field& Dataset::field(size_t index) const {
 
 void Dataset::indexFields() { m_fieldIndex.assign(m_fields); }
 
-Field* Dataset::findField(const std::string& name) const { return m_fieldIndex.find(name); }
-
-Field& Dataset::fieldByName(const std::string& name) const {
-    Field* f = findField(name);
-    if (!f)
-        throw Error(Error::Category::Usage,
-                    (m_name.empty() ? std::string() : m_name + ": ") + "поле '" + name + "' не найдено");
-    return *f;
+void Dataset::throwNoField(std::string_view name) const {
+    throw Error(Error::Category::Usage, (m_name.empty() ? std::string() : m_name + ": ") + "поле '" +
+                                            std::string(name) + "' не найдено");
 }
 
 std::vector<Field*> Dataset::resolveFields(const std::string& names) const {

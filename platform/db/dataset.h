@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -158,8 +159,11 @@ public:
     size_t fieldCount() const { return m_fields.size(); }
     Field& field(size_t index) const;  // Fields[i]; throws Error (Usage) out of range
     // Case-insensitive. Throws Error (Usage) naming the field when absent.
-    Field& fieldByName(const std::string& name) const;
-    Field* findField(const std::string& name) const;  // nullptr when absent
+    Field& fieldByName(std::string_view name) const {
+        if (Field* f = m_fieldIndex.find(name)) return *f;
+        throwNoField(name);
+    }
+    Field* findField(std::string_view name) const { return m_fieldIndex.find(name); }  // nullptr when absent
 
     // ---- navigation --------------------------------------------------------
     // Every move first ends a pending edit or insert: a modified row is
@@ -255,6 +259,7 @@ private:
     };
     using Row = RowStore::Row;
 
+    [[noreturn]] void throwNoField(std::string_view name) const;
     void requireActive() const;
     void requireModifiable() const;
     void buildFields(const Statement& select);

@@ -112,9 +112,13 @@ Field& Field::setSize(unsigned characters) {
 
 bool Field::isNull() const { return value().isNull(); }
 
+// A report reads every value of every row here: a column's value goes
+// straight to the held row.
 Value Field::value() const {
     if (m_dataset.m_current < 0) return Value();
-    return m_dataset.fieldValue(static_cast<size_t>(m_dataset.m_current), *this, false);
+    const auto row = static_cast<size_t>(m_dataset.m_current);
+    if (m_isLookup || m_slot < 0) return m_dataset.fieldValue(row, *this, false);
+    return m_dataset.m_rows.value(row, static_cast<size_t>(m_slot));
 }
 
 Value Field::oldValue() const {

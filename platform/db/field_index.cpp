@@ -1,11 +1,33 @@
 #include "platform/db/field_index.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
 #include "platform/db/field.h"
 
 namespace db {
 namespace {
 
 char upperNameChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+template <typename T>
+T load(const char* p) {
+    T x;
+    std::memcpy(&x, p, sizeof x);
+    return x;
+}
+
+// Every byte from 'a' to 'z' less 0x20, the rest as they are.
+std::uint64_t upperWord(std::uint64_t x) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    constexpr std::uint64_t high = ones * 0x80;
+    const std::uint64_t low = x & ~high;
+    const std::uint64_t fromA = low + ones * (0x80 - 'a');
+    const std::uint64_t pastZ = low + ones * (0x80 - 'z' - 1);
+    const std::uint64_t lower = fromA & ~pastZ & ~x & high;
+    return x - (lower >> 2);
+}
 
 bool sameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -16,15 +38,34 @@ bool sameName(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-// The length and three letters in upper case: cheap enough to take for
-// every value, and the names of one result seldom agree in all of them
-// (SUM, SUM1, SUM2 differ in the last).
-std::uint64_t FieldIndex::hash(std::string_view name) {
-    if (name.empty()) return 0;
-    auto letter = [&](size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(upperNameChar(name[i]))); };
-    const std::uint64_t key = name.size() | letter(0) << 16 | letter(name.size() / 2) << 24 |
-                              letter(name.size() - 1) << 32;
-    return key * 0x9E3779B97F4A7C15ull >> 32;
+// The bytes go into two words with loads that overlap for sizes between
+// the load sizes: with the size the words hold every byte of a name of up
+// to 16 bytes, and no byte past its end is read. Then each word is folded
+// to upper case eight letters at once.
+FieldIndex::Head FieldIndex::fold(std::string_view name) {
+    const char* p = name.data();
+    const size_t n = name.size();
+    Head h;
+    if (n >= 8) {
+        h.words[0] = load<std::uint64_t>(p);
+        h.words[1] = load<std::uint64_t>(p + std::min(n, kHeadBytes) - 8);
+    } else if (n >= 4) {
+        h.words[0] = load<std::uint32_t>(p) | std::uint64_t{load<std::uint32_t>(p + n - 4)} << 32;
+    } else if (n > 0) {
+        h.words[0] = std::uint64_t{static_cast<unsigned char>(p[0])} |
+                     std::uint64_t{static_cast<unsigned char>(p[n / 2])} << 8 |
+                     std::uint64_t{static_cast<unsigned char>(p[n - 1])} << 16;
+    }
+    h.words[0] = upperWord(h.words[0]);
+    h.words[1] = upperWord(h.words[1]);
+    return h;
+}
+
+size_t FieldIndex::slotOf(const Head& head, size_t size) {
+    // The second word turned, so that a name whose words overlap whole
+    // (eight bytes) does not cancel out.
+    const std::uint64_t mixed = (head.words[0] ^ std::rotl(head.words[1], 31) ^ size) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(mixed >> 32);
 }
 
 void FieldIndex::assign(const std::vector<std::unique_ptr<Field>>& fields) {
@@ -33,26 +74,28 @@ void FieldIndex::assign(const std::vector<std::unique_ptr<Field>>& fields) {
     m_entries.assign(size, Entry{});
     const size_t mask = size - 1;
     for (const auto& f : fields) {
-        const std::uint64_t h = hash(f->name());
-        if (lookup(f->name(), h)) continue;
-        size_t i = h & mask;
+        const Head head = fold(f->name());
+        if (lookup(f->name(), head)) continue;
+        size_t i = slotOf(head, f->name().size()) & mask;
         while (m_entries[i].field) i = (i + 1) & mask;
-        m_entries[i] = {h, f.get()};
+        m_entries[i] = {head, f->name().size(), f.get()};
     }
 }
 
-const FieldIndex::Entry* FieldIndex::lookup(std::string_view name, std::uint64_t h) const {
+const FieldIndex::Entry* FieldIndex::lookup(std::string_view name, const Head& head) const {
     if (m_entries.empty()) return nullptr;
     const size_t mask = m_entries.size() - 1;
-    for (size_t i = h & mask; m_entries[i].field; i = (i + 1) & mask) {
+    for (size_t i = slotOf(head, name.size()) & mask; m_entries[i].field; i = (i + 1) & mask) {
         const Entry& e = m_entries[i];
-        if (e.hash == h && sameName(e.field->name(), name)) return &e;
+        if (e.size != name.size() || !(e.head == head)) continue;
+        // A longer name is alike in its head; the rest decides.
+        if (name.size() <= kHeadBytes || sameName(e.field->name(), name)) return &e;
     }
     return nullptr;
 }
 
 Field* FieldIndex::find(std::string_view name) const {
-    const Entry* e = lookup(name, hash(name));
+    const Entry* e = lookup(name, fold(name));
     return e ? e->field : nullptr;
 }
 

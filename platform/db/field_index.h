@@ -1,7 +1,8 @@
 #pragma once
 // A dataset's fields by name, ASCII case ignored. Reports ask by name for
 // every value of every row they read, so a lookup folds and hashes the
-// name in one pass and allocates nothing.
+// name in one pass, compares the folded head of a name in two words and
+// allocates nothing.
 
 #include <cstdint>
 #include <memory>
@@ -19,12 +20,22 @@ public:
     Field* find(std::string_view name) const;
 
 private:
+    // A name's bytes in upper case, all of them up to this many: two names
+    // of the same size no longer than this are alike exactly when their
+    // heads are.
+    static constexpr size_t kHeadBytes = 16;
+    struct Head {
+        std::uint64_t words[2] = {0, 0};
+        bool operator==(const Head&) const = default;
+    };
     struct Entry {
-        std::uint64_t hash = 0;
+        Head head;
+        size_t size = 0;
         Field* field = nullptr;  // nullptr: a free entry
     };
-    static std::uint64_t hash(std::string_view name);
-    const Entry* lookup(std::string_view name, std::uint64_t hash) const;
+    static Head fold(std::string_view name);
+    static size_t slotOf(const Head& head, size_t size);
+    const Entry* lookup(std::string_view name, const Head& head) const;
 
     std::vector<Entry> m_entries;  // open addressing; the size a power of two
 };

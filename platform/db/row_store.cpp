@@ -3,8 +3,11 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 namespace db {
@@ -16,21 +19,92 @@ namespace {
 constexpr size_t kFirstBlockBytes = 16 * 1024;
 constexpr size_t kLargestBlockBytes = 2 * 1024 * 1024;
 
-// A block of the largest size is asked to be backed by huge pages where the
-// system offers them: the first touch of fresh memory, page by page, costs
-// more than filling it with rows.
-unsigned char* allocateBlock(size_t bytes) {
-    if (bytes != kLargestBlockBytes) return static_cast<unsigned char*>(std::malloc(bytes));
+// Pieces smaller than this come and go through malloc cheaply. Pieces of
+// other sizes than a power of two (a long blob's row) are seldom asked for
+// again.
+constexpr size_t kKeptFrom = 64 * 1024;
+constexpr size_t kKeptBytes = 32 * 1024 * 1024;
+
+bool keptSize(size_t bytes) { return bytes >= kKeptFrom && std::has_single_bit(bytes); }
+
+// Large pieces of a whole number of the largest blocks are asked to be
+// backed by huge pages where the system offers them: the first touch of
+// fresh memory, page by page, costs more than filling it with rows.
+void* allocate(size_t bytes) {
+    if (bytes % kLargestBlockBytes) return std::malloc(bytes);
     void* p = std::aligned_alloc(kLargestBlockBytes, bytes);
 #ifdef MADV_HUGEPAGE
-    if (p) madvise(p, bytes, MADV_HUGEPAGE);  // only advice: refused, the block works as it is
+    if (p) madvise(p, bytes, MADV_HUGEPAGE);  // only advice: refused, the memory works as it is
 #endif
-    return static_cast<unsigned char*>(p);
+    return p;
+}
+
+// The pieces let go and kept, each for a request of its exact size: blocks
+// grow by doubling, and so does the list of rows.
+class SpareMemory {
+public:
+    void* take(size_t bytes) {
+        std::lock_guard lock(m_mutex);
+        for (size_t i = 0; i < m_count; ++i) {
+            if (m_pieces[i].bytes != bytes) continue;
+            void* p = m_pieces[i].memory;
+            m_pieces[i] = m_pieces[--m_count];
+            m_bytes -= bytes;
+            return p;
+        }
+        return nullptr;
+    }
+    size_t bytes() {
+        std::lock_guard lock(m_mutex);
+        return m_bytes;
+    }
+    // False when it is not kept: the caller frees it.
+    bool keep(void* memory, size_t bytes) {
+        std::lock_guard lock(m_mutex);
+        if (m_count == m_pieces.size() || m_bytes + bytes > kKeptBytes) return false;
+        m_pieces[m_count++] = {memory, bytes};
+        m_bytes += bytes;
+        return true;
+    }
+
+private:
+    struct Piece {
+        void* memory = nullptr;
+        size_t bytes = 0;
+    };
+    std::mutex m_mutex;
+    std::array<Piece, 64> m_pieces{};
+    size_t m_count = 0;
+    size_t m_bytes = 0;
+};
+
+// Never destroyed: a dataset of static storage may let its memory go after
+// it would have been.
+SpareMemory& spareMemory() {
+    static SpareMemory* spare = new SpareMemory;
+    return *spare;
 }
 
 }  // namespace
 
-void RowStore::BlockFree::operator()(unsigned char* block) const { std::free(block); }
+namespace detail {
+
+void* takeRowMemory(size_t bytes) {
+    void* p = keptSize(bytes) ? spareMemory().take(bytes) : nullptr;
+    if (!p) p = allocate(bytes);
+    if (!p) throw std::bad_alloc();
+    return p;
+}
+
+void giveRowMemory(void* memory, size_t bytes) noexcept {
+    if (!memory) return;
+    if (keptSize(bytes) && spareMemory().keep(memory, bytes)) return;
+    std::free(memory);
+}
+
+size_t keptRowMemory() { return spareMemory().bytes(); }
+
+}  // namespace detail
 
 void RowStore::reset(std::optional<RowFormat> format) {
     m_format = std::move(format);
@@ -40,36 +114,34 @@ void RowStore::reset(std::optional<RowFormat> format) {
     m_blockFree = 0;
 }
 
-unsigned char* RowStore::newBlock(size_t bytes) {
-    unsigned char* p = allocateBlock(bytes);
-    if (!p) throw std::bad_alloc();
-    return p;
+RowStore::Block RowStore::newBlock(size_t bytes) {
+    return Block(static_cast<unsigned char*>(detail::takeRowMemory(bytes)), BlockFree{bytes});
 }
 
-const unsigned char* RowStore::keep(const std::vector<unsigned char>& bytes) {
-    if (bytes.empty()) return nullptr;  // a row without slots has nothing to read back
-    if (bytes.size() > kLargestBlockBytes) {
-        Block own(newBlock(bytes.size()));
-        unsigned char* at = own.get();
-        std::memcpy(at, bytes.data(), bytes.size());
-        m_blocks.insert(m_blocks.begin(), std::move(own));  // the last block stays the one being filled
-        return at;
+unsigned char* RowStore::place(size_t bytes) {
+    if (bytes > kLargestBlockBytes) {
+        m_blocks.insert(m_blocks.begin(), newBlock(bytes));  // the last block stays the one being filled
+        return m_blocks.front().get();
     }
-    while (bytes.size() > m_blockFree) {
+    while (bytes > m_blockFree) {
         m_blockSize = m_blockSize ? std::min(m_blockSize * 2, kLargestBlockBytes) : kFirstBlockBytes;
-        Block block(newBlock(m_blockSize));
-        m_blocks.push_back(std::move(block));
+        m_blocks.push_back(newBlock(m_blockSize));
         m_blockFree = m_blockSize;
     }
     unsigned char* at = m_blocks.back().get() + (m_blockSize - m_blockFree);
-    std::memcpy(at, bytes.data(), bytes.size());
-    m_blockFree -= bytes.size();
+    m_blockFree -= bytes;
     return at;
 }
 
 void RowStore::appendFetched(const Statement& select) {
-    m_format->pack(select, m_scratch);
-    m_rows.push_back({keep(m_scratch), nullptr});
+    const size_t bytes = m_format->measure(select, m_texts);
+    if (bytes == 0) {
+        m_rows.push_back({nullptr, nullptr});  // a row without slots has nothing to read back
+        return;
+    }
+    unsigned char* at = place(bytes);
+    m_format->write(select, m_texts, at);
+    m_rows.push_back({at, nullptr});
 }
 
 void RowStore::insert(size_t position, Row values) {
@@ -78,12 +150,6 @@ void RowStore::insert(size_t position, Row values) {
 }
 
 void RowStore::erase(size_t position) { m_rows.erase(m_rows.begin() + static_cast<long>(position)); }
-
-Value RowStore::value(size_t row, size_t slot) const {
-    const Entry& e = m_rows[row];
-    if (e.values) return (*e.values)[slot];
-    return m_format->value(e.packed, slot);
-}
 
 RowStore::Row RowStore::values(size_t row) const {
     const Entry& e = m_rows[row];

@@ -95,6 +95,33 @@ TEST_F(DatabaseTest, EveryValueKindRoundTrips) {
     EXPECT_FALSE(sel.fetch());
 }
 
+// Dates and times read back as the server itself takes them apart, over the
+// whole calendar it keeps: from 1.1.0001 to the end of 9999 in steps of some
+// 122 days, each at another time of day.
+TEST_F(DatabaseTest, DatesReadAsTheServerTakesThemApart) {
+    Transaction t(*conn);
+    Statement s(t, "select x, extract(year from x), extract(month from x), extract(day from x), "
+                   "extract(hour from x), extract(minute from x), extract(second from x) from ("
+                   "select dateadd(minute, (row_number() over ()) * 175291, cast('0001-01-01' as date)) x "
+                   "from RDB$TYPES a cross join RDB$TYPES b rows 30000) d");
+    s.execute();
+    int rows = 0;
+    int lastYear = 0;
+    while (s.fetch()) {
+        ++rows;
+        const DateTime d = s.value(0).dateTime();
+        ASSERT_EQ(d.year, s.getInt64(1)) << rows;
+        ASSERT_EQ(d.month, s.getInt64(2)) << rows;
+        ASSERT_EQ(d.day, s.getInt64(3)) << rows;
+        ASSERT_EQ(d.hour, s.getInt64(4)) << rows;
+        ASSERT_EQ(d.minute, s.getInt64(5)) << rows;
+        ASSERT_EQ(d.second + d.fraction / 10000.0, s.getDouble(6)) << rows;
+        lastYear = d.year;
+    }
+    EXPECT_EQ(rows, 30000);
+    EXPECT_EQ(lastYear, 9999);
+}
+
 TEST_F(DatabaseTest, ColumnsAreNamedAsTheProgramReadsThem) {
     exec("create table P (IDPERSON integer, NAME varchar(10))");
     exec("create table S (IDPERSON integer, SUMMA double precision)");

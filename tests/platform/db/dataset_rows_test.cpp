@@ -86,20 +86,27 @@ TEST_F(DatasetTest, HeldRowsReadBackAsTheStatementReadThem) {
 }
 
 // Tens of thousands of rows fill blocks of every size the dataset takes.
+// The second result is held in the memory the first let go: where the
+// first had values it has NULLs and a CHAR of blanks alone, and must not
+// read back what was there before.
 TEST_F(DatasetTest, ManyHeldRowsReadBackAcrossBlocks) {
-    const std::string sql =
-        "select a.RDB$TYPE, a.RDB$TYPE_NAME, b.RDB$FIELD_NAME, b.RDB$SYSTEM_FLAG "
-        "from RDB$TYPES a cross join RDB$TYPES b order by 1, 2, 3, 4";
-    const auto expected = statementRows(*work, sql);
-    ASSERT_GT(expected.size(), 30000u);
-    Query q(work.get());
-    q.sql().add(sql);
-    q.open();
-    q.last();
-    ASSERT_EQ(q.recordCount(), expected.size());
-    for (size_t r = 0; r < expected.size(); ++r)
-        for (size_t c = 0; c < q.fieldCount(); ++c)
-            ASSERT_EQ(q.valueAt(r, q.field(c)), expected[r][c]) << "row " << r << ", " << q.field(c).name();
+    const std::string from = " from RDB$TYPES a cross join RDB$TYPES b order by 1, 2, 3, 4";
+    for (const std::string& sql :
+         {"select a.RDB$TYPE, a.RDB$TYPE_NAME, b.RDB$FIELD_NAME, b.RDB$SYSTEM_FLAG, "
+          "cast('Ж' as char(3))" + from,
+          "select nullif(a.RDB$TYPE, a.RDB$TYPE), case when mod(b.RDB$TYPE, 2) = 0 then a.RDB$TYPE_NAME end, "
+          "b.RDB$FIELD_NAME, null, cast('' as char(3))" + from}) {
+        const auto expected = statementRows(*work, sql);
+        ASSERT_GT(expected.size(), 30000u);
+        Query q(work.get());
+        q.sql().add(sql);
+        q.open();
+        q.last();
+        ASSERT_EQ(q.recordCount(), expected.size());
+        for (size_t r = 0; r < expected.size(); ++r)
+            for (size_t c = 0; c < q.fieldCount(); ++c)
+                ASSERT_EQ(q.valueAt(r, q.field(c)), expected[r][c]) << "row " << r << ", " << q.field(c).name();
+    }
 }
 
 // A row changed by the program, then cancelled or posted, reads its values;
@@ -152,6 +159,37 @@ TEST_F(DatasetTest, FieldsAreFoundByNameInAnyCase) {
     ASSERT_NE(q.findField("SUM_B"), nullptr);
     q.open();
     EXPECT_EQ(q.fieldByName("Sum_B").asInteger(), 2);
+}
+
+
+// Names are compared several letters at once: sizes on each side of the
+// word loads, the bytes next to the Latin letters in the code table (which
+// must not fold into them) and Cyrillic, which is compared as it is.
+TEST_F(DatasetTest, FieldNamesFoldOnlyLatinLetters) {
+    Query q(work.get());
+    for (const char* name : {"ab", "abc", "abcd", "ab`de", "abcdefg", "abcdefgh", "abcdefghijk",
+                             "a{cdefghijklmnop", "abcdefghijklmnopq", "abcdefghijklmnopr", "x@", "сумма"})
+        q.addField(name);
+    struct Case {
+        const char* asked;
+        const char* found;  // nullptr: none
+    };
+    for (const Case& c : {Case{"AB", "ab"}, Case{"ABC", "abc"}, Case{"aXc", nullptr},
+                          Case{"aBcD", "abcd"}, Case{"AB`DE", "ab`de"}, Case{"AB@DE", nullptr},
+                          Case{"AB`DF", nullptr}, Case{"ABCDEFG", "abcdefg"}, Case{"abcdefgH", "abcdefgh"},
+                          Case{"abcdefgi", nullptr}, Case{"ABCDEFGHIJK", "abcdefghijk"},
+                          Case{"ABCDEFGXIJK", nullptr}, Case{"A{CDEFGHIJKLMNOP", "a{cdefghijklmnop"},
+                          Case{"A[CDEFGHIJKLMNOP", nullptr}, Case{"ABCDEFGHIJKLMNOPQ", "abcdefghijklmnopq"},
+                          Case{"ABCDEFGHIJKLMNOPR", "abcdefghijklmnopr"}, Case{"ABCDEFGHIJKLMNOPS", nullptr},
+                          Case{"X@", "x@"}, Case{"X`", nullptr}, Case{"сумма", "сумма"}, Case{"СУММА", nullptr}}) {
+        const db::Field* f = q.findField(c.asked);
+        if (!c.found) {
+            EXPECT_EQ(f, nullptr) << c.asked;
+            continue;
+        }
+        ASSERT_NE(f, nullptr) << c.asked;
+        EXPECT_EQ(f->name(), c.found) << c.asked;
+    }
 }
 
 }  // namespace
