@@ -1,5 +1,6 @@
 #include "platform/db/row_store.h"
 
+#include <sanitizer/asan_interface.h>
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -50,6 +51,7 @@ public:
             void* p = m_pieces[i].memory;
             m_pieces[i] = m_pieces[--m_count];
             m_bytes -= bytes;
+            ASAN_UNPOISON_MEMORY_REGION(p, bytes);
             return p;
         }
         return nullptr;
@@ -63,6 +65,9 @@ public:
         std::lock_guard lock(m_mutex);
         if (m_count == m_pieces.size() || m_bytes + bytes > kKeptBytes) return false;
         m_pieces[m_count++] = {memory, bytes};
+        // A row read after its dataset let the memory go is caught as it
+        // would be in memory given back to malloc.
+        ASAN_POISON_MEMORY_REGION(memory, bytes);
         m_bytes += bytes;
         return true;
     }
