@@ -63,7 +63,7 @@ RunningTotal runningWhole(int column, std::vector<std::string> fields) {
 }
 
 CountLine countLine(int offset, const char* operation, const char* text) {
-    return {offset, 1, {"Select Count(*) From vCupons", operation, kBlank, SqlLine::period()}, {text, ""}};
+    return {offset, 1, {"Select Count(*) From VCUPONS_LAZY", operation, kBlank, SqlLine::period()}, {text, ""}};
 }
 
 std::vector<HeaderCell> signatures(int offset) {
@@ -98,7 +98,9 @@ RegisterLayout aeroflotSuSaleRegister() {
         12,
         suHeader("продаже", true),
         {},
-        {{{"Select * From vCupons", kSaleOperations, SqlLine::carriage(carriage::kSale), kBlank, SqlLine::period(),
+        {{{"Select IDSELL, NUMBER, SELLDATE, IDOPERATIONTYPE, IDNUMBER, PERSENT, PRICE, PRICEP, TAXRU, TAXRUP,",
+           "  FUEL, CKS, CKSP, AGS, AGSP",
+           "From VCUPONS_LAZY", kSaleOperations, SqlLine::carriage(carriage::kSale), kBlank, SqlLine::period(),
            kOrder}}},
         {onlyWhere({2, RowRule::Text, {"IDNUMBER"}}, notVoid),
          custom(2, [](const ResultRow&) { return workbook::CellValue(std::string("Аннулирование")); }, isVoid),
@@ -129,7 +131,9 @@ RegisterLayout aeroflotSaleRegister() {
     return forwardLayout("Реестр Аэрофлот.XLT",
                          {{5, 1, {PeriodTextPart{"За период с "}}},
                           {8, 12, {std::string("Топливный сбор")}, ifSet(param::kFuel)}},
-                         {"Select * From vCupons", kSaleOperations, kBlank, SqlLine::period(), kOrder},
+                         {"Select IDSELL, NUMBER, SELLDATE, DEPARTUREDATE, FLIGHT, TARIF_CODE, PRICE, PRICEP,",
+                          "  TAXRU, TAXRUP, FUEL, AGS, AGSP",
+                          "From VCUPONS_LAZY", kSaleOperations, kBlank, SqlLine::period(), kOrder},
                          {{2, RowRule::AsRead, {"NUMBER"}},
                           {4, RowRule::AsRead, {"SELLDATE"}, Kind::AsRead, "SELLDATE"},
                           {5, RowRule::Lookup, {"Route"}},

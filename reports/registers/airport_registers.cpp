@@ -43,7 +43,11 @@ RegisterLayout airportSaleRegister() {
         10,
         header(7),
         {},
-        {{{"Select * From vCupons_new",
+        // The columns its cells, headings, pay label, route and coupon rule
+        // read: the lazy view looks up no directory the register does not show.
+        {{{"Select IDSELL, BSONAME, NUMBER, CUPONNUMBER, SELLDATE, IDOPERATIONTYPE, PAYCODE, PERSENT, COMMISION,",
+           "  PRICE, PRICEP, TAXRU, TAXRUP, FUEL, CKS, CKSP, AGS, AGSP, ITOGO",
+           "From VCUPONS_LAZY",
            "Where ((IDOPERATIONTYPE = 1) or (IDOPERATIONTYPE = 5) or (IDOPERATIONTYPE = 7) or (IDOPERATIONTYPE = 6))",
            kAirportBlanks, SqlLine::period(), "Order by BSONAME, NUMBER, CUPONNUMBER"}}},
         {{2, RowRule::AsRead, {"NUMBER"}, Kind::AsRead, "NUMBER"},

@@ -32,7 +32,12 @@ RegisterLayout generalSaleRegister() {
         10,
         header,
         {},
-        {{{"Select * From vCupons_new",
+        // The columns its cells, pay label, route and coupon rule read: the
+        // lazy view looks up no directory the register does not show.
+        {{{"Select IDSELL, NUMBER, CUPONNUMBER, SELLDATE, IDOPERATIONTYPE, IDPAYTYPE, PERSENT, COMMISION,",
+           "  PRICE, PRICEP, TAXRU, TAXRUP, FUEL, FUELP, CKS, CKSP, AGS, AGSP, IVU, IVUP, BRON, BRONP,",
+           "  SBORVPD, SBORVPDP, BACKPAY, BACKPAYP, VSEGOSPASS",
+           "From VCUPONS_LAZY",
            "Where ((IDOPERATIONTYPE = 1) or (IDOPERATIONTYPE = 5) or (IDOPERATIONTYPE = 7))",
            SqlLine::carriage(carriage::kSaleFourItems), kBlankName, SqlLine::period(), kOrder}}},
         {{2, RowRule::AsRead, {"NUMBER"}, Kind::AsRead, "NUMBER"},
