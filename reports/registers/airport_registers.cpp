@@ -27,7 +27,7 @@ std::vector<HeaderCell> header(int signatureColumn, bool emptyFirstCell = true) 
 // `penalties` a row per penalty.
 std::vector<SqlLine> withPenalty(const char* operation, std::vector<SqlLine> filters,
                                  SqlLine penalties = couponPenalties()) {
-    std::vector<SqlLine> lines{"Select * From vCupons_new c", std::move(penalties), operation};
+    std::vector<SqlLine> lines{kOfficeColumns, std::move(penalties), operation};
     for (SqlLine& line : filters) lines.push_back(std::move(line));
     // the coupon's sale date, not the penalty's, bounds the period
     lines.push_back(SqlLine::period("c."));
@@ -93,7 +93,7 @@ RegisterLayout airportVoidRegister() {
                           10,
                           header(4),
                           {},
-                          {{{"Select * From vCupons_new", "Where (IDOPERATIONTYPE = 3)", kAirportBlanks,
+                          {{{kOfficeVoidColumns, "Where (IDOPERATIONTYPE = 3)", kAirportBlanks,
                              SqlLine::period(), kCouponOrder}}},
                           officeVoidColumns()};
     layout.countCell = std::pair{11, 3};
@@ -107,7 +107,7 @@ RegisterLayout airportMcoRegister() {
                           {},
                           {{withPenalty("Where (IDOPERATIONTYPE = 2 or IDOPERATIONTYPE = 6) ",
                                         {"and numb1 is not null", kAirportBlanks},
-                                        "left join VFine on number = bsofine")}},
+                                        "left join VFine v on number = bsofine")}},
                           officeMcoColumns()};
 }
 
