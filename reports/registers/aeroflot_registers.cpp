@@ -14,8 +14,13 @@ const SqlLine kBlank{"and IDBSO = 1"};
 const SqlLine kOrder{"Order by BSONAME, SERIA, NUMBER, CUPONNUMBER"};
 const char* const kSaleOperations = "Where ((IDOPERATIONTYPE = 1) or (IDOPERATIONTYPE = 3) or (IDOPERATIONTYPE = 5))";
 
+// The refunds' and exchanges' coupons with the columns their registers read,
+// the blank's penalties summed beside them (FINE1).
 std::vector<SqlLine> joinedLines(const char* operation, const CarriageRules* carriage) {
-    std::vector<SqlLine> lines{"Select * From vCupons c", couponPenalties(), operation};
+    std::vector<SqlLine> lines{
+        "Select c.IDSELL, c.NUMBER, c.IDBSOFINE, c.SELLDATE, c.DEPARTUREDATE, c.FLIGHT, c.TARIF_CODE, c.PRICE,",
+        "  c.PRICEP, c.TAXRU, c.TAXRUP, c.AGS, c.AGSP, c.FUEL, v.FINE as FINE1",
+        "From VCUPONS_LAZY c", couponPenalties(), operation};
     if (carriage) lines.push_back(SqlLine::carriage(*carriage));
     for (const SqlLine& line : {kBlank, SqlLine::period("c."), kOrder}) lines.push_back(line);
     return lines;
