@@ -32,8 +32,10 @@ std::vector<SqlLine> blankLines(const char* fallback) {
     return lines;
 }
 
-std::vector<SqlLine> registerLines(std::vector<SqlLine> own, const char* order) {
-    std::vector<SqlLine> lines{"Select * From vCupons_new",
+// The coupons of the period with the columns a register reads, named: the
+// lazy view looks up only the directories the register shows.
+std::vector<SqlLine> registerLines(const char* columns, std::vector<SqlLine> own, const char* order) {
+    std::vector<SqlLine> lines{std::string("Select ") + columns, "From VCUPONS_LAZY",
                                SqlLine("Where SellDate >= ", bound(param::kPeriodBegin), " and SellDate < ",
                                        bound(param::kPeriodDayAfter))};
     for (SqlLine& line : own) lines.push_back(std::move(line));
@@ -93,7 +95,9 @@ RegisterLayout faresByPayOrder() {
         14,
         {{8, 1, {kPeriod}}, director(20, 11), office(11, 3)},
         {},
-        {{registerLines(std::vector<SqlLine>{kSales} + blankLines(nullptr), kBlankOrder)}},
+        {{registerLines("IDSELL, BSONAME, NUMBER, CUPONNUMBER, PASSENGERNAME, AIRCOMPANYCODE, FLIGHT, SELLDATE,"
+                        " DEPARTUREDATE, IDOPERATIONTYPE, IDPAYTYPE, BRONCLASS, TARIF_CODE, PRICE, PRICEP, NOTES",
+                        std::vector<SqlLine>{kSales} + blankLines(nullptr), kBlankOrder)}},
         {text(1, "BSONAME"), text(2, "NUMBER"), text(3, "PASSENGERNAME"), text(5, "AIRCOMPANYCODE"),
          text(6, "FLIGHT"), text(7, "SELLDATE"), segment(8, -3), segment(9, 1), text(10, "DEPARTUREDATE"),
          labelled(11, labels::kTzlShortOperation), labelled(12, labels::kPayKind), text(13, "BRONCLASS"),
@@ -109,7 +113,9 @@ RegisterLayout siberiaSales() {
         14,
         {{6, 1, {kPeriod}}, director(19, 9), office(9, 3)},
         {},
-        {{registerLines(std::vector<SqlLine>{kSales} + blankLines("and IDBSO = 5"), kBlankOrder)}},
+        {{registerLines("IDSELL, NUMBER, CUPONNUMBER, AIRCOMPANYCODE, FLIGHT, BRONCLASS, SELLDATE, DEPARTUREDATE,"
+                        " PRICE, PRICEP, AGS, TAXRU, FINE, FUEL, ITOGO, PERSENT, COMMISION",
+                        std::vector<SqlLine>{kSales} + blankLines("and IDBSO = 5"), kBlankOrder)}},
         {text(2, "NUMBER"), text(3, "FLIGHT"), segment(4, -3), segment(5, 1), text(6, "AIRCOMPANYCODE"),
          text(8, "BRONCLASS"), text(9, "SELLDATE"), text(10, "DEPARTUREDATE"), amount(11, {"PRICE", "PRICEP"}),
          amount(12, {"AGS"}), amount(13, {"TAXRU"}), amount(14, {"FINE"}), amount(15, {"FUEL"}),
@@ -123,7 +129,9 @@ RegisterLayout siberiaRefunds() {
         14,
         {{6, 1, {kPeriod}}, director(18, 8), office(9, 3)},
         {},
-        {{registerLines(std::vector<SqlLine>{"and IDOPERATIONTYPE = 2"} + blankLines("and IDBSO = 5"), kBlankOrder)}},
+        {{registerLines("IDSELL, NUMBER, AIRCOMPANYCODE, FLIGHT, BRONCLASS, SELLDATE, DEPARTUREDATE, IDOPERATIONTYPE,"
+                        " IDPAYTYPE, PRICE, PRICEP, AGS, TAXRU, FINE, FUEL, ITOGO, PERSENT, COMMISION",
+                        std::vector<SqlLine>{"and IDOPERATIONTYPE = 2"} + blankLines("and IDBSO = 5"), kBlankOrder)}},
         {text(2, "NUMBER"), text(3, "FLIGHT"), RegisterColumn{4, RowRule::Lookup, {"Route"}},
          text(5, "AIRCOMPANYCODE"), text(7, "BRONCLASS"), text(8, "SELLDATE"), text(9, "DEPARTUREDATE"),
          labelled(10, labels::kPayKind), whole(11, {"PRICE", "PRICEP"}), whole(12, {"AGS"}), whole(13, {"TAXRU"}),
@@ -138,7 +146,8 @@ RegisterLayout k95Use() {
         7,
         {{2, 4, {kPeriod}}},
         {},
-        {{registerLines(blankLines(nullptr) + std::vector<SqlLine>{"and CuponNumber = 1", "and k95number is not null"},
+        {{registerLines("PASSENGERNAME, K95NUMBER, BSONAME, NUMBER, SELLDATE, IVU, BRON, SBORVPD, BACKPAY, NOTES",
+                        blankLines(nullptr) + std::vector<SqlLine>{"and CuponNumber = 1", "and k95number is not null"},
                         "Order by K95NUMBER")}},
         {text(2, "PASSENGERNAME"), fixed(3, "K-95", unlessSet(param::kBlankChosen)), chosenBlankName(3),
          text(4, "K95NUMBER"),
@@ -153,7 +162,8 @@ RegisterLayout siberiaMco() {
         13,
         {{3, 1, {kPeriod}}, director(20, 7), office(7, 3), blankName(5, 2)},
         {},
-        {{registerLines(blankLines("and IDBSO = 15") + std::vector<SqlLine>{"and CuponNumber = 1"}, "Order by NUMBER")}},
+        {{registerLines("NUMBER, IDOPERATIONTYPE, IDPAYTYPE, VSEGOSPASS, IDNUMBER, IDBSOFINE",
+                        blankLines("and IDBSO = 15") + std::vector<SqlLine>{"and CuponNumber = 1"}, "Order by NUMBER")}},
         {fixed(2, "421М", unlessSet(param::kBlankChosen)), chosenBlankName(2), text(3, "NUMBER"),
          labelled(4, labels::kTzlLongOperation), amount(5, {"VSEGOSPASS"}),
          custom(6, [](const ResultRow& row) { return workbook::CellValue(row.text("IDNUMBER").empty() ? "ЭБ" : ""); }),
@@ -166,7 +176,8 @@ RegisterLayout voided() {
         17,
         {{5, 1, {kPeriod}}, director(23, 4), office(9, 3), blankName(7, 2)},
         {},
-        {{registerLines(blankLines(nullptr) + std::vector<SqlLine>{"and IDOperationType = 3", "and CuponNumber = 1"},
+        {{registerLines("NUMBER, PLACENAME",
+                        blankLines(nullptr) + std::vector<SqlLine>{"and IDOperationType = 3", "and CuponNumber = 1"},
                         "Order by NUMBER")}},
         {chosenBlankName(2), text(3, "NUMBER"), text(4, "PLACENAME")}};
 }

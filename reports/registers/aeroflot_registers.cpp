@@ -14,8 +14,13 @@ const SqlLine kBlank{"and IDBSO = 1"};
 const SqlLine kOrder{"Order by BSONAME, SERIA, NUMBER, CUPONNUMBER"};
 const char* const kSaleOperations = "Where ((IDOPERATIONTYPE = 1) or (IDOPERATIONTYPE = 3) or (IDOPERATIONTYPE = 5))";
 
+// The refunds' and exchanges' coupons with the columns their registers read,
+// the blank's penalties summed beside them (FINE1).
 std::vector<SqlLine> joinedLines(const char* operation, const CarriageRules* carriage) {
-    std::vector<SqlLine> lines{"Select * From vCupons c", couponPenalties(), operation};
+    std::vector<SqlLine> lines{
+        "Select c.IDSELL, c.NUMBER, c.IDBSOFINE, c.SELLDATE, c.DEPARTUREDATE, c.FLIGHT, c.TARIF_CODE, c.PRICE,",
+        "  c.PRICEP, c.TAXRU, c.TAXRUP, c.AGS, c.AGSP, c.FUEL, v.FINE as FINE1",
+        "From VCUPONS_LAZY c", couponPenalties(), operation};
     if (carriage) lines.push_back(SqlLine::carriage(*carriage));
     for (const SqlLine& line : {kBlank, SqlLine::period("c."), kOrder}) lines.push_back(line);
     return lines;
@@ -63,7 +68,7 @@ RunningTotal runningWhole(int column, std::vector<std::string> fields) {
 }
 
 CountLine countLine(int offset, const char* operation, const char* text) {
-    return {offset, 1, {"Select Count(*) From vCupons", operation, kBlank, SqlLine::period()}, {text, ""}};
+    return {offset, 1, {"Select Count(*) From VCUPONS_LAZY", operation, kBlank, SqlLine::period()}, {text, ""}};
 }
 
 std::vector<HeaderCell> signatures(int offset) {
@@ -98,7 +103,9 @@ RegisterLayout aeroflotSuSaleRegister() {
         12,
         suHeader("продаже", true),
         {},
-        {{{"Select * From vCupons", kSaleOperations, SqlLine::carriage(carriage::kSale), kBlank, SqlLine::period(),
+        {{{"Select IDSELL, NUMBER, SELLDATE, IDOPERATIONTYPE, IDNUMBER, PERSENT, PRICE, PRICEP, TAXRU, TAXRUP,",
+           "  FUEL, CKS, CKSP, AGS, AGSP",
+           "From VCUPONS_LAZY", kSaleOperations, SqlLine::carriage(carriage::kSale), kBlank, SqlLine::period(),
            kOrder}}},
         {onlyWhere({2, RowRule::Text, {"IDNUMBER"}}, notVoid),
          custom(2, [](const ResultRow&) { return workbook::CellValue(std::string("Аннулирование")); }, isVoid),
@@ -129,7 +136,9 @@ RegisterLayout aeroflotSaleRegister() {
     return forwardLayout("Реестр Аэрофлот.XLT",
                          {{5, 1, {PeriodTextPart{"За период с "}}},
                           {8, 12, {std::string("Топливный сбор")}, ifSet(param::kFuel)}},
-                         {"Select * From vCupons", kSaleOperations, kBlank, SqlLine::period(), kOrder},
+                         {"Select IDSELL, NUMBER, SELLDATE, DEPARTUREDATE, FLIGHT, TARIF_CODE, PRICE, PRICEP,",
+                          "  TAXRU, TAXRUP, FUEL, AGS, AGSP",
+                          "From VCUPONS_LAZY", kSaleOperations, kBlank, SqlLine::period(), kOrder},
                          {{2, RowRule::AsRead, {"NUMBER"}},
                           {4, RowRule::AsRead, {"SELLDATE"}, Kind::AsRead, "SELLDATE"},
                           {5, RowRule::Lookup, {"Route"}},

@@ -27,7 +27,7 @@ std::vector<HeaderCell> header(int signatureColumn, bool emptyFirstCell = true) 
 // `penalties` a row per penalty.
 std::vector<SqlLine> withPenalty(const char* operation, std::vector<SqlLine> filters,
                                  SqlLine penalties = couponPenalties()) {
-    std::vector<SqlLine> lines{"Select * From vCupons_new c", std::move(penalties), operation};
+    std::vector<SqlLine> lines{kOfficeColumns, std::move(penalties), operation};
     for (SqlLine& line : filters) lines.push_back(std::move(line));
     // the coupon's sale date, not the penalty's, bounds the period
     lines.push_back(SqlLine::period("c."));
@@ -43,7 +43,11 @@ RegisterLayout airportSaleRegister() {
         10,
         header(7),
         {},
-        {{{"Select * From vCupons_new",
+        // The columns its cells, headings, pay label, route and coupon rule
+        // read: the lazy view looks up no directory the register does not show.
+        {{{"Select IDSELL, BSONAME, NUMBER, CUPONNUMBER, SELLDATE, IDOPERATIONTYPE, PAYCODE, PERSENT, COMMISION,",
+           "  PRICE, PRICEP, TAXRU, TAXRUP, FUEL, CKS, CKSP, AGS, AGSP, ITOGO",
+           "From VCUPONS_LAZY",
            "Where ((IDOPERATIONTYPE = 1) or (IDOPERATIONTYPE = 5) or (IDOPERATIONTYPE = 7) or (IDOPERATIONTYPE = 6))",
            kAirportBlanks, SqlLine::period(), "Order by BSONAME, NUMBER, CUPONNUMBER"}}},
         {{2, RowRule::AsRead, {"NUMBER"}, Kind::AsRead, "NUMBER"},
@@ -89,7 +93,7 @@ RegisterLayout airportVoidRegister() {
                           10,
                           header(4),
                           {},
-                          {{{"Select * From vCupons_new", "Where (IDOPERATIONTYPE = 3)", kAirportBlanks,
+                          {{{kOfficeVoidColumns, "Where (IDOPERATIONTYPE = 3)", kAirportBlanks,
                              SqlLine::period(), kCouponOrder}}},
                           officeVoidColumns()};
     layout.countCell = std::pair{11, 3};
@@ -103,7 +107,7 @@ RegisterLayout airportMcoRegister() {
                           {},
                           {{withPenalty("Where (IDOPERATIONTYPE = 2 or IDOPERATIONTYPE = 6) ",
                                         {"and numb1 is not null", kAirportBlanks},
-                                        "left join VFine on number = bsofine")}},
+                                        "left join VFine v on number = bsofine")}},
                           officeMcoColumns()};
 }
 

@@ -32,7 +32,12 @@ RegisterLayout generalSaleRegister() {
         10,
         header,
         {},
-        {{{"Select * From vCupons_new",
+        // The columns its cells, pay label, route and coupon rule read: the
+        // lazy view looks up no directory the register does not show.
+        {{{"Select IDSELL, NUMBER, CUPONNUMBER, SELLDATE, IDOPERATIONTYPE, IDPAYTYPE, PERSENT, COMMISION,",
+           "  PRICE, PRICEP, TAXRU, TAXRUP, FUEL, FUELP, CKS, CKSP, AGS, AGSP, IVU, IVUP, BRON, BRONP,",
+           "  SBORVPD, SBORVPDP, BACKPAY, BACKPAYP, VSEGOSPASS",
+           "From VCUPONS_LAZY",
            "Where ((IDOPERATIONTYPE = 1) or (IDOPERATIONTYPE = 5) or (IDOPERATIONTYPE = 7))",
            SqlLine::carriage(carriage::kSaleFourItems), kBlankName, SqlLine::period(), kOrder}}},
         {{2, RowRule::AsRead, {"NUMBER"}, Kind::AsRead, "NUMBER"},
@@ -70,7 +75,7 @@ RegisterLayout generalRefundRegister() {
         10,
         header,
         {},
-        {{{"Select * From vCupons c", couponPenalties(), "Where IDOPERATIONTYPE = 2", kBlankName,
+        {{{kOfficeColumns, couponPenalties(), "Where IDOPERATIONTYPE = 2", kBlankName,
            SqlLine::carriage(carriage::kRefundFourItems), SqlLine::period("c."), kOrder}}},
         officeRefundColumns({"FINE"})};
     layout.rowFilter = kCouponRule;
@@ -85,7 +90,7 @@ RegisterLayout generalExchangeRegister() {
         10,
         header,
         {},
-        {{{"Select * From vCupons c", couponPenalties(), "Where IDOPERATIONTYPE = 6", kBlankName,
+        {{{kOfficeColumns, couponPenalties(), "Where IDOPERATIONTYPE = 6", kBlankName,
            SqlLine::carriage(carriage::kRefundFourItems), SqlLine::period("c."), kOrder}}},
         officeExchangeColumns()};
 }
@@ -99,7 +104,7 @@ RegisterLayout generalVoidRegister() {
                           10,
                           header,
                           {},
-                          {{{"Select * From vCupons", "Where (IDOPERATIONTYPE = 3)", kBlankName, SqlLine::period(),
+                          {{{kOfficeVoidColumns, "Where (IDOPERATIONTYPE = 3)", kBlankName, SqlLine::period(),
                              kOrder}}},
                           officeVoidColumns()};
     layout.countCell = std::pair{11, 3};
@@ -113,7 +118,7 @@ RegisterLayout generalMcoRegister() {
         officeHeader(true, 7),
         {},
         // each penalty of a blank is a row of its own
-        {{{"Select * From vCupons c", "left join VFine on number = bsofine",
+        {{{kOfficeColumns, "left join VFine v on number = bsofine",
            "Where (IDOPERATIONTYPE = 2 or IDOPERATIONTYPE = 6) ", "and numb1 is not null", kBlankName,
            SqlLine::period("c."), kOrder}}},
         officeMcoColumns()};

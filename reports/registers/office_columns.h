@@ -10,6 +10,19 @@
 
 namespace registers {
 
+// The columns the refund, exchange and МСО office columns read, named over
+// the coupons c beside the penalties v joined to them (a blank's summed, or
+// vFine's own rows): the penalty's FINE and COMMISION beside the coupon's as
+// FINE1 and COMMISION1, and nothing else sorted. They show the penalty's МСО
+// number (NUMB1), which vCupons joins by the number's index; the lazy view's
+// search for it walks the sales in key order for every row.
+inline constexpr const char* kOfficeColumns =
+    "Select c.NUMBER, c.NUMB1, c.IDNUMBER, c.IDBSOFINE, c.SELLDATE, c.CUPONNUMBER, c.IDOPERATIONTYPE, c.IDPAYTYPE,"
+    " c.PERSENT, c.COMMISION, c.PRICE, c.PRICEP, c.TAXRU, c.TAXRUP, c.FUEL, c.AGS, c.AGSP, c.CKS, c.CKSP, c.FINE,"
+    " v.FINE as FINE1, v.COMMISION as COMMISION1, v.TAXRUFINE From VCUPONS c";
+// The void register's, which reads no directory value: the number and the date.
+inline constexpr const char* kOfficeVoidColumns = "Select NUMBER, SELLDATE From VCUPONS_LAZY";
+
 // "Report34.xlt": numbers and date as text; a coupon without a penalty
 // document shows the penalty's blank number and its own; a first coupon's
 // amounts: whole fare, tax, fuel and fees, the penalty (`fineFields`
