@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <map>
@@ -134,13 +135,53 @@ struct Lookup {
     std::unordered_set<std::string> seen;
     std::vector<db::Value> batch;
     std::unordered_set<std::string> waiting;  // the batch's keys as text
+    std::optional<std::unordered_map<std::string, db::Value>> directory;  // read at the first statement
 };
 
-// Values of one key that come together are joined before the key is stored.
-void collect(Lookup& lookup, db::Statement& statement) {
+// A directory's values by key text, read once.
+std::unordered_map<std::string, db::Value> readDirectory(const reports::LookupDirectory& directory,
+                                                         reports::ReportRun& run) {
+    std::unordered_map<std::string, db::Value> values;
+    auto statement = run.openCursor(directory.lines);
+    const std::size_t keyColumn = indexOf(*statement, directory.key);
+    const std::size_t valueColumn = indexOf(*statement, directory.value);
+    while (statement->fetch())
+        if (!statement->isNull(keyColumn)) values.try_emplace(statement->getString(keyColumn), statement->value(valueColumn));
+    return values;
+}
+
+// Values of one key that come together are joined before the key is stored;
+// a lookup with an order field has its rows put in that order first.
+void collect(Lookup& lookup, db::Statement& statement, reports::ReportRun& run) {
     const reports::RowLookup& definition = *lookup.definition;
     const std::size_t keyColumn = indexOf(statement, definition.resultKey);
     const std::size_t valueColumn = indexOf(statement, definition.resultValue);
+    if (definition.directory && !lookup.directory) lookup.directory = readDirectory(*definition.directory, run);
+    auto valueOf = [&]() -> db::Value {
+        if (!lookup.directory || statement.isNull(valueColumn)) return statement.value(valueColumn);
+        auto it = lookup.directory->find(statement.getString(valueColumn));
+        return it == lookup.directory->end() ? db::Value() : it->second;
+    };
+    struct Placed {
+        std::string key;
+        std::int64_t order;
+        std::string value;
+    };
+    std::vector<Placed> placed;
+    const bool ordered = !definition.joint.empty() && !definition.orderField.empty();
+    const std::size_t orderColumn = ordered ? indexOf(statement, definition.orderField) : 0;
+    while (statement.fetch()) {
+        if (definition.joint.empty()) {
+            lookup.values.try_emplace(statement.getString(keyColumn), valueOf());
+            continue;
+        }
+        std::int64_t order = ordered ? statement.getInt64(orderColumn) : static_cast<std::int64_t>(placed.size());
+        placed.push_back({statement.getString(keyColumn), order, valueOf().toString()});
+    }
+    if (ordered)
+        std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+            return a.key != b.key ? a.key < b.key : a.order < b.order;
+        });
     std::string key;
     std::string joined;
     bool pending = false;
@@ -148,20 +189,15 @@ void collect(Lookup& lookup, db::Statement& statement) {
         auto [it, added] = lookup.values.try_emplace(key, db::Value(joined));
         if (!added) it->second = db::Value(it->second.toString() + definition.joint + joined);
     };
-    while (statement.fetch()) {
-        std::string rowKey = statement.getString(keyColumn);
-        if (definition.joint.empty()) {
-            lookup.values.try_emplace(std::move(rowKey), statement.value(valueColumn));
-            continue;
-        }
-        if (pending && rowKey == key) {
+    for (Placed& p : placed) {
+        if (pending && p.key == key) {
             joined += definition.joint;
-            joined += statement.getString(valueColumn);
+            joined += p.value;
             continue;
         }
         if (pending) store();
-        key = std::move(rowKey);
-        joined = statement.getString(valueColumn);
+        key = std::move(p.key);
+        joined = std::move(p.value);
         pending = true;
     }
     if (pending) store();
@@ -170,7 +206,7 @@ void collect(Lookup& lookup, db::Statement& statement) {
 void seekBatch(Lookup& lookup, reports::ReportRun& run) {
     if (lookup.batch.empty()) return;
     auto statement = openWithKeys(run, lookup.definition->lines, lookup.batch);
-    collect(lookup, *statement);
+    collect(lookup, *statement, run);
     lookup.batch.clear();
     lookup.waiting.clear();
 }
@@ -595,7 +631,7 @@ std::size_t registerFloor(const reports::RegisterLayout& layout, reports::Report
         Lookup lookup;
         lookup.definition = &definition;
         lookup.keyed = hasKeyList(definition.lines);
-        if (!lookup.keyed) collect(lookup, *run.openCursor(definition.lines));
+        if (!lookup.keyed) collect(lookup, *run.openCursor(definition.lines), run);
         lookups.push_back(std::move(lookup));
     }
     if (layout.dataRow < 1) throw std::runtime_error("A register without its data row");

@@ -19,17 +19,17 @@ namespace reports {
 namespace lookup {
 
 // The routes of every sale of the period in one statement: the sales by
-// their date index, each sale's points by its key, ordered by sale and point
-// so the points of one sale come together and the codes are joined in one pass.
+// their date index, each sale's points by its key. The cities are read once
+// and each sale's points put in order in memory: joining the city on every
+// point and ordering on the server cost as much as reading the points.
 // The register's rows are coupons of those sales.
 const RowLookup kRoute{"Route", "IDSELL",
-                       {"Select t.IDSELL, ct.CITYCODE From SELL s",
+                       {"Select t.IDSELL, t.IDTRACE, t.CITYFROM From SELL s",
                         "join TRACE t on t.IDSELL = s.IDSELL",
-                        "left join CITY ct on ct.IDCITY = t.CITYFROM",
                         SqlLine("Where s.SellDate >= ", bound(param::kPeriodBegin), " and s.SellDate < ",
-                                bound(param::kPeriodDayAfter)),
-                        "Order by t.IDSELL, t.IDTRACE"},
-                       "IDSELL", "CITYCODE", "-"};
+                                bound(param::kPeriodDayAfter))},
+                       "IDSELL", "CITYFROM", "-", false, "IDTRACE",
+                       LookupDirectory{{"Select IDCITY, CITYCODE From CITY"}, "IDCITY", "CITYCODE"}};
 
 // The first sale of the number: the lowest key, so the choice never depends
 // on the server's row order. The sales are found by their numbers alone: the
@@ -62,35 +62,89 @@ bool hasKeyList(const std::vector<SqlLine>& lines) {
     return false;
 }
 
-// Rows of one key that come together are joined before the key is stored,
-// so a query ordered by its key costs one map entry per key.
-void collect(LookupValues& values, const RowLookup& lookup, db::Query& query) {
-    CurrentRow row(query);
-    std::string key;
-    std::string joined;
-    bool pending = false;
-    auto store = [&] {
-        auto [it, added] = values.try_emplace(key, db::Value(joined));
-        if (!added) it->second = db::Value(it->second.text() + lookup.joint + joined);
-    };
-    for (query.first(); !query.eof(); query.next()) {
-        std::string rowKey = row.text(lookup.resultKey);
-        db::Value value = row.value(lookup.resultValue);
-        if (lookup.joint.empty()) {
-            values.try_emplace(std::move(rowKey), std::move(value));
-            continue;
-        }
-        if (pending && rowKey == key) {
-            joined += lookup.joint;
-            joined += value.toString();
-            continue;
-        }
-        if (pending) store();
-        key = std::move(rowKey);
-        joined = value.toString();
-        pending = true;
+// A directory's values by key text.
+using Directory = std::unordered_map<std::string, db::Value>;
+
+Directory readDirectory(const LookupDirectory& directory, ReportRun& run) {
+    Directory values;
+    auto statement = run.openCursor(directory.lines);
+    CursorRow row(*statement);
+    while (statement->fetch()) {
+        db::Value key = row.value(directory.key);
+        if (!key.isNull()) values.try_emplace(key.toString(), row.value(directory.value));
     }
-    if (pending) store();
+    return values;
+}
+
+// The values of each run of one key joined before the key is stored, so a
+// query ordered by its key costs one map entry per key.
+class Joiner {
+public:
+    Joiner(LookupValues& values, const std::string& joint) : m_values(values), m_joint(joint) {}
+    ~Joiner() { store(); }
+    Joiner(const Joiner&) = delete;
+    Joiner& operator=(const Joiner&) = delete;
+
+    void add(std::string key, const std::string& value) {
+        if (m_pending && key == m_key) {
+            m_joined += m_joint;
+            m_joined += value;
+            return;
+        }
+        store();
+        m_key = std::move(key);
+        m_joined = value;
+        m_pending = true;
+    }
+
+private:
+    void store() {
+        if (!m_pending) return;
+        auto [it, added] = m_values.try_emplace(m_key, db::Value(m_joined));
+        if (!added) it->second = db::Value(it->second.text() + m_joint + m_joined);
+        m_pending = false;
+    }
+
+    LookupValues& m_values;
+    const std::string& m_joint;
+    std::string m_key;
+    std::string m_joined;
+    bool m_pending = false;
+};
+
+// One value of a lookup keyed and placed for joining in the order of its field.
+struct Placed {
+    std::string key;
+    std::int64_t order = 0;
+    std::string value;
+};
+
+void collect(LookupValues& values, const RowLookup& lookup, const Directory* directory, db::Statement& statement) {
+    CursorRow row(statement);
+    auto valueOf = [&]() -> db::Value {
+        db::Value value = row.value(lookup.resultValue);
+        if (!directory || value.isNull()) return value;
+        auto it = directory->find(value.toString());
+        return it == directory->end() ? db::Value() : it->second;
+    };
+    if (lookup.joint.empty()) {
+        while (statement.fetch()) values.try_emplace(row.text(lookup.resultKey), valueOf());
+        return;
+    }
+    Joiner joiner(values, lookup.joint);
+    if (lookup.orderField.empty()) {
+        while (statement.fetch()) joiner.add(row.text(lookup.resultKey), valueOf().toString());
+        return;
+    }
+    std::vector<Placed> placed;
+    while (statement.fetch()) {
+        db::Value order = row.value(lookup.orderField);
+        placed.push_back({row.text(lookup.resultKey), order.isNull() ? INT64_MIN : order.toInt64(), valueOf().toString()});
+    }
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+        return a.key != b.key ? a.key < b.key : a.order < b.order;
+    });
+    for (Placed& p : placed) joiner.add(std::move(p.key), p.value);
 }
 
 // Records one at a time in their order: a cursor's rows as they come, or a
@@ -137,11 +191,11 @@ using Lookups = std::map<std::string, std::pair<const RowLookup*, LookupValues>>
 // Runs the lookup once, or for `keys` in batches when it takes a key list.
 LookupValues readLookup(const RowLookup& lookup, const std::vector<db::Value>& keys, ReportRun& run) {
     LookupValues values;
+    const std::optional<Directory> directory =
+        lookup.directory ? std::optional(readDirectory(*lookup.directory, run)) : std::nullopt;
     auto runQuery = [&](const std::vector<db::Value>& batch) {
-        db::Query query(&run.transaction());
-        addLines(query.sql(), lookup.lines, run.params(), batch);
-        query.open();
-        collect(values, lookup, query);
+        auto statement = run.openCursor(lookup.lines, batch);
+        collect(values, lookup, directory ? &*directory : nullptr, *statement);
     };
     if (!hasKeyList(lookup.lines)) {
         runQuery({});
