@@ -209,29 +209,36 @@ LookupValues readLookup(const RowLookup& lookup, const std::vector<db::Value>& k
     return values;
 }
 
-// The lookups of the register for a section whose records `lines` read.
-// A lookup keyed by the records' fields needs their distinct keys first: a
-// pass of its own over the records keeps only those, and the records are
-// read again as they are written.
-Lookups readLookups(const RegisterLayout& layout, const std::vector<SqlLine>& lines, ReportRun& run) {
-    const std::vector<RowLookup>& all = layout.lookups;
-    std::vector<bool> keyed(all.size());
-    for (std::size_t i = 0; i < all.size(); ++i) keyed[i] = hasKeyList(all[i].lines);
-    std::vector<std::vector<db::Value>> keys(all.size());
-    if (std::find(keyed.begin(), keyed.end(), true) != keyed.end()) {
-        std::vector<std::unordered_set<std::string>> seen(all.size());
-        CursorRecords records(run.openCursor(lines));
-        while (records.next()) {
-            for (std::size_t i = 0; i < all.size(); ++i) {
-                if (!keyed[i]) continue;
-                db::Value key = records.row().value(all[i].keyField);
-                if (!key.isNull() && seen[i].insert(key.toString()).second) keys[i].push_back(std::move(key));
-            }
+// The lookups whose lines select their rows themselves (the period's sales),
+// read once for the whole register, whatever its sections.
+Lookups readWholeLookups(const RegisterLayout& layout, ReportRun& run) {
+    Lookups lookups;
+    for (const RowLookup& lookup : layout.lookups)
+        if (!hasKeyList(lookup.lines)) lookups[lookup.name] = {&lookup, readLookup(lookup, {}, run)};
+    return lookups;
+}
+
+// The lookups keyed by the records of a section whose records `lines`
+// read, into `lookups` in place of an earlier section's. They need the
+// records' distinct keys first: a pass of its own over the records keeps
+// only those, and the records are read again as they are written.
+void readKeyedLookups(const RegisterLayout& layout, const std::vector<SqlLine>& lines, ReportRun& run,
+                      Lookups& lookups) {
+    std::vector<const RowLookup*> keyed;
+    for (const RowLookup& lookup : layout.lookups)
+        if (hasKeyList(lookup.lines)) keyed.push_back(&lookup);
+    if (keyed.empty()) return;
+    std::vector<std::unordered_set<std::string>> seen(keyed.size());
+    std::vector<std::vector<db::Value>> keys(keyed.size());
+    CursorRecords records(run.openCursor(lines));
+    while (records.next()) {
+        for (std::size_t i = 0; i < keyed.size(); ++i) {
+            db::Value key = records.row().value(keyed[i]->keyField);
+            if (!key.isNull() && seen[i].insert(key.toString()).second) keys[i].push_back(std::move(key));
         }
     }
-    Lookups lookups;
-    for (std::size_t i = 0; i < all.size(); ++i) lookups[all[i].name] = {&all[i], readLookup(all[i], keys[i], run)};
-    return lookups;
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        lookups[keyed[i]->name] = {keyed[i], readLookup(*keyed[i], keys[i], run)};
 }
 
 class RowWriter {
@@ -622,8 +629,10 @@ void fillRegister(const RegisterLayout& layout, ReportRun& run, workbook::Workbo
     Filling filling;
     filling.forward.at = layout.dataRow;
     filling.topDown = !order.empty() && order.front() != &layout.sections.front();
+    Lookups lookups;
+    if (!order.empty()) lookups = readWholeLookups(layout, run);
     for (const RegisterSection* section : order) {
-        const Lookups lookups = readLookups(layout, section->lines, run);
+        readKeyedLookups(layout, section->lines, run, lookups);
         RowWriter writer(layout, run.params(), lookups, book);
         CursorRecords records(run.openCursor(section->lines));
         fillSection(layout, section, records, writer, filling, book);
