@@ -151,7 +151,7 @@ std::unordered_map<std::string, db::Value> readDirectory(const reports::LookupDi
 }
 
 // Values of one key that come together are joined before the key is stored;
-// a lookup with an order field has its rows put in that order first.
+// a lookup with an order field has each key's rows put in that order first.
 void collect(Lookup& lookup, db::Statement& statement, reports::ReportRun& run) {
     const reports::RowLookup& definition = *lookup.definition;
     const std::size_t keyColumn = indexOf(statement, definition.resultKey);
@@ -167,40 +167,32 @@ void collect(Lookup& lookup, db::Statement& statement, reports::ReportRun& run) 
         std::int64_t order;
         std::string value;
     };
-    std::vector<Placed> placed;
+    std::vector<Placed> placed;  // the run of one key
     const bool ordered = !definition.joint.empty() && !definition.orderField.empty();
     const std::size_t orderColumn = ordered ? indexOf(statement, definition.orderField) : 0;
+    auto store = [&] {
+        if (placed.empty()) return;
+        if (ordered)
+            std::stable_sort(placed.begin(), placed.end(),
+                             [](const Placed& a, const Placed& b) { return a.order < b.order; });
+        std::string joined;
+        for (std::size_t i = 0; i < placed.size(); ++i) joined += (i > 0 ? definition.joint : "") + placed[i].value;
+        auto [it, added] = lookup.values.try_emplace(placed.front().key, db::Value(joined));
+        // The engine reads such a statement again, every row held; the floor's plans bring a key's rows together.
+        if (!added && ordered) throw std::runtime_error("Lookup " + definition.name + " read a key's rows apart");
+        if (!added) it->second = db::Value(it->second.toString() + definition.joint + joined);
+        placed.clear();
+    };
     while (statement.fetch()) {
         if (definition.joint.empty()) {
             lookup.values.try_emplace(statement.getString(keyColumn), valueOf());
             continue;
         }
-        std::int64_t order = ordered ? statement.getInt64(orderColumn) : static_cast<std::int64_t>(placed.size());
-        placed.push_back({statement.getString(keyColumn), order, valueOf().toString()});
+        std::string key = statement.getString(keyColumn);
+        if (!placed.empty() && key != placed.front().key) store();
+        placed.push_back({std::move(key), ordered ? statement.getInt64(orderColumn) : 0, valueOf().toString()});
     }
-    if (ordered)
-        std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
-            return a.key != b.key ? a.key < b.key : a.order < b.order;
-        });
-    std::string key;
-    std::string joined;
-    bool pending = false;
-    auto store = [&] {
-        auto [it, added] = lookup.values.try_emplace(key, db::Value(joined));
-        if (!added) it->second = db::Value(it->second.toString() + definition.joint + joined);
-    };
-    for (Placed& p : placed) {
-        if (pending && p.key == key) {
-            joined += definition.joint;
-            joined += p.value;
-            continue;
-        }
-        if (pending) store();
-        key = std::move(p.key);
-        joined = std::move(p.value);
-        pending = true;
-    }
-    if (pending) store();
+    store();
 }
 
 void seekBatch(Lookup& lookup, reports::ReportRun& run) {

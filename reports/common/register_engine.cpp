@@ -119,7 +119,30 @@ struct Placed {
     std::string value;
 };
 
-void collect(LookupValues& values, const RowLookup& lookup, const Directory* directory, db::Statement& statement) {
+// Joins the values of each key in their order; false when a key had values already.
+bool joinPlaced(LookupValues& values, std::vector<Placed>& placed, const std::string& joint) {
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+        return a.key != b.key ? a.key < b.key : a.order < b.order;
+    });
+    bool fresh = true;
+    for (std::size_t from = 0; from < placed.size();) {
+        std::string joined = placed[from].value;
+        std::size_t to = from + 1;
+        for (; to < placed.size() && placed[to].key == placed[from].key; ++to) joined += joint + placed[to].value;
+        fresh = values.try_emplace(std::move(placed[from].key), db::Value(std::move(joined))).second && fresh;
+        from = to;
+    }
+    placed.clear();
+    return fresh;
+}
+
+// The statement's rows into `values`. With an order field the rows of one
+// key are ordered and joined as each key's run ends, as a join reading a
+// sale's points one after another brings them; false, the values left
+// unfinished, when a key's rows come apart. `whole` holds every row and
+// orders them all at the end instead.
+bool collect(LookupValues& values, const RowLookup& lookup, const Directory* directory, db::Statement& statement,
+             bool whole) {
     CursorRow row(statement);
     auto valueOf = [&]() -> db::Value {
         db::Value value = row.value(lookup.resultValue);
@@ -129,22 +152,22 @@ void collect(LookupValues& values, const RowLookup& lookup, const Directory* dir
     };
     if (lookup.joint.empty()) {
         while (statement.fetch()) values.try_emplace(row.text(lookup.resultKey), valueOf());
-        return;
+        return true;
     }
-    Joiner joiner(values, lookup.joint);
     if (lookup.orderField.empty()) {
+        Joiner joiner(values, lookup.joint);
         while (statement.fetch()) joiner.add(row.text(lookup.resultKey), valueOf().toString());
-        return;
+        return true;
     }
     std::vector<Placed> placed;
     while (statement.fetch()) {
+        std::string key = row.text(lookup.resultKey);
+        if (!whole && !placed.empty() && key != placed.front().key && !joinPlaced(values, placed, lookup.joint))
+            return false;
         db::Value order = row.value(lookup.orderField);
-        placed.push_back({row.text(lookup.resultKey), order.isNull() ? INT64_MIN : order.toInt64(), valueOf().toString()});
+        placed.push_back({std::move(key), order.isNull() ? INT64_MIN : order.toInt64(), valueOf().toString()});
     }
-    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
-        return a.key != b.key ? a.key < b.key : a.order < b.order;
-    });
-    for (Placed& p : placed) joiner.add(std::move(p.key), p.value);
+    return joinPlaced(values, placed, lookup.joint) || whole;
 }
 
 // Records one at a time in their order: a cursor's rows as they come, or a
@@ -189,23 +212,29 @@ private:
 using Lookups = std::map<std::string, std::pair<const RowLookup*, LookupValues>>;
 
 // Runs the lookup once, or for `keys` in batches when it takes a key list.
+// An ordered lookup whose statement brings a key's rows apart is read again,
+// every row held and ordered.
 LookupValues readLookup(const RowLookup& lookup, const std::vector<db::Value>& keys, ReportRun& run) {
-    LookupValues values;
     const std::optional<Directory> directory =
         lookup.directory ? std::optional(readDirectory(*lookup.directory, run)) : std::nullopt;
-    auto runQuery = [&](const std::vector<db::Value>& batch) {
-        auto statement = run.openCursor(lookup.lines, batch);
-        collect(values, lookup, directory ? &*directory : nullptr, *statement);
+    auto read = [&](bool whole, LookupValues& values) {
+        auto runQuery = [&](const std::vector<db::Value>& batch) {
+            auto statement = run.openCursor(lookup.lines, batch);
+            return collect(values, lookup, directory ? &*directory : nullptr, *statement, whole);
+        };
+        if (!hasKeyList(lookup.lines)) return runQuery({});
+        for (std::size_t from = 0; from < keys.size(); from += kKeysPerList) {
+            const std::size_t to = std::min(keys.size(), from + kKeysPerList);
+            if (!runQuery(std::vector<db::Value>(keys.begin() + static_cast<std::ptrdiff_t>(from),
+                                                 keys.begin() + static_cast<std::ptrdiff_t>(to))))
+                return false;
+        }
+        return true;
     };
-    if (!hasKeyList(lookup.lines)) {
-        runQuery({});
-        return values;
-    }
-    for (std::size_t from = 0; from < keys.size(); from += kKeysPerList) {
-        const std::size_t to = std::min(keys.size(), from + kKeysPerList);
-        runQuery(std::vector<db::Value>(keys.begin() + static_cast<std::ptrdiff_t>(from),
-                                        keys.begin() + static_cast<std::ptrdiff_t>(to)));
-    }
+    LookupValues values;
+    if (read(false, values)) return values;
+    values.clear();
+    read(true, values);
     return values;
 }
 
