@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
 #include <map>
@@ -134,43 +135,70 @@ struct Lookup {
     std::unordered_set<std::string> seen;
     std::vector<db::Value> batch;
     std::unordered_set<std::string> waiting;  // the batch's keys as text
+    std::optional<std::unordered_map<std::string, db::Value>> directory;  // read at the first statement
 };
 
-// Values of one key that come together are joined before the key is stored.
-void collect(Lookup& lookup, db::Statement& statement) {
+// A directory's values by key text, read once.
+std::unordered_map<std::string, db::Value> readDirectory(const reports::LookupDirectory& directory,
+                                                         reports::ReportRun& run) {
+    std::unordered_map<std::string, db::Value> values;
+    auto statement = run.openCursor(directory.lines);
+    const std::size_t keyColumn = indexOf(*statement, directory.key);
+    const std::size_t valueColumn = indexOf(*statement, directory.value);
+    while (statement->fetch())
+        if (!statement->isNull(keyColumn)) values.try_emplace(statement->getString(keyColumn), statement->value(valueColumn));
+    return values;
+}
+
+// Values of one key that come together are joined before the key is stored;
+// a lookup with an order field has each key's rows put in that order first.
+void collect(Lookup& lookup, db::Statement& statement, reports::ReportRun& run) {
     const reports::RowLookup& definition = *lookup.definition;
     const std::size_t keyColumn = indexOf(statement, definition.resultKey);
     const std::size_t valueColumn = indexOf(statement, definition.resultValue);
-    std::string key;
-    std::string joined;
-    bool pending = false;
+    if (definition.directory && !lookup.directory) lookup.directory = readDirectory(*definition.directory, run);
+    auto valueOf = [&]() -> db::Value {
+        if (!lookup.directory || statement.isNull(valueColumn)) return statement.value(valueColumn);
+        auto it = lookup.directory->find(statement.getString(valueColumn));
+        return it == lookup.directory->end() ? db::Value() : it->second;
+    };
+    struct Placed {
+        std::string key;
+        std::int64_t order;
+        std::string value;
+    };
+    std::vector<Placed> placed;  // the run of one key
+    const bool ordered = !definition.joint.empty() && !definition.orderField.empty();
+    const std::size_t orderColumn = ordered ? indexOf(statement, definition.orderField) : 0;
     auto store = [&] {
-        auto [it, added] = lookup.values.try_emplace(key, db::Value(joined));
+        if (placed.empty()) return;
+        if (ordered)
+            std::stable_sort(placed.begin(), placed.end(),
+                             [](const Placed& a, const Placed& b) { return a.order < b.order; });
+        std::string joined;
+        for (std::size_t i = 0; i < placed.size(); ++i) joined += (i > 0 ? definition.joint : "") + placed[i].value;
+        auto [it, added] = lookup.values.try_emplace(placed.front().key, db::Value(joined));
+        // The engine reads such a statement again, every row held; the floor's plans bring a key's rows together.
+        if (!added && ordered) throw std::runtime_error("Lookup " + definition.name + " read a key's rows apart");
         if (!added) it->second = db::Value(it->second.toString() + definition.joint + joined);
+        placed.clear();
     };
     while (statement.fetch()) {
-        std::string rowKey = statement.getString(keyColumn);
         if (definition.joint.empty()) {
-            lookup.values.try_emplace(std::move(rowKey), statement.value(valueColumn));
+            lookup.values.try_emplace(statement.getString(keyColumn), valueOf());
             continue;
         }
-        if (pending && rowKey == key) {
-            joined += definition.joint;
-            joined += statement.getString(valueColumn);
-            continue;
-        }
-        if (pending) store();
-        key = std::move(rowKey);
-        joined = statement.getString(valueColumn);
-        pending = true;
+        std::string key = statement.getString(keyColumn);
+        if (!placed.empty() && key != placed.front().key) store();
+        placed.push_back({std::move(key), ordered ? statement.getInt64(orderColumn) : 0, valueOf().toString()});
     }
-    if (pending) store();
+    store();
 }
 
 void seekBatch(Lookup& lookup, reports::ReportRun& run) {
     if (lookup.batch.empty()) return;
     auto statement = openWithKeys(run, lookup.definition->lines, lookup.batch);
-    collect(lookup, *statement);
+    collect(lookup, *statement, run);
     lookup.batch.clear();
     lookup.waiting.clear();
 }
@@ -595,7 +623,7 @@ std::size_t registerFloor(const reports::RegisterLayout& layout, reports::Report
         Lookup lookup;
         lookup.definition = &definition;
         lookup.keyed = hasKeyList(definition.lines);
-        if (!lookup.keyed) collect(lookup, *run.openCursor(definition.lines));
+        if (!lookup.keyed) collect(lookup, *run.openCursor(definition.lines), run);
         lookups.push_back(std::move(lookup));
     }
     if (layout.dataRow < 1) throw std::runtime_error("A register without its data row");

@@ -19,17 +19,17 @@ namespace reports {
 namespace lookup {
 
 // The routes of every sale of the period in one statement: the sales by
-// their date index, each sale's points by its key, ordered by sale and point
-// so the points of one sale come together and the codes are joined in one pass.
+// their date index, each sale's points by its key. The cities are read once
+// and each sale's points put in order in memory: joining the city on every
+// point and ordering on the server cost as much as reading the points.
 // The register's rows are coupons of those sales.
 const RowLookup kRoute{"Route", "IDSELL",
-                       {"Select t.IDSELL, ct.CITYCODE From SELL s",
+                       {"Select t.IDSELL, t.IDTRACE, t.CITYFROM From SELL s",
                         "join TRACE t on t.IDSELL = s.IDSELL",
-                        "left join CITY ct on ct.IDCITY = t.CITYFROM",
                         SqlLine("Where s.SellDate >= ", bound(param::kPeriodBegin), " and s.SellDate < ",
-                                bound(param::kPeriodDayAfter)),
-                        "Order by t.IDSELL, t.IDTRACE"},
-                       "IDSELL", "CITYCODE", "-"};
+                                bound(param::kPeriodDayAfter))},
+                       "IDSELL", "CITYFROM", "-", false, "IDTRACE",
+                       LookupDirectory{{"Select IDCITY, CITYCODE From CITY"}, "IDCITY", "CITYCODE"}};
 
 // The first sale of the number: the lowest key, so the choice never depends
 // on the server's row order. The sales are found by their numbers alone: the
@@ -62,35 +62,112 @@ bool hasKeyList(const std::vector<SqlLine>& lines) {
     return false;
 }
 
-// Rows of one key that come together are joined before the key is stored,
-// so a query ordered by its key costs one map entry per key.
-void collect(LookupValues& values, const RowLookup& lookup, db::Query& query) {
-    CurrentRow row(query);
-    std::string key;
-    std::string joined;
-    bool pending = false;
-    auto store = [&] {
-        auto [it, added] = values.try_emplace(key, db::Value(joined));
-        if (!added) it->second = db::Value(it->second.text() + lookup.joint + joined);
-    };
-    for (query.first(); !query.eof(); query.next()) {
-        std::string rowKey = row.text(lookup.resultKey);
-        db::Value value = row.value(lookup.resultValue);
-        if (lookup.joint.empty()) {
-            values.try_emplace(std::move(rowKey), std::move(value));
-            continue;
-        }
-        if (pending && rowKey == key) {
-            joined += lookup.joint;
-            joined += value.toString();
-            continue;
-        }
-        if (pending) store();
-        key = std::move(rowKey);
-        joined = value.toString();
-        pending = true;
+// A directory's values by key text.
+using Directory = std::unordered_map<std::string, db::Value>;
+
+Directory readDirectory(const LookupDirectory& directory, ReportRun& run) {
+    Directory values;
+    auto statement = run.openCursor(directory.lines);
+    CursorRow row(*statement);
+    while (statement->fetch()) {
+        db::Value key = row.value(directory.key);
+        if (!key.isNull()) values.try_emplace(key.toString(), row.value(directory.value));
     }
-    if (pending) store();
+    return values;
+}
+
+// The values of each run of one key joined before the key is stored, so a
+// query ordered by its key costs one map entry per key.
+class Joiner {
+public:
+    Joiner(LookupValues& values, const std::string& joint) : m_values(values), m_joint(joint) {}
+    ~Joiner() { store(); }
+    Joiner(const Joiner&) = delete;
+    Joiner& operator=(const Joiner&) = delete;
+
+    void add(std::string key, const std::string& value) {
+        if (m_pending && key == m_key) {
+            m_joined += m_joint;
+            m_joined += value;
+            return;
+        }
+        store();
+        m_key = std::move(key);
+        m_joined = value;
+        m_pending = true;
+    }
+
+private:
+    void store() {
+        if (!m_pending) return;
+        auto [it, added] = m_values.try_emplace(m_key, db::Value(m_joined));
+        if (!added) it->second = db::Value(it->second.text() + m_joint + m_joined);
+        m_pending = false;
+    }
+
+    LookupValues& m_values;
+    const std::string& m_joint;
+    std::string m_key;
+    std::string m_joined;
+    bool m_pending = false;
+};
+
+// One value of a lookup keyed and placed for joining in the order of its field.
+struct Placed {
+    std::string key;
+    std::int64_t order = 0;
+    std::string value;
+};
+
+// Joins the values of each key in their order; false when a key had values already.
+bool joinPlaced(LookupValues& values, std::vector<Placed>& placed, const std::string& joint) {
+    std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) {
+        return a.key != b.key ? a.key < b.key : a.order < b.order;
+    });
+    bool fresh = true;
+    for (std::size_t from = 0; from < placed.size();) {
+        std::string joined = placed[from].value;
+        std::size_t to = from + 1;
+        for (; to < placed.size() && placed[to].key == placed[from].key; ++to) joined += joint + placed[to].value;
+        fresh = values.try_emplace(std::move(placed[from].key), db::Value(std::move(joined))).second && fresh;
+        from = to;
+    }
+    placed.clear();
+    return fresh;
+}
+
+// The statement's rows into `values`. With an order field the rows of one
+// key are ordered and joined as each key's run ends, as a join reading a
+// sale's points one after another brings them; false, the values left
+// unfinished, when a key's rows come apart. `whole` holds every row and
+// orders them all at the end instead.
+bool collect(LookupValues& values, const RowLookup& lookup, const Directory* directory, db::Statement& statement,
+             bool whole) {
+    CursorRow row(statement);
+    auto valueOf = [&]() -> db::Value {
+        db::Value value = row.value(lookup.resultValue);
+        if (!directory || value.isNull()) return value;
+        auto it = directory->find(value.toString());
+        return it == directory->end() ? db::Value() : it->second;
+    };
+    if (lookup.joint.empty()) {
+        while (statement.fetch()) values.try_emplace(row.text(lookup.resultKey), valueOf());
+        return true;
+    }
+    if (lookup.orderField.empty()) {
+        Joiner joiner(values, lookup.joint);
+        while (statement.fetch()) joiner.add(row.text(lookup.resultKey), valueOf().toString());
+        return true;
+    }
+    std::vector<Placed> placed;
+    while (statement.fetch()) {
+        std::string key = row.text(lookup.resultKey);
+        if (!whole && !placed.empty() && key != placed.front().key && !joinPlaced(values, placed, lookup.joint))
+            return false;
+        db::Value order = row.value(lookup.orderField);
+        placed.push_back({std::move(key), order.isNull() ? INT64_MIN : order.toInt64(), valueOf().toString()});
+    }
+    return joinPlaced(values, placed, lookup.joint) || whole;
 }
 
 // Records one at a time in their order: a cursor's rows as they come, or a
@@ -135,49 +212,62 @@ private:
 using Lookups = std::map<std::string, std::pair<const RowLookup*, LookupValues>>;
 
 // Runs the lookup once, or for `keys` in batches when it takes a key list.
+// An ordered lookup whose statement brings a key's rows apart is read again,
+// every row held and ordered.
 LookupValues readLookup(const RowLookup& lookup, const std::vector<db::Value>& keys, ReportRun& run) {
-    LookupValues values;
-    auto runQuery = [&](const std::vector<db::Value>& batch) {
-        db::Query query(&run.transaction());
-        addLines(query.sql(), lookup.lines, run.params(), batch);
-        query.open();
-        collect(values, lookup, query);
+    const std::optional<Directory> directory =
+        lookup.directory ? std::optional(readDirectory(*lookup.directory, run)) : std::nullopt;
+    auto read = [&](bool whole, LookupValues& values) {
+        auto runQuery = [&](const std::vector<db::Value>& batch) {
+            auto statement = run.openCursor(lookup.lines, batch);
+            return collect(values, lookup, directory ? &*directory : nullptr, *statement, whole);
+        };
+        if (!hasKeyList(lookup.lines)) return runQuery({});
+        for (std::size_t from = 0; from < keys.size(); from += kKeysPerList) {
+            const std::size_t to = std::min(keys.size(), from + kKeysPerList);
+            if (!runQuery(std::vector<db::Value>(keys.begin() + static_cast<std::ptrdiff_t>(from),
+                                                 keys.begin() + static_cast<std::ptrdiff_t>(to))))
+                return false;
+        }
+        return true;
     };
-    if (!hasKeyList(lookup.lines)) {
-        runQuery({});
-        return values;
-    }
-    for (std::size_t from = 0; from < keys.size(); from += kKeysPerList) {
-        const std::size_t to = std::min(keys.size(), from + kKeysPerList);
-        runQuery(std::vector<db::Value>(keys.begin() + static_cast<std::ptrdiff_t>(from),
-                                        keys.begin() + static_cast<std::ptrdiff_t>(to)));
-    }
+    LookupValues values;
+    if (read(false, values)) return values;
+    values.clear();
+    read(true, values);
     return values;
 }
 
-// The lookups of the register for a section whose records `lines` read.
-// A lookup keyed by the records' fields needs their distinct keys first: a
-// pass of its own over the records keeps only those, and the records are
-// read again as they are written.
-Lookups readLookups(const RegisterLayout& layout, const std::vector<SqlLine>& lines, ReportRun& run) {
-    const std::vector<RowLookup>& all = layout.lookups;
-    std::vector<bool> keyed(all.size());
-    for (std::size_t i = 0; i < all.size(); ++i) keyed[i] = hasKeyList(all[i].lines);
-    std::vector<std::vector<db::Value>> keys(all.size());
-    if (std::find(keyed.begin(), keyed.end(), true) != keyed.end()) {
-        std::vector<std::unordered_set<std::string>> seen(all.size());
-        CursorRecords records(run.openCursor(lines));
-        while (records.next()) {
-            for (std::size_t i = 0; i < all.size(); ++i) {
-                if (!keyed[i]) continue;
-                db::Value key = records.row().value(all[i].keyField);
-                if (!key.isNull() && seen[i].insert(key.toString()).second) keys[i].push_back(std::move(key));
-            }
+// The lookups whose lines select their rows themselves (the period's sales),
+// read once for the whole register, whatever its sections.
+Lookups readWholeLookups(const RegisterLayout& layout, ReportRun& run) {
+    Lookups lookups;
+    for (const RowLookup& lookup : layout.lookups)
+        if (!hasKeyList(lookup.lines)) lookups[lookup.name] = {&lookup, readLookup(lookup, {}, run)};
+    return lookups;
+}
+
+// The lookups keyed by the records of a section whose records `lines`
+// read, into `lookups` in place of an earlier section's. They need the
+// records' distinct keys first: a pass of its own over the records keeps
+// only those, and the records are read again as they are written.
+void readKeyedLookups(const RegisterLayout& layout, const std::vector<SqlLine>& lines, ReportRun& run,
+                      Lookups& lookups) {
+    std::vector<const RowLookup*> keyed;
+    for (const RowLookup& lookup : layout.lookups)
+        if (hasKeyList(lookup.lines)) keyed.push_back(&lookup);
+    if (keyed.empty()) return;
+    std::vector<std::unordered_set<std::string>> seen(keyed.size());
+    std::vector<std::vector<db::Value>> keys(keyed.size());
+    CursorRecords records(run.openCursor(lines));
+    while (records.next()) {
+        for (std::size_t i = 0; i < keyed.size(); ++i) {
+            db::Value key = records.row().value(keyed[i]->keyField);
+            if (!key.isNull() && seen[i].insert(key.toString()).second) keys[i].push_back(std::move(key));
         }
     }
-    Lookups lookups;
-    for (std::size_t i = 0; i < all.size(); ++i) lookups[all[i].name] = {&all[i], readLookup(all[i], keys[i], run)};
-    return lookups;
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        lookups[keyed[i]->name] = {keyed[i], readLookup(*keyed[i], keys[i], run)};
 }
 
 class RowWriter {
@@ -568,8 +658,10 @@ void fillRegister(const RegisterLayout& layout, ReportRun& run, workbook::Workbo
     Filling filling;
     filling.forward.at = layout.dataRow;
     filling.topDown = !order.empty() && order.front() != &layout.sections.front();
+    Lookups lookups;
+    if (!order.empty()) lookups = readWholeLookups(layout, run);
     for (const RegisterSection* section : order) {
-        const Lookups lookups = readLookups(layout, section->lines, run);
+        readKeyedLookups(layout, section->lines, run, lookups);
         RowWriter writer(layout, run.params(), lookups, book);
         CursorRecords records(run.openCursor(section->lines));
         fillSection(layout, section, records, writer, filling, book);

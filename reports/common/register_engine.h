@@ -113,13 +113,24 @@ struct RegisterColumn {
     TextSlice slice;            // RowRule::LookupSlice
 };
 
+// A small directory read whole, once, that a lookup's values are keys of:
+// each value read stands for the `value` of the directory's first row whose
+// `key` it equals, NULL when no row has it. The lookup's statement then
+// reads its own table alone instead of joining the directory on every row.
+struct LookupDirectory {
+    std::vector<SqlLine> lines;
+    std::string key;
+    std::string value;
+};
+
 // A value per row looked up in another query, read once for the register:
 // either one query for all rows (lines without a key list: the period's
 // sales, say), or the rows' distinct `keyField` values put into the query's
 // key list in batches. Each result row's `resultValue` is kept under its
 // `resultKey`. With a joint the values of one key are joined in the order
-// the query returns them ("MOW-LED-MOW"), a key without any giving ""; without
-// one the first value counts and a key without any leaves the cell empty.
+// the query returns them ("MOW-LED-MOW"), or in the order of `orderField`,
+// a key without any giving ""; without one the first value counts and a key
+// without any leaves the cell empty.
 struct RowLookup {
     std::string name;
     std::string keyField;
@@ -128,6 +139,10 @@ struct RowLookup {
     std::string resultValue;
     std::string joint;
     bool emptyWhenMissing = false;  // without a joint: a key without a value gives "" too
+    // With a joint: the values of one key joined by this field's order (a
+    // whole number), whatever order the statement gives them in ("": its own).
+    std::string orderField;
+    std::optional<LookupDirectory> directory;  // what `resultValue` is a key of
 };
 
 struct RegisterSection {
@@ -247,8 +262,9 @@ struct RegisterLayout {
 
 // The lookups a register may name.
 namespace lookup {
-// "Route": the city codes of a sale's route points (vTrace) joined by "-",
-// by IDSELL; one query for every sale of the period.
+// "Route": the city codes of a sale's route points joined by "-" in the
+// points' order, by IDSELL; one query for every sale of the period, the
+// cities read once.
 extern const RowLookup kRoute;
 // "SaleDate": the sale date of a blank (the first sale with its number), by NUMBER.
 extern const RowLookup kSaleDate;

@@ -18,12 +18,22 @@ ReportRun::ReportRun(db::Connection& connection, Period period, Params params)
 ReportRun::~ReportRun() = default;
 
 std::unique_ptr<db::Statement> ReportRun::openCursor(const std::vector<SqlLine>& lines) {
-    return openCursor(lines, m_params);
+    return open(lines, m_params, {});
 }
 
 std::unique_ptr<db::Statement> ReportRun::openCursor(const std::vector<SqlLine>& lines, const Params& params) {
+    return open(lines, params, {});
+}
+
+std::unique_ptr<db::Statement> ReportRun::openCursor(const std::vector<SqlLine>& lines,
+                                                     const std::vector<db::Value>& keys) {
+    return open(lines, m_params, keys);
+}
+
+std::unique_ptr<db::Statement> ReportRun::open(const std::vector<SqlLine>& lines, const Params& params,
+                                               const std::vector<db::Value>& keys) {
     db::SqlText sql;
-    addLines(sql, lines, params);
+    addLines(sql, lines, params, keys);
     auto statement = std::make_unique<db::Statement>(*m_transaction, sql.text());
     for (const auto& [name, value] : sql.boundValues()) statement->setParam(name, value);
     statement->execute();

@@ -43,8 +43,13 @@ public:
     std::unique_ptr<db::Statement> openCursor(const std::vector<SqlLine>& lines);
     // The same with values of the caller's own (one blank type of a list).
     std::unique_ptr<db::Statement> openCursor(const std::vector<SqlLine>& lines, const Params& params);
+    // The same with `keys` in the lines' key list (a lookup's batch).
+    std::unique_ptr<db::Statement> openCursor(const std::vector<SqlLine>& lines, const std::vector<db::Value>& keys);
 
 private:
+    std::unique_ptr<db::Statement> open(const std::vector<SqlLine>& lines, const Params& params,
+                                        const std::vector<db::Value>& keys);
+
     std::unique_ptr<db::Transaction> m_transaction;
     Period m_period;
     Params m_params;

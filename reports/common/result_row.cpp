@@ -8,6 +8,13 @@
 
 namespace reports {
 
+namespace {
+
+// More names than any statement has columns: a register reads a few dozen.
+constexpr size_t kAddressesKept = 1024;
+
+}  // namespace
+
 double ResultRow::number(const std::string& field) const {
     db::Value v = value(field);
     return v.isNull() ? 0.0 : v.toDouble();
@@ -35,14 +42,23 @@ db::Value HeldRow::value(const std::string& field) const {
     return m_dataset.valueAt(m_row, *it->second);
 }
 
-db::Value CursorRow::value(const std::string& field) const {
+db::Value CursorRow::value(const std::string& field) const { return m_statement.value(columnOf(field)); }
+
+size_t CursorRow::columnOf(const std::string& field) const {
+    // A string at an address met before may since hold another name (a
+    // temporary's place reused): the text decides.
+    auto known = m_byAddress.find(&field);
+    if (known != m_byAddress.end() && known->second.name == field) return known->second.column;
+    // Temporaries met at ever new places would fill it with every row.
+    if (known == m_byAddress.end() && m_byAddress.size() >= kAddressesKept) m_byAddress.clear();
     auto it = m_columns.find(field);
     if (it == m_columns.end()) {
         int index = m_statement.columnIndex(field);
         if (index < 0) throw db::Error(db::Error::Category::Usage, "поле '" + field + "' не найдено");
         it = m_columns.emplace(field, static_cast<size_t>(index)).first;
     }
-    return m_statement.value(it->second);
+    m_byAddress[&field] = Named{field, it->second};
+    return it->second;
 }
 
 workbook::CellValue asReadCell(const db::Value& value) {

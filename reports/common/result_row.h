@@ -65,15 +65,26 @@ private:
 };
 
 // The current row of a statement's cursor (rows read as they come, none
-// held), its columns looked up once.
+// held), its columns looked up once. A caller names a field by the same
+// string on every row (a layout's), so the column is found again by the
+// string's address, no hashing of its text; a name passed in a string of
+// its own each time is still found, by its text.
 class CursorRow final : public ResultRow {
 public:
     explicit CursorRow(const db::Statement& statement) : m_statement(statement) {}
     db::Value value(const std::string& field) const override;
 
 private:
+    struct Named {
+        std::string name;
+        size_t column = 0;
+    };
+    size_t columnOf(const std::string& field) const;
+
     const db::Statement& m_statement;
     mutable std::unordered_map<std::string, size_t> m_columns;
+    // By the address of the string last met there, with its text then.
+    mutable std::unordered_map<const std::string*, Named> m_byAddress;
 };
 
 // A value as the field gives it, for a cell: text stays text, integers and

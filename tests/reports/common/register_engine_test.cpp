@@ -145,6 +145,40 @@ TEST_F(RegisterEngineTest, ForwardTotalsOfAnEmptyRegisterStayOnTheDataRow) {
     expectCells(onlyReport(), {{"B4", CellValue("Итого: ")}, {"D4", CellValue(0.0)}, {"A3", CellValue("№")}});
 }
 
+// The route joins a sale's points in the order of their keys, whatever
+// order they were stored in (one sale's between another's) or the statement
+// reads them in (the same lookup over every point ordered by city), a
+// point's city without a code or missing from the cities as an empty code;
+// a sale without points has no route.
+TEST_F(RegisterEngineTest, RouteJoinsThePointsCitiesInTheirKeysOrder) {
+    execAll({"insert into CITY (IDCITY, CITYNAME, CITYCODE) values (4, 'Без кода', null)",
+             "insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, SELLDATE, BSONUMBER)"
+             " values (901, 6, 1, 1, 1, 1, '20.03.2024 10:00', '0600000090')",
+             "insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PRICE) values (9011, 901, 1, 10)",
+             "insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, SELLDATE, BSONUMBER)"
+             " values (902, 6, 1, 1, 1, 1, '20.03.2024 11:00', '0600000091')",
+             "insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PRICE) values (9021, 902, 1, 20)",
+             "insert into TRACE (IDTRACE, CITYFROM, IDSELL) values (90105, 4, 901)",
+             "insert into TRACE (IDTRACE, CITYFROM, IDSELL) values (90203, 1, 902)",
+             "insert into TRACE (IDTRACE, CITYFROM, IDSELL) values (90102, 1, 901)",
+             "insert into TRACE (IDTRACE, CITYFROM, IDSELL) values (90109, 99, 901)",
+             "insert into TRACE (IDTRACE, CITYFROM, IDSELL) values (90201, 3, 902)",
+             "insert into TRACE (IDTRACE, CITYFROM, IDSELL) values (90101, 2, 901)"});
+    RowLookup apart = lookup::kRoute;
+    apart.lines = {"Select IDSELL, IDTRACE, CITYFROM From TRACE Order by CITYFROM, IDTRACE desc"};
+    for (const RowLookup& route : {lookup::kRoute, apart}) {
+        SCOPED_TRACE(route.lines.size());
+        for (const auto& saved : savedReports()) std::filesystem::remove(saved);
+        RegisterLayout layout = salesOfBlankSix();
+        layout.lookups = {route};
+        produce(layout);
+        expectCells(onlyReport(), {{"B4", CellValue("0600000001")}, {"C4", CellValue("MOW-AER")},
+                                   {"B6", CellValue("0600000013")}, {"C6", kEmpty},
+                                   {"B8", CellValue("0600000090")}, {"C8", CellValue("LED-MOW--")},
+                                   {"B9", CellValue("0600000091")}, {"C9", CellValue("AER-MOW")}});
+    }
+}
+
 TEST_F(RegisterEngineTest, SaleDateOfARefundedBlankIsItsFirstSale) {
     RegisterLayout layout = salesOfBlankSix();
     layout.header.clear();
