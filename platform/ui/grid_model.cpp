@@ -170,6 +170,19 @@ void DatasetModel::datasetClosed(db::Dataset&) { reset(); }
 
 void DatasetModel::rowsChanged(db::Dataset&) { reset(); }
 
+// A post leaves the rows as they are: re-reading all of them, and measuring
+// every value again for the columns' widths, would cost more than the post.
+void DatasetModel::rowChanged(db::Dataset& set, size_t row) {
+    const int changed = static_cast<int>(row);
+    if (&set != dataset() || static_cast<int>(set.rowCount()) != m_rows || changed >= m_rows ||
+        m_fields.empty()) {
+        reset();
+        return;
+    }
+    emit dataChanged(index(changed, 0), index(changed, static_cast<int>(m_fields.size()) - 1));
+    m_grid.rowValuesChanged(changed);
+}
+
 void DatasetModel::recordMoved(db::Dataset&) { resetIfRowsDiffer(); }
 
 void DatasetModel::stateChanged(db::Dataset&) { resetIfRowsDiffer(); }
