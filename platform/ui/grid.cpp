@@ -326,8 +326,18 @@ void DbGrid::fitColumns() {
     if (m_model->rowCount() > 0) m_fittedRows = true;
 }
 
-void DbGrid::rowValuesChanged(int datasetRow) {
+void DbGrid::showRowValues(int datasetRow) {
+    // Sorting may move the row and the filter hide it: the view follows,
+    // the dataset stays on its row.
+    ++m_syncing;
+    m_model->redrawRow(datasetRow);
+    --m_syncing;
     updateFooter();
+    selectDatasetRow();
+}
+
+void DbGrid::rowValuesChanged(int datasetRow) {
+    showRowValues(datasetRow);
     if (!isVisible()) return;  // the first show fits the columns
     if (!m_fittedRows) {
         fitColumns();
@@ -572,7 +582,7 @@ void DbGrid::selectDatasetRow() {
             m_view->selectionModel()->setCurrentIndex(
                 cell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         } else {
-            m_view->selectionModel()->clearSelection();  // filtered out
+            m_view->selectionModel()->clear();  // filtered out: no row of the view is the current one
         }
     }
     --m_syncing;

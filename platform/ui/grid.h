@@ -192,7 +192,9 @@ private:
     };
     void columnsChanged();
     void applyColumnLayout();
-    // After one row's values changed in place: the footer, and its columns.
+    // A value of a row changed: the view and the footer follow.
+    void showRowValues(int datasetRow);
+    // A row's values were stored (posted): as above, and its columns widen.
     void rowValuesChanged(int datasetRow);
     void updateFooter();
     // A summary's text over rows of the sorted and filtered list.

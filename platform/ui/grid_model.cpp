@@ -57,6 +57,10 @@ void DatasetModel::reset() {
     m_grid.selectDatasetRow();
 }
 
+void DatasetModel::redrawRow(int row) {
+    emit dataChanged(index(row, 0), index(row, static_cast<int>(m_fields.size()) - 1));
+}
+
 int DatasetModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : m_rows;
 }
@@ -179,7 +183,6 @@ void DatasetModel::rowChanged(db::Dataset& set, size_t row) {
         reset();
         return;
     }
-    emit dataChanged(index(changed, 0), index(changed, static_cast<int>(m_fields.size()) - 1));
     m_grid.rowValuesChanged(changed);
 }
 
@@ -190,8 +193,7 @@ void DatasetModel::stateChanged(db::Dataset&) { resetIfRowsDiffer(); }
 void DatasetModel::fieldChanged(db::Dataset& set, db::Field&) {
     const int row = static_cast<int>(set.currentIndex());
     if (row < 0 || row >= m_rows || m_fields.empty()) return;
-    emit dataChanged(index(row, 0), index(row, static_cast<int>(m_fields.size()) - 1));
-    m_grid.updateFooter();
+    m_grid.showRowValues(row);
 }
 
 void DatasetModel::datasetDestroyed(db::Dataset& set) {

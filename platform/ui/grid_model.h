@@ -31,6 +31,8 @@ public:
 
     // Re-reads everything: rows, fields, headers.
     void reset();
+    // Tells the views that one row's values changed.
+    void redrawRow(int row);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
