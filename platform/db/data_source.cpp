@@ -66,6 +66,9 @@ void DataSource::stateChanged(Dataset& d) {
 void DataSource::rowsChanged(Dataset& d) {
     m_observers.forEach([&](DatasetObserver& o) { o.rowsChanged(d); });
 }
+void DataSource::rowChanged(Dataset& d, size_t row) {
+    m_observers.forEach([&](DatasetObserver& o) { o.rowChanged(d, row); });
+}
 
 void DataSource::fieldChanged(Dataset& d, Field& f) {
     m_observers.forEach([&](DatasetObserver& o) { o.fieldChanged(d, f); });

@@ -43,6 +43,7 @@ private:
     void stateChanged(Dataset&) override;
     void fieldChanged(Dataset&, Field&) override;
     void rowsChanged(Dataset&) override;
+    void rowChanged(Dataset&, size_t row) override;
     void datasetDestroyed(Dataset&) override;
 
     Dataset* m_dataset = nullptr;

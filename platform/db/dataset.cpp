@@ -735,7 +735,8 @@ void Dataset::post() {
     // come back with the refresh statement.
     m_updateObject->refreshRow(*this);
     afterRowsChanged();
-    m_observers.forEach([this](DatasetObserver& o) { o.rowsChanged(*this); });
+    const auto row = static_cast<size_t>(m_current);
+    m_observers.forEach([this, row](DatasetObserver& o) { o.rowChanged(*this, row); });
     if (m_afterPost) m_afterPost(*this);
 }
 

@@ -62,6 +62,9 @@ public:
     // Rows were added, removed or re-read (also more rows fetched): grids
     // re-read recordCount() and valueAt().
     virtual void rowsChanged(Dataset&) {}
+    // Only the values of the held row `row` changed (a post): the rows are
+    // the same, in the same order. Told as rowsChanged() unless overridden.
+    virtual void rowChanged(Dataset& set, size_t /*row*/) { rowsChanged(set); }
     virtual void datasetDestroyed(Dataset&) {}
     // Sent by a data source to its observers when it is destroyed.
     virtual void dataSourceDestroyed(DataSource&) {}

@@ -319,12 +319,45 @@ void DbGrid::fitColumns() {
             continue;
         }
         // Later rows widen a column that would cut their values ("9 …" for
-        // 9 000,00); a column is never narrowed under the user's hand.
+        // 9 000,00).
         const QAbstractItemView* rows = m_view;  // QTableView hides the hint it overrides
-        const int wanted = std::max(rows->sizeHintForColumn(c), m_view->horizontalHeader()->sectionSizeHint(c));
-        if (wanted > m_view->columnWidth(c)) m_view->setColumnWidth(c, wanted);
+        widenColumn(c, std::max(rows->sizeHintForColumn(c), m_view->horizontalHeader()->sectionSizeHint(c)));
     }
     if (m_model->rowCount() > 0) m_fittedRows = true;
+}
+
+void DbGrid::showRowValues(int datasetRow) {
+    // Sorting may move the row and the filter hide it: the view follows,
+    // the dataset stays on its row.
+    ++m_syncing;
+    m_model->redrawRow(datasetRow);
+    --m_syncing;
+    updateFooter();
+    selectDatasetRow();
+}
+
+void DbGrid::rowValuesChanged(int datasetRow) {
+    showRowValues(datasetRow);
+    if (!isVisible()) return;  // the first show fits the columns
+    if (!m_fittedRows) {
+        fitColumns();
+        return;
+    }
+    const QModelIndex shown = viewIndexOf(datasetRow, 0);
+    if (shown.isValid()) widenColumnsFor(shown);
+}
+
+void DbGrid::widenColumnsFor(const QModelIndex& viewRow) {
+    const int gridLine = m_view->showGrid() ? 1 : 0;  // counted as QTableView counts a column's hint
+    for (int c = 0; c < columnCount(); ++c) {
+        if (column(c).hasWidth() || m_view->isColumnHidden(c)) continue;
+        widenColumn(c, m_view->sizeHintForIndex(viewRow.siblingAtColumn(c)).width() + gridLine);
+    }
+}
+
+// A column is never narrowed under the user's hand.
+void DbGrid::widenColumn(int c, int wanted) {
+    if (wanted > m_view->columnWidth(c)) m_view->setColumnWidth(c, wanted);
 }
 
 void DbGrid::setReadOnly(bool readOnly) {
@@ -518,6 +551,10 @@ int DbGrid::datasetRowOf(const QModelIndex& viewIndex) const {
     return shown.isValid() ? m_proxy->mapToSource(shown).row() : -1;
 }
 
+QModelIndex DbGrid::viewIndexOf(int datasetRow, int column) const {
+    return m_groups->mapFromSource(m_proxy->mapFromSource(m_model->index(datasetRow, column)));
+}
+
 void DbGrid::currentRowChosen(const QModelIndex& current) {
     if (m_syncing || !current.isValid()) return;
     db::Dataset* set = m_model->dataset();
@@ -540,13 +577,12 @@ void DbGrid::selectDatasetRow() {
         // The row follows the dataset; the column stays where the user is.
         const QModelIndex current = m_view->currentIndex();
         const int column = current.isValid() ? current.column() : 0;
-        const QModelIndex cell = m_groups->mapFromSource(m_proxy->mapFromSource(
-            m_model->index(static_cast<int>(set->currentIndex()), column)));
+        const QModelIndex cell = viewIndexOf(static_cast<int>(set->currentIndex()), column);
         if (cell.isValid()) {
             m_view->selectionModel()->setCurrentIndex(
                 cell, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         } else {
-            m_view->selectionModel()->clearSelection();  // filtered out
+            m_view->selectionModel()->clear();  // filtered out: no row of the view is the current one
         }
     }
     --m_syncing;

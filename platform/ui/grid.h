@@ -192,6 +192,10 @@ private:
     };
     void columnsChanged();
     void applyColumnLayout();
+    // A value of a row changed: the view and the footer follow.
+    void showRowValues(int datasetRow);
+    // A row's values were stored (posted): as above, and its columns widen.
+    void rowValuesChanged(int datasetRow);
     void updateFooter();
     // A summary's text over rows of the sorted and filtered list.
     QString summaryText(const Summary& summary, const std::vector<int>& shownRows) const;
@@ -199,11 +203,17 @@ private:
     void groupingChanged();
     void updateGroupSpans();
     int datasetRowOf(const QModelIndex& viewIndex) const;
+    // The view's cell of a dataset row; invalid when the row is not shown.
+    QModelIndex viewIndexOf(int datasetRow, int column) const;
     void currentRowChosen(const QModelIndex& current);
     void selectDatasetRow();
     // Fits the columns without a width of their own to their captions and
     // values: once on the first show, and once more when rows first come.
     void fitColumns();
+    // Widens the columns without a width of their own that would cut a
+    // value of this shown row.
+    void widenColumnsFor(const QModelIndex& viewRow);
+    void widenColumn(int c, int wanted);
 
     std::vector<std::unique_ptr<DbGridColumn>> m_columns;
     std::vector<Summary> m_summaries;

@@ -57,6 +57,10 @@ void DatasetModel::reset() {
     m_grid.selectDatasetRow();
 }
 
+void DatasetModel::redrawRow(int row) {
+    emit dataChanged(index(row, 0), index(row, static_cast<int>(m_fields.size()) - 1));
+}
+
 int DatasetModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : m_rows;
 }
@@ -170,6 +174,18 @@ void DatasetModel::datasetClosed(db::Dataset&) { reset(); }
 
 void DatasetModel::rowsChanged(db::Dataset&) { reset(); }
 
+// A post leaves the rows as they are: re-reading all of them, and measuring
+// every value again for the columns' widths, would cost more than the post.
+void DatasetModel::rowChanged(db::Dataset& set, size_t row) {
+    const int changed = static_cast<int>(row);
+    if (&set != dataset() || static_cast<int>(set.rowCount()) != m_rows || changed >= m_rows ||
+        m_fields.empty()) {
+        reset();
+        return;
+    }
+    m_grid.rowValuesChanged(changed);
+}
+
 void DatasetModel::recordMoved(db::Dataset&) { resetIfRowsDiffer(); }
 
 void DatasetModel::stateChanged(db::Dataset&) { resetIfRowsDiffer(); }
@@ -177,8 +193,7 @@ void DatasetModel::stateChanged(db::Dataset&) { resetIfRowsDiffer(); }
 void DatasetModel::fieldChanged(db::Dataset& set, db::Field&) {
     const int row = static_cast<int>(set.currentIndex());
     if (row < 0 || row >= m_rows || m_fields.empty()) return;
-    emit dataChanged(index(row, 0), index(row, static_cast<int>(m_fields.size()) - 1));
-    m_grid.updateFooter();
+    m_grid.showRowValues(row);
 }
 
 void DatasetModel::datasetDestroyed(db::Dataset& set) {

@@ -1,8 +1,9 @@
 #pragma once
 // The table model under a DbGrid: one row per row of its data source's
 // dataset, one column per grid column. It reads every row when the dataset
-// opens and re-reads on every change the dataset reports. Used by the grid
-// only (grid.cpp).
+// opens and re-reads on every change the dataset reports, but for a change
+// of one row's values (a post), which redraws that row alone. Used by the
+// grid only (grid.cpp).
 
 #include <QAbstractTableModel>
 #include <vector>
@@ -30,6 +31,8 @@ public:
 
     // Re-reads everything: rows, fields, headers.
     void reset();
+    // Tells the views that one row's values changed.
+    void redrawRow(int row);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -48,6 +51,7 @@ private:
     void datasetOpened(db::Dataset&) override;
     void datasetClosed(db::Dataset&) override;
     void rowsChanged(db::Dataset&) override;
+    void rowChanged(db::Dataset& set, size_t row) override;
     void recordMoved(db::Dataset&) override;
     void stateChanged(db::Dataset&) override;
     void fieldChanged(db::Dataset& set, db::Field&) override;

@@ -521,6 +521,48 @@ TEST_F(DatasetTest, EventsRunInOrderAndAPostErrorGoesOn) {
     ds.removeObserver(&control);
 }
 
+// A post changes one row's values and keeps the rows as they are: a grid
+// redraws that row alone. Adding, removing and re-reading rows are told as
+// before, and an observer that knows only rowsChanged() hears every change.
+TEST_F(DatasetTest, APostIsToldAsAChangeOfItsRowAlone) {
+    UpdateSql upd;
+    sellUpdates(upd);
+    Query q(work.get());
+    q.setUpdateObject(&upd);
+    q.sql().add("select * from SELL order by IDSELL");
+    struct Rows : db::DatasetObserver {
+        std::vector<std::string> log;
+        void rowsChanged(db::Dataset&) override { log.push_back("rows"); }
+        void rowChanged(db::Dataset&, size_t row) override { log.push_back("row " + std::to_string(row)); }
+    } grid;
+    struct RowsOnly : db::DatasetObserver {
+        int changes = 0;
+        void rowsChanged(db::Dataset&) override { ++changes; }
+    } navigator;
+    db::DataSource ds(&q);
+    ds.addObserver(&grid);
+    ds.addObserver(&navigator);
+    q.open();
+    q.fetchAll();
+    grid.log.clear();
+    navigator.changes = 0;
+
+    q.moveTo(1);
+    q.edit();
+    q.fieldByName("PRICE").setAsFloat(250);
+    q.post();
+    q.insert();  // before the current row
+    q.fieldByName("IDSELL").setAsInteger(60);
+    q.post();
+    q.deleteRecord();
+    q.refresh();
+    EXPECT_EQ(grid.log, (std::vector<std::string>{"row 1", "rows", "row 1", "rows", "rows"}));
+    EXPECT_EQ(navigator.changes, 5);
+    EXPECT_EQ(q.valueAt(1, q.fieldByName("PRICE")).toDouble(), 250);
+    ds.removeObserver(&grid);
+    ds.removeObserver(&navigator);
+}
+
 TEST_F(DatasetTest, CommitAndRollbackCloseTheDatasetsOfTheTransaction) {
     UpdateSql upd;
     sellUpdates(upd);

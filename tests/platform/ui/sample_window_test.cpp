@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QMdiSubWindow>
 #include <QPixmap>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
@@ -70,6 +71,33 @@ protected:
     }
 
     db::Field& sellField(const char* name) { return data->qrySell.fieldByName(name); }
+
+    // A click on a shown cell of the sale grid, then the text typed into it
+    // (its first key opens the cell's editor) and Enter.
+    void typeIntoCell(int shownRow, const char* field, const QString& text) {
+        QTableView* view = window->dxDBGrid->view();
+        const QModelIndex cell = view->model()->index(shownRow, window->dxDBGrid->columnIndex(field));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+        typeText(view, text.left(1));
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_NE(editor, view) << "no editor opened";
+        typeText(editor, text.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();  // the editor hands its text over once Enter is done
+    }
+
+    void clickNavigator(DbNavigator::Button button) {
+        QTest::mouseClick(window->DBNavigator->button(button), Qt::LeftButton);
+    }
+
+    // The shown rows' IDSELL, top to bottom.
+    std::vector<std::string> shownSales() const {
+        std::vector<std::string> rows;
+        for (int row = 0; row < window->dxDBGrid->visibleRowCount(); ++row)
+            rows.push_back(window->dxDBGrid->cellText(row, "IDSELL").toStdString());
+        return rows;
+    }
 
     static testing_support::TempDir* s_template;
     ui::RecordingServices services;
@@ -295,6 +323,114 @@ TEST_F(SampleWindowTest, AnAmountLargerThanTheFirstRowsWidensItsColumn) {
     sellField("PRICE").setAsFloat(1);
     data->qrySell.post();
     EXPECT_EQ(view.columnWidth(price), userWidth);
+}
+
+// A posted row is redrawn where it stands, the list is not read again: the
+// cursor stays on the cell typed into, a wider value widens its column, a
+// narrower one leaves the column as wide as it was, the footer follows.
+TEST_F(SampleWindowTest, APostedRowIsRedrawnInPlace) {
+    ui::DbGrid& grid = *window->dxDBGrid;
+    QTableView& view = *grid.view();
+    const QAbstractItemView& rows = view;
+    QSignalSpy resets(view.model(), &QAbstractItemModel::modelReset);
+    struct Case {
+        int row;
+        const char* field;
+        const char* typed;
+        const char* shown;
+        bool widens;
+        const char* total;
+    };
+    const Case cases[] = {
+        {1, "PRICE", "987654321", "987 654 321,00", true, "987 658 721,75"},
+        {1, "PRICE", "5", "5,00", false, "4 405,75"},
+        {2, "PASSENGERNAME", "СИДОРОВ-ПЕТРОПАВЛОВСКИЙ ПАНТЕЛЕЙМОН П.",
+         "СИДОРОВ-ПЕТРОПАВЛОВСКИЙ ПАНТЕЛЕЙМОН П.", true, "4 405,75"},
+        {2, "PASSENGERNAME", "ЛИ", "ЛИ", false, "4 405,75"},
+    };
+    for (const Case& c : cases) {
+        const int column = grid.columnIndex(c.field);
+        const int width = view.columnWidth(column);
+        typeIntoCell(c.row, c.field, QString::fromUtf8(c.typed));
+        EXPECT_EQ(data->qrySell.state(), db::DatasetState::Edit) << c.typed;
+        clickNavigator(DbNavigator::Button::Post);
+        EXPECT_EQ(data->qrySell.state(), db::DatasetState::Browse) << c.typed;
+        EXPECT_EQ(grid.cellText(c.row, c.field).toStdString(), c.shown);
+        if (c.widens) {
+            EXPECT_GT(view.columnWidth(column), width) << c.typed;
+            EXPECT_GE(view.columnWidth(column), rows.sizeHintForColumn(column)) << "cut: " << c.typed;
+        } else {
+            EXPECT_EQ(view.columnWidth(column), width) << c.typed;
+        }
+        EXPECT_EQ(grid.footerText("PRICE").toStdString(), c.total) << c.typed;
+        EXPECT_EQ(view.currentIndex().row(), c.row) << c.typed;
+        EXPECT_EQ(view.currentIndex().column(), column) << c.typed;
+    }
+    EXPECT_EQ(resets.count(), 0) << "a post read the rows again";
+    data->qrySell.close();
+    data->qrySell.open();
+    EXPECT_EQ(shownSales(), (std::vector<std::string>{"1", "2", "3", "4"}));
+    EXPECT_EQ(grid.cellText(1, "PRICE"), "5,00");
+    EXPECT_EQ(grid.cellText(2, "PASSENGERNAME"), "ЛИ");
+}
+
+// Sorting places a posted row by its new value and the filter may hide it;
+// the dataset stays on the row, and a click on a shown row still moves it.
+TEST_F(SampleWindowTest, APostedRowTakesItsPlaceInTheSortedAndFilteredRows) {
+    ui::DbGrid& grid = *window->dxDBGrid;
+    QTableView& view = *grid.view();
+    grid.sortBy("PRICE");
+    ASSERT_EQ(shownSales(), (std::vector<std::string>{"3", "1", "4", "2"}));
+    typeIntoCell(0, "PRICE", "99999");
+    clickNavigator(DbNavigator::Button::Post);
+    EXPECT_EQ(shownSales(), (std::vector<std::string>{"1", "4", "2", "3"}));
+    EXPECT_EQ(sellField("IDSELL").asInteger(), 3);
+    EXPECT_EQ(view.currentIndex().row(), 3) << "the cursor went with the row";
+
+    grid.setFilterText("PASSENGERNAME", "иванов");
+    window->cbxFilter->setChecked(true);
+    ASSERT_EQ(shownSales(), (std::vector<std::string>{"1", "4"}));
+    typeIntoCell(0, "PASSENGERNAME", "КОЗЛОВ");
+    clickNavigator(DbNavigator::Button::Post);
+    EXPECT_EQ(shownSales(), (std::vector<std::string>{"4"}));
+    EXPECT_EQ(grid.footerText("IDSELL"), "1");
+    EXPECT_EQ(grid.footerText("PRICE"), "2 100,25");
+    EXPECT_EQ(sellField("IDSELL").asInteger(), 1) << "the hidden row is still the dataset's";
+    EXPECT_EQ(window->edtPasName->text(), "КОЗЛОВ");
+    EXPECT_FALSE(view.currentIndex().isValid());
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {},
+                      view.visualRect(view.model()->index(0, 1)).center());
+    EXPECT_EQ(sellField("IDSELL").asInteger(), 4);
+    EXPECT_TRUE(services.messages.empty());
+}
+
+// A new row and a deleted one change the rows themselves: the list shows
+// them as they now are.
+TEST_F(SampleWindowTest, AnInsertedAndADeletedRowShowInTheList) {
+    ui::DbGrid& grid = *window->dxDBGrid;
+    QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {},
+                      grid.view()->visualRect(grid.view()->model()->index(1, 1)).center());
+    clickNavigator(DbNavigator::Button::Insert);  // before the current row
+    EXPECT_EQ(shownSales(), (std::vector<std::string>{"1", "101", "2", "3", "4"}));
+    focus(window->edtPasName);
+    typeText(window->edtPasName, "НОВИКОВ");
+    focus(window->dedPrice);
+    typeText(window->dedPrice, "1000");
+    focus(window->edtPasName);
+    clickNavigator(DbNavigator::Button::Post);
+    EXPECT_EQ(data->qrySell.state(), db::DatasetState::Browse);
+    EXPECT_EQ(grid.cellText(1, "PASSENGERNAME"), "НОВИКОВ");
+    EXPECT_EQ(grid.footerText("IDSELL"), "5");
+    EXPECT_EQ(grid.footerText("PRICE"), "17 746,42");
+
+    services.scriptAnswers({ui::Answer::Ok});
+    QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {},
+                      grid.view()->visualRect(grid.view()->model()->index(3, 1)).center());
+    clickNavigator(DbNavigator::Button::Delete);
+    EXPECT_EQ(shownSales(), (std::vector<std::string>{"1", "101", "2", "4"}));
+    EXPECT_EQ(grid.footerText("IDSELL"), "4");
+    EXPECT_EQ(grid.footerText("PRICE"), "16 946,42");
+    EXPECT_EQ(grid.cellText(grid.view()->currentIndex().row(), "IDSELL"), "4");
 }
 
 TEST_F(SampleWindowTest, GridPicturesAndEditingInPlace) {
