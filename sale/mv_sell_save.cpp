@@ -194,7 +194,7 @@ std::string TfrmSell::saveSaleBranch() {
         sale.fieldByName("IDPLACE").asInteger(),
         sale.fieldByName("PAYCODE").asInteger()};
     // The sale row is written last, once, with its passenger, its route's
-    // carriage type and its totals: every post of it redraws the sale list.
+    // carriage type and its totals: every post of it is an update and a redraw.
     // All of it is one step, so the order shows nowhere else.
     savePassenger();
     progress("Добавление пассажира \n\r");
