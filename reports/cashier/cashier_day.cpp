@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "reports/cashier/sale_directories.h"
+#include "reports/common/register_engine.h"
 
 namespace cashier {
 
@@ -282,36 +283,11 @@ const RowCondition kRefundRow{{fieldIs("IDOPERATIONTYPE", 2)}};
 const KeyLookup kRoutes{"Route", {"IDSELL"},
                         {"Select IDSELL, CITYCODE From vTrace", "Where IDSell in ", SqlLine::keyList()},
                         {"IDSELL"}, {"CITYCODE"}, "-", ifSet("DepartureChosen")};
-// Every section by sale date lists sales of the period only: their route
-// points come in one statement, matched to the cities' codes and put in
-// route order here (the server would probe the cities once per point and
-// sort every point of the period), each sale's route joined once.
+// Every section by sale date lists sales of the period only: their routes
+// come as a register reads them, in one statement for the period.
 LookupValues periodRoutes(ReportRun& run) {
-    std::unordered_map<std::int64_t, std::string> codes;
-    const std::unique_ptr<db::Statement> cities = run.openCursor({"Select IDCITY, CITYCODE From CITY"});
-    while (cities->fetch()) codes.try_emplace(cities->getInt64(0), cities->value(1).toString());
-    struct Point {
-        std::int64_t sale, order, city;
-    };
-    std::vector<Point> points;
-    const std::unique_ptr<db::Statement> trace = run.openCursor(
-        {"Select t.IDSELL, t.IDTRACE, t.CITYFROM From SELL s join TRACE t on t.IDSELL = s.IDSELL",
-         SqlLine("Where s.SellDate >= ", bound(param::kPeriodBegin), " and s.SellDate < ",
-                 bound(param::kPeriodDayAfter))});
-    while (trace->fetch()) points.push_back({trace->getInt64(0), trace->getInt64(1), trace->getInt64(2)});
-    std::sort(points.begin(), points.end(),
-              [](const Point& a, const Point& b) { return std::tie(a.sale, a.order) < std::tie(b.sale, b.order); });
     LookupValues routes;
-    for (auto point = points.begin(); point != points.end();) {
-        const std::int64_t sale = point->sale;
-        std::string route;
-        for (bool first = true; point != points.end() && point->sale == sale; ++point, first = false) {
-            if (!first) route += '-';
-            auto code = codes.find(point->city);
-            if (code != codes.end()) route += code->second;
-        }
-        routes.add(std::to_string(sale), {db::Value(std::move(route))}, "");
-    }
+    for (auto& [sale, route] : readWholeLookup(lookup::kRoute, run)) routes.add(sale, {std::move(route)}, "");
     return routes;
 }
 

@@ -650,6 +650,10 @@ void fillSection(const RegisterLayout& layout, const RegisterSection* section, R
 
 }  // namespace
 
+std::unordered_map<std::string, db::Value> readWholeLookup(const RowLookup& lookup, ReportRun& run) {
+    return readLookup(lookup, {}, run);
+}
+
 void fillRegister(const RegisterLayout& layout, ReportRun& run, workbook::Workbook& book) {
     Accumulators accumulators;
     writeHeader(layout.header, run, book);

@@ -46,6 +46,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -276,6 +277,11 @@ extern const RowLookup kAirlineName;
 // IDBSO, by AIRCOMPANYCODE, "" for none; read whole, once.
 extern const RowLookup kAirlineBlankName;
 }  // namespace lookup
+
+// The values of a lookup whose lines select their rows themselves (the
+// period's sales, as lookup::kRoute), by key text: what a register reads
+// for it, for a report that matches them to its rows its own way.
+std::unordered_map<std::string, db::Value> readWholeLookup(const RowLookup& lookup, ReportRun& run);
 
 // Header, count blocks, then the rows of every section, into `book`.
 // Throws db::Error (a query the server refuses, a field the result lacks),
