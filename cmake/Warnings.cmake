@@ -8,6 +8,14 @@ if(MV_WERROR)
     add_compile_options(-Wno-error=maybe-uninitialized)
   endif()
 endif()
+# g++ 12 at -O2 and above reports overlapping copies inside std::string's
+# operator+ on a literal (GCC bug 105329) and uninitialised members of
+# value-initialised aggregates and variants that are not. The checked -O1
+# build keeps both warnings; the optimised builds leave them out.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  add_compile_options($<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Wno-restrict>
+                      $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-Wno-maybe-uninitialized>)
+endif()
 
 # GCC's UBSan set leaves out float-cast-overflow (a double too big for the
 # integer it is cast to), which files from outside can carry; the test script
