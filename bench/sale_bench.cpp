@@ -9,9 +9,15 @@
 // The day changes every 20 sales, as a cashier's days do. Two cases: the
 // blank sold is in the cashier's stock (BM_SaveSale), or the stock does not
 // know it and the cashier answers "yes" to adding it (BM_SaveSaleAddingBlank).
-// Reported: the mean (the benchmark's time) and the median of the saves.
+// Reported: the mean (the benchmark's time) and the median of the saves, and
+// per save the pages the engine wrote and the transactions it started. Forced
+// writes are on, so each page written is a synchronous write: on a disk their
+// count, not the program's own work, sets the cost of "OK". With TMPDIR on a
+// tmpfs the same run leaves the disk out.
 
 #include <benchmark/benchmark.h>
+#include <firebird/Interface.h>
+#include <ibase.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -214,6 +220,35 @@ private:
     std::unique_ptr<core::Program> m_program;
 };
 
+// The engine's running counts for the desk's database.
+struct EngineCounts {
+    std::int64_t pageWrites = 0;       // pages written to the file
+    std::int64_t nextTransaction = 0;  // the number the next transaction takes
+};
+
+EngineCounts engineCounts() {
+    static const unsigned char items[] = {isc_info_writes, isc_info_next_transaction, isc_info_end};
+    unsigned char reply[64] = {};
+    Firebird::IStatus* raw = Firebird::fb_get_master_interface()->getStatus();
+    Firebird::CheckStatusWrapper status(raw);
+    dmMain->IBTransactionSell->connection().attachment()->getInfo(&status, sizeof items, items, sizeof reply,
+                                                                  reply);
+    const bool failed = (status.getState() & Firebird::IStatus::STATE_ERRORS) != 0;
+    raw->dispose();
+    if (failed) throw std::runtime_error("the engine's counts could not be read");
+    EngineCounts counts;
+    const unsigned char* item = reply;
+    while (item + 3 <= reply + sizeof reply && *item != isc_info_end) {
+        const auto length = static_cast<short>(isc_portable_integer(item + 1, 2));
+        const std::int64_t value = isc_portable_integer(item + 3, length);
+        if (*item == isc_info_writes) counts.pageWrites = value;
+        else if (*item == isc_info_next_transaction) counts.nextTransaction = value;
+        else throw std::runtime_error("the engine did not give its counts");
+        item += 3 + length;
+    }
+    return counts;
+}
+
 const std::string& databaseWith(int stored) {
     static std::map<int, std::string> databases;
     if (!databases.count(stored)) databases[stored] = makeDatabase(stored);
@@ -226,13 +261,19 @@ void saveSales(benchmark::State& state, long long firstBlank, const char* expect
     ui::RecordingServices services;  // a question is answered "yes"
     Desk desk(databaseWith(static_cast<int>(state.range(0))));
     std::vector<double> saves;
+    std::int64_t pageWrites = 0;
+    std::int64_t transactions = 0;
     int index = 0;
     for (auto _ : state) {
         desk.enterSale(index, firstBlank + index);
         ++index;
+        const EngineCounts before = engineCounts();
         const auto start = std::chrono::steady_clock::now();
         desk.window->btnOK->click();
         const auto end = std::chrono::steady_clock::now();
+        const EngineCounts after = engineCounts();
+        pageWrites += after.pageWrites - before.pageWrites;
+        transactions += after.nextTransaction - before.nextTransaction;
         const double seconds = std::chrono::duration<double>(end - start).count();
         state.SetIterationTime(seconds);
         saves.push_back(seconds * 1000.0);
@@ -251,6 +292,8 @@ void saveSales(benchmark::State& state, long long firstBlank, const char* expect
     state.counters["median_ms"] = saves.empty() ? 0 : saves[saves.size() / 2];
     state.counters["p90_ms"] = saves.empty() ? 0 : saves[saves.size() * 9 / 10];
     state.counters["saves"] = savedRows;
+    state.counters["page_writes"] = savedRows > 0 ? static_cast<double>(pageWrites) / savedRows : 0;
+    state.counters["transactions"] = savedRows > 0 ? static_cast<double>(transactions) / savedRows : 0;
 }
 
 void BM_SaveSale(benchmark::State& state) { saveSales(state, kStockedBlanks, nullptr); }

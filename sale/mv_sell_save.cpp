@@ -342,6 +342,11 @@ void TfrmSell::undoSave(const EntrySnapshot& before) {
 
 // The saved rows become permanent; the window keeps its rows and state. A
 // failed commit leaves the save in the transaction: "OK" again retries it.
+// The commit writes each page the save changed, one synchronous write apiece
+// (a sale must outlive a power cut): the rows of the sale, its passenger,
+// route point, coupon and blank, a leaf of each index a key of theirs enters,
+// the generators, the header and the transaction's state. On a disk those
+// writes, not the save's own work, are most of what "OK" costs.
 bool TfrmSell::commitSave() {
     try {
         dmMain->IBTransactionSell->commitRetaining();
