@@ -98,6 +98,10 @@ const RowLookup kAirlineCode{"AirlineCode", "AIRID",
                              {"Select IDAIRCOMPANY, coalesce(AIRCOMPANYCODE, '') as AIRCOMPANYCODE From AIRCOMPANY"},
                              "IDAIRCOMPANY", "AIRCOMPANYCODE", "", true};
 
+// The register's sales among those of the period, on the sale as "s".
+const char* const kFareSales = "and ((s.IDOPERATIONTYPE = 1) or (s.IDOPERATIONTYPE = 5) or (s.IDOPERATIONTYPE = 7))";
+const SqlLine kFareBlank = SqlLine("and s.IDBSO = ", bound(param::kBlank)).onlyIf(ifSet(param::kBlankChosen));
+
 // The sales of the period with their coupons, ordered by the blank type's
 // name, series and number; the rows of one number stay in the order they
 // are read. The rows of one blank type all share its name, so a choice of
@@ -109,8 +113,7 @@ std::vector<SqlLine> faresLines() {
             "From SELL s join CUPON c on c.SELLID = s.IDSELL",
             SqlLine("Where s.SellDate >= ", bound(param::kPeriodBegin), " and s.SellDate < ",
                     bound(param::kPeriodDayAfter)),
-            "and ((s.IDOPERATIONTYPE = 1) or (s.IDOPERATIONTYPE = 5) or (s.IDOPERATIONTYPE = 7))",
-            SqlLine("and s.IDBSO = ", bound(param::kBlank)).onlyIf(ifSet(param::kBlankChosen)),
+            kFareSales, kFareBlank,
             SqlLine("Order by (select b.BSONAME from BSO b where b.IDBSO = s.IDBSO),")
                 .onlyIf(unlessSet(param::kBlankChosen)),
             SqlLine("Order by").onlyIf(ifSet(param::kBlankChosen)),
@@ -129,7 +132,7 @@ RegisterLayout faresByPayOrder() {
          segment(8, -3), segment(9, 1), text(10, "DEPARTUREDATE"), labelled(11, labels::kTzlShortOperation),
          labelled(12, labels::kPayKind), text(13, "BRONCLASS"), text(14, "TARIF_CODE"),
          amount(16, {"PRICE", "PRICEP"}), text(17, "NOTES")},
-        {lookup::kRoute, kBlankName, kAirlineCode}};
+        {lookup::routeOf({kFareSales, kFareBlank}), kBlankName, kAirlineCode}};
     layout.numbered = false;  // column 1 holds the blank type's name
     return layout;
 }

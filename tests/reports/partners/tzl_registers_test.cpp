@@ -166,6 +166,7 @@ RegisterLayout fromCouponView() {
                          "Order by BSONAME, SERIA, NUMBER"}}};
     layout.columns.at(0) = {1, RowRule::Text, {"BSONAME"}};
     layout.columns.at(3) = {5, RowRule::Text, {"AIRCOMPANYCODE"}};
+    layout.lookups = {lookup::kRoute};
     return layout;
 }
 
