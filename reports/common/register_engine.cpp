@@ -31,6 +31,12 @@ const RowLookup kRoute{"Route", "IDSELL",
                        "IDSELL", "CITYFROM", "-", false, "IDTRACE",
                        LookupDirectory{{"Select IDCITY, CITYCODE From CITY"}, "IDCITY", "CITYCODE"}};
 
+RowLookup routeOf(std::vector<SqlLine> sales) {
+    RowLookup route = kRoute;  // its lines end with the sales' condition
+    for (SqlLine& line : sales) route.lines.push_back(std::move(line));
+    return route;
+}
+
 // The first sale of the number: the lowest key, so the choice never depends
 // on the server's row order. The sales are found by their numbers alone: the
 // operation's index, or walking the key's for the order, would read every

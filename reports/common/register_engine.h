@@ -267,6 +267,10 @@ namespace lookup {
 // points' order, by IDSELL; one query for every sale of the period, the
 // cities read once.
 extern const RowLookup kRoute;
+// kRoute for only those sales of the period that meet `sales`, lines on
+// the sale as "s" ("and s.IDBSO = 5"): a register whose rows are some of
+// the period's sales reads the routes of those alone.
+RowLookup routeOf(std::vector<SqlLine> sales);
 // "SaleDate": the sale date of a blank (the first sale with its number), by NUMBER.
 extern const RowLookup kSaleDate;
 // "AirlineName": the name of the airline of the row's AIRCOMPANYCODE (the

@@ -89,20 +89,50 @@ HeaderCell blankName(int row, int column) {
     return {row, column, {bound(param::kBlankName)}, ifSet(param::kBlankChosen)};
 }
 
+// The names of the blank types and the codes of the airlines, each small
+// directory read once: a sub-select per coupon cost the statement about a
+// quarter of its time. A name the directory lacks reads as "".
+const RowLookup kBlankName{"BlankName", "IDBSO", {"Select IDBSO, coalesce(BSONAME, '') as BSONAME From BSO"},
+                           "IDBSO", "BSONAME", "", true};
+const RowLookup kAirlineCode{"AirlineCode", "AIRID",
+                             {"Select IDAIRCOMPANY, coalesce(AIRCOMPANYCODE, '') as AIRCOMPANYCODE From AIRCOMPANY"},
+                             "IDAIRCOMPANY", "AIRCOMPANYCODE", "", true};
+
+// The register's sales among those of the period, on the sale as "s".
+const char* const kFareSales = "and ((s.IDOPERATIONTYPE = 1) or (s.IDOPERATIONTYPE = 5) or (s.IDOPERATIONTYPE = 7))";
+const SqlLine kFareBlank = SqlLine("and s.IDBSO = ", bound(param::kBlank)).onlyIf(ifSet(param::kBlankChosen));
+
+// The sales of the period with their coupons, ordered by the blank type's
+// name, series and number; the rows of one number stay in the order they
+// are read. The rows of one blank type all share its name, so a choice of
+// one leaves the name out of the order and the server looks none up.
+std::vector<SqlLine> faresLines() {
+    return {"Select s.IDSELL, s.IDBSO, s.BSONUMBER as NUMBER, c.CUPONNUMBER, c.AIRID, c.FLIGHT, s.SELLDATE,",
+            "  s.DEPARTUREDATE, s.IDOPERATIONTYPE, s.IDPAYTYPE, s.BRONCLASS, c.TARIF_CODE, c.PRICE, c.PRICEP, s.NOTES,",
+            "  (select ps.PASSENGERNAME from PASSENGER ps where ps.IDPASSENGER = s.PASSENGER) as PASSENGERNAME",
+            "From SELL s join CUPON c on c.SELLID = s.IDSELL",
+            SqlLine("Where s.SellDate >= ", bound(param::kPeriodBegin), " and s.SellDate < ",
+                    bound(param::kPeriodDayAfter)),
+            kFareSales, kFareBlank,
+            SqlLine("Order by (select b.BSONAME from BSO b where b.IDBSO = s.IDBSO),")
+                .onlyIf(unlessSet(param::kBlankChosen)),
+            SqlLine("Order by").onlyIf(ifSet(param::kBlankChosen)),
+            "  s.BSOSERIA, s.BSONUMBER"};
+}
+
 RegisterLayout faresByPayOrder() {
     RegisterLayout layout{
         "Реестр ПП ТЗЛ.xlt",
         14,
         {{8, 1, {kPeriod}}, director(20, 11), office(11, 3)},
         {},
-        {{registerLines("IDSELL, BSONAME, NUMBER, CUPONNUMBER, PASSENGERNAME, AIRCOMPANYCODE, FLIGHT, SELLDATE,"
-                        " DEPARTUREDATE, IDOPERATIONTYPE, IDPAYTYPE, BRONCLASS, TARIF_CODE, PRICE, PRICEP, NOTES",
-                        std::vector<SqlLine>{kSales} + blankLines(nullptr), kBlankOrder)}},
-        {text(1, "BSONAME"), text(2, "NUMBER"), text(3, "PASSENGERNAME"), text(5, "AIRCOMPANYCODE"),
-         text(6, "FLIGHT"), text(7, "SELLDATE"), segment(8, -3), segment(9, 1), text(10, "DEPARTUREDATE"),
-         labelled(11, labels::kTzlShortOperation), labelled(12, labels::kPayKind), text(13, "BRONCLASS"),
-         text(14, "TARIF_CODE"), amount(16, {"PRICE", "PRICEP"}), text(17, "NOTES")},
-        {lookup::kRoute}};
+        {{faresLines()}},
+        {RegisterColumn{1, RowRule::Lookup, {kBlankName.name}}, text(2, "NUMBER"), text(3, "PASSENGERNAME"),
+         RegisterColumn{5, RowRule::Lookup, {kAirlineCode.name}}, text(6, "FLIGHT"), text(7, "SELLDATE"),
+         segment(8, -3), segment(9, 1), text(10, "DEPARTUREDATE"), labelled(11, labels::kTzlShortOperation),
+         labelled(12, labels::kPayKind), text(13, "BRONCLASS"), text(14, "TARIF_CODE"),
+         amount(16, {"PRICE", "PRICEP"}), text(17, "NOTES")},
+        {lookup::routeOf({kFareSales, kFareBlank}), kBlankName, kAirlineCode}};
     layout.numbered = false;  // column 1 holds the blank type's name
     return layout;
 }
