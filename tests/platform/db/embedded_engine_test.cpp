@@ -226,10 +226,18 @@ TEST(EmbeddedChild, WaitsForAStopThenCloses) {
     for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(sig, &action, nullptr);
     Transaction t(conn);
     Statement(t, "select count(*) from rdb$relations").execute();
+    // The stop is held back from "ready" until the wait has begun: one sent
+    // before it would only leave a byte in the pipe, and no wait would be cut.
+    sigset_t stops, waiting;
+    sigemptyset(&stops);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&stops, sig);
+    ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &stops, &waiting), 0);
     std::ofstream(ready) << "attached";
     pollfd wait{fds[0], POLLIN, 0};
-    ASSERT_EQ(::poll(&wait, 1, 30000), -1) << "no signal came";
+    const timespec limit{30, 0};
+    ASSERT_EQ(::ppoll(&wait, 1, &limit, &waiting), -1) << "no signal came";
     ASSERT_EQ(errno, EINTR);
+    ASSERT_EQ(::pthread_sigmask(SIG_SETMASK, &waiting, nullptr), 0);  // leaves errno as the wait left it
     conn.close();
 }
 
