@@ -109,6 +109,61 @@ TEST_F(DatasetTest, ManyHeldRowsReadBackAcrossBlocks) {
     }
 }
 
+// Without a blob a row is packed in one pass into room kept for the largest
+// it can be. Every other type the store packs; texts that fill their column
+// to the last byte (four-byte characters), empty and NULL ones side by side,
+// a CHAR of bytes that keeps its width as it is; and enough rows to end
+// many blocks. Each must read back whole, forward as fetched and backwards
+// as held.
+TEST_F(DatasetTest, RowsPackedIntoTheRoomOfTheirLargestSizeReadBackWhole) {
+    makeMixedRows([this](const std::string& sql) { exec(sql); });
+    exec("create table WIDE (ID integer not null primary key, V varchar(5), C char(3), "
+         "O char(4) character set octets, X varchar(1), N numeric(15,2))");
+    const std::string clef = "\xF0\x9D\x84\x9E";  // four bytes in UTF8
+    struct Texts {
+        Value v, c, o, x;
+    };
+    const std::vector<Texts> kinds = {
+        {Value(clef + clef + clef + clef + clef), Value(clef + clef + clef), Value("abcd"), Value("я")},
+        {Value(""), Value(""), Value(""), Value("")},
+        {Value(), Value(), Value(), Value()},
+        {Value("abcde"), Value("Ж"), Value("a"), Value()},
+        {Value("Жж"), Value(), Value(), Value("z")},
+    };
+    {
+        db::Transaction t(*conn);
+        db::Statement ins(t, "insert into WIDE values (?, ?, ?, ?, ?, ?)");
+        for (int i = 0; i < 6000; ++i) {
+            const Texts& k = kinds[static_cast<size_t>(i) % kinds.size()];
+            ins.setParam(0, i);
+            ins.setParam(1, k.v);
+            ins.setParam(2, k.c);
+            ins.setParam(3, k.o);
+            ins.setParam(4, k.x);
+            ins.setParam(5, i % 3 ? Value::numeric(i, 2) : Value());
+            ins.execute();
+        }
+        t.commit();
+    }
+    for (const std::string& sql : {std::string("select ID, S, N9, N15, D, F, V1, C, V2, SOLD, OK from MIXED order by ID"),
+                                   std::string("select * from WIDE order by ID")}) {
+        const auto expected = statementRows(*work, sql);
+        Query q(work.get());
+        q.sql().add(sql);
+        q.open();
+        size_t r = 0;
+        for (; !q.eof(); q.next(), ++r) {
+            ASSERT_LT(r, expected.size());
+            for (size_t c = 0; c < q.fieldCount(); ++c)
+                ASSERT_EQ(q.field(c).value(), expected[r][c]) << sql << ": row " << r << ", " << q.field(c).name();
+        }
+        ASSERT_EQ(r, expected.size()) << sql;
+        for (r = expected.size(); r-- > 0;)
+            for (size_t c = 0; c < q.fieldCount(); ++c)
+                ASSERT_EQ(q.valueAt(r, q.field(c)), expected[r][c]) << sql << ": row " << r << ", " << q.field(c).name();
+    }
+}
+
 // A row changed by the program, then cancelled or posted, reads its values;
 // its neighbours keep reading as fetched.
 TEST_F(DatasetTest, AnEditedHeldRowAndItsNeighbours) {
