@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -245,6 +246,26 @@ TEST_F(DatasetTest, FieldNamesFoldOnlyLatinLetters) {
         ASSERT_NE(f, nullptr) << c.asked;
         EXPECT_EQ(f->name(), c.found) << c.asked;
     }
+}
+
+// Hundreds of names share a table of a few hundred entries: a search must
+// go on past entries of other names, short and long, to its own or to the
+// end of its run.
+TEST_F(DatasetTest, EveryFieldOfAWideResultIsFoundByName) {
+    Query q(work.get());
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; ++i)
+        names.push_back((i % 2 ? "f" : "commission_of_agent_") + std::to_string(i));
+    for (const std::string& n : names) q.addField(n);
+    for (const std::string& n : names) {
+        std::string upper = n;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const db::Field* f = q.findField(upper);
+        ASSERT_NE(f, nullptr) << upper;
+        EXPECT_EQ(f->name(), n);
+    }
+    for (const char* absent : {"f300", "f", "commission_of_agent_1", "commission_of_agent_300"})
+        EXPECT_EQ(q.findField(absent), nullptr) << absent;
 }
 
 }  // namespace
