@@ -3,6 +3,7 @@
 #include <firebird/Interface.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -976,7 +977,8 @@ RowFormat::RowFormat(const Statement& select, std::vector<size_t> columns) {
         s.at = select.m_offsets[column];
         s.nullAt = select.m_nullOffsets[column];
         s.described = select.column(column);
-        s.size = fixedSize(s.described.type);
+        s.type = s.described.type;
+        s.size = fixedSize(s.type);
         s.byteLength = select.m_byteLengths[column];
         s.utf8 = select.m_charsets[column] == kCharsetUtf8;
         s.offset = offset;
@@ -984,14 +986,17 @@ RowFormat::RowFormat(const Statement& select, std::vector<size_t> columns) {
             s.previousText = lastText;
             lastText = static_cast<long>(m_slots.size());
             m_textSlots.push_back(m_slots.size());
-            const unsigned type = s.described.type;
+            const unsigned type = s.type;
             bounded = bounded && (type == SQL_VARYING || type == SQL_TEXT);
             // A CHAR's blanks are counted in characters, never more than a
             // quarter of its bytes.
             textBytes += s.byteLength + (type == SQL_TEXT && s.utf8 ? s.byteLength / 4 : 0);
         } else {
-            m_fixedSlots.push_back(m_slots.size());
+            // fixedSize() gives 1, 2, 4 or 8 bytes.
+            m_copies[std::countr_zero(s.size)].push_back(
+                {static_cast<std::uint32_t>(s.at), static_cast<std::uint32_t>(offset)});
         }
+        m_nullAt.push_back(static_cast<std::uint32_t>(s.nullAt));
         offset += s.size ? s.size : sizeof(std::uint32_t);
         m_slots.push_back(std::move(s));
     }
@@ -999,35 +1004,37 @@ RowFormat::RowFormat(const Statement& select, std::vector<size_t> columns) {
     m_maxBytes = bounded ? m_headBytes + textBytes : 0;
 }
 
+namespace {
+
+// Values of one size, each copied in a single move.
+template <size_t Bytes, typename Copies>
+void copyValues(const Copies& copies, const unsigned char* row, unsigned char* out) {
+    for (const auto& c : copies) std::memcpy(out + c.to, row + c.from, Bytes);
+}
+
+}  // namespace
+
 // The NULL flags and the values of fixed size. A NULL value's bytes are
 // copied as they stand: its flag keeps them from being read.
 void RowFormat::writeHead(const unsigned char* row, unsigned char* out) const {
-    for (size_t first = 0; first < m_slots.size(); first += 8) {
+    for (size_t first = 0; first < m_nullAt.size(); first += 8) {
         unsigned flags = 0;
-        const size_t last = std::min(first + 8, m_slots.size());
+        const size_t last = std::min(first + 8, m_nullAt.size());
         for (size_t slot = first; slot < last; ++slot)
-            flags |= unsigned{isNullAt(row, m_slots[slot].nullAt)} << (slot - first);
+            flags |= unsigned{isNullAt(row, m_nullAt[slot])} << (slot - first);
         out[first / 8] = static_cast<unsigned char>(flags);
     }
-    for (size_t slot : m_fixedSlots) {
-        const Slot& s = m_slots[slot];
-        const unsigned char* data = row + s.at;
-        // Sizes the compiler copies in one move each, not through a call.
-        switch (s.size) {
-            case 1: std::memcpy(out + s.offset, data, 1); break;
-            case 2: std::memcpy(out + s.offset, data, 2); break;
-            case 4: std::memcpy(out + s.offset, data, 4); break;
-            case 8: std::memcpy(out + s.offset, data, 8); break;
-            default: std::memcpy(out + s.offset, data, s.size); break;
-        }
-    }
+    copyValues<1>(m_copies[0], row, out);
+    copyValues<2>(m_copies[1], row, out);
+    copyValues<4>(m_copies[2], row, out);
+    copyValues<8>(m_copies[3], row, out);
 }
 
 // A text of the select's current row, not NULL; a blob is read into `blob`
 // (nullptr: a blob is not expected here).
 RowFormat::Piece RowFormat::textPiece(const Statement& select, const Slot& s, std::string* blob) const {
     const unsigned char* data = select.m_outBuffer.data() + s.at;
-    switch (s.described.type) {
+    switch (s.type) {
         case SQL_VARYING: {
             ISC_USHORT len;
             std::memcpy(&len, data, sizeof len);
@@ -1084,8 +1091,8 @@ size_t RowFormat::measure(const Statement& select, Texts& texts) const {
         Piece& piece = texts.m_pieces[i];
         piece = {};
         if (isNullAt(row, s.nullAt)) continue;
-        if (s.described.type == SQL_BLOB) texts.m_blobs.resize(m_textSlots.size());
-        piece = textPiece(select, s, s.described.type == SQL_BLOB ? &texts.m_blobs[i] : nullptr);
+        if (s.type == SQL_BLOB) texts.m_blobs.resize(m_textSlots.size());
+        piece = textPiece(select, s, s.type == SQL_BLOB ? &texts.m_blobs[i] : nullptr);
         bytes += piece.bytes + piece.blanks;
     }
     return bytes;

@@ -260,22 +260,29 @@ public:
 private:
     using Piece = Texts::Piece;
     struct Slot {
+        unsigned type = 0;  // the server's SQL type code
+        unsigned size = 0;  // bytes of a fixed-size value, 0 for text
         size_t at = 0;      // of the value in the select's row
         size_t nullAt = 0;  // of its NULL flag there
-        unsigned size = 0;  // bytes of a fixed-size value, 0 for text
         size_t offset = 0;  // of the value, or of a text's end
         long previousText = -1;  // the slot whose text ends where this one's begins
         unsigned byteLength = 0;  // of a text in the select's row
         bool utf8 = false;
         Column described;
     };
+    // A value of fixed size: from the select's row to the packed one.
+    struct Copy {
+        std::uint32_t from = 0;
+        std::uint32_t to = 0;
+    };
     void writeHead(const unsigned char* row, unsigned char* out) const;
     Piece textPiece(const Statement& select, const Slot& slot, std::string* blob) const;
     static size_t putText(unsigned char* out, size_t at, const Slot& slot, const Piece& piece);
 
     std::vector<Slot> m_slots;
-    std::vector<size_t> m_textSlots;   // the slots of texts, in order
-    std::vector<size_t> m_fixedSlots;  // the others
+    std::vector<size_t> m_textSlots;      // the slots of texts, in order
+    std::vector<std::uint32_t> m_nullAt;  // per slot, of its NULL flag in the select's row
+    std::vector<Copy> m_copies[4];        // the values of 1, 2, 4 and 8 bytes
     size_t m_flagBytes = 0;  // a NULL bit per slot
     size_t m_headBytes = 0;  // the NULL flags, the values of fixed size and the texts' ends
     size_t m_maxBytes = 0;
