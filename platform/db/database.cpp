@@ -176,6 +176,12 @@ FixedChar fixedCharShape(const char* data, unsigned bytes, unsigned charset) {
     if (charset != kCharsetUtf8) return {bytes, 0};
     const unsigned chars = bytes / 4;
     size_t end = bytes;
+    // The server pads to four bytes a character: most of a short code is blanks.
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
+    for (std::uint64_t word; end >= 8; end -= 8) {
+        std::memcpy(&word, data + end - 8, sizeof word);
+        if (word != kBlanks) break;
+    }
     while (end > 0 && data[end - 1] == ' ') --end;
     unsigned count = 0;
     for (size_t i = 0; i < end; ++i) count += (static_cast<unsigned char>(data[i]) & 0xC0) != 0x80;

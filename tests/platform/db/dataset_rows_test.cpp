@@ -165,6 +165,36 @@ TEST_F(DatasetTest, RowsPackedIntoTheRoomOfTheirLargestSizeReadBackWhole) {
     }
 }
 
+// A CHAR comes padded with blanks to four bytes a character and keeps its
+// width in characters: texts that end on either side of an eight-byte word,
+// blanks inside a text, multi-byte characters, nothing but blanks.
+TEST_F(DatasetTest, CharTextsKeepTheirWidthInCharacters) {
+    struct Case {
+        const char* text;
+        int width;
+        const char* read;
+    };
+    const std::vector<Case> cases = {
+        {"", 1, " "},          {"a", 1, "a"},          {"ab", 2, "ab"},
+        {"a  b", 4, "a  b"},   {"ab", 8, "ab      "},  {"abcdefgh", 8, "abcdefgh"},
+        {"Жж", 2, "Жж"},       {"Ж", 5, "Ж    "},     {"\xF0\x9D\x84\x9E", 3, "\xF0\x9D\x84\x9E  "},
+        {"", 4, "    "},
+    };
+    std::string sql = "select ";
+    for (size_t i = 0; i < cases.size(); ++i)
+        sql += (i ? ", cast('" : "cast('") + std::string(cases[i].text) + "' as char(" +
+               std::to_string(cases[i].width) + ")) as C" + std::to_string(i);
+    sql += " from RDB$DATABASE";
+    const auto expected = statementRows(*work, sql);
+    Query q(work.get());
+    q.sql().add(sql);
+    q.open();
+    for (size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(expected[0][i], Value(cases[i].read)) << "statement, case " << i;
+        EXPECT_EQ(q.field(i).value(), Value(cases[i].read)) << "held row, case " << i;
+    }
+}
+
 // A row changed by the program, then cancelled or posted, reads its values;
 // its neighbours keep reading as fetched.
 TEST_F(DatasetTest, AnEditedHeldRowAndItsNeighbours) {
