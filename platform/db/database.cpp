@@ -1036,19 +1036,28 @@ void RowFormat::writeHead(const unsigned char* row, unsigned char* out) const {
     copyValues<8>(m_copies[3], row, out);
 }
 
+void RowFormat::throwTooLong(const Statement& select, const Slot& s) {
+    throw Error(Error::Category::Other, "текст поля " + s.described.name + " длиннее самого поля", 0, 0,
+                select.m_sql);
+}
+
+// A VARCHAR of the select's current row, not NULL: the common text, read
+// where it is packed with no call.
+RowFormat::Piece RowFormat::varyingPiece(const Statement& select, const Slot& s) {
+    const unsigned char* data = select.m_outBuffer.data() + s.at;
+    ISC_USHORT len;
+    std::memcpy(&len, data, sizeof len);
+    if (len > s.byteLength) throwTooLong(select, s);
+    return {reinterpret_cast<const char*>(data + sizeof len), len, 0};
+}
+
 // A text of the select's current row, not NULL; a blob is read into `blob`
 // (nullptr: a blob is not expected here).
 RowFormat::Piece RowFormat::textPiece(const Statement& select, const Slot& s, std::string* blob) const {
     const unsigned char* data = select.m_outBuffer.data() + s.at;
     switch (s.type) {
-        case SQL_VARYING: {
-            ISC_USHORT len;
-            std::memcpy(&len, data, sizeof len);
-            if (len > s.byteLength)
-                throw Error(Error::Category::Other,
-                            "текст поля " + s.described.name + " длиннее самого поля", 0, 0, select.m_sql);
-            return {reinterpret_cast<const char*>(data + sizeof len), len, 0};
-        }
+        case SQL_VARYING:
+            return varyingPiece(select, s);
         case SQL_TEXT: {
             const FixedChar shape = fixedCharShape(reinterpret_cast<const char*>(data), s.byteLength,
                                                    s.utf8 ? kCharsetUtf8 : 0);
@@ -1083,7 +1092,10 @@ size_t RowFormat::pack(const Statement& select, unsigned char* out) const {
     size_t at = m_headBytes;
     for (size_t slot : m_textSlots) {
         const Slot& s = m_slots[slot];
-        at = putText(out, at, s, isNullAt(row, s.nullAt) ? Piece{} : textPiece(select, s, nullptr));
+        Piece piece;
+        if (!isNullAt(row, s.nullAt))
+            piece = s.type == SQL_VARYING ? varyingPiece(select, s) : textPiece(select, s, nullptr);
+        at = putText(out, at, s, piece);
     }
     return at;
 }

@@ -277,6 +277,8 @@ private:
     };
     void writeHead(const unsigned char* row, unsigned char* out) const;
     Piece textPiece(const Statement& select, const Slot& slot, std::string* blob) const;
+    static Piece varyingPiece(const Statement& select, const Slot& slot);
+    [[noreturn]] static void throwTooLong(const Statement& select, const Slot& slot);
     static size_t putText(unsigned char* out, size_t at, const Slot& slot, const Piece& piece);
 
     std::vector<Slot> m_slots;
