@@ -3,6 +3,7 @@
 #include <firebird/Interface.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -175,6 +176,12 @@ FixedChar fixedCharShape(const char* data, unsigned bytes, unsigned charset) {
     if (charset != kCharsetUtf8) return {bytes, 0};
     const unsigned chars = bytes / 4;
     size_t end = bytes;
+    // The server pads to four bytes a character: most of a short code is blanks.
+    constexpr std::uint64_t kBlanks = 0x2020202020202020ull;
+    for (std::uint64_t word; end >= 8; end -= 8) {
+        std::memcpy(&word, data + end - 8, sizeof word);
+        if (word != kBlanks) break;
+    }
     while (end > 0 && data[end - 1] == ' ') --end;
     unsigned count = 0;
     for (size_t i = 0; i < end; ++i) count += (static_cast<unsigned char>(data[i]) & 0xC0) != 0x80;
@@ -968,96 +975,151 @@ bool isNullAt(const unsigned char* row, size_t nullAt) {
 RowFormat::RowFormat(const Statement& select, std::vector<size_t> columns) {
     m_flagBytes = (columns.size() + 7) / 8;
     size_t offset = m_flagBytes;
+    size_t textBytes = 0;
+    bool bounded = !columns.empty();
     long lastText = -1;
     for (size_t column : columns) {
         Slot s;
-        s.column = column;
         s.at = select.m_offsets[column];
         s.nullAt = select.m_nullOffsets[column];
         s.described = select.column(column);
-        s.size = fixedSize(s.described.type);
+        s.type = s.described.type;
+        s.size = fixedSize(s.type);
+        s.byteLength = select.m_byteLengths[column];
+        s.utf8 = select.m_charsets[column] == kCharsetUtf8;
         s.offset = offset;
         if (s.size == 0) {
             s.previousText = lastText;
             lastText = static_cast<long>(m_slots.size());
             m_textSlots.push_back(m_slots.size());
+            const unsigned type = s.type;
+            bounded = bounded && (type == SQL_VARYING || type == SQL_TEXT);
+            // A CHAR's blanks are counted in characters, never more than a
+            // quarter of its bytes.
+            textBytes += s.byteLength + (type == SQL_TEXT && s.utf8 ? s.byteLength / 4 : 0);
+        } else {
+            // fixedSize() gives 1, 2, 4 or 8 bytes.
+            m_copies[std::countr_zero(s.size)].push_back(
+                {static_cast<std::uint32_t>(s.at), static_cast<std::uint32_t>(offset)});
         }
+        m_nullAt.push_back(static_cast<std::uint32_t>(s.nullAt));
         offset += s.size ? s.size : sizeof(std::uint32_t);
         m_slots.push_back(std::move(s));
     }
     m_headBytes = offset;
+    m_maxBytes = bounded ? m_headBytes + textBytes : 0;
+}
+
+namespace {
+
+// Values of one size, each copied in a single move.
+template <size_t Bytes, typename Copies>
+void copyValues(const Copies& copies, const unsigned char* row, unsigned char* out) {
+    for (const auto& c : copies) std::memcpy(out + c.to, row + c.from, Bytes);
+}
+
+}  // namespace
+
+// The NULL flags and the values of fixed size. A NULL value's bytes are
+// copied as they stand: its flag keeps them from being read.
+void RowFormat::writeHead(const unsigned char* row, unsigned char* out) const {
+    for (size_t first = 0; first < m_nullAt.size(); first += 8) {
+        unsigned flags = 0;
+        const size_t last = std::min(first + 8, m_nullAt.size());
+        for (size_t slot = first; slot < last; ++slot)
+            flags |= unsigned{isNullAt(row, m_nullAt[slot])} << (slot - first);
+        out[first / 8] = static_cast<unsigned char>(flags);
+    }
+    copyValues<1>(m_copies[0], row, out);
+    copyValues<2>(m_copies[1], row, out);
+    copyValues<4>(m_copies[2], row, out);
+    copyValues<8>(m_copies[3], row, out);
+}
+
+void RowFormat::throwTooLong(const Statement& select, const Slot& s) {
+    throw Error(Error::Category::Other, "текст поля " + s.described.name + " длиннее самого поля", 0, 0,
+                select.m_sql);
+}
+
+// A VARCHAR of the select's current row, not NULL: the common text, read
+// where it is packed with no call.
+RowFormat::Piece RowFormat::varyingPiece(const Statement& select, const Slot& s) {
+    const unsigned char* data = select.m_outBuffer.data() + s.at;
+    ISC_USHORT len;
+    std::memcpy(&len, data, sizeof len);
+    if (len > s.byteLength) throwTooLong(select, s);
+    return {reinterpret_cast<const char*>(data + sizeof len), len, 0};
+}
+
+// A text of the select's current row, not NULL; a blob is read into `blob`
+// (nullptr: a blob is not expected here).
+RowFormat::Piece RowFormat::textPiece(const Statement& select, const Slot& s, std::string* blob) const {
+    const unsigned char* data = select.m_outBuffer.data() + s.at;
+    switch (s.type) {
+        case SQL_VARYING:
+            return varyingPiece(select, s);
+        case SQL_TEXT: {
+            const FixedChar shape = fixedCharShape(reinterpret_cast<const char*>(data), s.byteLength,
+                                                   s.utf8 ? kCharsetUtf8 : 0);
+            return {reinterpret_cast<const char*>(data), shape.kept, shape.blanks};
+        }
+        case SQL_BLOB:
+            if (blob) {
+                *blob = readBlobText(select.m_transaction, data, select.m_sql);
+                return {blob->data(), blob->size(), 0};
+            }
+            break;
+        default:
+            break;
+    }
+    throw unsupportedType(s.described, select.m_sql);
+}
+
+// Puts a text at `at` and its end where the slot keeps it; returns the end.
+size_t RowFormat::putText(unsigned char* out, size_t at, const Slot& slot, const Piece& piece) {
+    if (piece.bytes) std::memcpy(out + at, piece.data, piece.bytes);
+    at += piece.bytes;
+    if (piece.blanks) std::memset(out + at, ' ', piece.blanks);
+    at += piece.blanks;
+    const auto end = static_cast<std::uint32_t>(at);
+    std::memcpy(out + slot.offset, &end, sizeof end);
+    return at;
+}
+
+size_t RowFormat::pack(const Statement& select, unsigned char* out) const {
+    const unsigned char* row = select.m_outBuffer.data();
+    writeHead(row, out);
+    size_t at = m_headBytes;
+    for (size_t slot : m_textSlots) {
+        const Slot& s = m_slots[slot];
+        Piece piece;
+        if (!isNullAt(row, s.nullAt))
+            piece = s.type == SQL_VARYING ? varyingPiece(select, s) : textPiece(select, s, nullptr);
+        at = putText(out, at, s, piece);
+    }
+    return at;
 }
 
 size_t RowFormat::measure(const Statement& select, Texts& texts) const {
     texts.m_pieces.resize(m_textSlots.size());
     size_t bytes = m_headBytes;
+    const unsigned char* row = select.m_outBuffer.data();
     for (size_t i = 0; i < m_textSlots.size(); ++i) {
         const Slot& s = m_slots[m_textSlots[i]];
-        Texts::Piece& piece = texts.m_pieces[i];
+        Piece& piece = texts.m_pieces[i];
         piece = {};
-        const unsigned char* row = select.m_outBuffer.data();
         if (isNullAt(row, s.nullAt)) continue;
-        const unsigned char* data = row + s.at;
-        switch (s.described.type) {
-            case SQL_VARYING: {
-                ISC_USHORT len;
-                std::memcpy(&len, data, sizeof len);
-                piece.data = reinterpret_cast<const char*>(data + sizeof len);
-                piece.bytes = len;
-                break;
-            }
-            case SQL_TEXT: {
-                const FixedChar shape = fixedCharShape(reinterpret_cast<const char*>(data),
-                                                       select.m_byteLengths[s.column],
-                                                       select.m_charsets[s.column]);
-                piece = {reinterpret_cast<const char*>(data), shape.kept, shape.blanks};
-                break;
-            }
-            case SQL_BLOB: {
-                texts.m_blobs.resize(m_textSlots.size());
-                std::string& blob = texts.m_blobs[i];
-                blob = readBlobText(select.m_transaction, data, select.m_sql);
-                piece = {blob.data(), blob.size(), 0};
-                break;
-            }
-            default:
-                throw unsupportedType(s.described, select.m_sql);
-        }
+        if (s.type == SQL_BLOB) texts.m_blobs.resize(m_textSlots.size());
+        piece = textPiece(select, s, s.type == SQL_BLOB ? &texts.m_blobs[i] : nullptr);
         bytes += piece.bytes + piece.blanks;
     }
     return bytes;
 }
 
 void RowFormat::write(const Statement& select, const Texts& texts, unsigned char* out) const {
-    const unsigned char* row = select.m_outBuffer.data();
-    std::memset(out, 0, m_flagBytes);
-    for (size_t slot = 0; slot < m_slots.size(); ++slot) {
-        const Slot& s = m_slots[slot];
-        if (isNullAt(row, s.nullAt)) {
-            out[slot / 8] |= static_cast<unsigned char>(1u << (slot % 8));
-            if (s.size) std::memset(out + s.offset, 0, s.size);
-            continue;
-        }
-        if (!s.size) continue;
-        const unsigned char* data = row + s.at;
-        // Sizes the compiler copies in one move each, not through a call.
-        switch (s.size) {
-            case 1: std::memcpy(out + s.offset, data, 1); break;
-            case 2: std::memcpy(out + s.offset, data, 2); break;
-            case 4: std::memcpy(out + s.offset, data, 4); break;
-            case 8: std::memcpy(out + s.offset, data, 8); break;
-            default: std::memcpy(out + s.offset, data, s.size); break;
-        }
-    }
+    writeHead(select.m_outBuffer.data(), out);
     size_t at = m_headBytes;
-    for (size_t i = 0; i < m_textSlots.size(); ++i) {
-        const Texts::Piece& piece = texts.m_pieces[i];
-        if (piece.bytes) std::memcpy(out + at, piece.data, piece.bytes);
-        std::memset(out + at + piece.bytes, ' ', piece.blanks);
-        at += piece.bytes + piece.blanks;
-        const auto end = static_cast<std::uint32_t>(at);
-        std::memcpy(out + m_slots[m_textSlots[i]].offset, &end, sizeof end);
-    }
+    for (size_t i = 0; i < m_textSlots.size(); ++i) at = putText(out, at, m_slots[m_textSlots[i]], texts.m_pieces[i]);
 }
 
 Value RowFormat::value(const unsigned char* row, size_t slot) const {

@@ -226,6 +226,16 @@ public:
 
     size_t slotCount() const { return m_slots.size(); }
 
+    // The most bytes a packed row can take, known from the select's layout
+    // when every slot is of fixed size or a VARCHAR or CHAR; 0 when a row
+    // must be measured first (a blob, a type the layer does not read, no
+    // slots at all).
+    size_t maxBytes() const { return m_maxBytes; }
+    // Packs the select's current row at `out`, which has maxBytes() free, in
+    // one pass; returns the bytes it took. Throws Error when a text is longer
+    // than its column.
+    size_t pack(const Statement& select, unsigned char* out) const;
+
     // What measure() found of the texts of a row, for write(). Kept from row
     // to row, so that packing a row allocates nothing (a blob aside).
     class Texts {
@@ -238,29 +248,46 @@ public:
         std::vector<Piece> m_pieces;      // per text slot
         std::vector<std::string> m_blobs;  // per text slot, read at measure()
     };
-    // The select's current row is packed in two steps, so that it goes
-    // straight to where it is kept: measure() gives the bytes it takes,
-    // write() puts it at `out` (that many bytes). Both throw Error (a blob
-    // that cannot be read, a column type the layer does not read); `texts`
-    // points into the select's row until its next fetch.
+    // Any row is packed in two steps, so that it goes straight to where it
+    // is kept: measure() gives the bytes it takes, write() puts it at `out`
+    // (that many bytes). Both throw Error (a blob that cannot be read, a
+    // column type the layer does not read); `texts` points into the select's
+    // row until its next fetch.
     size_t measure(const Statement& select, Texts& texts) const;
     void write(const Statement& select, const Texts& texts, unsigned char* out) const;
     Value value(const unsigned char* row, size_t slot) const;
 
 private:
+    using Piece = Texts::Piece;
     struct Slot {
-        size_t column = 0;  // of the select
+        unsigned type = 0;  // the server's SQL type code
+        unsigned size = 0;  // bytes of a fixed-size value, 0 for text
         size_t at = 0;      // of the value in the select's row
         size_t nullAt = 0;  // of its NULL flag there
-        Column described;
-        unsigned size = 0;  // bytes of a fixed-size value, 0 for text
         size_t offset = 0;  // of the value, or of a text's end
         long previousText = -1;  // the slot whose text ends where this one's begins
+        unsigned byteLength = 0;  // of a text in the select's row
+        bool utf8 = false;
+        Column described;
     };
+    // A value of fixed size: from the select's row to the packed one.
+    struct Copy {
+        std::uint32_t from = 0;
+        std::uint32_t to = 0;
+    };
+    void writeHead(const unsigned char* row, unsigned char* out) const;
+    Piece textPiece(const Statement& select, const Slot& slot, std::string* blob) const;
+    static Piece varyingPiece(const Statement& select, const Slot& slot);
+    [[noreturn]] static void throwTooLong(const Statement& select, const Slot& slot);
+    static size_t putText(unsigned char* out, size_t at, const Slot& slot, const Piece& piece);
+
     std::vector<Slot> m_slots;
-    std::vector<size_t> m_textSlots;  // the slots of texts, in order
+    std::vector<size_t> m_textSlots;      // the slots of texts, in order
+    std::vector<std::uint32_t> m_nullAt;  // per slot, of its NULL flag in the select's row
+    std::vector<Copy> m_copies[4];        // the values of 1, 2, 4 and 8 bytes
     size_t m_flagBytes = 0;  // a NULL bit per slot
-    size_t m_headBytes = 0;  // the NULL flags and the values of fixed size
+    size_t m_headBytes = 0;  // the NULL flags, the values of fixed size and the texts' ends
+    size_t m_maxBytes = 0;
 };
 
 }  // namespace db

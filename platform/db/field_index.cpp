@@ -74,29 +74,36 @@ void FieldIndex::assign(const std::vector<std::unique_ptr<Field>>& fields) {
     m_entries.assign(size, Entry{});
     const size_t mask = size - 1;
     for (const auto& f : fields) {
+        if (find(f->name())) continue;
         const Head head = fold(f->name());
-        if (lookup(f->name(), head)) continue;
         size_t i = slotOf(head, f->name().size()) & mask;
         while (m_entries[i].field) i = (i + 1) & mask;
         m_entries[i] = {head, f->name().size(), f.get()};
     }
 }
 
-const FieldIndex::Entry* FieldIndex::lookup(std::string_view name, const Head& head) const {
-    if (m_entries.empty()) return nullptr;
-    const size_t mask = m_entries.size() - 1;
-    for (size_t i = slotOf(head, name.size()) & mask; m_entries[i].field; i = (i + 1) & mask) {
-        const Entry& e = m_entries[i];
-        if (e.size != name.size() || !(e.head == head)) continue;
-        // A longer name is alike in its head; the rest decides.
-        if (name.size() <= kHeadBytes || sameName(e.field->name(), name)) return &e;
-    }
-    return nullptr;
+// Most searches end at their first entry: a short name found there, or a
+// free entry. Only the rest go on, out of line, so that the common search
+// makes no call and saves nothing on the stack.
+Field* FieldIndex::find(std::string_view name) const {
+    const Head head = fold(name);
+    const size_t i = slotOf(head, name.size()) & (m_entries.size() - 1);
+    const Entry& e = m_entries[i];
+    if (!e.field || (e.size == name.size() && e.head == head && name.size() <= kHeadBytes)) return e.field;
+    return findFrom(i, name, head);
 }
 
-Field* FieldIndex::find(std::string_view name) const {
-    const Entry* e = lookup(name, fold(name));
-    return e ? e->field : nullptr;
+// A search ends at the first free entry. A name longer than the head is
+// compared whole once its head is found.
+Field* FieldIndex::findFrom(size_t i, std::string_view name, Head head) const {
+    const size_t mask = m_entries.size() - 1;
+    for (;; i = (i + 1) & mask) {
+        const Entry& e = m_entries[i];
+        if (!e.field) return nullptr;
+        if (e.size == name.size() && e.head == head &&
+            (name.size() <= kHeadBytes || sameName(e.field->name(), name)))
+            return e.field;
+    }
 }
 
 }  // namespace db

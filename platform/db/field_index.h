@@ -33,11 +33,13 @@ private:
         size_t size = 0;
         Field* field = nullptr;  // nullptr: a free entry
     };
-    static Head fold(std::string_view name);
+    [[gnu::always_inline]] static inline Head fold(std::string_view name);
     static size_t slotOf(const Head& head, size_t size);
-    const Entry* lookup(std::string_view name, const Head& head) const;
+    [[gnu::noinline]] Field* findFrom(size_t entry, std::string_view name, Head head) const;
 
-    std::vector<Entry> m_entries;  // open addressing; the size a power of two
+    // Open addressing; the size a power of two, never empty: a free entry
+    // ends every search.
+    std::vector<Entry> m_entries = std::vector<Entry>(1);
 };
 
 }  // namespace db

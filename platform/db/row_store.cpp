@@ -19,6 +19,10 @@ namespace {
 // larger than a block (a long blob) gets a block of its own.
 constexpr size_t kFirstBlockBytes = 16 * 1024;
 constexpr size_t kLargestBlockBytes = 2 * 1024 * 1024;
+// A row whose size is bounded by this is packed in one pass into room
+// reserved for the largest it can be; what it leaves of that room is the
+// next row's. A block ends with less than this unused.
+constexpr size_t kOnePassBytes = kLargestBlockBytes / 32;
 
 // Pieces smaller than this come and go through malloc cheaply. Pieces of
 // other sizes than a power of two (a long blob's row) are seldom asked for
@@ -123,22 +127,38 @@ RowStore::Block RowStore::newBlock(size_t bytes) {
     return Block(static_cast<unsigned char*>(detail::takeRowMemory(bytes)), BlockFree{bytes});
 }
 
+// The free room of the last block, a new block when it has less than
+// `bytes` (no more than the largest block).
+unsigned char* RowStore::room(size_t bytes) {
+    if (bytes > m_blockFree) {
+        size_t size = m_blockSize ? std::min(m_blockSize * 2, kLargestBlockBytes) : kFirstBlockBytes;
+        while (size < bytes) size *= 2;
+        m_blocks.push_back(newBlock(size));
+        m_blockSize = size;
+        m_blockFree = size;
+    }
+    return m_blocks.back().get() + (m_blockSize - m_blockFree);
+}
+
 unsigned char* RowStore::place(size_t bytes) {
     if (bytes > kLargestBlockBytes) {
         m_blocks.insert(m_blocks.begin(), newBlock(bytes));  // the last block stays the one being filled
         return m_blocks.front().get();
     }
-    while (bytes > m_blockFree) {
-        m_blockSize = m_blockSize ? std::min(m_blockSize * 2, kLargestBlockBytes) : kFirstBlockBytes;
-        m_blocks.push_back(newBlock(m_blockSize));
-        m_blockFree = m_blockSize;
-    }
-    unsigned char* at = m_blocks.back().get() + (m_blockSize - m_blockFree);
+    unsigned char* at = room(bytes);
     m_blockFree -= bytes;
     return at;
 }
 
 void RowStore::appendFetched(const Statement& select) {
+    const size_t most = m_format->maxBytes();
+    if (most && most <= kOnePassBytes) {
+        unsigned char* at = room(most);
+        const size_t bytes = m_format->pack(select, at);
+        m_rows.push_back({at, nullptr});
+        m_blockFree -= bytes;  // not before the row is kept: a failure leaves the room free
+        return;
+    }
     const size_t bytes = m_format->measure(select, m_texts);
     if (bytes == 0) {
         m_rows.push_back({nullptr, nullptr});  // a row without slots has nothing to read back

@@ -72,6 +72,7 @@ private:
     };
     using Block = std::unique_ptr<unsigned char[], BlockFree>;
     static Block newBlock(size_t bytes);
+    unsigned char* room(size_t bytes);
     unsigned char* place(size_t bytes);
     Row& writable(size_t row);
 

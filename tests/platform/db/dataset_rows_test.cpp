@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <string>
 #include <vector>
@@ -109,6 +110,91 @@ TEST_F(DatasetTest, ManyHeldRowsReadBackAcrossBlocks) {
     }
 }
 
+// Without a blob a row is packed in one pass into room kept for the largest
+// it can be. Every other type the store packs; texts that fill their column
+// to the last byte (four-byte characters), empty and NULL ones side by side,
+// a CHAR of bytes that keeps its width as it is; and enough rows to end
+// many blocks. Each must read back whole, forward as fetched and backwards
+// as held.
+TEST_F(DatasetTest, RowsPackedIntoTheRoomOfTheirLargestSizeReadBackWhole) {
+    makeMixedRows([this](const std::string& sql) { exec(sql); });
+    exec("create table WIDE (ID integer not null primary key, V varchar(5), C char(3), "
+         "O char(4) character set octets, X varchar(1), N numeric(15,2))");
+    const std::string clef = "\xF0\x9D\x84\x9E";  // four bytes in UTF8
+    struct Texts {
+        Value v, c, o, x;
+    };
+    const std::vector<Texts> kinds = {
+        {Value(clef + clef + clef + clef + clef), Value(clef + clef + clef), Value("abcd"), Value("я")},
+        {Value(""), Value(""), Value(""), Value("")},
+        {Value(), Value(), Value(), Value()},
+        {Value("abcde"), Value("Ж"), Value("a"), Value()},
+        {Value("Жж"), Value(), Value(), Value("z")},
+    };
+    {
+        db::Transaction t(*conn);
+        db::Statement ins(t, "insert into WIDE values (?, ?, ?, ?, ?, ?)");
+        for (int i = 0; i < 6000; ++i) {
+            const Texts& k = kinds[static_cast<size_t>(i) % kinds.size()];
+            ins.setParam(0, i);
+            ins.setParam(1, k.v);
+            ins.setParam(2, k.c);
+            ins.setParam(3, k.o);
+            ins.setParam(4, k.x);
+            ins.setParam(5, i % 3 ? Value::numeric(i, 2) : Value());
+            ins.execute();
+        }
+        t.commit();
+    }
+    for (const std::string& sql : {std::string("select ID, S, N9, N15, D, F, V1, C, V2, SOLD, OK from MIXED order by ID"),
+                                   std::string("select * from WIDE order by ID")}) {
+        const auto expected = statementRows(*work, sql);
+        Query q(work.get());
+        q.sql().add(sql);
+        q.open();
+        size_t r = 0;
+        for (; !q.eof(); q.next(), ++r) {
+            ASSERT_LT(r, expected.size());
+            for (size_t c = 0; c < q.fieldCount(); ++c)
+                ASSERT_EQ(q.field(c).value(), expected[r][c]) << sql << ": row " << r << ", " << q.field(c).name();
+        }
+        ASSERT_EQ(r, expected.size()) << sql;
+        for (r = expected.size(); r-- > 0;)
+            for (size_t c = 0; c < q.fieldCount(); ++c)
+                ASSERT_EQ(q.valueAt(r, q.field(c)), expected[r][c]) << sql << ": row " << r << ", " << q.field(c).name();
+    }
+}
+
+// A CHAR comes padded with blanks to four bytes a character and keeps its
+// width in characters: texts that end on either side of an eight-byte word,
+// blanks inside a text, multi-byte characters, nothing but blanks.
+TEST_F(DatasetTest, CharTextsKeepTheirWidthInCharacters) {
+    struct Case {
+        const char* text;
+        int width;
+        const char* read;
+    };
+    const std::vector<Case> cases = {
+        {"", 1, " "},          {"a", 1, "a"},          {"ab", 2, "ab"},
+        {"a  b", 4, "a  b"},   {"ab", 8, "ab      "},  {"abcdefgh", 8, "abcdefgh"},
+        {"Жж", 2, "Жж"},       {"Ж", 5, "Ж    "},     {"\xF0\x9D\x84\x9E", 3, "\xF0\x9D\x84\x9E  "},
+        {"", 4, "    "},
+    };
+    std::string sql = "select ";
+    for (size_t i = 0; i < cases.size(); ++i)
+        sql += (i ? ", cast('" : "cast('") + std::string(cases[i].text) + "' as char(" +
+               std::to_string(cases[i].width) + ")) as C" + std::to_string(i);
+    sql += " from RDB$DATABASE";
+    const auto expected = statementRows(*work, sql);
+    Query q(work.get());
+    q.sql().add(sql);
+    q.open();
+    for (size_t i = 0; i < cases.size(); ++i) {
+        EXPECT_EQ(expected[0][i], Value(cases[i].read)) << "statement, case " << i;
+        EXPECT_EQ(q.field(i).value(), Value(cases[i].read)) << "held row, case " << i;
+    }
+}
+
 // A row changed by the program, then cancelled or posted, reads its values;
 // its neighbours keep reading as fetched.
 TEST_F(DatasetTest, AnEditedHeldRowAndItsNeighbours) {
@@ -190,6 +276,26 @@ TEST_F(DatasetTest, FieldNamesFoldOnlyLatinLetters) {
         ASSERT_NE(f, nullptr) << c.asked;
         EXPECT_EQ(f->name(), c.found) << c.asked;
     }
+}
+
+// Hundreds of names share a table of a few hundred entries: a search must
+// go on past entries of other names, short and long, to its own or to the
+// end of its run.
+TEST_F(DatasetTest, EveryFieldOfAWideResultIsFoundByName) {
+    Query q(work.get());
+    std::vector<std::string> names;
+    for (int i = 0; i < 300; ++i)
+        names.push_back((i % 2 ? "f" : "commission_of_agent_") + std::to_string(i));
+    for (const std::string& n : names) q.addField(n);
+    for (const std::string& n : names) {
+        std::string upper = n;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const db::Field* f = q.findField(upper);
+        ASSERT_NE(f, nullptr) << upper;
+        EXPECT_EQ(f->name(), n);
+    }
+    for (const char* absent : {"f300", "f", "commission_of_agent_1", "commission_of_agent_300"})
+        EXPECT_EQ(q.findField(absent), nullptr) << absent;
 }
 
 }  // namespace
