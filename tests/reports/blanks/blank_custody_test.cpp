@@ -397,7 +397,9 @@ TEST_F(OfficeOrderTest, TheCustodySectionsListRunsInNumberAndHolderOrder) {
     }
 }
 
-TEST(ServerOrder, ValuesCompareAsTheServerSortsThem) {
+class ServerOrder : public report_test::ReportTest {};
+
+TEST_F(ServerOrder, ValuesCompareAsTheServerSortsThem) {
     struct Case {
         db::Value a;
         db::Value b;
@@ -414,7 +416,20 @@ TEST(ServerOrder, ValuesCompareAsTheServerSortsThem) {
         {db::Value(db::DateTime{2024, 3, 5, 10, 0, 0, 0}), db::Value(db::DateTime::date(2024, 3, 5)), 1},
         {db::Value(3), db::Value(12), -1},
     };
+    // The server's own word on the texts.
+    db::Transaction read(connection());
+    read.start();
+    db::Statement below(read,
+                        "select case when cast(? as varchar(20)) < cast(? as varchar(20)) then -1 "
+                        "when cast(? as varchar(20)) = cast(? as varchar(20)) then 0 else 1 end from RDB$DATABASE");
     for (const Case& c : cases) {
+        if (c.a.kind() == db::Value::Kind::Text && c.b.kind() == db::Value::Kind::Text) {
+            for (size_t p = 0; p < 4; ++p) below.setParam(p, p % 2 == 0 ? c.a : c.b);
+            below.execute();
+            ASSERT_TRUE(below.fetch());
+            EXPECT_EQ(below.getInt64(0), c.order) << "the server on " << c.a.toString() << " / " << c.b.toString();
+            below.closeCursor();
+        }
         EXPECT_EQ(blanks::compareAsServer(c.a, c.b), c.order) << c.a.toString() << " / " << c.b.toString();
         EXPECT_EQ(blanks::compareAsServer(c.b, c.a), -c.order) << c.b.toString() << " / " << c.a.toString();
     }
