@@ -96,8 +96,9 @@ RowCondition heldAt(const db::Value& moment) {
 }
 
 // The custody reads select the fields a distinct read ordered by number
-// and holder would, but leave both to the report: over a long period the
-// server's sort of these wide rows cost more than reading them.
+// and holder would, but leave both to the report, and the sales leave it
+// their order: over a long period the server's sort of these wide rows cost
+// more than reading them.
 OfficePart cashierPart(bool oneType, const db::Value& begin, const db::Value& dayAfter) {
     const SqlLine holders("and (PersonName is not Null and PersonName <> 'в АК')");
     OfficePart part;
@@ -138,13 +139,13 @@ OfficePart cashierPart(bool oneType, const db::Value& begin, const db::Value& da
          "BSONAME", {{2, {}}}, {"DATEIN"}},
         // The sales of every holder but person 0 and the warehouse, in
         // both reports. The sale joined first: the server finds the blanks
-        // by the sales of the period rather than reading every blank.
+        // by the sales of the period rather than reading every blank. Each
+        // blank is a row of its own (its key sorted last keeps it so).
         {{"Select o.IDBSOORDER, o.IDBSO, o.NUMBER, o.SERIA, s.SellDate, p.PersonName From BSOOrder o",
           "inner join sell s on s.idSell = o.idSell", "left join person p on p.idperson = o.idperson", byId(oneType),
           SqlLine("and ((s.SellDate >= ", bound(kBegin), ")"), SqlLine("and (s.SellDate < ", bound(kDayAfter), "))"),
-          "and((o.idperson != 0)and(o.idperson != 10)and(o.idperson is not null))",
-          oneType ? "Order by  NUMBER, PersonName" : "Order by   NUMBER"},
-         "IDBSO", {{3, {}}}},
+          "and((o.idperson != 0)and(o.idperson != 10)and(o.idperson is not null))"},
+         "IDBSO", {{3, {}}}, {"IDBSOORDER"}},
     };
     return part;
 }
