@@ -4,8 +4,9 @@
 // January's), the rest through the year; half of them sold in blocks of
 // fifty consecutive numbers, two weeks after their receipt, so that runs
 // break. Every report over January and over the year, beside its floor:
-// the same statements read with the bare client, their numbers folded into
-// runs of consecutive numbers, the runs' cells written with libxlsxwriter
+// the same statements read with the bare client, their numbers (sorted
+// first where a statement leaves the order to the report) folded into runs
+// of consecutive numbers, the runs' cells written with libxlsxwriter
 // in constant-memory mode. Two worlds:
 // - the layouts of the blank type window: 100,000 blanks of one type in
 //   the six number windows of layout 5, one blank in fifty missing;
@@ -19,6 +20,8 @@
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -190,23 +193,31 @@ std::vector<FloorRun> floorRuns(reports::ReportRun& run, const Read& read) {
     auto text = [&](int column) { return column < 0 ? std::string() : cursor->getString(static_cast<size_t>(column)); };
     std::vector<FloorRun> runs;
     std::map<std::string, std::pair<size_t, std::string>> open;  // type -> its run, the holder
-    while (cursor->fetch()) {
-        if (number < 0) {
-            runs.push_back({text(0), "", 0});
-            continue;
-        }
-        std::string n = text(number);
-        std::string h = text(holder);
-        auto [at, added] = open.try_emplace(text(type), runs.size(), h);
+    auto add = [&](const std::string& t, std::string n, const std::string& h) {
+        auto [at, added] = open.try_emplace(t, runs.size(), h);
         FloorRun* current = added ? nullptr : &runs[at->second.first];
         if (current && at->second.second == h && reports::blanks::continues(current->last, n)) {
             current->last = std::move(n);
             ++current->count;
-            continue;
+            return;
         }
         at->second = {runs.size(), h};
         runs.push_back({n, n, 1});
+    };
+    // A statement that leaves the order to the report is sorted here, as
+    // the report sorts it: by type, number and holder.
+    const bool ordered = read.lines.back().texts().front().rfind("Order by", 0) == 0;
+    std::vector<std::array<std::string, 3>> held;  // type, number, holder
+    while (cursor->fetch()) {
+        if (number < 0)
+            runs.push_back({text(0), "", 0});
+        else if (ordered)
+            add(text(type), text(number), text(holder));
+        else
+            held.push_back({text(type), text(number), text(holder)});
     }
+    std::sort(held.begin(), held.end());
+    for (auto& [t, n, h] : held) add(t, std::move(n), h);
     return runs;
 }
 
@@ -334,3 +345,4 @@ BENCHMARK(BM_Partner)->ArgName("year")->Arg(0)->Arg(1)->UseManualTime()->Unit(be
 }  // namespace
 
 BENCHMARK_MAIN();
+

@@ -35,6 +35,9 @@ struct OfficeRead {
     std::vector<SqlLine> lines;
     const char* typeKey = "BSONAME";  // or "IDBSO"
     std::vector<std::pair<size_t, RowCondition>> sections;
+    // A custody read's rows come neither distinct nor in order: they are
+    // sorted here, by number, holder, series and these fields.
+    std::vector<std::string> sortedBy = {};
 };
 
 struct OfficePart {
@@ -92,9 +95,12 @@ RowCondition heldAt(const db::Value& moment) {
     return {{fieldBefore("DATEIN", moment), fieldNotBefore("DATEOUT", moment), fieldNotBefore("SELLDATE", moment)}};
 }
 
+// The custody reads select the fields a distinct read ordered by number
+// and holder would, but leave both to the report, and the sales leave it
+// their order: over a long period the server's sort of these wide rows cost
+// more than reading them.
 OfficePart cashierPart(bool oneType, const db::Value& begin, const db::Value& dayAfter) {
     const SqlLine holders("and (PersonName is not Null and PersonName <> 'в АК')");
-    const SqlLine order(oneType ? "Order by  NUMBER, PersonName" : "Order by  NUMBER");
     OfficePart part;
     part.holders = true;
     part.sections = {{0, {3, 4, 6}, true, true, 5},
@@ -117,32 +123,29 @@ OfficePart cashierPart(bool oneType, const db::Value& begin, const db::Value& da
         // the first, and either taken before the first or still held after
         // the last. Over a long period most rows are held at neither moment
         // (taken and sold inside it); they are dropped before the sort.
-        {with(custody("Select distinct NUMBER, PERSONName, BSONAME, SERIA, DateIn, DateOut, SellDate", Holder::Named,
+        {with(custody("Select NUMBER, PERSONName, BSONAME, SERIA, DateIn, DateOut, SellDate", Holder::Named,
                       Sale::Any),
               {byName(oneType), holders, SqlLine("and DateIn < ", bound(kDayAfter)),
                SqlLine("and ((DateOut >= ", bound(kBegin), ")or(DateOut is Null))"),
                SqlLine("and ((SellDate >= ", bound(kBegin), ")or(SellDate is Null))"),
                SqlLine("and ((DateIn < ", bound(kBegin), ")or(((DateOut >= ", bound(kDayAfter),
-                       ")or(DateOut is Null))and((SellDate >= ", bound(kDayAfter), ")or(SellDate is Null))))"),
-               order}),
-         "BSONAME", {{0, heldAt(begin)}, {4, heldAt(dayAfter)}}},
-        {with(custody("Select distinct NUMBER, PERSONName, BSONAME, SERIA, DateOut", Holder::AnyOrNone, Sale::NotRead),
-              {byName(oneType), SqlLine("and DateOut >= ", bound(kBegin)), SqlLine("and DateOut < ", bound(kDayAfter)),
-               order}),
-         "BSONAME", {{1, {}}}},
-        {with(custody("Select distinct NUMBER, PERSONName, BSONAME, SERIA, DateIn", Holder::AnyOrNone, Sale::NotRead),
-              {byName(oneType), SqlLine("and DateIn >= ", bound(kBegin)), SqlLine("and DateIn < ", bound(kDayAfter)),
-               order}),
-         "BSONAME", {{2, {}}}},
+                       ")or(DateOut is Null))and((SellDate >= ", bound(kDayAfter), ")or(SellDate is Null))))")}),
+         "BSONAME", {{0, heldAt(begin)}, {4, heldAt(dayAfter)}}, {"DATEIN", "DATEOUT", "SELLDATE"}},
+        {with(custody("Select NUMBER, PERSONName, BSONAME, SERIA, DateOut", Holder::AnyOrNone, Sale::NotRead),
+              {byName(oneType), SqlLine("and DateOut >= ", bound(kBegin)), SqlLine("and DateOut < ", bound(kDayAfter))}),
+         "BSONAME", {{1, {}}}, {"DATEOUT"}},
+        {with(custody("Select NUMBER, PERSONName, BSONAME, SERIA, DateIn", Holder::AnyOrNone, Sale::NotRead),
+              {byName(oneType), SqlLine("and DateIn >= ", bound(kBegin)), SqlLine("and DateIn < ", bound(kDayAfter))}),
+         "BSONAME", {{2, {}}}, {"DATEIN"}},
         // The sales of every holder but person 0 and the warehouse, in
         // both reports. The sale joined first: the server finds the blanks
-        // by the sales of the period rather than reading every blank.
+        // by the sales of the period rather than reading every blank. Each
+        // blank is a row of its own (its key sorted last keeps it so).
         {{"Select o.IDBSOORDER, o.IDBSO, o.NUMBER, o.SERIA, s.SellDate, p.PersonName From BSOOrder o",
           "inner join sell s on s.idSell = o.idSell", "left join person p on p.idperson = o.idperson", byId(oneType),
           SqlLine("and ((s.SellDate >= ", bound(kBegin), ")"), SqlLine("and (s.SellDate < ", bound(kDayAfter), "))"),
-          "and((o.idperson != 0)and(o.idperson != 10)and(o.idperson is not null))",
-          oneType ? "Order by  NUMBER, PersonName" : "Order by   NUMBER"},
-         "IDBSO", {{3, {}}}},
+          "and((o.idperson != 0)and(o.idperson != 10)and(o.idperson is not null))"},
+         "IDBSO", {{3, {}}}, {"IDBSOORDER"}},
     };
     return part;
 }
@@ -159,8 +162,13 @@ std::vector<KeyedRuns> readPart(ReportRun& run, const Params& params, const Offi
     for (const OfficeRead& r : part.reads) {
         std::vector<RowCondition> conditions;
         for (const auto& [section, condition] : r.sections) conditions.push_back(condition);
-        std::vector<KeyedRuns> split = readSplitRunsByKey(run, r.lines, params, conditions, r.typeKey,
-                                                          {0, part.holders}, part.holders ? "PERSONNAME" : "", "SERIA");
+        const ScanOptions scan{0, part.holders};
+        const std::string holder = part.holders ? "PERSONNAME" : "";
+        std::vector<KeyedRuns> split =
+            r.sortedBy.empty()
+                ? readSplitRunsByKey(run, r.lines, params, conditions, r.typeKey, scan, holder, "SERIA")
+                : readSortedSplitRunsByKey(run, r.lines, params, conditions, r.typeKey, r.sortedBy, scan, holder,
+                                           "SERIA");
         for (size_t i = 0; i < r.sections.size(); ++i) read[r.sections[i].first] = std::move(split[i]);
     }
     return read;

@@ -1,7 +1,10 @@
 #include "reports/common/blank_runs.h"
 
 #include <algorithm>
+#include <array>
+#include <numeric>
 #include <stdexcept>
+#include <unordered_map>
 
 #include "reports/common/result_row.h"
 
@@ -199,6 +202,158 @@ std::vector<KeyedRuns> readSplitRunsByKey(ReportRun& run, const std::vector<SqlL
     std::vector<KeyedRuns> runs(sections.size());
     for (size_t s = 0; s < sections.size(); ++s)
         for (auto& [key, keyScan] : scans[s]) runs[s][key] = keyScan.finish();
+    return runs;
+}
+
+namespace {
+
+// Texts as the server compares them: the shorter one padded with blanks.
+int compareText(std::string_view a, std::string_view b) {
+    const size_t size = std::max(a.size(), b.size());
+    for (size_t i = 0; i < size; ++i) {
+        const auto x = static_cast<unsigned char>(i < a.size() ? a[i] : ' ');
+        const auto y = static_cast<unsigned char>(i < b.size() ? b[i] : ' ');
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return 0;
+}
+
+// The distinct values of one field, each row holding its value's index;
+// ranked once every row is read, so that rows compare by integers (values
+// the server takes for equal share a rank).
+class ValuePool {
+public:
+    std::uint32_t add(const db::Value& value) {
+        auto [at, added] = m_index.try_emplace(keyOf(value), static_cast<std::uint32_t>(m_values.size()));
+        if (added) m_values.push_back(value);
+        return at->second;
+    }
+    const db::Value& value(std::uint32_t index) const { return m_values[index]; }
+
+    std::vector<std::uint32_t> ranks() const {
+        std::vector<std::uint32_t> order(m_values.size());
+        std::iota(order.begin(), order.end(), 0u);
+        std::sort(order.begin(), order.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return compareAsServer(m_values[a], m_values[b]) < 0; });
+        std::vector<std::uint32_t> rank(m_values.size());
+        std::uint32_t r = 0;
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (i > 0 && compareAsServer(m_values[order[i - 1]], m_values[order[i]]) != 0) ++r;
+            rank[order[i]] = r;
+        }
+        return rank;
+    }
+
+private:
+    static std::string keyOf(const db::Value& value) {
+        std::string key(1, static_cast<char>('0' + static_cast<int>(value.kind())));
+        if (value.kind() == db::Value::Kind::DateTime) {
+            const db::DateTime& t = value.dateTime();
+            for (int part : {t.year, t.month, t.day, t.hour, t.minute, t.second, t.fraction})
+                key += std::to_string(part) + ' ';
+        } else if (!value.isNull()) {
+            key += value.toString();
+        }
+        return key;
+    }
+
+    std::vector<db::Value> m_values;
+    std::unordered_map<std::string, std::uint32_t> m_index;
+};
+
+constexpr size_t kMostSortFields = 8;
+
+// A row held for the sort: its number, and its other fields as indexes
+// into their pools (the holder, the series, then the caller's fields).
+struct SortRow {
+    std::string number;
+    bool noNumber = false;
+    std::array<std::uint32_t, kMostSortFields> fields{};
+};
+
+// Sorts a key's rows as the server would, drops the repeated ones, and
+// gives the lines of the rest.
+std::vector<ListLine> sortedRuns(std::vector<SortRow>& rows, const std::vector<std::vector<std::uint32_t>>& ranks,
+                                 const std::vector<ValuePool>& pools, int holder, int series, const ScanOptions& scan) {
+    auto compare = [&](const SortRow& a, const SortRow& b) {
+        if (a.noNumber != b.noNumber) return a.noNumber ? -1 : 1;
+        if (int c = compareText(a.number, b.number)) return c;
+        for (size_t f = 0; f < ranks.size(); ++f) {
+            const std::uint32_t x = ranks[f][a.fields[f]], y = ranks[f][b.fields[f]];
+            if (x != y) return x < y ? -1 : 1;
+        }
+        return 0;
+    };
+    std::sort(rows.begin(), rows.end(), [&](const SortRow& a, const SortRow& b) { return compare(a, b) < 0; });
+    RunScan lineScan(scan);
+    const SortRow* previous = nullptr;
+    for (const SortRow& row : rows) {
+        if (previous && compare(*previous, row) == 0) continue;
+        previous = &row;
+        BlankRecord record{row.number, {}, {}};
+        if (holder >= 0) record.holder = pools[static_cast<size_t>(holder)].value(row.fields[static_cast<size_t>(holder)]).toString();
+        if (series >= 0) record.series = pools[static_cast<size_t>(series)].value(row.fields[static_cast<size_t>(series)]).toString();
+        lineScan.add(std::move(record));
+    }
+    return lineScan.finish();
+}
+
+}  // namespace
+
+int compareAsServer(const db::Value& a, const db::Value& b) {
+    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
+    using Kind = db::Value::Kind;
+    if (a.kind() == Kind::Text && b.kind() == Kind::Text) return compareText(a.text(), b.text());
+    if (a.kind() == Kind::DateTime && b.kind() == Kind::DateTime) {
+        const auto order = a.dateTime() <=> b.dateTime();
+        return order < 0 ? -1 : (order > 0 ? 1 : 0);
+    }
+    const double x = a.toDouble(), y = b.toDouble();
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+std::vector<KeyedRuns> readSortedSplitRunsByKey(ReportRun& run, const std::vector<SqlLine>& lines,
+                                                const Params& params, const std::vector<RowCondition>& sections,
+                                                const std::string& keyField, const std::vector<std::string>& fields,
+                                                const ScanOptions& scan, const std::string& holderField,
+                                                const std::string& seriesField) {
+    std::vector<std::string> sortFields;
+    const int holder = holderField.empty() ? -1 : static_cast<int>(sortFields.size());
+    if (holder >= 0) sortFields.push_back(holderField);
+    const int series = seriesField.empty() ? -1 : static_cast<int>(sortFields.size());
+    if (series >= 0) sortFields.push_back(seriesField);
+    sortFields.insert(sortFields.end(), fields.begin(), fields.end());
+    if (sortFields.size() > kMostSortFields) throw std::invalid_argument("too many fields to sort blank rows by");
+
+    std::vector<ValuePool> pools(sortFields.size());
+    std::vector<std::map<std::string, std::vector<SortRow>>> held(sections.size());
+    const std::unique_ptr<db::Statement> cursor = run.openCursor(lines, params);
+    CursorRow row(*cursor);
+    while (cursor->fetch()) {
+        std::optional<SortRow> sortRow;
+        std::string key;
+        for (size_t s = 0; s < sections.size(); ++s) {
+            if (!holds(sections[s], row)) continue;
+            if (!sortRow) {
+                key = row.text(keyField);
+                const db::Value number = row.value("NUMBER");
+                sortRow.emplace();
+                sortRow->noNumber = number.isNull();
+                sortRow->number = number.toString();
+                for (size_t f = 0; f < sortFields.size(); ++f) sortRow->fields[f] = pools[f].add(row.value(sortFields[f]));
+            }
+            held[s][key].push_back(*sortRow);
+        }
+    }
+    std::vector<std::vector<std::uint32_t>> ranks;
+    for (const ValuePool& pool : pools) ranks.push_back(pool.ranks());
+    std::vector<KeyedRuns> runs(sections.size());
+    for (size_t s = 0; s < sections.size(); ++s) {
+        for (auto& [key, rows] : held[s]) {
+            runs[s][key] = sortedRuns(rows, ranks, pools, holder, series, scan);
+            std::vector<SortRow>().swap(rows);
+        }
+    }
     return runs;
 }
 

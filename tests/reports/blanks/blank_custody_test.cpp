@@ -324,4 +324,115 @@ TEST_F(CustodyStatementTest, TheJoinsSelectTheRowsOfTheCustodyView) {
     for (size_t k = 0; k < sections.size(); ++k) EXPECT_FALSE(rows(run, sections[k]).empty()) << "section " << k;
 }
 
+// The custody reads of the whole office come unsorted and are put in order
+// by the report: runs of consecutive numbers across holders, a blank
+// passed on in the period (its number twice, once per holder), a repeated
+// custody row, a missing number, and a type that did not move.
+class OfficeOrderTest : public report_test::ReportTest {
+protected:
+    void SetUp() override {
+        ReportTest::SetUp();
+        execAll({"insert into PERSON (IDPERSON, PERSONNAME) values (55, 'Иванова Т.')",
+                 "insert into PERSON (IDPERSON, PERSONNAME) values (56, 'Петров П.')"});
+        // Type 1, 0200-0204 without 0203, issued on the 5th of March.
+        int log = 9600;
+        auto custody = [&](int blank, int person, const char* in, const char* out) {
+            exec("insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN, DATEOUT) values (" +
+                 std::to_string(++log) + ", " + std::to_string(blank) + ", " + std::to_string(person) + ", " + in +
+                 ", " + out + ")");
+        };
+        for (int n : {0, 1, 2, 4}) {
+            const int id = 9600 + n;
+            exec("insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER, BSODATAIN, BSODATAOUT) values (" +
+                 std::to_string(id) + ", 1, 'А1', '020" + std::to_string(n) + "', '15.02.2024', '05.03.2024')");
+        }
+        // Inserted so that the log's order is not the numbers'.
+        custody(9604, 55, "'05.03.2024'", "null");
+        custody(9602, 56, "'05.03.2024'", "null");
+        custody(9601, 56, "'12.03.2024'", "null");
+        custody(9601, 55, "'05.03.2024'", "'12.03.2024'");
+        custody(9600, 55, "'05.03.2024'", "null");
+        custody(9600, 55, "'05.03.2024'", "null");  // the same row again
+        // Type 2 held all along by Петров: only in the balances.
+        exec("insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER, BSODATAIN, BSODATAOUT) values "
+             "(9610, 2, 'Б', '0900', '10.01.2024', '15.01.2024')");
+        custody(9610, 56, "'15.01.2024'", "null");
+    }
+
+    // Each run of the cashiers' section whose first number stands in
+    // `column`: "first-last count holder", in row order (the warehouse's
+    // sections that share the column name no holder).
+    static std::vector<std::string> runs(const blanks::TableSink& sheet, int column) {
+        std::vector<std::string> all;
+        for (const auto& [at, value] : sheet.cells) {
+            if (at.second != column) continue;
+            auto text = [&](int c) {
+                auto cell = sheet.cells.find({at.first, c});
+                return cell == sheet.cells.end() ? std::string() : cell->second.asText();
+            };
+            if (text(column + 2).empty()) continue;
+            all.push_back(text(column) + "-" + text(column + 1) + " " + text(column + 3) + " " + text(column + 2));
+        }
+        return all;
+    }
+};
+
+TEST_F(OfficeOrderTest, TheCustodySectionsListRunsInNumberAndHolderOrder) {
+    for (bool oneType : {false, true}) {
+        Params params = report_test::officeParams();
+        params.setFlag(reports::param::kBlankChosen, oneType);
+        params.set(reports::param::kBlank, 1);
+        params.set(reports::param::kBlankName, "SU");
+        ReportRun run(connection(), report_test::march(), params);
+        blanks::TableSink sheet;
+        blanks::fillOfficeMovement(run, sheet);
+        const char* what = oneType ? "one type" : "every type";
+        EXPECT_EQ(runs(sheet, 11), (std::vector<std::string>{"0201-0201 1 Иванова Т."})) << what;
+        EXPECT_EQ(runs(sheet, 15), (std::vector<std::string>{"0200-0201 2 Иванова Т.", "0201-0202 2 Петров П.",
+                                                             "0204-0204 1 Иванова Т."}))
+            << what;
+        std::vector<std::string> closing{"0200-0200 1 Иванова Т.", "0201-0202 2 Петров П.", "0204-0204 1 Иванова Т."};
+        if (!oneType) closing.push_back("0900-0900 1 Петров П.");
+        EXPECT_EQ(runs(sheet, 23), closing) << what;
+    }
+}
+
+class ServerOrder : public report_test::ReportTest {};
+
+TEST_F(ServerOrder, ValuesCompareAsTheServerSortsThem) {
+    struct Case {
+        db::Value a;
+        db::Value b;
+        int order;
+    };
+    const Case cases[] = {
+        {db::Value(), db::Value("А"), -1},
+        {db::Value(), db::Value(), 0},
+        {db::Value("0200"), db::Value("0201"), -1},
+        {db::Value("ab"), db::Value("ab  "), 0},
+        {db::Value("ab"), db::Value("ab\t"), 1},
+        {db::Value("Иванова Т."), db::Value("Петров П."), -1},
+        {db::Value("Z"), db::Value("А"), -1},
+        {db::Value(db::DateTime{2024, 3, 5, 10, 0, 0, 0}), db::Value(db::DateTime::date(2024, 3, 5)), 1},
+        {db::Value(3), db::Value(12), -1},
+    };
+    // The server's own word on the texts.
+    db::Transaction read(connection());
+    read.start();
+    db::Statement below(read,
+                        "select case when cast(? as varchar(20)) < cast(? as varchar(20)) then -1 "
+                        "when cast(? as varchar(20)) = cast(? as varchar(20)) then 0 else 1 end from RDB$DATABASE");
+    for (const Case& c : cases) {
+        if (c.a.kind() == db::Value::Kind::Text && c.b.kind() == db::Value::Kind::Text) {
+            for (size_t p = 0; p < 4; ++p) below.setParam(p, p % 2 == 0 ? c.a : c.b);
+            below.execute();
+            ASSERT_TRUE(below.fetch());
+            EXPECT_EQ(below.getInt64(0), c.order) << "the server on " << c.a.toString() << " / " << c.b.toString();
+            below.closeCursor();
+        }
+        EXPECT_EQ(blanks::compareAsServer(c.a, c.b), c.order) << c.a.toString() << " / " << c.b.toString();
+        EXPECT_EQ(blanks::compareAsServer(c.b, c.a), -c.order) << c.b.toString() << " / " << c.a.toString();
+    }
+}
+
 }  // namespace
