@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <span>
@@ -63,23 +64,6 @@ pugi::xml_node childNamed(const pugi::xml_node& parent, std::string_view local) 
     return {};
 }
 
-void appendNumber(std::string& out, std::int64_t v) {
-    char buf[24];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, end);
-}
-
-void appendDouble(std::string& out, double v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, end);
-}
-
-void appendCellName(std::string& out, std::int32_t row, std::int32_t column) {
-    appendColumnName(out, column);
-    appendNumber(out, row);
-}
-
 // The raw text of the element starting at `open` (a start tag), up to and
 // including its end tag; the scanner is left after it.
 std::string_view wholeElement(std::string_view data, const xml::Tag& open, xml::Scanner& scanner) {
@@ -117,6 +101,68 @@ std::optional<std::string> plainInlineText(std::string_view is) {
     return text ? text : std::string();
 }
 }  // namespace
+
+// Collects the short pieces of rows' XML in a buffer of its own and hands
+// them to the output a few hundred bytes at a time: a cell is a dozen
+// pieces of a few bytes, and a string append per piece costs more than the
+// bytes it copies.
+class XmlPieces {
+public:
+    explicit XmlPieces(std::string& out) : m_out(out) {}
+    XmlPieces(const XmlPieces&) = delete;
+    XmlPieces& operator=(const XmlPieces&) = delete;
+
+    XmlPieces& operator<<(std::string_view text) {
+        if (m_used + text.size() > kRoom) {
+            flush();
+            if (text.size() > kRoom) {
+                m_out.append(text);
+                return *this;
+            }
+        }
+        std::memcpy(m_buffer + m_used, text.data(), text.size());
+        m_used += text.size();
+        return *this;
+    }
+    XmlPieces& operator<<(char c) {
+        if (m_used == kRoom) flush();
+        m_buffer[m_used++] = c;
+        return *this;
+    }
+    void number(std::int64_t value) {
+        roomFor(24);
+        m_used = static_cast<std::size_t>(std::to_chars(m_buffer + m_used, m_buffer + kRoom, value).ptr - m_buffer);
+    }
+    // The shortest text that reads back as the same double.
+    void number(double value) {
+        roomFor(32);
+        m_used = static_cast<std::size_t>(std::to_chars(m_buffer + m_used, m_buffer + kRoom, value).ptr - m_buffer);
+    }
+    void cellName(std::int32_t row, std::int32_t column) {
+        roomFor(4);
+        char letters[4];
+        int n = 0;
+        for (; column > 0; column = (column - 1) / 26) letters[n++] = static_cast<char>('A' + (column - 1) % 26);
+        while (n > 0) m_buffer[m_used++] = letters[--n];
+        number(static_cast<std::int64_t>(row));
+    }
+    // Everything collected goes to the output: call before writing to it directly.
+    std::string& flush() {
+        m_out.append(m_buffer, m_used);
+        m_used = 0;
+        return m_out;
+    }
+
+private:
+    static constexpr std::size_t kRoom = 512;
+    void roomFor(std::size_t bytes) {
+        if (m_used + bytes > kRoom) flush();
+    }
+
+    std::string& m_out;
+    char m_buffer[kRoom];
+    std::size_t m_used = 0;
+};
 
 // ---- RowStore ----
 
@@ -463,9 +509,9 @@ void Sheet::clearValue(Cell& cell) {
     cell.number = 0;
 }
 
-void Sheet::setText(Cell& cell, std::string text) {
+void Sheet::setText(Cell& cell, std::string_view text) {
     if (cell.type == CellType::Text && cell.formula == kNone) {
-        m_texts[cell.index] = std::move(text);  // each text cell owns its entry
+        m_texts[cell.index].assign(text);  // each text cell owns its entry
         return;
     }
     clearValue(cell);
@@ -473,15 +519,20 @@ void Sheet::setText(Cell& cell, std::string text) {
     if (!m_freeTexts.empty()) {
         cell.index = m_freeTexts.back();
         m_freeTexts.pop_back();
-        m_texts[cell.index] = std::move(text);
+        m_texts[cell.index].assign(text);
         return;
     }
     cell.index = static_cast<std::uint32_t>(m_texts.size());
-    m_texts.push_back(std::move(text));
+    m_texts.emplace_back(text);
 }
 
 void Sheet::releaseText(std::uint32_t index) {
-    std::string().swap(m_texts[index]);
+    // A short text's room is kept for the next text cell (a streamed row's
+    // texts are released as the next row fills the same columns); a long
+    // one's is given back.
+    std::string& text = m_texts[index];
+    if (text.capacity() <= kKeptTextRoom) text.clear();
+    else std::string().swap(text);
     m_freeTexts.push_back(index);
 }
 
@@ -799,99 +850,78 @@ void Sheet::writeSheetData(std::string& out, std::size_t* spliceAt) const {
 
 void Sheet::writeRow(std::string& out, std::int32_t number, const Row& row) const {
     if (row.cells.empty() && row.attributes == 0) return;
-    out += '<';
-    out += m_prefix;
-    out += "row r=\"";
-    appendNumber(out, number);
-    out += '"';
-    out += m_rowAttributes[row.attributes];
+    XmlPieces x(out);
+    x << '<' << m_prefix << "row r=\"";
+    x.number(static_cast<std::int64_t>(number));
+    x << '"' << m_rowAttributes[row.attributes];
     if (row.cells.empty()) {
-        out += "/>";
-        return;
+        x << "/>";
+    } else {
+        x << '>';
+        for (const Cell& c : row.cells) writeCell(x, number, c);
+        x << "</" << m_prefix << "row>";
     }
-    out += '>';
-    for (const Cell& c : row.cells) writeCell(out, number, c);
-    out += "</";
-    out += m_prefix;
-    out += "row>";
+    x.flush();
 }
 
-void Sheet::writeCell(std::string& out, std::int32_t number, const Cell& cell) const {
+void Sheet::writeCell(XmlPieces& x, std::int32_t number, const Cell& cell) const {
     const FormulaEntry* formula = cell.formula != kNone && m_formulas[cell.formula].live
                                       ? &m_formulas[cell.formula] : nullptr;
     if (!formula && cell.type == CellType::Blank && cell.style == 0) return;
     const std::string& p = m_prefix;
-    out += '<';
-    out += p;
-    out += "c r=\"";
-    appendCellName(out, number, cell.column);
-    out += '"';
+    x << '<' << p << "c r=\"";
+    x.cellName(number, cell.column);
+    x << '"';
     if (cell.style != 0) {
-        out += " s=\"";
-        appendNumber(out, cell.style);
-        out += '"';
+        x << " s=\"";
+        x.number(static_cast<std::int64_t>(cell.style));
+        x << '"';
     }
     if (formula) {
         // The cached result is dropped: the values it was computed from
         // changed, and the workbook asks for a full calculation on load.
         if (formula->opaque) {
-            out += ">" + formula->raw;
+            x << '>' << formula->raw;
         } else {
-            out += "><" + p + "f";
-            if (formula->array) out += " t=\"array\" ref=\"" + rangeName(formula->arrayRange) + "\"";
-            out += formula->attributes + ">";
-            xml::appendEscaped(out, formula->formula.text());
-            out += "</" + p + "f>";
+            x << "><" << p << 'f';
+            if (formula->array) x << " t=\"array\" ref=\"" << rangeName(formula->arrayRange) << '"';
+            x << formula->attributes << '>';
+            xml::appendEscaped(x.flush(), formula->formula.text());
+            x << "</" << p << "f>";
         }
-        out += "</" + p + "c>";
+        x << "</" << p << "c>";
         return;
     }
     switch (cell.type) {
         case CellType::Blank:
-            out += "/>";
+            x << "/>";
             return;
         case CellType::Number:
-            out += "><";
-            out += p;
-            out += "v>";
-            appendDouble(out, cell.number);
+            x << "><" << p << "v>";
+            x.number(cell.number);
             break;
         case CellType::SharedString:
-            out += " t=\"s\"><";
-            out += p;
-            out += "v>";
-            appendNumber(out, cell.index);
+            x << " t=\"s\"><" << p << "v>";
+            x.number(static_cast<std::int64_t>(cell.index));
             break;
         case CellType::Text: {
             const std::string& text = m_texts[cell.index];
-            out += " t=\"inlineStr\"><";
-            out += p;
-            out += "is><";
-            out += p;
-            out += needsSpacePreserve(text) ? "t xml:space=\"preserve\">" : "t>";
-            appendCellText(out, text);
-            out += "</";
-            out += p;
-            out += "t></";
-            out += p;
-            out += "is></";
-            out += p;
-            out += "c>";
+            x << " t=\"inlineStr\"><" << p << "is><" << p;
+            x << (needsSpacePreserve(text) ? "t xml:space=\"preserve\">" : "t>");
+            appendCellText(x.flush(), text);
+            x << "</" << p << "t></" << p << "is></" << p << "c>";
             return;
         }
         case CellType::Raw: {
             const RawCell& raw = m_rawCells[cell.index];
-            if (!raw.type.empty()) out += " t=\"" + raw.type + "\"";
-            out += raw.attributes;
-            out += raw.content.empty() ? "/>" : ">" + raw.content + "</" + p + "c>";
+            if (!raw.type.empty()) x << " t=\"" << raw.type << '"';
+            x << raw.attributes;
+            if (raw.content.empty()) x << "/>";
+            else x << '>' << raw.content << "</" << p << "c>";
             return;
         }
     }
-    out += "</";
-    out += p;
-    out += "v></";
-    out += p;
-    out += "c>";
+    x << "</" << p << "v></" << p << "c>";
 }
 
 }  // namespace workbook::detail

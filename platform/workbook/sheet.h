@@ -28,7 +28,11 @@
 
 namespace workbook::detail {
 
+class XmlPieces;  // sheet.cpp
+
 inline constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+// The most room a released text entry keeps for reuse.
+inline constexpr std::size_t kKeptTextRoom = 256;
 
 enum class CellType : std::uint8_t {
     Blank,         // no value (a format only, or a formula without a result)
@@ -132,7 +136,7 @@ public:
     Cell& cellForWrite(std::int32_t row, std::int32_t column);
     // Drops the cell's value and formula, keeping its style.
     void clearValue(Cell& cell);
-    void setText(Cell& cell, std::string text);
+    void setText(Cell& cell, std::string_view text);
     void setNumber(Cell& cell, double number);
     const std::string& text(const Cell& cell) const { return m_texts[cell.index]; }
     const RawCell& raw(const Cell& cell) const { return m_rawCells[cell.index]; }
@@ -190,7 +194,7 @@ private:
 
     void writeSheetData(std::string& out, std::size_t* spliceAt) const;
     void writeRow(std::string& out, std::int32_t number, const Row& row) const;
-    void writeCell(std::string& out, std::int32_t number, const Cell& cell) const;
+    void writeCell(XmlPieces& x, std::int32_t number, const Cell& cell) const;
     std::string mergeCellsXml() const;
     std::string dimensionXml() const;
     std::string shiftedChild(std::string_view child) const;
