@@ -602,9 +602,7 @@ void Sheet::streamFinishedRow(std::int32_t number) {
     Stream& s = *m_stream;
     s.next = number + 1;
     for (const Row& row : rows) {
-        s.rowText.clear();  // its room is kept from row to row
-        writeRow(s.rowText, row.number, row);
-        s.deflate.add(s.rowText);
+        s.deflate.addWritten([&](std::string& out) { writeRow(out, row.number, row); });
         if (!row.cells.empty()) {
             if (s.firstColumn == 0 || row.cells.front().column < s.firstColumn) s.firstColumn = row.cells.front().column;
             s.lastColumn = std::max<std::int32_t>(s.lastColumn, row.cells.back().column);

@@ -236,7 +236,6 @@ private:
         std::int32_t firstColumn = 0, lastColumn = 0;  // of their cells; 0: none
         std::vector<std::pair<std::int32_t, MergeSpan>> merges;
         mutable DeflateWorker deflate;  // its piece finished when the sheet is saved
-        std::string rowText;
     };
     std::unique_ptr<Stream> m_stream;
     std::int32_t m_lastInsertedRow = 0;  // a one-row insertion's row, 0 after any other
