@@ -112,14 +112,9 @@ public:
     XmlPieces(const XmlPieces&) = delete;
     XmlPieces& operator=(const XmlPieces&) = delete;
 
+    // Small enough to be inlined: a literal's copy is then one of known size.
     XmlPieces& operator<<(std::string_view text) {
-        if (m_used + text.size() > kRoom) {
-            flush();
-            if (text.size() > kRoom) {
-                m_out.append(text);
-                return *this;
-            }
-        }
+        if (m_used + text.size() > kRoom) return addAfterFlush(text);
         std::memcpy(m_buffer + m_used, text.data(), text.size());
         m_used += text.size();
         return *this;
@@ -155,6 +150,12 @@ public:
 
 private:
     static constexpr std::size_t kRoom = 512;
+    XmlPieces& addAfterFlush(std::string_view text) {
+        flush();
+        if (text.size() > kRoom) m_out.append(text);
+        else *this << text;
+        return *this;
+    }
     void roomFor(std::size_t bytes) {
         if (m_used + bytes > kRoom) flush();
     }
