@@ -15,7 +15,7 @@ void checkAddress(std::int32_t row, std::int32_t column) {
                             ", столбец " + std::to_string(column));
 }
 
-void appendColumnName(std::string& out, std::int32_t column) {
+char* writeColumnName(char* out, std::int32_t column) {
     char letters[4];
     int n = 0;
     while (column > 0) {
@@ -23,7 +23,13 @@ void appendColumnName(std::string& out, std::int32_t column) {
         letters[n++] = static_cast<char>('A' + digit);
         column = (column - 1) / 26;
     }
-    while (n > 0) out.push_back(letters[--n]);
+    while (n > 0) *out++ = letters[--n];
+    return out;
+}
+
+void appendColumnName(std::string& out, std::int32_t column) {
+    char letters[kMaxColumnLetters];
+    out.append(letters, writeColumnName(letters, column));
 }
 
 std::string columnName(std::int32_t column) {

@@ -43,6 +43,9 @@ std::uint32_t parseUint(std::string_view text, const char* what) {
     return v;
 }
 
+// The most room a released text entry keeps for reuse.
+constexpr std::size_t kKeptTextRoom = 256;
+
 bool isTrue(std::string_view v) { return v == "1" || v == "true"; }
 
 struct StringWriter : pugi::xml_writer {
@@ -134,11 +137,8 @@ public:
         m_used = static_cast<std::size_t>(std::to_chars(m_buffer + m_used, m_buffer + kRoom, value).ptr - m_buffer);
     }
     void cellName(std::int32_t row, std::int32_t column) {
-        roomFor(4);
-        char letters[4];
-        int n = 0;
-        for (; column > 0; column = (column - 1) / 26) letters[n++] = static_cast<char>('A' + (column - 1) % 26);
-        while (n > 0) m_buffer[m_used++] = letters[--n];
+        roomFor(kMaxColumnLetters);
+        m_used = static_cast<std::size_t>(writeColumnName(m_buffer + m_used, column) - m_buffer);
         number(static_cast<std::int64_t>(row));
     }
     // Everything collected goes to the output: call before writing to it directly.

@@ -31,8 +31,6 @@ namespace workbook::detail {
 class XmlPieces;  // sheet.cpp
 
 inline constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-// The most room a released text entry keeps for reuse.
-inline constexpr std::size_t kKeptTextRoom = 256;
 
 enum class CellType : std::uint8_t {
     Blank,         // no value (a format only, or a formula without a result)
