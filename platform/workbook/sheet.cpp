@@ -115,14 +115,14 @@ public:
     XmlPieces(const XmlPieces&) = delete;
     XmlPieces& operator=(const XmlPieces&) = delete;
 
-    // Small enough to be inlined: a literal's copy is then one of known size.
-    XmlPieces& operator<<(std::string_view text) {
+    // Inlined: a literal's copy is then one of known size.
+    [[gnu::always_inline]] XmlPieces& operator<<(std::string_view text) {
         if (m_used + text.size() > kRoom) return addAfterFlush(text);
         std::memcpy(m_buffer + m_used, text.data(), text.size());
         m_used += text.size();
         return *this;
     }
-    XmlPieces& operator<<(char c) {
+    [[gnu::always_inline]] XmlPieces& operator<<(char c) {
         if (m_used == kRoom) flush();
         m_buffer[m_used++] = c;
         return *this;
@@ -131,10 +131,22 @@ public:
         roomFor(24);
         m_used = static_cast<std::size_t>(std::to_chars(m_buffer + m_used, m_buffer + kRoom, value).ptr - m_buffer);
     }
-    // The shortest text that reads back as the same double.
+    // The shortest text that reads back as the same double, as
+    // std::to_chars writes it. A whole number below 1e15 that does not end in
+    // 0 (a count, a date serial) is its digits: nothing shorter reads back
+    // as it, and its exponent form is longer. Those are written the quicker
+    // way of an integer.
     void number(double value) {
         roomFor(32);
-        m_used = static_cast<std::size_t>(std::to_chars(m_buffer + m_used, m_buffer + kRoom, value).ptr - m_buffer);
+        char* at = m_buffer + m_used;
+        if (value > -1e15 && value < 1e15) {
+            const auto whole = static_cast<std::int64_t>(value);
+            if (static_cast<double>(whole) == value && whole % 10 != 0) {
+                m_used = static_cast<std::size_t>(std::to_chars(at, m_buffer + kRoom, whole).ptr - m_buffer);
+                return;
+            }
+        }
+        m_used = static_cast<std::size_t>(std::to_chars(at, m_buffer + kRoom, value).ptr - m_buffer);
     }
     void cellName(std::int32_t row, std::int32_t column) {
         roomFor(kMaxColumnLetters);

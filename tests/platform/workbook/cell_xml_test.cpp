@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -107,4 +109,32 @@ TEST(CellXml, NumbersNamesAndTextsAreSavedExactly) {
         EXPECT_NE(xml.find("<" + p + "row r=\"1048576\">" + numberCell(p, "XFD1048576", "-0.5") + "</" + p + "row>"),
                   std::string::npos);
     }
+}
+
+// Whole numbers, the commonest in a register, against the library's
+// shortest text: small counts, powers of ten and their neighbours (where the
+// exponent form wins), the edges of the exact range.
+TEST(CellXml, WholeNumbersAreSavedAsTheLibraryWritesThemShortest) {
+    std::vector<double> values;
+    for (int i = -1500; i <= 1500; ++i) values.push_back(i);
+    for (int k = 1; k <= 22; ++k) {
+        const double ten = std::pow(10.0, k);
+        for (double v : {ten - 1, ten, ten + 1, 3 * ten + 7, 45 * ten})
+            for (double sign : {1.0, -1.0}) values.push_back(sign * v);
+    }
+    for (double v : {45413.0, 123456789012345.0, 999999999999999.0, 999999999999999.5, 1e15 + 1,
+                     9007199254740991.0, 9007199254740993.0, -9223372036854775808.0, 0.5, -0.0})
+        values.push_back(v);
+
+    detail::Sheet sheet("Лист", worksheet(""));
+    std::string expected;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const auto row = static_cast<std::int32_t>(i + 1);
+        sheet.setNumber(sheet.cellForWrite(row, 1), values[i]);
+        char text[32];
+        *std::to_chars(text, text + sizeof text, values[i]).ptr = '\0';
+        expected += "<row r=\"" + std::to_string(row) + "\">" + numberCell("", "A" + std::to_string(row), text) + "</row>";
+    }
+    const std::string xml = savedSheet(sheet);
+    EXPECT_NE(xml.find("<sheetData>" + expected + "</sheetData>"), std::string::npos) << xml.substr(0, 2000);
 }
