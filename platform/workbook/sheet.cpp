@@ -148,10 +148,11 @@ public:
         }
         m_used = static_cast<std::size_t>(std::to_chars(at, m_buffer + kRoom, value).ptr - m_buffer);
     }
-    void cellName(std::int32_t row, std::int32_t column) {
+    // The row's digits come written: they are the same for every cell of it.
+    void cellName(std::int32_t column, std::string_view rowDigits) {
         roomFor(kMaxColumnLetters);
         m_used = static_cast<std::size_t>(writeColumnName(m_buffer + m_used, column) - m_buffer);
-        number(static_cast<std::int64_t>(row));
+        *this << rowDigits;
     }
     // Everything collected goes to the output: call before writing to it directly.
     std::string& flush() {
@@ -861,27 +862,27 @@ void Sheet::writeSheetData(std::string& out, std::size_t* spliceAt) const {
 
 void Sheet::writeRow(std::string& out, std::int32_t number, const Row& row) const {
     if (row.cells.empty() && row.attributes == 0) return;
+    char digits[16];
+    const std::string_view rowDigits(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits));
     XmlPieces x(out);
-    x << '<' << m_prefix << "row r=\"";
-    x.number(static_cast<std::int64_t>(number));
-    x << '"' << m_rowAttributes[row.attributes];
+    x << '<' << m_prefix << "row r=\"" << rowDigits << '"' << m_rowAttributes[row.attributes];
     if (row.cells.empty()) {
         x << "/>";
     } else {
         x << '>';
-        for (const Cell& c : row.cells) writeCell(x, number, c);
+        for (const Cell& c : row.cells) writeCell(x, rowDigits, c);
         x << "</" << m_prefix << "row>";
     }
     x.flush();
 }
 
-void Sheet::writeCell(XmlPieces& x, std::int32_t number, const Cell& cell) const {
+void Sheet::writeCell(XmlPieces& x, std::string_view rowDigits, const Cell& cell) const {
     const FormulaEntry* formula = cell.formula != kNone && m_formulas[cell.formula].live
                                       ? &m_formulas[cell.formula] : nullptr;
     if (!formula && cell.type == CellType::Blank && cell.style == 0) return;
     const std::string& p = m_prefix;
     x << '<' << p << "c r=\"";
-    x.cellName(number, cell.column);
+    x.cellName(cell.column, rowDigits);
     x << '"';
     if (cell.style != 0) {
         x << " s=\"";

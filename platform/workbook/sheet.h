@@ -192,7 +192,7 @@ private:
 
     void writeSheetData(std::string& out, std::size_t* spliceAt) const;
     void writeRow(std::string& out, std::int32_t number, const Row& row) const;
-    void writeCell(XmlPieces& x, std::int32_t number, const Cell& cell) const;
+    void writeCell(XmlPieces& x, std::string_view rowDigits, const Cell& cell) const;
     std::string mergeCellsXml() const;
     std::string dimensionXml() const;
     std::string shiftedChild(std::string_view child) const;

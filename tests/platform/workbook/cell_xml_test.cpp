@@ -78,7 +78,7 @@ TEST(CellXml, NumbersNamesAndTextsAreSavedExactly) {
         }
         const std::int32_t texts = row++;
         sheet.setText(sheet.cellForWrite(texts, 1), longText);
-        sheet.setText(sheet.cellForWrite(texts, 2), " a\x01_x0041_ ");
+        sheet.setText(sheet.cellForWrite(texts, 2), " a\x01_x0041_\x1f\r\n\t\"'>_x41_ ");
         sheet.setNumber(sheet.cellForWrite(kMaxRows, kMaxColumns), -0.5);
 
         const std::string xml = savedSheet(sheet);
@@ -102,7 +102,7 @@ TEST(CellXml, NumbersNamesAndTextsAreSavedExactly) {
         EXPECT_NE(xml.find("<" + p + "row r=\"" + t + "\"><" + p + "c r=\"A" + t + inlineText + "t>" +
                            std::string(700, 'a') + "&lt;&amp;&gt;" + std::string(300, 'b') + "</" + p +
                            "t></" + p + "is></" + p + "c><" + p + "c r=\"B" + t + inlineText +
-                           "t xml:space=\"preserve\"> a_x0001__x005F_x0041_ </" + p + "t></" + p + "is></" +
+                           "t xml:space=\"preserve\"> a_x0001__x005F_x0041__x001F_&#13;\n\t\"'&gt;_x41_ </" + p + "t></" + p + "is></" +
                            p + "c></" + p + "row>"),
                   std::string::npos)
             << xml;
