@@ -15,15 +15,18 @@ void checkAddress(std::int32_t row, std::int32_t column) {
                             ", столбец " + std::to_string(column));
 }
 
-void appendColumnName(std::string& out, std::int32_t column) {
-    char letters[4];
-    int n = 0;
-    while (column > 0) {
-        int digit = (column - 1) % 26;
-        letters[n++] = static_cast<char>('A' + digit);
+char* writeColumnName(char* out, std::int32_t column) {
+    const int letters = column <= 0 ? 0 : column <= 26 ? 1 : column <= 26 + 26 * 26 ? 2 : 3;
+    for (int i = letters - 1; i >= 0; --i) {
+        out[i] = static_cast<char>('A' + (column - 1) % 26);
         column = (column - 1) / 26;
     }
-    while (n > 0) out.push_back(letters[--n]);
+    return out + letters;
+}
+
+void appendColumnName(std::string& out, std::int32_t column) {
+    char letters[kMaxColumnLetters];
+    out.append(letters, writeColumnName(letters, column));
 }
 
 std::string columnName(std::int32_t column) {

@@ -1,6 +1,7 @@
 #pragma once
 // Cell addresses: rows and columns 1-based, row first, and their A1 text.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,6 +34,9 @@ void checkAddress(std::int32_t row, std::int32_t column);
 // Column letters: 1 -> "A", 27 -> "AA". The column must be valid.
 std::string columnName(std::int32_t column);
 void appendColumnName(std::string& out, std::int32_t column);
+// Writes the letters at `out` (room for kMaxColumnLetters); returns their end.
+inline constexpr std::size_t kMaxColumnLetters = 3;  // "XFD"
+char* writeColumnName(char* out, std::int32_t column);
 // "B5" for row 5, column 2.
 std::string cellName(std::int32_t row, std::int32_t column);
 // "A1:C3", or "A1" for a one-cell range.

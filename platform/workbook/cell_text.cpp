@@ -25,15 +25,19 @@ void appendCellText(std::string& out, std::string_view text) {
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         auto c = static_cast<unsigned char>(text[i]);
-        bool control = isControl(c);
-        if (!control && !(c == '_' && isEscapeAt(text, i))) continue;
-        xml::appendEscaped(out, text.substr(start, i - start));
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "_x%04X_", control ? c : '_');
-        out += buf;
+        if (c > '>' && c != '_') continue;  // most of a text: nothing to escape
+        std::string_view replacement = xml::escapeOf(text[i], false);
+        char hex[8];
+        if (isControl(c) || (c == '_' && isEscapeAt(text, i))) {
+            std::snprintf(hex, sizeof hex, "_x%04X_", isControl(c) ? c : '_');
+            replacement = std::string_view(hex, 7);
+        }
+        if (replacement.empty()) continue;
+        out.append(text.substr(start, i - start));
+        out.append(replacement);
         start = i + 1;
     }
-    xml::appendEscaped(out, text.substr(start));
+    out.append(text.substr(start));
 }
 
 std::string unescapeCellText(std::string text) {

@@ -19,9 +19,7 @@ DeflateWorker::DeflateWorker() {
 DeflateWorker::~DeflateWorker() { stop(true); }
 
 void DeflateWorker::add(std::string_view text) {
-    if (m_closing) throw WorkbookError("Сжатая часть книги уже закончена");
-    m_batch += text;
-    if (m_batch.size() >= kBatchBytes) handOver();
+    addWritten([text](std::string& batch) { batch += text; });
 }
 
 const DeflatePiece& DeflateWorker::finish() {

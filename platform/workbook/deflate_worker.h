@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/workbook/deflate.h"
+#include "platform/workbook/workbook_error.h"
 
 namespace workbook::detail {
 
@@ -32,6 +33,21 @@ public:
     // Takes the text; a full batch goes to the thread, which may mean
     // waiting while the queue is full. Rethrows the thread's failure.
     void add(std::string_view text);
+    // As add(), for text that `write(std::string&)` appends straight to the
+    // batch (no copy of it on the way). When `write` throws, what it wrote
+    // is taken back.
+    template <typename Write>
+    void addWritten(Write&& write) {
+        if (m_closing) throw WorkbookError("Сжатая часть книги уже закончена");
+        const std::size_t before = m_batch.size();
+        try {
+            write(m_batch);
+        } catch (...) {
+            m_batch.resize(before);
+            throw;
+        }
+        if (m_batch.size() >= kBatchBytes) handOver();
+    }
     // Compresses what is left, waits for the thread to end and finishes the
     // piece (joinable: more follows it in the entry). Rethrows the thread's
     // failure; a second call does nothing.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <span>
@@ -42,6 +43,9 @@ std::uint32_t parseUint(std::string_view text, const char* what) {
     return v;
 }
 
+// The most room a released text entry keeps for reuse.
+constexpr std::size_t kKeptTextRoom = 256;
+
 bool isTrue(std::string_view v) { return v == "1" || v == "true"; }
 
 struct StringWriter : pugi::xml_writer {
@@ -61,23 +65,6 @@ pugi::xml_node childNamed(const pugi::xml_node& parent, std::string_view local) 
     for (pugi::xml_node n : parent.children())
         if (n.type() == pugi::node_element && xml::localName(n.name()) == local) return n;
     return {};
-}
-
-void appendNumber(std::string& out, std::int64_t v) {
-    char buf[24];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, end);
-}
-
-void appendDouble(std::string& out, double v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    out.append(buf, end);
-}
-
-void appendCellName(std::string& out, std::int32_t row, std::int32_t column) {
-    appendColumnName(out, column);
-    appendNumber(out, row);
 }
 
 // The raw text of the element starting at `open` (a start tag), up to and
@@ -117,6 +104,79 @@ std::optional<std::string> plainInlineText(std::string_view is) {
     return text ? text : std::string();
 }
 }  // namespace
+
+// Collects the short pieces of rows' XML in a buffer of its own and hands
+// them to the output a few hundred bytes at a time: a cell is a dozen
+// pieces of a few bytes, and a string append per piece costs more than the
+// bytes it copies.
+class XmlPieces {
+public:
+    explicit XmlPieces(std::string& out) : m_out(out) {}
+    XmlPieces(const XmlPieces&) = delete;
+    XmlPieces& operator=(const XmlPieces&) = delete;
+
+    // Inlined: a literal's copy is then one of known size.
+    [[gnu::always_inline]] XmlPieces& operator<<(std::string_view text) {
+        if (m_used + text.size() > kRoom) return addAfterFlush(text);
+        std::memcpy(m_buffer + m_used, text.data(), text.size());
+        m_used += text.size();
+        return *this;
+    }
+    [[gnu::always_inline]] XmlPieces& operator<<(char c) {
+        if (m_used == kRoom) flush();
+        m_buffer[m_used++] = c;
+        return *this;
+    }
+    void number(std::int64_t value) {
+        roomFor(24);
+        m_used = static_cast<std::size_t>(std::to_chars(m_buffer + m_used, m_buffer + kRoom, value).ptr - m_buffer);
+    }
+    // The shortest text that reads back as the same double, as
+    // std::to_chars writes it. A whole number below 1e15 that does not end in
+    // 0 (a count, a date serial) is its digits: nothing shorter reads back
+    // as it, and its exponent form is longer. Those are written the quicker
+    // way of an integer.
+    void number(double value) {
+        roomFor(32);
+        char* at = m_buffer + m_used;
+        if (value > -1e15 && value < 1e15) {
+            const auto whole = static_cast<std::int64_t>(value);
+            if (static_cast<double>(whole) == value && whole % 10 != 0) {
+                m_used = static_cast<std::size_t>(std::to_chars(at, m_buffer + kRoom, whole).ptr - m_buffer);
+                return;
+            }
+        }
+        m_used = static_cast<std::size_t>(std::to_chars(at, m_buffer + kRoom, value).ptr - m_buffer);
+    }
+    // The row's digits come written: they are the same for every cell of it.
+    void cellName(std::int32_t column, std::string_view rowDigits) {
+        roomFor(kMaxColumnLetters);
+        m_used = static_cast<std::size_t>(writeColumnName(m_buffer + m_used, column) - m_buffer);
+        *this << rowDigits;
+    }
+    // Everything collected goes to the output: call before writing to it directly.
+    std::string& flush() {
+        m_out.append(m_buffer, m_used);
+        m_used = 0;
+        return m_out;
+    }
+
+private:
+    static constexpr std::size_t kRoom = 512;
+    XmlPieces& addAfterFlush(std::string_view text) {
+        flush();
+        if (text.size() > kRoom) m_out.append(text);
+        else *this << text;
+        return *this;
+    }
+    void roomFor(std::size_t bytes) {
+        if (m_used + bytes > kRoom) flush();
+    }
+
+    std::string& m_out;
+    char m_buffer[kRoom];
+    std::size_t m_used = 0;
+};
 
 // ---- RowStore ----
 
@@ -463,9 +523,9 @@ void Sheet::clearValue(Cell& cell) {
     cell.number = 0;
 }
 
-void Sheet::setText(Cell& cell, std::string text) {
+void Sheet::setText(Cell& cell, std::string_view text) {
     if (cell.type == CellType::Text && cell.formula == kNone) {
-        m_texts[cell.index] = std::move(text);  // each text cell owns its entry
+        m_texts[cell.index].assign(text);  // each text cell owns its entry
         return;
     }
     clearValue(cell);
@@ -473,15 +533,20 @@ void Sheet::setText(Cell& cell, std::string text) {
     if (!m_freeTexts.empty()) {
         cell.index = m_freeTexts.back();
         m_freeTexts.pop_back();
-        m_texts[cell.index] = std::move(text);
+        m_texts[cell.index].assign(text);
         return;
     }
     cell.index = static_cast<std::uint32_t>(m_texts.size());
-    m_texts.push_back(std::move(text));
+    m_texts.emplace_back(text);
 }
 
 void Sheet::releaseText(std::uint32_t index) {
-    std::string().swap(m_texts[index]);
+    // A short text's room is kept for the next text cell (a streamed row's
+    // texts are released as the next row fills the same columns); a long
+    // one's is given back.
+    std::string& text = m_texts[index];
+    if (text.capacity() <= kKeptTextRoom) text.clear();
+    else std::string().swap(text);
     m_freeTexts.push_back(index);
 }
 
@@ -551,9 +616,7 @@ void Sheet::streamFinishedRow(std::int32_t number) {
     Stream& s = *m_stream;
     s.next = number + 1;
     for (const Row& row : rows) {
-        s.rowText.clear();  // its room is kept from row to row
-        writeRow(s.rowText, row.number, row);
-        s.deflate.add(s.rowText);
+        s.deflate.addWritten([&](std::string& out) { writeRow(out, row.number, row); });
         if (!row.cells.empty()) {
             if (s.firstColumn == 0 || row.cells.front().column < s.firstColumn) s.firstColumn = row.cells.front().column;
             s.lastColumn = std::max<std::int32_t>(s.lastColumn, row.cells.back().column);
@@ -799,99 +862,78 @@ void Sheet::writeSheetData(std::string& out, std::size_t* spliceAt) const {
 
 void Sheet::writeRow(std::string& out, std::int32_t number, const Row& row) const {
     if (row.cells.empty() && row.attributes == 0) return;
-    out += '<';
-    out += m_prefix;
-    out += "row r=\"";
-    appendNumber(out, number);
-    out += '"';
-    out += m_rowAttributes[row.attributes];
+    char digits[16];
+    const std::string_view rowDigits(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits));
+    XmlPieces x(out);
+    x << '<' << m_prefix << "row r=\"" << rowDigits << '"' << m_rowAttributes[row.attributes];
     if (row.cells.empty()) {
-        out += "/>";
-        return;
+        x << "/>";
+    } else {
+        x << '>';
+        for (const Cell& c : row.cells) writeCell(x, rowDigits, c);
+        x << "</" << m_prefix << "row>";
     }
-    out += '>';
-    for (const Cell& c : row.cells) writeCell(out, number, c);
-    out += "</";
-    out += m_prefix;
-    out += "row>";
+    x.flush();
 }
 
-void Sheet::writeCell(std::string& out, std::int32_t number, const Cell& cell) const {
+void Sheet::writeCell(XmlPieces& x, std::string_view rowDigits, const Cell& cell) const {
     const FormulaEntry* formula = cell.formula != kNone && m_formulas[cell.formula].live
                                       ? &m_formulas[cell.formula] : nullptr;
     if (!formula && cell.type == CellType::Blank && cell.style == 0) return;
     const std::string& p = m_prefix;
-    out += '<';
-    out += p;
-    out += "c r=\"";
-    appendCellName(out, number, cell.column);
-    out += '"';
+    x << '<' << p << "c r=\"";
+    x.cellName(cell.column, rowDigits);
+    x << '"';
     if (cell.style != 0) {
-        out += " s=\"";
-        appendNumber(out, cell.style);
-        out += '"';
+        x << " s=\"";
+        x.number(static_cast<std::int64_t>(cell.style));
+        x << '"';
     }
     if (formula) {
         // The cached result is dropped: the values it was computed from
         // changed, and the workbook asks for a full calculation on load.
         if (formula->opaque) {
-            out += ">" + formula->raw;
+            x << '>' << formula->raw;
         } else {
-            out += "><" + p + "f";
-            if (formula->array) out += " t=\"array\" ref=\"" + rangeName(formula->arrayRange) + "\"";
-            out += formula->attributes + ">";
-            xml::appendEscaped(out, formula->formula.text());
-            out += "</" + p + "f>";
+            x << "><" << p << 'f';
+            if (formula->array) x << " t=\"array\" ref=\"" << rangeName(formula->arrayRange) << '"';
+            x << formula->attributes << '>';
+            xml::appendEscaped(x.flush(), formula->formula.text());
+            x << "</" << p << "f>";
         }
-        out += "</" + p + "c>";
+        x << "</" << p << "c>";
         return;
     }
     switch (cell.type) {
         case CellType::Blank:
-            out += "/>";
+            x << "/>";
             return;
         case CellType::Number:
-            out += "><";
-            out += p;
-            out += "v>";
-            appendDouble(out, cell.number);
+            x << "><" << p << "v>";
+            x.number(cell.number);
             break;
         case CellType::SharedString:
-            out += " t=\"s\"><";
-            out += p;
-            out += "v>";
-            appendNumber(out, cell.index);
+            x << " t=\"s\"><" << p << "v>";
+            x.number(static_cast<std::int64_t>(cell.index));
             break;
         case CellType::Text: {
             const std::string& text = m_texts[cell.index];
-            out += " t=\"inlineStr\"><";
-            out += p;
-            out += "is><";
-            out += p;
-            out += needsSpacePreserve(text) ? "t xml:space=\"preserve\">" : "t>";
-            appendCellText(out, text);
-            out += "</";
-            out += p;
-            out += "t></";
-            out += p;
-            out += "is></";
-            out += p;
-            out += "c>";
+            x << " t=\"inlineStr\"><" << p << "is><" << p;
+            x << (needsSpacePreserve(text) ? "t xml:space=\"preserve\">" : "t>");
+            appendCellText(x.flush(), text);
+            x << "</" << p << "t></" << p << "is></" << p << "c>";
             return;
         }
         case CellType::Raw: {
             const RawCell& raw = m_rawCells[cell.index];
-            if (!raw.type.empty()) out += " t=\"" + raw.type + "\"";
-            out += raw.attributes;
-            out += raw.content.empty() ? "/>" : ">" + raw.content + "</" + p + "c>";
+            if (!raw.type.empty()) x << " t=\"" << raw.type << '"';
+            x << raw.attributes;
+            if (raw.content.empty()) x << "/>";
+            else x << '>' << raw.content << "</" << p << "c>";
             return;
         }
     }
-    out += "</";
-    out += p;
-    out += "v></";
-    out += p;
-    out += "c>";
+    x << "</" << p << "v></" << p << "c>";
 }
 
 }  // namespace workbook::detail

@@ -28,6 +28,8 @@
 
 namespace workbook::detail {
 
+class XmlPieces;  // sheet.cpp
+
 inline constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
 enum class CellType : std::uint8_t {
@@ -132,7 +134,7 @@ public:
     Cell& cellForWrite(std::int32_t row, std::int32_t column);
     // Drops the cell's value and formula, keeping its style.
     void clearValue(Cell& cell);
-    void setText(Cell& cell, std::string text);
+    void setText(Cell& cell, std::string_view text);
     void setNumber(Cell& cell, double number);
     const std::string& text(const Cell& cell) const { return m_texts[cell.index]; }
     const RawCell& raw(const Cell& cell) const { return m_rawCells[cell.index]; }
@@ -190,7 +192,7 @@ private:
 
     void writeSheetData(std::string& out, std::size_t* spliceAt) const;
     void writeRow(std::string& out, std::int32_t number, const Row& row) const;
-    void writeCell(std::string& out, std::int32_t number, const Cell& cell) const;
+    void writeCell(XmlPieces& x, std::string_view rowDigits, const Cell& cell) const;
     std::string mergeCellsXml() const;
     std::string dimensionXml() const;
     std::string shiftedChild(std::string_view child) const;
@@ -232,7 +234,6 @@ private:
         std::int32_t firstColumn = 0, lastColumn = 0;  // of their cells; 0: none
         std::vector<std::pair<std::int32_t, MergeSpan>> merges;
         mutable DeflateWorker deflate;  // its piece finished when the sheet is saved
-        std::string rowText;
     };
     std::unique_ptr<Stream> m_stream;
     std::int32_t m_lastInsertedRow = 0;  // a one-row insertion's row, 0 after any other

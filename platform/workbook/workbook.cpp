@@ -436,16 +436,18 @@ CellValue Workbook::cell(std::int32_t row, std::int32_t column) const {
 void Workbook::setCell(std::int32_t row, std::int32_t column, const CellValue& value) {
     checkAddress(row, column);
     Sheet& sheet = m_impl->active();
-    std::string where = " (" + cellName(row, column) + ")";
+    // Built only for a message: a register writes millions of cells.
+    auto where = [&] { return " (" + cellName(row, column) + ")"; };
     switch (value.kind()) {
         case CellValue::Kind::Null:
             if (sheet.cell(row, column)) sheet.clearValue(sheet.cellForWrite(row, column));
             return;
         case CellValue::Kind::Text: {
             const std::string& text = value.text();
-            if (!detail::isValidUtf8(text)) throw WorkbookError("Текст не в кодировке UTF-8" + where);
-            if (utf8Length(text) > kMaxTextLength)
-                throw WorkbookError("Текст длиннее 32767 знаков" + where);
+            if (!detail::isValidUtf8(text)) throw WorkbookError("Текст не в кодировке UTF-8" + where());
+            // No fewer bytes than characters: only a long text needs counting.
+            if (text.size() > kMaxTextLength && utf8Length(text) > kMaxTextLength)
+                throw WorkbookError("Текст длиннее 32767 знаков" + where());
             if (text.empty()) {
                 if (sheet.cell(row, column)) sheet.clearValue(sheet.cellForWrite(row, column));
                 return;
@@ -457,7 +459,7 @@ void Workbook::setCell(std::int32_t row, std::int32_t column, const CellValue& v
             sheet.setNumber(sheet.cellForWrite(row, column), value.int32());
             return;
         case CellValue::Kind::Double:
-            if (!std::isfinite(value.number())) throw WorkbookError("Число не конечно" + where);
+            if (!std::isfinite(value.number())) throw WorkbookError("Число не конечно" + where());
             sheet.setNumber(sheet.cellForWrite(row, column), value.number());
             return;
         case CellValue::Kind::Currency: {
@@ -471,7 +473,7 @@ void Workbook::setCell(std::int32_t row, std::int32_t column, const CellValue& v
             try {
                 serial = toSerial(value.dateValue(), m_impl->date1904);
             } catch (const std::out_of_range&) {
-                throw WorkbookError("Дата вне диапазона дат книги" + where);
+                throw WorkbookError("Дата вне диапазона дат книги" + where());
             }
             Cell& c = sheet.cellForWrite(row, column);
             c.style = m_impl->styles.styleFor(c.style, detail::NumberKind::Date);

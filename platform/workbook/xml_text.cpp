@@ -206,18 +206,8 @@ std::string decode(std::string_view raw) {
 void appendEscaped(std::string& out, std::string_view text, bool attribute) {
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const char* replacement = nullptr;
-        switch (text[i]) {
-            case '&': replacement = "&amp;"; break;
-            case '<': replacement = "&lt;"; break;
-            case '>': replacement = "&gt;"; break;
-            case '"': replacement = attribute ? "&quot;" : nullptr; break;
-            case '\r': replacement = "&#13;"; break;
-            case '\n': replacement = attribute ? "&#10;" : nullptr; break;
-            case '\t': replacement = attribute ? "&#9;" : nullptr; break;
-            default: break;
-        }
-        if (replacement) {
+        std::string_view replacement = escapeOf(text[i], attribute);
+        if (!replacement.empty()) {
             out.append(text.substr(start, i - start));
             out.append(replacement);
             start = i + 1;

@@ -67,6 +67,19 @@ std::string decode(std::string_view raw);
 // Appends text escaped for element content or (with `attribute`) for a
 // double-quoted attribute value.
 void appendEscaped(std::string& out, std::string_view text, bool attribute = false);
+// What appendEscaped writes for `c`, or "" when it is written as it is.
+inline std::string_view escapeOf(char c, bool attribute) {
+    switch (c) {
+        case '&': return "&amp;";
+        case '<': return "&lt;";
+        case '>': return "&gt;";
+        case '"': return attribute ? "&quot;" : "";
+        case '\r': return "&#13;";
+        case '\n': return attribute ? "&#10;" : "";
+        case '\t': return attribute ? "&#9;" : "";
+        default: return "";
+    }
+}
 
 // The children of a part's root element with their byte ranges.
 struct Child {
