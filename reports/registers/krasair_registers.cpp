@@ -81,7 +81,7 @@ RegisterLayout krasairSaleRegister() {
                 }),
          ifFuel(sum(14, {"FUEL"})),
          {15, RowRule::Currency, {"COMMISION"}}},
-        {lookup::kRoute}};
+        {lookup::routeOf({"and s.IDBSO = 11", "and s.IDOPERATIONTYPE in (1, 3, 5)"})}};
     layout.numbered = false;
     return layout;
 }

@@ -654,4 +654,31 @@ TEST_F(NumberedRegisters, TemplatesHoldTheirSelectionOnTheDataRow) {
         for (int c = 1; c <= 12; ++c) EXPECT_TRUE(book.cell(r, c).isNull()) << "row " << r << ", column " << c;
 }
 
+
+// КрасЭйр's sale register reads the routes of the sales it shows only: the
+// same route as every sale's for its sale, none for its blanks' refund or
+// another type's sale of the period.
+TEST_F(NumberedRegisters, KrasairSaleReadsTheRoutesOfItsOwnSales) {
+    exec("insert into TRACE (IDTRACE, CITYFROM, IDSELL) values (36012, 3, 3601)");
+    exec("insert into TRACE (IDTRACE, CITYFROM, IDSELL) values (36011, 1, 3601)");
+    exec("insert into TRACE (IDTRACE, CITYFROM, IDSELL) values (36051, 2, 3605)");
+    Params params = report_test::officeParams();
+    params.setFlag(registers::kAirlineChosen, false);
+    params.set(registers::kAirline, "");
+    ReportRun run(connection(), mayPeriod(), params);
+    const auto every = readWholeLookup(lookup::kRoute, run);
+    const auto own = readWholeLookup(registers::krasairSaleRegister().lookups.at(0), run);
+    ASSERT_EQ(every.count("3204"), 1u);
+    ASSERT_EQ(every.count("3601"), 1u);
+    ASSERT_EQ(every.count("3605"), 1u);
+    EXPECT_EQ(every.at("3601").toString(), "MOW-AER");
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_EQ(own.at("3601").toString(), every.at("3601").toString());
+
+    ASSERT_TRUE(reports::produce(registerJob(registers::krasairSaleRegister()), run));
+    expectCells(onlyReport(), join({row(7, {{"D", CellValue("1100003603")}, {"G", kEmpty}}),
+                                    row(11, {{"D", CellValue("1100003601")}, {"G", CellValue("MOW-AER")}}),
+                                    row(12, {{"D", CellValue("1100003601")}, {"G", CellValue("MOW-AER")}}),
+                                    row(13, {{"D", CellValue("1100003602")}, {"G", kEmpty}})}));
+}
 }  // namespace
