@@ -327,24 +327,21 @@ std::vector<KeyedRuns> readSortedSplitRunsByKey(ReportRun& run, const std::vecto
 
     std::vector<ValuePool> pools(sortFields.size());
     std::vector<std::map<std::string, std::vector<SortRow>>> held(sections.size());
-    const std::unique_ptr<db::Statement> cursor = run.openCursor(lines, params);
-    CursorRow row(*cursor);
-    while (cursor->fetch()) {
+    readEach(run, lines, params, "", "", [&](const ResultRow& row, BlankRecord record) {
         std::optional<SortRow> sortRow;
         std::string key;
         for (size_t s = 0; s < sections.size(); ++s) {
             if (!holds(sections[s], row)) continue;
             if (!sortRow) {
                 key = row.text(keyField);
-                const db::Value number = row.value("NUMBER");
                 sortRow.emplace();
-                sortRow->noNumber = number.isNull();
-                sortRow->number = number.toString();
+                sortRow->noNumber = row.isNull("NUMBER");
+                sortRow->number = std::move(record.number);
                 for (size_t f = 0; f < sortFields.size(); ++f) sortRow->fields[f] = pools[f].add(row.value(sortFields[f]));
             }
             held[s][key].push_back(*sortRow);
         }
-    }
+    });
     std::vector<std::vector<std::uint32_t>> ranks;
     for (const ValuePool& pool : pools) ranks.push_back(pool.ranks());
     std::vector<KeyedRuns> runs(sections.size());
