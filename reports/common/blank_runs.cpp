@@ -271,14 +271,16 @@ struct SortRow {
     std::array<std::uint32_t, kMostSortFields> fields{};
 };
 
-// Sorts a key's rows as the server would, drops the repeated ones, and
-// gives the lines of the rest.
-std::vector<ListLine> sortedRuns(std::vector<SortRow>& rows, const std::vector<std::vector<std::uint32_t>>& ranks,
+// Sorts a key's rows as the server would by the number and the fields
+// `by` (indexes of the row's fields), drops the repeated ones, and gives
+// the lines of the rest.
+std::vector<ListLine> sortedRuns(std::vector<SortRow>& rows, const std::vector<size_t>& by,
+                                 const std::vector<std::vector<std::uint32_t>>& ranks,
                                  const std::vector<ValuePool>& pools, int holder, int series, const ScanOptions& scan) {
     auto compare = [&](const SortRow& a, const SortRow& b) {
         if (a.noNumber != b.noNumber) return a.noNumber ? -1 : 1;
         if (int c = compareText(a.number, b.number)) return c;
-        for (size_t f = 0; f < ranks.size(); ++f) {
+        for (size_t f : by) {
             const std::uint32_t x = ranks[f][a.fields[f]], y = ranks[f][b.fields[f]];
             if (x != y) return x < y ? -1 : 1;
         }
@@ -314,15 +316,28 @@ int compareAsServer(const db::Value& a, const db::Value& b) {
 
 std::vector<KeyedRuns> readSortedSplitRunsByKey(ReportRun& run, const std::vector<SqlLine>& lines,
                                                 const Params& params, const std::vector<RowCondition>& sections,
-                                                const std::string& keyField, const std::vector<std::string>& fields,
+                                                const std::string& keyField,
+                                                const std::vector<std::vector<std::string>>& fields,
                                                 const ScanOptions& scan, const std::string& holderField,
                                                 const std::string& seriesField) {
+    if (fields.size() != sections.size()) throw std::invalid_argument("blank sections and their sort fields differ");
+    // Every field any section sorts by is read once per row; each section
+    // compares its own.
     std::vector<std::string> sortFields;
-    const int holder = holderField.empty() ? -1 : static_cast<int>(sortFields.size());
-    if (holder >= 0) sortFields.push_back(holderField);
-    const int series = seriesField.empty() ? -1 : static_cast<int>(sortFields.size());
-    if (series >= 0) sortFields.push_back(seriesField);
-    sortFields.insert(sortFields.end(), fields.begin(), fields.end());
+    auto place = [&](const std::string& field) {
+        auto at = std::find(sortFields.begin(), sortFields.end(), field);
+        if (at != sortFields.end()) return static_cast<size_t>(at - sortFields.begin());
+        sortFields.push_back(field);
+        return sortFields.size() - 1;
+    };
+    const int holder = holderField.empty() ? -1 : static_cast<int>(place(holderField));
+    const int series = seriesField.empty() ? -1 : static_cast<int>(place(seriesField));
+    std::vector<std::vector<size_t>> by(sections.size());
+    for (size_t s = 0; s < sections.size(); ++s) {
+        if (holder >= 0) by[s].push_back(static_cast<size_t>(holder));
+        if (series >= 0) by[s].push_back(static_cast<size_t>(series));
+        for (const std::string& field : fields[s]) by[s].push_back(place(field));
+    }
     if (sortFields.size() > kMostSortFields) throw std::invalid_argument("too many fields to sort blank rows by");
 
     std::vector<ValuePool> pools(sortFields.size());
@@ -347,7 +362,7 @@ std::vector<KeyedRuns> readSortedSplitRunsByKey(ReportRun& run, const std::vecto
     std::vector<KeyedRuns> runs(sections.size());
     for (size_t s = 0; s < sections.size(); ++s) {
         for (auto& [key, rows] : held[s]) {
-            runs[s][key] = sortedRuns(rows, ranks, pools, holder, series, scan);
+            runs[s][key] = sortedRuns(rows, by[s], ranks, pools, holder, series, scan);
             std::vector<SortRow>().swap(rows);
         }
     }

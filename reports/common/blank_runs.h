@@ -159,13 +159,17 @@ std::vector<KeyedRuns> readSplitRunsByKey(ReportRun& run, const std::vector<SqlL
 // The same for a statement that reads its rows neither distinct nor in
 // order: each section's rows of a key are held in a compact form, put in
 // the order a distinct read ordered by number gives (the number, the
-// holder, the series, then `fields`; NULL first, texts compared blank-padded
-// as the server compares them) and each distinct row taken once. The server
-// then sorts no wide records, which over a long period cost it more than
-// reading them. At most six fields besides the number. Throws db::Error.
+// holder, the series, then the section's own `fields[s]`; NULL first, texts
+// compared blank-padded as the server compares them) and each distinct row
+// taken once. The server then sorts no wide records, which over a long
+// period cost it more than reading them; and sections that a distinct read
+// would each take over fields of their own are served by one read. At most
+// six fields besides the number, the holder and the series over all
+// sections. Throws db::Error.
 std::vector<KeyedRuns> readSortedSplitRunsByKey(ReportRun& run, const std::vector<SqlLine>& lines,
                                                 const Params& params, const std::vector<RowCondition>& sections,
-                                                const std::string& keyField, const std::vector<std::string>& fields,
+                                                const std::string& keyField,
+                                                const std::vector<std::vector<std::string>>& fields,
                                                 const ScanOptions& scan = {}, const std::string& holderField = "",
                                                 const std::string& seriesField = "");
 // Two values in the server's ascending order (NULL first, texts
