@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
+#include <unordered_map>
 
 #include "platform/db/query.h"
 #include "reports/blanks/blank_custody.h"
@@ -99,8 +101,7 @@ OfficePart warehousePart(bool oneType, const db::Value& begin, const db::Value& 
 }
 
 // Held by a cashier at a moment: taken before it, not passed on nor sold
-// before it, by a named holder other than the airline (CASHIER, which the
-// server works out as it compares names).
+// before it, by a named holder other than the airline (CASHIER).
 RowCondition heldAt(const db::Value& moment) {
     return {{fieldIs("CASHIER", 1), fieldBefore("DATEIN", moment), fieldNotBefore("DATEOUT", moment),
              fieldNotBefore("SELLDATE", moment)}};
@@ -110,15 +111,14 @@ RowCondition heldAt(const db::Value& moment) {
 // start and at the end, the blanks passed on and those received in the
 // period. Over a long period nearly every row is received in it, and most
 // of those held at either moment too: three reads of them joined row by
-// row to the blank, its sale, its type and the holder cost nearly three
-// times one. Each section keeps its rows distinct by the fields a distinct
-// read of its own would select; the rows come neither distinct nor in
-// order, and are sorted here (the server's sort of these wide rows cost
-// more than reading them).
+// row to the blank, its sale and its type cost nearly three times one. The
+// holder is named by id and found in memory (Holders). Each section keeps
+// its rows distinct by the fields a distinct read of its own would select;
+// the rows come neither distinct nor in order, and are sorted here (the
+// server's sort of these wide rows cost more than reading them).
 OfficeRead custodyRead(bool oneType, const db::Value& begin, const db::Value& dayAfter) {
-    std::vector<SqlLine> lines{"Select NUMBER, PERSONName, BSONAME, SERIA, DateIn, DateOut, SellDate,"
-                               " case when PersonName <> 'в АК' then 1 else 0 end as CASHIER"};
-    for (SqlLine& line : custodyFrom(Holder::AnyOrNone, Sale::Any)) lines.push_back(std::move(line));
+    std::vector<SqlLine> lines{"Select NUMBER, l.IDPERSON, BSONAME, SERIA, DateIn, DateOut, SellDate"};
+    for (SqlLine& line : custodyFrom(Holder::ById, Sale::Any)) lines.push_back(std::move(line));
     lines.insert(lines.end(),
                  {byName(oneType),
                   // Held at the start or at the end: taken by the last day,
@@ -138,6 +138,32 @@ OfficeRead custodyRead(bool oneType, const db::Value& begin, const db::Value& da
             true};
 }
 
+// Every person by id: the name (PERSONNAME) and whether the holder counts
+// as a cashier in the balances (CASHIER 1: named, and not the airline, as
+// the server compares names; else NULL, as for a missing person). The custody and sale reads name their holder
+// by id, and these are looked up for them.
+struct Holders {
+    std::unordered_map<std::int64_t, db::Value> names;
+    std::unordered_map<std::int64_t, db::Value> cashiers;
+
+    std::vector<LookedUp> lookups() const {
+        return {{"PERSONNAME", "IDPERSON", &names}, {"CASHIER", "IDPERSON", &cashiers}};
+    }
+};
+
+Holders readHolders(ReportRun& run) {
+    Holders holders;
+    const std::unique_ptr<db::Statement> cursor = run.openCursor(
+        {"Select IDPERSON, PERSONNAME, case when PERSONNAME <> 'в АК' then 1 end as CASHIER From PERSON"});
+    CursorRow row(*cursor);
+    while (cursor->fetch()) {
+        const std::int64_t id = row.value("IDPERSON").toInt64();
+        holders.names[id] = row.value("PERSONNAME");
+        holders.cashiers[id] = row.value("CASHIER");
+    }
+    return holders;
+}
+
 OfficePart cashierPart(bool oneType, const db::Value& begin, const db::Value& dayAfter) {
     OfficePart part;
     part.holders = true;
@@ -151,9 +177,10 @@ OfficePart cashierPart(bool oneType, const db::Value& begin, const db::Value& da
         // The sales of every holder but person 0 and the warehouse, in
         // both reports. The sale joined first: the server finds the blanks
         // by the sales of the period rather than reading every blank. Each
-        // blank is a row of its own (its key sorted last keeps it so).
-        {{"Select o.IDBSOORDER, o.IDBSO, o.NUMBER, o.SERIA, s.SellDate, p.PersonName From BSOOrder o",
-          "inner join sell s on s.idSell = o.idSell", "left join person p on p.idperson = o.idperson", byId(oneType),
+        // blank is a row of its own (its key sorted last keeps it so). The
+        // holder is the blank's, named by id.
+        {{"Select o.IDBSOORDER, o.IDBSO, o.NUMBER, o.SERIA, s.SellDate, o.IDPERSON From BSOOrder o",
+          "inner join sell s on s.idSell = o.idSell", byId(oneType),
           SqlLine("and ((s.SellDate >= ", bound(kBegin), ")"), SqlLine("and (s.SellDate < ", bound(kDayAfter), "))"),
           "and((o.idperson != 0)and(o.idperson != 10)and(o.idperson is not null))"},
          "IDBSO", {{3, {}, {"IDBSOORDER"}}}, true},
@@ -168,7 +195,8 @@ struct BlankType {
 
 // Each statement read once for every type, its rows split per section and
 // per type.
-std::vector<KeyedRuns> readPart(ReportRun& run, const Params& params, const OfficePart& part) {
+std::vector<KeyedRuns> readPart(ReportRun& run, const Params& params, const OfficePart& part,
+                                const std::vector<LookedUp>& lookups) {
     std::vector<KeyedRuns> read(part.sections.size());
     for (const OfficeRead& r : part.reads) {
         std::vector<RowCondition> conditions;
@@ -181,7 +209,7 @@ std::vector<KeyedRuns> readPart(ReportRun& run, const Params& params, const Offi
         const std::string holder = part.holders ? "PERSONNAME" : "";
         std::vector<KeyedRuns> split =
             r.sortedHere ? readSortedSplitRunsByKey(run, r.lines, params, conditions, r.typeKey, distinctBy, scan,
-                                                    holder, "SERIA")
+                                                    holder, "SERIA", lookups)
                          : readSplitRunsByKey(run, r.lines, params, conditions, r.typeKey, scan, holder, "SERIA");
         for (size_t i = 0; i < r.sections.size(); ++i) read[r.sections[i].section] = std::move(split[i]);
     }
@@ -259,8 +287,9 @@ void fillOfficeMovement(ReportRun& run, CellSink& sink) {
     OfficeSheet sheet(sink);
     const OfficePart warehouse = warehousePart(oneType, params.get(kBegin), params.get(kDayAfter));
     const OfficePart cashiers = cashierPart(oneType, params.get(kBegin), params.get(kDayAfter));
-    const std::vector<KeyedRuns> warehouseRead = readPart(run, params, warehouse);
-    const std::vector<KeyedRuns> cashiersRead = readPart(run, params, cashiers);
+    const Holders holders = readHolders(run);
+    const std::vector<KeyedRuns> warehouseRead = readPart(run, params, warehouse, {});
+    const std::vector<KeyedRuns> cashiersRead = readPart(run, params, cashiers, holders.lookups());
     for (const BlankType& type : types) {
         sheet.align();
         sheet.list(warehouse, warehouseRead, type, !oneType);
@@ -269,6 +298,15 @@ void fillOfficeMovement(ReportRun& run, CellSink& sink) {
         sheet.align();
         sheet.list(cashiers, cashiersRead, type, false);
     }
+}
+
+void eachOfficeCustodyRow(ReportRun& run, const Params& params, bool oneType,
+                          const std::function<void(const ResultRow&)>& take) {
+    const Holders holders = readHolders(run);
+    const std::vector<LookedUp> lookups = holders.lookups();
+    const std::unique_ptr<db::Statement> cursor = run.openCursor(custodyRead(oneType, {}, {}).lines, params);
+    CursorRow row(*cursor);
+    while (cursor->fetch()) take(LookedUpRow(row, lookups));
 }
 
 ReportJob officeMovementJob() {

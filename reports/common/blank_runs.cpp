@@ -249,8 +249,10 @@ private:
         std::string key(1, static_cast<char>('0' + static_cast<int>(value.kind())));
         if (value.kind() == db::Value::Kind::DateTime) {
             const db::DateTime& t = value.dateTime();
+            // The parts' bytes: a key per row's date is made for every
+            // row, and texts of the numbers cost more than the rest.
             for (int part : {t.year, t.month, t.day, t.hour, t.minute, t.second, t.fraction})
-                key += std::to_string(part) + ' ';
+                key.append(reinterpret_cast<const char*>(&part), sizeof part);
         } else if (!value.isNull()) {
             key += value.toString();
         }
@@ -259,6 +261,33 @@ private:
 
     std::vector<db::Value> m_values;
     std::unordered_map<std::string, std::uint32_t> m_index;
+};
+
+// The fields a read asks of each row, each read from the row once: the
+// sections' conditions and the sort ask for the same dates several times.
+class RowValues final : public ResultRow {
+public:
+    // The index of `field`, added when new.
+    size_t place(const std::string& field) {
+        auto at = std::find(m_fields.begin(), m_fields.end(), field);
+        if (at != m_fields.end()) return static_cast<size_t>(at - m_fields.begin());
+        m_fields.push_back(field);
+        m_values.emplace_back();
+        return m_fields.size() - 1;
+    }
+    void read(const ResultRow& row) {
+        for (size_t i = 0; i < m_fields.size(); ++i) m_values[i] = row.value(m_fields[i]);
+    }
+    const db::Value& at(size_t index) const { return m_values[index]; }
+    db::Value value(const std::string& field) const override {
+        auto at = std::find(m_fields.begin(), m_fields.end(), field);
+        if (at == m_fields.end()) throw std::logic_error("blank rows: field " + field + " not read");
+        return m_values[static_cast<size_t>(at - m_fields.begin())];
+    }
+
+private:
+    std::vector<std::string> m_fields;
+    std::vector<db::Value> m_values;
 };
 
 constexpr size_t kMostSortFields = 8;
@@ -319,7 +348,7 @@ std::vector<KeyedRuns> readSortedSplitRunsByKey(ReportRun& run, const std::vecto
                                                 const std::string& keyField,
                                                 const std::vector<std::vector<std::string>>& fields,
                                                 const ScanOptions& scan, const std::string& holderField,
-                                                const std::string& seriesField) {
+                                                const std::string& seriesField, const std::vector<LookedUp>& lookups) {
     if (fields.size() != sections.size()) throw std::invalid_argument("blank sections and their sort fields differ");
     // Every field any section sorts by is read once per row; each section
     // compares its own.
@@ -340,21 +369,32 @@ std::vector<KeyedRuns> readSortedSplitRunsByKey(ReportRun& run, const std::vecto
     }
     if (sortFields.size() > kMostSortFields) throw std::invalid_argument("too many fields to sort blank rows by");
 
+    // The sort fields first, at their own indexes; then what the
+    // conditions test, the key and the number.
+    RowValues values;
+    for (const std::string& field : sortFields) values.place(field);
+    for (const RowCondition& condition : sections)
+        for (const std::vector<FieldTest>& alternative : condition)
+            for (const FieldTest& test : alternative) values.place(test.field);
+    const size_t key = values.place(keyField);
+    const size_t number = values.place("NUMBER");
+
     std::vector<ValuePool> pools(sortFields.size());
     std::vector<std::map<std::string, std::vector<SortRow>>> held(sections.size());
     readEach(run, lines, params, "", "", [&](const ResultRow& row, BlankRecord record) {
+        values.read(LookedUpRow(row, lookups));
         std::optional<SortRow> sortRow;
-        std::string key;
+        std::string keyText;
         for (size_t s = 0; s < sections.size(); ++s) {
-            if (!holds(sections[s], row)) continue;
+            if (!holds(sections[s], values)) continue;
             if (!sortRow) {
-                key = row.text(keyField);
+                keyText = values.at(key).toString();
                 sortRow.emplace();
-                sortRow->noNumber = row.isNull("NUMBER");
+                sortRow->noNumber = values.at(number).isNull();
                 sortRow->number = std::move(record.number);
-                for (size_t f = 0; f < sortFields.size(); ++f) sortRow->fields[f] = pools[f].add(row.value(sortFields[f]));
+                for (size_t f = 0; f < sortFields.size(); ++f) sortRow->fields[f] = pools[f].add(values.at(f));
             }
-            held[s][key].push_back(*sortRow);
+            held[s][keyText].push_back(*sortRow);
         }
     });
     std::vector<std::vector<std::uint32_t>> ranks;
@@ -367,6 +407,17 @@ std::vector<KeyedRuns> readSortedSplitRunsByKey(ReportRun& run, const std::vecto
         }
     }
     return runs;
+}
+
+db::Value LookedUpRow::value(const std::string& field) const {
+    for (const LookedUp& lookup : m_lookups) {
+        if (lookup.field != field) continue;
+        const db::Value key = m_row.value(lookup.keyField);
+        if (key.isNull()) return {};
+        auto found = lookup.values->find(key.toInt64());
+        return found == lookup.values->end() ? db::Value() : found->second;
+    }
+    return m_row.value(field);
 }
 
 std::vector<ListLine> readRuns(ReportRun& run, const std::vector<SqlLine>& lines, const Params& params,

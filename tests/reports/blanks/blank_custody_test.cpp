@@ -301,8 +301,6 @@ TEST_F(CustodyStatementTest, TheJoinsSelectTheRowsOfTheCustodyView) {
     const Case cases[] = {
         {"a cashier", blanks::cashierMovementStatements(true), 5},
         {"the warehouse", blanks::cashierMovementStatements(false), 1},
-        {"the whole office", blanks::officeMovementStatements(false), 1},
-        {"the whole office, one type", blanks::officeMovementStatements(true), 1},
     };
     Params params = report_test::officeParams();
     params.set(blanks::param::kPerson, "Иванова Т.");
@@ -318,6 +316,42 @@ TEST_F(CustodyStatementTest, TheJoinsSelectTheRowsOfTheCustodyView) {
             EXPECT_EQ(rows(run, lines), rows(run, view)) << c.what << ": " << lines.front().texts().front();
         }
         EXPECT_EQ(custody, c.custodyStatements) << c.what;
+    }
+    // The whole office reads the custody rows once and names their holder
+    // by id, looked up in memory: the rows it takes, the holder's name and
+    // whether it is a cashier worked out by the server from the view, are
+    // the view's; among them a row of the airline's holder.
+    execAll({"insert into PERSON (IDPERSON, PERSONNAME) values (57, 'в АК')",
+             "insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN, DATEOUT) "
+             "values (9959, 9902, 57, '02.03.2024', null)"});
+    ReportRun office(connection(), report_test::march(), params);
+    const std::vector<std::string> fields{"NUMBER", "PERSONNAME", "BSONAME", "SERIA",
+                                          "DATEIN", "DATEOUT",    "SELLDATE", "CASHIER"};
+    auto text = [&](const ResultRow& row) {
+        std::string all;
+        for (const std::string& field : fields) all += row.text(field) + "|";
+        return all;
+    };
+    for (bool oneType : {false, true}) {
+        const char* what = oneType ? "the whole office, one type" : "the whole office";
+        std::vector<std::vector<SqlLine>> custody;
+        for (const std::vector<SqlLine>& lines : blanks::officeMovementStatements(oneType))
+            if (overTheView(lines).size() != lines.size()) custody.push_back(lines);
+        ASSERT_EQ(custody.size(), 1u) << what;
+        std::vector<SqlLine> view = overTheView(custody.front());
+        view.front() = "Select NUMBER, PERSONName, BSONAME, SERIA, DateIn, DateOut, SellDate,"
+                       " case when PersonName <> 'в АК' then 1 end as CASHIER";
+        std::vector<std::string> expected;
+        auto cursor = office.openCursor(view);
+        CursorRow viewRow(*cursor);
+        while (cursor->fetch()) expected.push_back(text(viewRow));
+        std::sort(expected.begin(), expected.end());
+        std::vector<std::string> taken;
+        blanks::eachOfficeCustodyRow(office, office.params(), oneType,
+                                     [&](const ResultRow& row) { taken.push_back(text(row)); });
+        std::sort(taken.begin(), taken.end());
+        EXPECT_EQ(taken, expected) << what;
+        EXPECT_FALSE(taken.empty()) << what;
     }
     // The fixture reaches every section of the cashier.
     const std::vector<std::vector<SqlLine>> sections = blanks::cashierMovementStatements(true);
