@@ -300,13 +300,15 @@ struct SortRow {
     std::array<std::uint32_t, kMostSortFields> fields{};
 };
 
-// Sorts a key's rows as the server would by the number and the fields
-// `by` (indexes of the row's fields), drops the repeated ones, and gives
-// the lines of the rest.
-std::vector<ListLine> sortedRuns(std::vector<SortRow>& rows, const std::vector<size_t>& by,
-                                 const std::vector<std::vector<std::uint32_t>>& ranks,
+// Sorts a key's rows (`taken`: indexes into `rows`) as the server would by
+// the number and the fields `by` (indexes of the row's fields), drops the
+// repeated ones, and gives the lines of the rest.
+std::vector<ListLine> sortedRuns(std::vector<std::uint32_t>& taken, const std::vector<SortRow>& rows,
+                                 const std::vector<size_t>& by, const std::vector<std::vector<std::uint32_t>>& ranks,
                                  const std::vector<ValuePool>& pools, int holder, int series, const ScanOptions& scan) {
-    auto compare = [&](const SortRow& a, const SortRow& b) {
+    auto compare = [&](std::uint32_t i, std::uint32_t j) {
+        const SortRow& a = rows[i];
+        const SortRow& b = rows[j];
         if (a.noNumber != b.noNumber) return a.noNumber ? -1 : 1;
         if (int c = compareText(a.number, b.number)) return c;
         for (size_t f : by) {
@@ -315,12 +317,11 @@ std::vector<ListLine> sortedRuns(std::vector<SortRow>& rows, const std::vector<s
         }
         return 0;
     };
-    std::sort(rows.begin(), rows.end(), [&](const SortRow& a, const SortRow& b) { return compare(a, b) < 0; });
+    std::sort(taken.begin(), taken.end(), [&](std::uint32_t a, std::uint32_t b) { return compare(a, b) < 0; });
     RunScan lineScan(scan);
-    const SortRow* previous = nullptr;
-    for (const SortRow& row : rows) {
-        if (previous && compare(*previous, row) == 0) continue;
-        previous = &row;
+    for (size_t t = 0; t < taken.size(); ++t) {
+        if (t > 0 && compare(taken[t - 1], taken[t]) == 0) continue;
+        const SortRow& row = rows[taken[t]];
         BlankRecord record{row.number, {}, {}};
         if (holder >= 0) record.holder = pools[static_cast<size_t>(holder)].value(row.fields[static_cast<size_t>(holder)]).toString();
         if (series >= 0) record.series = pools[static_cast<size_t>(series)].value(row.fields[static_cast<size_t>(series)]).toString();
@@ -379,31 +380,37 @@ std::vector<KeyedRuns> readSortedSplitRunsByKey(ReportRun& run, const std::vecto
     const size_t key = values.place(keyField);
     const size_t number = values.place("NUMBER");
 
+    // Each row kept once; each section holds its rows' indexes per key.
     std::vector<ValuePool> pools(sortFields.size());
-    std::vector<std::map<std::string, std::vector<SortRow>>> held(sections.size());
+    std::vector<SortRow> rows;
+    std::map<std::string, size_t> keys;
+    std::vector<std::vector<std::vector<std::uint32_t>>> held(sections.size());
     readEach(run, lines, params, "", "", [&](const ResultRow& row, BlankRecord record) {
         values.read(LookedUpRow(row, lookups));
-        std::optional<SortRow> sortRow;
-        std::string keyText;
+        size_t keyIndex = 0;
+        bool kept = false;
         for (size_t s = 0; s < sections.size(); ++s) {
             if (!holds(sections[s], values)) continue;
-            if (!sortRow) {
-                keyText = values.at(key).toString();
-                sortRow.emplace();
-                sortRow->noNumber = values.at(number).isNull();
-                sortRow->number = std::move(record.number);
-                for (size_t f = 0; f < sortFields.size(); ++f) sortRow->fields[f] = pools[f].add(values.at(f));
+            if (!kept) {
+                kept = true;
+                keyIndex = keys.try_emplace(values.at(key).toString(), keys.size()).first->second;
+                SortRow& sortRow = rows.emplace_back();
+                sortRow.noNumber = values.at(number).isNull();
+                sortRow.number = std::move(record.number);
+                for (size_t f = 0; f < sortFields.size(); ++f) sortRow.fields[f] = pools[f].add(values.at(f));
             }
-            held[s][keyText].push_back(*sortRow);
+            if (held[s].size() <= keyIndex) held[s].resize(keyIndex + 1);
+            held[s][keyIndex].push_back(static_cast<std::uint32_t>(rows.size() - 1));
         }
     });
     std::vector<std::vector<std::uint32_t>> ranks;
     for (const ValuePool& pool : pools) ranks.push_back(pool.ranks());
     std::vector<KeyedRuns> runs(sections.size());
     for (size_t s = 0; s < sections.size(); ++s) {
-        for (auto& [key, rows] : held[s]) {
-            runs[s][key] = sortedRuns(rows, by[s], ranks, pools, holder, series, scan);
-            std::vector<SortRow>().swap(rows);
+        for (const auto& [keyText, k] : keys) {
+            if (k >= held[s].size() || held[s][k].empty()) continue;
+            runs[s][keyText] = sortedRuns(held[s][k], rows, by[s], ranks, pools, holder, series, scan);
+            std::vector<std::uint32_t>().swap(held[s][k]);
         }
     }
     return runs;
