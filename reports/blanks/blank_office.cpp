@@ -140,8 +140,9 @@ OfficeRead custodyRead(bool oneType, const db::Value& begin, const db::Value& da
 
 // Every person by id: the name (PERSONNAME) and whether the holder counts
 // as a cashier in the balances (CASHIER 1: named, and not the airline, as
-// the server compares names; else NULL, as for a missing person). The custody and sale reads name their holder
-// by id, and these are looked up for them.
+// the server compares names; else NULL, as for a missing person). The
+// custody and sale reads name their holder by id, and these are looked up
+// for them.
 struct Holders {
     std::unordered_map<std::int64_t, db::Value> names;
     std::unordered_map<std::int64_t, db::Value> cashiers;

@@ -249,8 +249,8 @@ private:
         std::string key(1, static_cast<char>('0' + static_cast<int>(value.kind())));
         if (value.kind() == db::Value::Kind::DateTime) {
             const db::DateTime& t = value.dateTime();
-            // The parts' bytes: a key per row's date is made for every
-            // row, and texts of the numbers cost more than the rest.
+            // The parts' bytes, not their texts: a key is made for every
+            // date of every row read.
             for (int part : {t.year, t.month, t.day, t.hour, t.minute, t.second, t.fraction})
                 key.append(reinterpret_cast<const char*>(&part), sizeof part);
         } else if (!value.isNull()) {
