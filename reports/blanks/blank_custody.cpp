@@ -114,10 +114,10 @@ CustodySection warehouseSection(int k) {
 std::vector<SqlLine> custodyFrom(Holder holder, Sale sale) {
     // The holder next to the custody row: a condition on the holder then
     // drops a row before its blank is looked up.
-    std::vector<SqlLine> lines = {"From BSOLOG l",
-                                  holder == Holder::Named ? "join PERSON p on p.IDPERSON = l.IDPERSON"
-                                                          : "left join PERSON p on p.IDPERSON = l.IDPERSON",
-                                  "join BSOORDER o on o.IDBSOORDER = l.IDBSOORDER", "join BSO b on b.IDBSO = o.IDBSO"};
+    std::vector<SqlLine> lines = {"From BSOLOG l"};
+    if (holder == Holder::Named) lines.push_back("join PERSON p on p.IDPERSON = l.IDPERSON");
+    if (holder == Holder::AnyOrNone) lines.push_back("left join PERSON p on p.IDPERSON = l.IDPERSON");
+    lines.insert(lines.end(), {"join BSOORDER o on o.IDBSOORDER = l.IDBSOORDER", "join BSO b on b.IDBSO = o.IDBSO"});
     if (sale == Sale::Any) lines.push_back("left join SELL s on s.IDSELL = o.IDSELL");
     if (sale == Sale::Required) lines.push_back("join SELL s on s.IDSELL = o.IDSELL");
     return lines;

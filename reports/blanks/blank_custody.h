@@ -18,8 +18,10 @@ inline constexpr const char* kTypeName = "BlankTypeName";      // the blank type
 
 // How a custody statement joins the holder: a statement that selects a
 // holder by name keeps only rows with one; one that lists every row, or
-// those without a holder, keeps rows whose holder is missing.
-enum class Holder { Named, AnyOrNone };
+// those without a holder, keeps rows whose holder is missing; one that
+// reads the holder's id (l.IDPERSON) and finds the name in memory does not
+// join it.
+enum class Holder { Named, AnyOrNone, ById };
 
 // Whether a custody statement reads the blank's sale: not at all, its date
 // when there is one, or only sold blanks (a sale date in the period).

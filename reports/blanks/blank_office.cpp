@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
+#include <unordered_map>
 
 #include "platform/db/query.h"
 #include "reports/blanks/blank_custody.h"
@@ -28,16 +30,24 @@ struct OfficeSection {
     int holder = 0;         // the holder's column; runs break at a change of holder
 };
 
+// A section a statement serves: the rows for which its condition holds (an
+// empty condition keeps every row); for a read sorted here, the fields its
+// rows are distinct by besides the number, the holder and the series.
+struct SectionRows {
+    size_t section = 0;
+    RowCondition condition;
+    std::vector<std::string> distinctBy = {};
+};
+
 // One statement and the sections it serves, each row keyed by its blank
-// type (the field that names it) and kept by every section whose condition
-// holds for it (an empty condition keeps every row).
+// type (the field that names it).
 struct OfficeRead {
     std::vector<SqlLine> lines;
     const char* typeKey = "BSONAME";  // or "IDBSO"
-    std::vector<std::pair<size_t, RowCondition>> sections;
+    std::vector<SectionRows> sections;
     // A custody read's rows come neither distinct nor in order: they are
-    // sorted here, by number, holder, series and these fields.
-    std::vector<std::string> sortedBy = {};
+    // sorted here, per section.
+    bool sortedHere = false;
 };
 
 struct OfficePart {
@@ -90,17 +100,72 @@ OfficePart warehousePart(bool oneType, const db::Value& begin, const db::Value& 
     return part;
 }
 
-// Held at a moment: taken before it, not passed on nor sold before it.
+// Held by a cashier at a moment: taken before it, not passed on nor sold
+// before it, by a named holder other than the airline (CASHIER).
 RowCondition heldAt(const db::Value& moment) {
-    return {{fieldBefore("DATEIN", moment), fieldNotBefore("DATEOUT", moment), fieldNotBefore("SELLDATE", moment)}};
+    return {{fieldIs("CASHIER", 1), fieldBefore("DATEIN", moment), fieldNotBefore("DATEOUT", moment),
+             fieldNotBefore("SELLDATE", moment)}};
 }
 
-// The custody reads select the fields a distinct read ordered by number
-// and holder would, but leave both to the report, and the sales leave it
-// their order: over a long period the server's sort of these wide rows cost
-// more than reading them.
+// The custody rows are read once for four sections: the balances at the
+// start and at the end, the blanks passed on and those received in the
+// period. Over a long period nearly every row is received in it, and most
+// of those held at either moment too: three reads of them joined row by
+// row to the blank, its sale and its type cost nearly three times one. The
+// holder is named by id and found in memory (Holders). Each section keeps
+// its rows distinct by the fields a distinct read of its own would select;
+// the rows come neither distinct nor in order, and are sorted here (the
+// server's sort of these wide rows cost more than reading them).
+OfficeRead custodyRead(bool oneType, const db::Value& begin, const db::Value& dayAfter) {
+    std::vector<SqlLine> lines{"Select NUMBER, l.IDPERSON, BSONAME, SERIA, DateIn, DateOut, SellDate"};
+    for (SqlLine& line : custodyFrom(Holder::ById, Sale::Any)) lines.push_back(std::move(line));
+    lines.insert(lines.end(),
+                 {byName(oneType),
+                  // Held at the start or at the end: taken by the last day,
+                  // neither passed on nor sold before the first.
+                  SqlLine("and (((DateIn < ", bound(kDayAfter), ")and((DateOut >= ", bound(kBegin),
+                          ")or(DateOut is Null))"),
+                  SqlLine("and ((SellDate >= ", bound(kBegin), ")or(SellDate is Null)))"),
+                  SqlLine("or ((DateOut >= ", bound(kBegin), ")and(DateOut < ", bound(kDayAfter), "))"),
+                  SqlLine("or ((DateIn >= ", bound(kBegin), ")and(DateIn < ", bound(kDayAfter), ")))")});
+    const std::vector<std::string> balance{"DATEIN", "DATEOUT", "SELLDATE"};
+    return {lines,
+            "BSONAME",
+            {{0, heldAt(begin), balance},
+             {4, heldAt(dayAfter), balance},
+             {1, within("DATEOUT", begin, dayAfter), {"DATEOUT"}},
+             {2, within("DATEIN", begin, dayAfter), {"DATEIN"}}},
+            true};
+}
+
+// Every person by id: the name (PERSONNAME) and whether the holder counts
+// as a cashier in the balances (CASHIER 1: named, and not the airline, as
+// the server compares names; else NULL, as for a missing person). The
+// custody and sale reads name their holder by id, and these are looked up
+// for them.
+struct Holders {
+    std::unordered_map<std::int64_t, db::Value> names;
+    std::unordered_map<std::int64_t, db::Value> cashiers;
+
+    std::vector<LookedUp> lookups() const {
+        return {{"PERSONNAME", "IDPERSON", &names}, {"CASHIER", "IDPERSON", &cashiers}};
+    }
+};
+
+Holders readHolders(ReportRun& run) {
+    Holders holders;
+    const std::unique_ptr<db::Statement> cursor = run.openCursor(
+        {"Select IDPERSON, PERSONNAME, case when PERSONNAME <> 'в АК' then 1 end as CASHIER From PERSON"});
+    CursorRow row(*cursor);
+    while (cursor->fetch()) {
+        const std::int64_t id = row.value("IDPERSON").toInt64();
+        holders.names[id] = row.value("PERSONNAME");
+        holders.cashiers[id] = row.value("CASHIER");
+    }
+    return holders;
+}
+
 OfficePart cashierPart(bool oneType, const db::Value& begin, const db::Value& dayAfter) {
-    const SqlLine holders("and (PersonName is not Null and PersonName <> 'в АК')");
     OfficePart part;
     part.holders = true;
     part.sections = {{0, {3, 4, 6}, true, true, 5},
@@ -108,44 +173,18 @@ OfficePart cashierPart(bool oneType, const db::Value& begin, const db::Value& da
                      {2, {15, 16, 18}, false, false, 17},
                      {2, {19, 20, 22}, false, false, 21},
                      {3, {23, 24, 26}, false, false, 25}};
-    auto custody = [](const char* select, Holder holder, Sale sale) {
-        std::vector<SqlLine> lines{select};
-        for (SqlLine& line : custodyFrom(holder, sale)) lines.push_back(std::move(line));
-        return lines;
-    };
-    auto with = [](std::vector<SqlLine> lines, std::initializer_list<SqlLine> more) {
-        lines.insert(lines.end(), more);
-        return lines;
-    };
     part.reads = {
-        // Both balances from one read of the rows held at the start or at
-        // the end: taken by the last day, neither passed on nor sold before
-        // the first, and either taken before the first or still held after
-        // the last. Over a long period most rows are held at neither moment
-        // (taken and sold inside it); they are dropped before the sort.
-        {with(custody("Select NUMBER, PERSONName, BSONAME, SERIA, DateIn, DateOut, SellDate", Holder::Named,
-                      Sale::Any),
-              {byName(oneType), holders, SqlLine("and DateIn < ", bound(kDayAfter)),
-               SqlLine("and ((DateOut >= ", bound(kBegin), ")or(DateOut is Null))"),
-               SqlLine("and ((SellDate >= ", bound(kBegin), ")or(SellDate is Null))"),
-               SqlLine("and ((DateIn < ", bound(kBegin), ")or(((DateOut >= ", bound(kDayAfter),
-                       ")or(DateOut is Null))and((SellDate >= ", bound(kDayAfter), ")or(SellDate is Null))))")}),
-         "BSONAME", {{0, heldAt(begin)}, {4, heldAt(dayAfter)}}, {"DATEIN", "DATEOUT", "SELLDATE"}},
-        {with(custody("Select NUMBER, PERSONName, BSONAME, SERIA, DateOut", Holder::AnyOrNone, Sale::NotRead),
-              {byName(oneType), SqlLine("and DateOut >= ", bound(kBegin)), SqlLine("and DateOut < ", bound(kDayAfter))}),
-         "BSONAME", {{1, {}}}, {"DATEOUT"}},
-        {with(custody("Select NUMBER, PERSONName, BSONAME, SERIA, DateIn", Holder::AnyOrNone, Sale::NotRead),
-              {byName(oneType), SqlLine("and DateIn >= ", bound(kBegin)), SqlLine("and DateIn < ", bound(kDayAfter))}),
-         "BSONAME", {{2, {}}}, {"DATEIN"}},
+        custodyRead(oneType, begin, dayAfter),
         // The sales of every holder but person 0 and the warehouse, in
         // both reports. The sale joined first: the server finds the blanks
         // by the sales of the period rather than reading every blank. Each
-        // blank is a row of its own (its key sorted last keeps it so).
-        {{"Select o.IDBSOORDER, o.IDBSO, o.NUMBER, o.SERIA, s.SellDate, p.PersonName From BSOOrder o",
-          "inner join sell s on s.idSell = o.idSell", "left join person p on p.idperson = o.idperson", byId(oneType),
+        // blank is a row of its own (its key sorted last keeps it so). The
+        // holder is the blank's, named by id.
+        {{"Select o.IDBSOORDER, o.IDBSO, o.NUMBER, o.SERIA, s.SellDate, o.IDPERSON From BSOOrder o",
+          "inner join sell s on s.idSell = o.idSell", byId(oneType),
           SqlLine("and ((s.SellDate >= ", bound(kBegin), ")"), SqlLine("and (s.SellDate < ", bound(kDayAfter), "))"),
           "and((o.idperson != 0)and(o.idperson != 10)and(o.idperson is not null))"},
-         "IDBSO", {{3, {}}}, {"IDBSOORDER"}},
+         "IDBSO", {{3, {}, {"IDBSOORDER"}}}, true},
     };
     return part;
 }
@@ -157,19 +196,23 @@ struct BlankType {
 
 // Each statement read once for every type, its rows split per section and
 // per type.
-std::vector<KeyedRuns> readPart(ReportRun& run, const Params& params, const OfficePart& part) {
+std::vector<KeyedRuns> readPart(ReportRun& run, const Params& params, const OfficePart& part,
+                                const std::vector<LookedUp>& lookups) {
     std::vector<KeyedRuns> read(part.sections.size());
     for (const OfficeRead& r : part.reads) {
         std::vector<RowCondition> conditions;
-        for (const auto& [section, condition] : r.sections) conditions.push_back(condition);
+        std::vector<std::vector<std::string>> distinctBy;
+        for (const SectionRows& section : r.sections) {
+            conditions.push_back(section.condition);
+            distinctBy.push_back(section.distinctBy);
+        }
         const ScanOptions scan{0, part.holders};
         const std::string holder = part.holders ? "PERSONNAME" : "";
         std::vector<KeyedRuns> split =
-            r.sortedBy.empty()
-                ? readSplitRunsByKey(run, r.lines, params, conditions, r.typeKey, scan, holder, "SERIA")
-                : readSortedSplitRunsByKey(run, r.lines, params, conditions, r.typeKey, r.sortedBy, scan, holder,
-                                           "SERIA");
-        for (size_t i = 0; i < r.sections.size(); ++i) read[r.sections[i].first] = std::move(split[i]);
+            r.sortedHere ? readSortedSplitRunsByKey(run, r.lines, params, conditions, r.typeKey, distinctBy, scan,
+                                                    holder, "SERIA", lookups)
+                         : readSplitRunsByKey(run, r.lines, params, conditions, r.typeKey, scan, holder, "SERIA");
+        for (size_t i = 0; i < r.sections.size(); ++i) read[r.sections[i].section] = std::move(split[i]);
     }
     return read;
 }
@@ -178,7 +221,7 @@ std::vector<KeyedRuns> readPart(ReportRun& run, const Params& params, const Offi
 std::vector<const char*> typeKeys(const OfficePart& part) {
     std::vector<const char*> keys(part.sections.size(), "BSONAME");
     for (const OfficeRead& r : part.reads)
-        for (const auto& section : r.sections) keys[section.first] = r.typeKey;
+        for (const SectionRows& section : r.sections) keys[section.section] = r.typeKey;
     return keys;
 }
 
@@ -245,8 +288,9 @@ void fillOfficeMovement(ReportRun& run, CellSink& sink) {
     OfficeSheet sheet(sink);
     const OfficePart warehouse = warehousePart(oneType, params.get(kBegin), params.get(kDayAfter));
     const OfficePart cashiers = cashierPart(oneType, params.get(kBegin), params.get(kDayAfter));
-    const std::vector<KeyedRuns> warehouseRead = readPart(run, params, warehouse);
-    const std::vector<KeyedRuns> cashiersRead = readPart(run, params, cashiers);
+    const Holders holders = readHolders(run);
+    const std::vector<KeyedRuns> warehouseRead = readPart(run, params, warehouse, {});
+    const std::vector<KeyedRuns> cashiersRead = readPart(run, params, cashiers, holders.lookups());
     for (const BlankType& type : types) {
         sheet.align();
         sheet.list(warehouse, warehouseRead, type, !oneType);
@@ -255,6 +299,15 @@ void fillOfficeMovement(ReportRun& run, CellSink& sink) {
         sheet.align();
         sheet.list(cashiers, cashiersRead, type, false);
     }
+}
+
+void eachOfficeCustodyRow(ReportRun& run, const Params& params, bool oneType,
+                          const std::function<void(const ResultRow&)>& take) {
+    const Holders holders = readHolders(run);
+    const std::vector<LookedUp> lookups = holders.lookups();
+    const std::unique_ptr<db::Statement> cursor = run.openCursor(custodyRead(oneType, {}, {}).lines, params);
+    CursorRow row(*cursor);
+    while (cursor->fetch()) take(LookedUpRow(row, lookups));
 }
 
 ReportJob officeMovementJob() {

@@ -249,8 +249,10 @@ private:
         std::string key(1, static_cast<char>('0' + static_cast<int>(value.kind())));
         if (value.kind() == db::Value::Kind::DateTime) {
             const db::DateTime& t = value.dateTime();
+            // The parts' bytes, not their texts: a key is made for every
+            // date of every row read.
             for (int part : {t.year, t.month, t.day, t.hour, t.minute, t.second, t.fraction})
-                key += std::to_string(part) + ' ';
+                key.append(reinterpret_cast<const char*>(&part), sizeof part);
         } else if (!value.isNull()) {
             key += value.toString();
         }
@@ -259,6 +261,33 @@ private:
 
     std::vector<db::Value> m_values;
     std::unordered_map<std::string, std::uint32_t> m_index;
+};
+
+// The fields a read asks of each row, each read from the row once: the
+// sections' conditions and the sort ask for the same dates several times.
+class RowValues final : public ResultRow {
+public:
+    // The index of `field`, added when new.
+    size_t place(const std::string& field) {
+        auto at = std::find(m_fields.begin(), m_fields.end(), field);
+        if (at != m_fields.end()) return static_cast<size_t>(at - m_fields.begin());
+        m_fields.push_back(field);
+        m_values.emplace_back();
+        return m_fields.size() - 1;
+    }
+    void read(const ResultRow& row) {
+        for (size_t i = 0; i < m_fields.size(); ++i) m_values[i] = row.value(m_fields[i]);
+    }
+    const db::Value& at(size_t index) const { return m_values[index]; }
+    db::Value value(const std::string& field) const override {
+        auto at = std::find(m_fields.begin(), m_fields.end(), field);
+        if (at == m_fields.end()) throw std::logic_error("blank rows: field " + field + " not read");
+        return m_values[static_cast<size_t>(at - m_fields.begin())];
+    }
+
+private:
+    std::vector<std::string> m_fields;
+    std::vector<db::Value> m_values;
 };
 
 constexpr size_t kMostSortFields = 8;
@@ -271,25 +300,28 @@ struct SortRow {
     std::array<std::uint32_t, kMostSortFields> fields{};
 };
 
-// Sorts a key's rows as the server would, drops the repeated ones, and
-// gives the lines of the rest.
-std::vector<ListLine> sortedRuns(std::vector<SortRow>& rows, const std::vector<std::vector<std::uint32_t>>& ranks,
+// Sorts a key's rows (`taken`: indexes into `rows`) as the server would by
+// the number and the fields `by` (indexes of the row's fields), drops the
+// repeated ones, and gives the lines of the rest.
+std::vector<ListLine> sortedRuns(std::vector<std::uint32_t>& taken, const std::vector<SortRow>& rows,
+                                 const std::vector<size_t>& by, const std::vector<std::vector<std::uint32_t>>& ranks,
                                  const std::vector<ValuePool>& pools, int holder, int series, const ScanOptions& scan) {
-    auto compare = [&](const SortRow& a, const SortRow& b) {
+    auto compare = [&](std::uint32_t i, std::uint32_t j) {
+        const SortRow& a = rows[i];
+        const SortRow& b = rows[j];
         if (a.noNumber != b.noNumber) return a.noNumber ? -1 : 1;
         if (int c = compareText(a.number, b.number)) return c;
-        for (size_t f = 0; f < ranks.size(); ++f) {
+        for (size_t f : by) {
             const std::uint32_t x = ranks[f][a.fields[f]], y = ranks[f][b.fields[f]];
             if (x != y) return x < y ? -1 : 1;
         }
         return 0;
     };
-    std::sort(rows.begin(), rows.end(), [&](const SortRow& a, const SortRow& b) { return compare(a, b) < 0; });
+    std::sort(taken.begin(), taken.end(), [&](std::uint32_t a, std::uint32_t b) { return compare(a, b) < 0; });
     RunScan lineScan(scan);
-    const SortRow* previous = nullptr;
-    for (const SortRow& row : rows) {
-        if (previous && compare(*previous, row) == 0) continue;
-        previous = &row;
+    for (size_t t = 0; t < taken.size(); ++t) {
+        if (t > 0 && compare(taken[t - 1], taken[t]) == 0) continue;
+        const SortRow& row = rows[taken[t]];
         BlankRecord record{row.number, {}, {}};
         if (holder >= 0) record.holder = pools[static_cast<size_t>(holder)].value(row.fields[static_cast<size_t>(holder)]).toString();
         if (series >= 0) record.series = pools[static_cast<size_t>(series)].value(row.fields[static_cast<size_t>(series)]).toString();
@@ -314,44 +346,85 @@ int compareAsServer(const db::Value& a, const db::Value& b) {
 
 std::vector<KeyedRuns> readSortedSplitRunsByKey(ReportRun& run, const std::vector<SqlLine>& lines,
                                                 const Params& params, const std::vector<RowCondition>& sections,
-                                                const std::string& keyField, const std::vector<std::string>& fields,
+                                                const std::string& keyField,
+                                                const std::vector<std::vector<std::string>>& fields,
                                                 const ScanOptions& scan, const std::string& holderField,
-                                                const std::string& seriesField) {
+                                                const std::string& seriesField, const std::vector<LookedUp>& lookups) {
+    if (fields.size() != sections.size()) throw std::invalid_argument("blank sections and their sort fields differ");
+    // Every field any section sorts by is read once per row; each section
+    // compares its own.
     std::vector<std::string> sortFields;
-    const int holder = holderField.empty() ? -1 : static_cast<int>(sortFields.size());
-    if (holder >= 0) sortFields.push_back(holderField);
-    const int series = seriesField.empty() ? -1 : static_cast<int>(sortFields.size());
-    if (series >= 0) sortFields.push_back(seriesField);
-    sortFields.insert(sortFields.end(), fields.begin(), fields.end());
+    auto place = [&](const std::string& field) {
+        auto at = std::find(sortFields.begin(), sortFields.end(), field);
+        if (at != sortFields.end()) return static_cast<size_t>(at - sortFields.begin());
+        sortFields.push_back(field);
+        return sortFields.size() - 1;
+    };
+    const int holder = holderField.empty() ? -1 : static_cast<int>(place(holderField));
+    const int series = seriesField.empty() ? -1 : static_cast<int>(place(seriesField));
+    std::vector<std::vector<size_t>> by(sections.size());
+    for (size_t s = 0; s < sections.size(); ++s) {
+        if (holder >= 0) by[s].push_back(static_cast<size_t>(holder));
+        if (series >= 0) by[s].push_back(static_cast<size_t>(series));
+        for (const std::string& field : fields[s]) by[s].push_back(place(field));
+    }
     if (sortFields.size() > kMostSortFields) throw std::invalid_argument("too many fields to sort blank rows by");
 
+    // The sort fields first, at their own indexes; then what the
+    // conditions test, the key and the number.
+    RowValues values;
+    for (const std::string& field : sortFields) values.place(field);
+    for (const RowCondition& condition : sections)
+        for (const std::vector<FieldTest>& alternative : condition)
+            for (const FieldTest& test : alternative) values.place(test.field);
+    const size_t key = values.place(keyField);
+    const size_t number = values.place("NUMBER");
+
+    // Each row kept once; each section holds its rows' indexes per key.
     std::vector<ValuePool> pools(sortFields.size());
-    std::vector<std::map<std::string, std::vector<SortRow>>> held(sections.size());
+    std::vector<SortRow> rows;
+    std::map<std::string, size_t> keys;
+    std::vector<std::vector<std::vector<std::uint32_t>>> held(sections.size());
     readEach(run, lines, params, "", "", [&](const ResultRow& row, BlankRecord record) {
-        std::optional<SortRow> sortRow;
-        std::string key;
+        values.read(LookedUpRow(row, lookups));
+        size_t keyIndex = 0;
+        bool kept = false;
         for (size_t s = 0; s < sections.size(); ++s) {
-            if (!holds(sections[s], row)) continue;
-            if (!sortRow) {
-                key = row.text(keyField);
-                sortRow.emplace();
-                sortRow->noNumber = row.isNull("NUMBER");
-                sortRow->number = std::move(record.number);
-                for (size_t f = 0; f < sortFields.size(); ++f) sortRow->fields[f] = pools[f].add(row.value(sortFields[f]));
+            if (!holds(sections[s], values)) continue;
+            if (!kept) {
+                kept = true;
+                keyIndex = keys.try_emplace(values.at(key).toString(), keys.size()).first->second;
+                SortRow& sortRow = rows.emplace_back();
+                sortRow.noNumber = values.at(number).isNull();
+                sortRow.number = std::move(record.number);
+                for (size_t f = 0; f < sortFields.size(); ++f) sortRow.fields[f] = pools[f].add(values.at(f));
             }
-            held[s][key].push_back(*sortRow);
+            if (held[s].size() <= keyIndex) held[s].resize(keyIndex + 1);
+            held[s][keyIndex].push_back(static_cast<std::uint32_t>(rows.size() - 1));
         }
     });
     std::vector<std::vector<std::uint32_t>> ranks;
     for (const ValuePool& pool : pools) ranks.push_back(pool.ranks());
     std::vector<KeyedRuns> runs(sections.size());
     for (size_t s = 0; s < sections.size(); ++s) {
-        for (auto& [key, rows] : held[s]) {
-            runs[s][key] = sortedRuns(rows, ranks, pools, holder, series, scan);
-            std::vector<SortRow>().swap(rows);
+        for (const auto& [keyText, k] : keys) {
+            if (k >= held[s].size() || held[s][k].empty()) continue;
+            runs[s][keyText] = sortedRuns(held[s][k], rows, by[s], ranks, pools, holder, series, scan);
+            std::vector<std::uint32_t>().swap(held[s][k]);
         }
     }
     return runs;
+}
+
+db::Value LookedUpRow::value(const std::string& field) const {
+    for (const LookedUp& lookup : m_lookups) {
+        if (lookup.field != field) continue;
+        const db::Value key = m_row.value(lookup.keyField);
+        if (key.isNull()) return {};
+        auto found = lookup.values->find(key.toInt64());
+        return found == lookup.values->end() ? db::Value() : found->second;
+    }
+    return m_row.value(field);
 }
 
 std::vector<ListLine> readRuns(ReportRun& run, const std::vector<SqlLine>& lines, const Params& params,

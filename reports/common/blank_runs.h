@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/workbook/cell_value.h"
@@ -134,6 +135,28 @@ using KeyedRuns = std::map<std::string, std::vector<ListLine>>;
 KeyedRuns readRunsByKey(ReportRun& run, const std::vector<SqlLine>& lines, const Params& params,
                         const std::string& keyField, const ScanOptions& scan = {}, const std::string& holderField = "",
                         const std::string& seriesField = "");
+// A field a statement's rows name by a key, looked up in memory: `field`
+// of a row is the value `values` holds for the row's `keyField`, NULL when
+// it holds none (as a left join to a small directory gives it). Joined by
+// the server row by row, a directory costs a long read more than the few
+// rows it has.
+struct LookedUp {
+    std::string field;
+    std::string keyField;
+    const std::unordered_map<std::int64_t, db::Value>* values = nullptr;
+};
+
+// A row with its looked-up fields; every other field is the row's own.
+class LookedUpRow final : public ResultRow {
+public:
+    LookedUpRow(const ResultRow& row, const std::vector<LookedUp>& lookups) : m_row(row), m_lookups(lookups) {}
+    db::Value value(const std::string& field) const override;
+
+private:
+    const ResultRow& m_row;
+    const std::vector<LookedUp>& m_lookups;
+};
+
 // Several sections from one statement: each row goes to every section
 // whose condition holds for it (the conditions read the row's fields), each
 // section's records in the statement's order. The balances at the start and
@@ -159,15 +182,20 @@ std::vector<KeyedRuns> readSplitRunsByKey(ReportRun& run, const std::vector<SqlL
 // The same for a statement that reads its rows neither distinct nor in
 // order: each section's rows of a key are held in a compact form, put in
 // the order a distinct read ordered by number gives (the number, the
-// holder, the series, then `fields`; NULL first, texts compared blank-padded
-// as the server compares them) and each distinct row taken once. The server
-// then sorts no wide records, which over a long period cost it more than
-// reading them. At most six fields besides the number. Throws db::Error.
+// holder, the series, then the section's own `fields[s]`; NULL first, texts
+// compared blank-padded as the server compares them) and each distinct row
+// taken once. The server then sorts no wide records, which over a long
+// period cost it more than reading them; and sections that a distinct read
+// would each take over fields of their own are served by one read. At most
+// six fields besides the number, the holder and the series over all
+// sections. The rows' fields are read through `lookups`. Throws db::Error.
 std::vector<KeyedRuns> readSortedSplitRunsByKey(ReportRun& run, const std::vector<SqlLine>& lines,
                                                 const Params& params, const std::vector<RowCondition>& sections,
-                                                const std::string& keyField, const std::vector<std::string>& fields,
+                                                const std::string& keyField,
+                                                const std::vector<std::vector<std::string>>& fields,
                                                 const ScanOptions& scan = {}, const std::string& holderField = "",
-                                                const std::string& seriesField = "");
+                                                const std::string& seriesField = "",
+                                                const std::vector<LookedUp>& lookups = {});
 // Two values in the server's ascending order (NULL first, texts
 // blank-padded): negative, 0 or positive.
 int compareAsServer(const db::Value& a, const db::Value& b);

@@ -301,8 +301,6 @@ TEST_F(CustodyStatementTest, TheJoinsSelectTheRowsOfTheCustodyView) {
     const Case cases[] = {
         {"a cashier", blanks::cashierMovementStatements(true), 5},
         {"the warehouse", blanks::cashierMovementStatements(false), 1},
-        {"the whole office", blanks::officeMovementStatements(false), 3},
-        {"the whole office, one type", blanks::officeMovementStatements(true), 3},
     };
     Params params = report_test::officeParams();
     params.set(blanks::param::kPerson, "Иванова Т.");
@@ -318,6 +316,42 @@ TEST_F(CustodyStatementTest, TheJoinsSelectTheRowsOfTheCustodyView) {
             EXPECT_EQ(rows(run, lines), rows(run, view)) << c.what << ": " << lines.front().texts().front();
         }
         EXPECT_EQ(custody, c.custodyStatements) << c.what;
+    }
+    // The whole office reads the custody rows once and names their holder
+    // by id, looked up in memory: the rows it takes, the holder's name and
+    // whether it is a cashier worked out by the server from the view, are
+    // the view's; among them a row of the airline's holder.
+    execAll({"insert into PERSON (IDPERSON, PERSONNAME) values (57, 'в АК')",
+             "insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN, DATEOUT) "
+             "values (9959, 9902, 57, '02.03.2024', null)"});
+    ReportRun office(connection(), report_test::march(), params);
+    const std::vector<std::string> fields{"NUMBER", "PERSONNAME", "BSONAME", "SERIA",
+                                          "DATEIN", "DATEOUT",    "SELLDATE", "CASHIER"};
+    auto text = [&](const ResultRow& row) {
+        std::string all;
+        for (const std::string& field : fields) all += row.text(field) + "|";
+        return all;
+    };
+    for (bool oneType : {false, true}) {
+        const char* what = oneType ? "the whole office, one type" : "the whole office";
+        std::vector<std::vector<SqlLine>> custody;
+        for (const std::vector<SqlLine>& lines : blanks::officeMovementStatements(oneType))
+            if (overTheView(lines).size() != lines.size()) custody.push_back(lines);
+        ASSERT_EQ(custody.size(), 1u) << what;
+        std::vector<SqlLine> view = overTheView(custody.front());
+        view.front() = "Select NUMBER, PERSONName, BSONAME, SERIA, DateIn, DateOut, SellDate,"
+                       " case when PersonName <> 'в АК' then 1 end as CASHIER";
+        std::vector<std::string> expected;
+        auto cursor = office.openCursor(view);
+        CursorRow viewRow(*cursor);
+        while (cursor->fetch()) expected.push_back(text(viewRow));
+        std::sort(expected.begin(), expected.end());
+        std::vector<std::string> taken;
+        blanks::eachOfficeCustodyRow(office, office.params(), oneType,
+                                     [&](const ResultRow& row) { taken.push_back(text(row)); });
+        std::sort(taken.begin(), taken.end());
+        EXPECT_EQ(taken, expected) << what;
+        EXPECT_FALSE(taken.empty()) << what;
     }
     // The fixture reaches every section of the cashier.
     const std::vector<std::vector<SqlLine>> sections = blanks::cashierMovementStatements(true);
@@ -394,6 +428,60 @@ TEST_F(OfficeOrderTest, TheCustodySectionsListRunsInNumberAndHolderOrder) {
         std::vector<std::string> closing{"0200-0200 1 Иванова Т.", "0201-0202 2 Петров П.", "0204-0204 1 Иванова Т."};
         if (!oneType) closing.push_back("0900-0900 1 Петров П.");
         EXPECT_EQ(runs(sheet, 23), closing) << what;
+    }
+}
+
+// The custody sections of the whole office come from one read, yet each
+// takes a row once per the fields it lists: a blank held twice by one
+// cashier in the period, taken on two days and passed on on one, is
+// received twice and passed on once; and one received and sold in the
+// period is in neither balance.
+class OfficeDistinctTest : public report_test::ReportTest {};
+
+TEST_F(OfficeDistinctTest, EachSectionTakesARowOncePerItsOwnFields) {
+    execAll({"insert into PERSON (IDPERSON, PERSONNAME) values (55, 'Иванова Т.')",
+             "insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, SELLDATE, BSONUMBER) "
+             "values (9811, 1, 1, 1, 1, 1, '25.03.2024', '0401')",
+             "insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER, BSODATAIN, BSODATAOUT) "
+             "values (9810, 1, 'А1', '0400', '15.02.2024', '01.03.2024')",
+             "insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER, BSODATAIN, BSODATAOUT, IDPERSON, IDSELL) "
+             "values (9811, 1, 'А1', '0401', '15.02.2024', '01.03.2024', 55, 9811)",
+             "insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN, DATEOUT) "
+             "values (9821, 9810, 55, '01.03.2024', '12.03.2024')",
+             "insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN, DATEOUT) "
+             "values (9822, 9810, 55, '05.03.2024', '12.03.2024')",
+             "insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN, DATEOUT) "
+             "values (9823, 9811, 55, '02.03.2024', null)"});
+    Params params = report_test::officeParams();
+    params.setFlag(reports::param::kBlankChosen, false);
+    ReportRun run(connection(), report_test::march(), params);
+    blanks::TableSink sheet;
+    blanks::fillOfficeMovement(run, sheet);
+    // The warehouse held both at the start and issued them on the 1st of
+    // March: its one row is 6, the cashiers' from 7.
+    auto text = [&](int row, int column) {
+        auto cell = sheet.cells.find({row, column});
+        return cell == sheet.cells.end() ? std::string() : cell->second.asText();
+    };
+    struct Case {
+        const char* section;
+        int column;
+        std::vector<std::string> runs;  // "first-last count holder" from row 7
+    };
+    const Case cases[] = {
+        {"opening balance", 3, {}},
+        {"passed on", 11, {"0400-0400 1 Иванова Т."}},
+        {"received", 15, {"0400-0400 1 Иванова Т.", "0400-0401 2 Иванова Т."}},
+        {"sold", 19, {"0401-0401 1 Иванова Т."}},
+        {"closing balance", 23, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> runs;
+        for (int row = 7; row < 12; ++row)
+            if (!text(row, c.column).empty())
+                runs.push_back(text(row, c.column) + "-" + text(row, c.column + 1) + " " + text(row, c.column + 3) +
+                               " " + text(row, c.column + 2));
+        EXPECT_EQ(runs, c.runs) << c.section;
     }
 }
 
