@@ -336,21 +336,26 @@ KeyLookup saleTexts(bool byDeparture) {
 // The columns the sections write or test, and the keys of the lookups,
 // from the sale and coupon tables; the directories' names are joined from
 // the directories read once (sale_directories.h), the widest texts from
-// saleTexts. The blank number of the penalty recorded against a blank (the
-// first by key) is shown on the rows other than sales alone, so only those
-// seek it.
-const char* const kDetailColumns =
-    "Select s.IDSELL, s.SELLDATE, s.DEPARTUREDATE, s.IDBSO, s.BSOSERIA SERIA, s.BSONUMBER NUMBER, c.CUPONNUMBER, "
-    "s.IDOPERATIONTYPE, s.IDPAYTYPE, s.IDCARRYTYPE, s.IDNUMBER, s.IDBSOFINE, "
-    "iif(s.IDOPERATIONTYPE = 1, null, (select f.BSONUMBER from SELL f where f.IDBSOFINE = s.BSONUMBER "
-    "and f.IDOPERATIONTYPE = 4 and f.IDSELL <> s.IDSELL and not exists (select 1 from SELL e "
-    "where e.IDBSOFINE = s.BSONUMBER and e.IDOPERATIONTYPE = 4 and e.IDSELL <> s.IDSELL "
-    "and e.IDSELL + 0 < f.IDSELL))) NUMB1, "
-    "s.IDPERSON, s.IDPLACE, c.AIRID, coalesce(s.PAYCODE, s.IDPAYTYPE) PAYKIND, "
-    "c.FLIGHT, c.TARIF_CODE, c.COMMISION, c.PRICE, c.PRICEP, c.TAXRU, c.TAXRUP, c.AGS, c.AGSP, c.CKS, c.CKSP, "
-    "c.FUEL, c.FUELP, c.IVU, c.IVUP, c.BACKPAY, c.BACKPAYP, c.BRON, c.BRONP, c.FINE, c.SBORVPD, c.SBORVPDP, "
-    "coalesce(nullif(trim(c.K95NUMBER), ''), nullif(trim(s.K95NUMBER), '')) K95NUMBER, s.BRONNUMBER, "
-    "c.AFES";
+// saleTexts.
+std::string detailColumns(bool penaltyBlank) {
+    std::string columns =
+        "Select s.IDSELL, s.SELLDATE, s.DEPARTUREDATE, s.IDBSO, s.BSOSERIA SERIA, s.BSONUMBER NUMBER, c.CUPONNUMBER, "
+        "s.IDOPERATIONTYPE, s.IDPAYTYPE, s.IDCARRYTYPE, s.IDNUMBER, s.IDBSOFINE, ";
+    // The blank number of the penalty recorded against a blank (the first by
+    // key): a search per row, so only the sections that show it read it, and
+    // on their rows other than sales alone.
+    if (penaltyBlank)
+        columns += "iif(s.IDOPERATIONTYPE = 1, null, (select f.BSONUMBER from SELL f where f.IDBSOFINE = s.BSONUMBER "
+                   "and f.IDOPERATIONTYPE = 4 and f.IDSELL <> s.IDSELL and not exists (select 1 from SELL e "
+                   "where e.IDBSOFINE = s.BSONUMBER and e.IDOPERATIONTYPE = 4 and e.IDSELL <> s.IDSELL "
+                   "and e.IDSELL + 0 < f.IDSELL))) NUMB1, ";
+    return columns +
+           "s.IDPERSON, s.IDPLACE, c.AIRID, coalesce(s.PAYCODE, s.IDPAYTYPE) PAYKIND, "
+           "c.FLIGHT, c.TARIF_CODE, c.COMMISION, c.PRICE, c.PRICEP, c.TAXRU, c.TAXRUP, c.AGS, c.AGSP, c.CKS, c.CKSP, "
+           "c.FUEL, c.FUELP, c.IVU, c.IVUP, c.BACKPAY, c.BACKPAYP, c.BRON, c.BRONP, c.FINE, c.SBORVPD, c.SBORVPDP, "
+           "coalesce(nullif(trim(c.K95NUMBER), ''), nullif(trim(s.K95NUMBER), '')) K95NUMBER, s.BRONNUMBER, "
+           "c.AFES";
+}
 
 using ColumnField = std::pair<int, const char*>;
 
@@ -569,7 +574,8 @@ std::vector<SqlLine> detailChoiceLines() {
 }
 
 std::vector<SqlLine> detailLines(int section, bool byDeparture) {
-    std::vector<SqlLine> lines{kDetailColumns, "From SELL s join CUPON c on c.SELLID = s.IDSELL"};
+    // Cash and bank transfer show the penalty's blank (column 4).
+    std::vector<SqlLine> lines{detailColumns(section <= 2), "From SELL s join CUPON c on c.SELLID = s.IDSELL"};
     // Only cashiers: a cashier whose name no sub-agent bears.
     lines.push_back(SqlLine("left join PERSON pn on pn.IDPERSON = s.IDPERSON").onlyIf(ifSet("OnlyCashiers")));
     lines.push_back(SqlLine("left join Person p on (p.PersonName = pn.PersonName)").onlyIf(ifSet("OnlyCashiers")));

@@ -85,6 +85,22 @@ const std::vector<std::string> kDetailFields{
     "BRON", "BRONP", "FINE", "SBORVPD", "SBORVPDP", "K95NUMBER", "NOTES", "FIRMNAME", "BRONNUMBER", "AFES",
     "PAYTYPENAME"};
 
+// The penalty's blank (NUMB1) is read by the sections that show it, cash
+// and bank transfer, and there on the rows other than sales alone.
+bool readsPenaltyBlank(int section) { return section <= 2; }
+
+std::vector<std::string> detailFields(int section) {
+    std::vector<std::string> fields = kDetailFields;
+    if (readsPenaltyBlank(section)) fields.push_back("NUMB1");
+    return fields;
+}
+
+void hidePenaltyBlankOfSales(int section, std::vector<std::vector<std::string>>& rows) {
+    if (!readsPenaltyBlank(section)) return;
+    for (std::vector<std::string>& row : rows)
+        if (row[8] == "1") row.back() = "<null>";
+}
+
 // The detailed form's sections as the coupon view reads them: by sale date,
 // or the first by the departure range.
 std::vector<SqlLine> detailFromView(int section, bool byDeparture = false) {
@@ -135,9 +151,6 @@ const Period kPeriods[] = {report_test::days(27, 28, 5), report_test::days(1, 31
 
 TEST_F(CouponRowsTest, TheDetailedFormReadsTheViewsRows) {
     const SectionedLayout layout = cashier::cashierDayDetail();
-    // The penalty's blank (NUMB1) is shown on the rows other than sales alone.
-    std::vector<std::string> fields = kDetailFields;
-    fields.push_back("NUMB1");
     for (const Period& period : kPeriods)
         for (const Choice& choice : kChoices) {
             Params params = cashier_test::nothingChosen(period.begin);
@@ -146,10 +159,10 @@ TEST_F(CouponRowsTest, TheDetailedFormReadsTheViewsRows) {
             for (const FillSection& fill : layout.sections) {
                 if (!fill.when.holds(params)) continue;
                 ++section;
+                const std::vector<std::string> fields = detailFields(section);
                 std::vector<std::vector<std::string>> expected =
                     rows(detailFromView(section), {}, {}, period, params, fields);
-                for (std::vector<std::string>& row : expected)
-                    if (row[8] == "1") row.back() = "<null>";
+                hidePenaltyBlankOfSales(section, expected);
                 EXPECT_EQ(rows(fill.lines, fill.joined, layout.lookups, period, params, fields), expected)
                     << choice.name << ", section " << section << ", " << period.begin.day;
                 if (!choice.set) {
@@ -184,8 +197,6 @@ TEST_F(CouponRowsTest, TheDetailedFormByDepartureReadsTheViewsRows) {
         "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (54091, 5409, 10, 1, 90)",
     });
     const SectionedLayout layout = cashier::cashierDayDetail();
-    std::vector<std::string> fields = kDetailFields;
-    fields.push_back("NUMB1");
     const Period period = report_test::days(27, 28, 5);
     for (bool withEnd : {false, true}) {
         Params params = cashier_test::nothingChosen(period.begin);
@@ -197,10 +208,10 @@ TEST_F(CouponRowsTest, TheDetailedFormByDepartureReadsTheViewsRows) {
         for (const FillSection& fill : layout.sections) {
             if (!fill.when.holds(params)) continue;
             ++section;
+            const std::vector<std::string> fields = detailFields(section);
             std::vector<std::vector<std::string>> expected =
                 rows(detailFromView(section, section == 1), {}, {}, period, params, fields);
-            for (std::vector<std::string>& row : expected)
-                if (row[8] == "1") row.back() = "<null>";
+            hidePenaltyBlankOfSales(section, expected);
             EXPECT_EQ(rows(fill.lines, fill.joined, layout.lookups, period, params, fields), expected)
                 << (withEnd ? "with" : "without") << " an end, section " << section;
             if (section <= 2) {
