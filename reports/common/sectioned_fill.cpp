@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/db/query.h"
@@ -167,8 +168,11 @@ public:
         : m_layout(layout), m_params(run.params()), m_period(run.period()), m_lookups(lookups), m_book(book),
           m_at(layout.firstRow), m_inserted(layout.firstRow) {}
 
-    void begin(const FillSection& section) {
+    // The section's rows come as `source` moves on.
+    void begin(const FillSection& section, const ResultRow& source) {
         m_section = &section;
+        m_joined.emplace(source, section.joined, m_lookups);
+        m_row = section.joined.empty() ? &source : &*m_joined;
         m_sums.clear();
         m_groupSums.clear();
         m_rows = 0;
@@ -179,10 +183,9 @@ public:
         if (m_layout.numberRestarts) m_number = 1;
     }
 
-    void write(const ResultRow& source) {
+    void write() {
         const FillSection& section = *m_section;
-        JoinedRow joined(source, section.joined, m_lookups);
-        const ResultRow& row = section.joined.empty() ? source : joined;
+        const ResultRow& row = *m_row;
         if (section.groups) {
             std::string key = row.text(section.groups->keyField);
             if (m_rows > 0 && key != m_groupKey) {
@@ -232,6 +235,8 @@ private:
     const LookupTable& m_lookups;
     workbook::Workbook& m_book;
     const FillSection* m_section = nullptr;
+    std::optional<JoinedRow> m_joined;
+    const ResultRow* m_row = nullptr;
     std::int64_t m_at;
     std::int64_t m_inserted;
     std::int64_t m_number = 1;
@@ -266,8 +271,8 @@ void streamSections(const SectionedLayout& layout, ReportRun& run, workbook::Wor
         if (!section.when.holds(run.params())) continue;
         const std::unique_ptr<db::Statement> statement = run.openCursor(section.lines);
         CursorRow row(*statement);
-        writer.begin(section);
-        while (statement->fetch()) writer.write(row);
+        writer.begin(section, row);
+        while (statement->fetch()) writer.write();
         writer.end();
     }
 }
@@ -312,10 +317,10 @@ void fillSectioned(const SectionedLayout& layout, ReportRun& run, workbook::Work
     for (size_t s = 0; s < sections.size(); ++s) {
         const db::Dataset& rows = *results[s];
         HeldRow row(rows);
-        writer.begin(*sections[s]);
+        writer.begin(*sections[s], row);
         for (size_t i = 0; i < rows.rowCount(); ++i) {
             row.moveTo(i);
-            writer.write(row);
+            writer.write();
         }
         writer.end();
     }
