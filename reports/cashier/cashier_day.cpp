@@ -573,6 +573,11 @@ std::vector<SqlLine> detailChoiceLines() {
     };
 }
 
+// Cash and bank transfer by sale date come in the sale date's index order,
+// the sales of one instant then put in order by blank and coupon in
+// memory: the server would sort every wide row of the period for it.
+bool byDateRuns(int section, bool byDeparture) { return section <= 2 && !byDeparture; }
+
 std::vector<SqlLine> detailLines(int section, bool byDeparture) {
     // Cash and bank transfer show the penalty's blank (column 4).
     std::vector<SqlLine> lines{detailColumns(section <= 2), "From SELL s join CUPON c on c.SELLID = s.IDSELL"};
@@ -613,14 +618,15 @@ std::vector<SqlLine> detailLines(int section, bool byDeparture) {
     }
     lines.push_back(SqlLine("and p.SUBMORVEL is null").onlyIf(ifSet("OnlyCashiers")));
     // The coupon number last only keeps the rows of one ticket in their order.
-    lines.push_back(section == 1   ? "Order by s.SellDate, s.IDBSO, s.BSONUMBER, c.CuponNumber asc"
-                    : section == 2 ? "Order by s.SELLDATE asc, s.IDBSO, s.BSONUMBER asc, c.CuponNumber"
-                                   : "Order by s.IDBSO, s.BSOSERIA asc, s.BSONUMBER asc, c.CuponNumber");
+    if (byDateRuns(section, byDeparture)) lines.push_back("Order by s.SellDate");
+    else if (section == 1) lines.push_back("Order by s.SellDate, s.IDBSO, s.BSONUMBER, c.CuponNumber asc");
+    else lines.push_back("Order by s.IDBSO, s.BSOSERIA asc, s.BSONUMBER asc, c.CuponNumber");
     return lines;
 }
 
 FillSection detailSection(int section, bool byDeparture, std::vector<FillColumn> columns) {
     FillSection fill{detailLines(section, byDeparture), {}, std::move(columns)};
+    if (byDateRuns(section, byDeparture)) fill.runOrder = RunOrder{"SELLDATE", {"IDBSO", "NUMBER", "CUPONNUMBER"}};
     fill.joined = detailPenalties(section, byDeparture);
     for (auto [field, value] : std::initializer_list<std::pair<const char*, int>>{{"NOTES", 0}, {"PASSENGERNAME", 1}, {"FIRMNAME", 2}})
         fill.joined.push_back({field, "SaleTexts", value, {"IDSELL"}});

@@ -2,8 +2,9 @@
 // sale and coupon tables and join the directories' names in memory. Their
 // rows must be the ones the wide coupon views give, value for value and in
 // the same order, over the cashier office's May plus a few rows at the
-// edges: a sale at the first instant of the period and one at the first
-// instant after it, a cashier and a place of sale without directory rows
+// edges: sales of one instant stored against their order, a sale at the
+// first instant of the period and one at the first instant after it, a
+// cashier and a place of sale without directory rows
 // or with them, a passenger of a firm, К-95 numbers on the coupon and on
 // the sale, a sale without a pay code, the refund of a blank sold in an
 // earlier period and penalties recorded against refunded blanks.
@@ -48,31 +49,44 @@ protected:
             "insert into SELL (IDSELL, IDBSO, IDPAYTYPE, IDOPERATIONTYPE, IDPERSON, SELLDATE, BSONUMBER) "
             "values (5403, 13, 3, 1, 502, '28.05.2024 12:00', '5400000003')",
             "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (54031, 5403, 10, 1, 70)",
+            // sales of one instant in cash and by bank transfer, each pair
+            // stored against their order (the larger blank number first, a
+            // ticket's second coupon before its first)
+            "insert into SELL (IDSELL, IDBSO, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, SELLDATE, BSONUMBER) "
+            "values (5410, 13, 1, 1, 1, 501, '27.05.2024 10:00', '5400000011')",
+            "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (54102, 5410, 10, 2, 0)",
+            "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (54101, 5410, 10, 1, 110)",
+            "insert into SELL (IDSELL, IDBSO, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, SELLDATE, BSONUMBER) "
+            "values (5411, 13, 1, 1, 1, 502, '27.05.2024 10:00', '5400000010')",
+            "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (54111, 5411, 10, 1, 120)",
+            "insert into SELL (IDSELL, IDBSO, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, SELLDATE, BSONUMBER) "
+            "values (5412, 13, 2, 2, 1, 501, '27.05.2024 10:00', '5400000013')",
+            "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (54121, 5412, 10, 1, 130)",
+            "insert into SELL (IDSELL, IDBSO, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, SELLDATE, BSONUMBER) "
+            "values (5413, 13, 2, 2, 1, 502, '27.05.2024 10:00', '5400000012')",
+            "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (54131, 5413, 10, 1, 140)",
             // a penalty against the earlier period's refunded blank
             "insert into SELL (IDSELL, IDBSO, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, SELLDATE, BSONUMBER, "
             "IDBSOFINE, PRICE) values (5405, 13, 1, 1, 4, 501, '28.05.2024 13:00', '5400000005', '5300000009', 40)",
         });
     }
 
-    // The rows of `lines`, each field of `fields` as text ("<null>" for NULL),
-    // joined through the layout's lookups read whole.
-    std::vector<std::vector<std::string>> rows(const std::vector<SqlLine>& lines,
-                                               const std::vector<JoinedField>& joined,
-                                               const std::vector<KeyLookup>& lookups, const Period& period,
-                                               const Params& params, const std::vector<std::string>& fields) {
+    // The rows of the section in the order it gives them, each field of
+    // `fields` as text ("<null>" for NULL), joined through the layout's
+    // lookups read whole.
+    std::vector<std::vector<std::string>> rows(const FillSection& section, const std::vector<KeyLookup>& lookups,
+                                               const Period& period, const Params& params,
+                                               const std::vector<std::string>& fields) {
         ReportRun run(connection(), period, params);
         LookupTable table;
         for (const KeyLookup& lookup : lookups)
             if (lookup.when.holds(params)) table[lookup.name] = {&lookup, readKeyLookup(lookup, {}, run)};
         std::vector<std::vector<std::string>> result;
-        const std::unique_ptr<db::Statement> statement = run.openCursor(lines);
-        CursorRow cursor(*statement);
-        JoinedRow row(cursor, joined, table);
-        while (statement->fetch()) {
+        forEachSectionRow(section, run, table, [&](const ResultRow& row) {
             std::vector<std::string>& texts = result.emplace_back();
             for (const std::string& field : fields)
                 texts.push_back(row.isNull(field) ? "<null>" : row.text(field));
-        }
+        });
         return result;
     }
 };
@@ -161,9 +175,9 @@ TEST_F(CouponRowsTest, TheDetailedFormReadsTheViewsRows) {
                 ++section;
                 const std::vector<std::string> fields = detailFields(section);
                 std::vector<std::vector<std::string>> expected =
-                    rows(detailFromView(section), {}, {}, period, params, fields);
+                    rows(FillSection{detailFromView(section)}, {}, period, params, fields);
                 hidePenaltyBlankOfSales(section, expected);
-                EXPECT_EQ(rows(fill.lines, fill.joined, layout.lookups, period, params, fields), expected)
+                EXPECT_EQ(rows(fill, layout.lookups, period, params, fields), expected)
                     << choice.name << ", section " << section << ", " << period.begin.day;
                 if (!choice.set) {
                     EXPECT_FALSE(expected.empty()) << "section " << section << ", " << period.begin.day;
@@ -210,9 +224,9 @@ TEST_F(CouponRowsTest, TheDetailedFormByDepartureReadsTheViewsRows) {
             ++section;
             const std::vector<std::string> fields = detailFields(section);
             std::vector<std::vector<std::string>> expected =
-                rows(detailFromView(section, section == 1), {}, {}, period, params, fields);
+                rows(FillSection{detailFromView(section, section == 1)}, {}, period, params, fields);
             hidePenaltyBlankOfSales(section, expected);
-            EXPECT_EQ(rows(fill.lines, fill.joined, layout.lookups, period, params, fields), expected)
+            EXPECT_EQ(rows(fill, layout.lookups, period, params, fields), expected)
                 << (withEnd ? "with" : "without") << " an end, section " << section;
             if (section <= 2) {
                 EXPECT_FALSE(expected.empty()) << (withEnd ? "with" : "without") << " an end, section " << section;
@@ -260,8 +274,8 @@ TEST_F(CouponRowsTest, TheDailyReportReadsTheViewsRows) {
                 std::vector<std::string> fields = kDailyFields;
                 if (section > 3) fields.push_back("FINE1");
                 const FillSection& fill = layout.sections[static_cast<size_t>(section - 1)];
-                EXPECT_EQ(rows(fill.lines, fill.joined, layout.lookups, period, params, fields),
-                          rows(dailyFromView(section), {}, {}, period, params, fields))
+                EXPECT_EQ(rows(fill, layout.lookups, period, params, fields),
+                          rows(FillSection{dailyFromView(section)}, {}, period, params, fields))
                     << person << ", section " << section << ", " << period.begin.day;
             }
         }
