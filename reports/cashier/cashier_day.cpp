@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -573,9 +574,11 @@ std::vector<SqlLine> detailChoiceLines() {
     };
 }
 
-// Cash and bank transfer by sale date come in the sale date's index order,
-// the sales of one instant then put in order by blank and coupon in
-// memory: the server would sort every wide row of the period for it.
+// The server would sort every wide row of a section. Cash and bank
+// transfer by sale date come in the sale date's index order instead, the
+// sales of one instant then put in order by blank and coupon in memory;
+// the order part and the vouchers, a small share of the period's sales
+// in an order no index gives, are put in order in memory whole.
 bool byDateRuns(int section, bool byDeparture) { return section <= 2 && !byDeparture; }
 
 std::vector<SqlLine> detailLines(int section, bool byDeparture) {
@@ -617,16 +620,21 @@ std::vector<SqlLine> detailLines(int section, bool byDeparture) {
         break;
     }
     lines.push_back(SqlLine("and p.SUBMORVEL is null").onlyIf(ifSet("OnlyCashiers")));
-    // The coupon number last only keeps the rows of one ticket in their order.
     if (byDateRuns(section, byDeparture)) lines.push_back("Order by s.SellDate");
     else if (section == 1) lines.push_back("Order by s.SellDate, s.IDBSO, s.BSONUMBER, c.CuponNumber asc");
-    else lines.push_back("Order by s.IDBSO, s.BSOSERIA asc, s.BSONUMBER asc, c.CuponNumber");
     return lines;
+}
+
+// The coupon number last only keeps the rows of one ticket in their order.
+std::optional<RunOrder> detailOrder(int section, bool byDeparture) {
+    if (byDateRuns(section, byDeparture)) return RunOrder{"SELLDATE", {"IDBSO", "NUMBER", "CUPONNUMBER"}};
+    if (section <= 2) return std::nullopt;
+    return RunOrder{"", {"IDBSO", "SERIA", "NUMBER", "CUPONNUMBER"}};
 }
 
 FillSection detailSection(int section, bool byDeparture, std::vector<FillColumn> columns) {
     FillSection fill{detailLines(section, byDeparture), {}, std::move(columns)};
-    if (byDateRuns(section, byDeparture)) fill.runOrder = RunOrder{"SELLDATE", {"IDBSO", "NUMBER", "CUPONNUMBER"}};
+    fill.runOrder = detailOrder(section, byDeparture);
     fill.joined = detailPenalties(section, byDeparture);
     for (auto [field, value] : std::initializer_list<std::pair<const char*, int>>{{"NOTES", 0}, {"PASSENGERNAME", 1}, {"FIRMNAME", 2}})
         fill.joined.push_back({field, "SaleTexts", value, {"IDSELL"}});

@@ -287,10 +287,12 @@ public:
     explicit Run(const RunOrder& order) : m_order(order) {}
 
     // Whether `row` begins another run than the rows added so far.
-    bool endedBy(const ResultRow& row) const { return !m_rows.empty() && row.value(m_order.field) != m_value; }
+    bool endedBy(const ResultRow& row) const {
+        return !m_order.field.empty() && !m_rows.empty() && row.value(m_order.field) != m_value;
+    }
 
     void add(const ResultRow& row, std::size_t place) {
-        if (m_rows.empty()) m_value = row.value(m_order.field);
+        if (m_rows.empty() && !m_order.field.empty()) m_value = row.value(m_order.field);
         Keyed& keyed = m_rows.emplace_back();
         keyed.place = place;
         keyed.key.reserve(m_order.fields.size());

@@ -120,12 +120,13 @@ struct GroupSubtotals {
     int gap = 1;
 };
 
-// The order of a section whose statement orders its rows by one field
-// alone (so the server walks that field's index instead of sorting every
-// wide row): each run of rows with one value of `field` is held in a
-// compact form until the next run begins and put in the order of `fields`
-// (NULL first, numbers as numbers, text in the server's order, trailing
-// blanks ignored), keeping the statement's order where they are equal.
+// The order of a section put in order in memory rather than by the server
+// sorting every wide row: each run of rows with one value of `field` (the
+// statement orders by it alone, walking its index) is held in a compact
+// form until the next run begins and put in the order of `fields` (NULL
+// first, numbers as numbers, text in the server's order, trailing blanks
+// ignored), keeping the statement's order where they are equal. Without a
+// field the whole section is one run, held to its end.
 struct RunOrder {
     std::string field;
     std::vector<std::string> fields;

@@ -2,7 +2,8 @@
 // sale and coupon tables and join the directories' names in memory. Their
 // rows must be the ones the wide coupon views give, value for value and in
 // the same order, over the cashier office's May plus a few rows at the
-// edges: sales of one instant stored against their order, a sale at the
+// edges: sales stored against their order (of one instant; order-part
+// and voucher sales by series and number), a sale at the
 // first instant of the period and one at the first instant after it, a
 // cashier and a place of sale without directory rows
 // or with them, a passenger of a firm, К-95 numbers on the coupon and on
@@ -65,6 +66,24 @@ protected:
             "insert into SELL (IDSELL, IDBSO, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, SELLDATE, BSONUMBER) "
             "values (5413, 13, 2, 2, 1, 502, '27.05.2024 10:00', '5400000012')",
             "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (54131, 5413, 10, 1, 140)",
+            // order-part and voucher sales stored against their order: a larger
+            // number first, a later series before an earlier one and none
+            "insert into SELL (IDSELL, IDBSO, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, SELLDATE, BSONUMBER) "
+            "values (5414, 13, 7, 7, 1, 501, '27.05.2024 11:00', '5400000015')",
+            "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE, PRICEP) values (54142, 5414, 10, 2, 0, 0)",
+            "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE, PRICEP) values (54141, 5414, 10, 1, 150, 50)",
+            "insert into SELL (IDSELL, IDBSO, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, SELLDATE, BSONUMBER) "
+            "values (5415, 13, 7, 7, 1, 502, '27.05.2024 12:00', '5400000014')",
+            "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE, PRICEP) values (54151, 5415, 10, 1, 160, 60)",
+            "insert into SELL (IDSELL, IDBSO, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, SELLDATE, BSOSERIA, "
+            "BSONUMBER) values (5416, 13, 3, 3, 1, 501, '27.05.2024 13:00', 'Б', '5400000016')",
+            "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (54161, 5416, 10, 1, 170)",
+            "insert into SELL (IDSELL, IDBSO, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, SELLDATE, BSOSERIA, "
+            "BSONUMBER) values (5417, 13, 4, 4, 1, 502, '27.05.2024 14:00', 'А', '5400000017')",
+            "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (54171, 5417, 10, 1, 180)",
+            "insert into SELL (IDSELL, IDBSO, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, SELLDATE, BSONUMBER) "
+            "values (5418, 13, 3, 3, 1, 501, '27.05.2024 15:00', '5400000018')",
+            "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (54181, 5418, 10, 1, 190)",
             // a penalty against the earlier period's refunded blank
             "insert into SELL (IDSELL, IDBSO, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, SELLDATE, BSONUMBER, "
             "IDBSOFINE, PRICE) values (5405, 13, 1, 1, 4, 501, '28.05.2024 13:00', '5400000005', '5300000009', 40)",
