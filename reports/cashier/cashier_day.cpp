@@ -393,8 +393,15 @@ FillColumn lookedUp(int column, const char* lookup, int value, RowCondition only
     return c;
 }
 
+// The names the custom cells read, made once: a row finds a field again by
+// the address of the name it was asked by.
+const std::string kRouteLookup = "Route";
+const std::string kCouponNumber = "CUPONNUMBER";
+const std::string kFineCommissionField = "COMMISION1";
+const std::vector<std::string> kFines{"FINE", "FINE1", "FINE2"};
+
 std::string routeOf(const FillRow& row) {
-    const std::vector<db::Value>* route = row.lookup("Route");
+    const std::vector<db::Value>* route = row.lookup(kRouteLookup);
     return route ? route->front().toString() : std::string();
 }
 
@@ -442,18 +449,18 @@ std::vector<FillColumn> cashColumns() {
     c.push_back(amount(16, {"SBORVPD"}, Kind::Double, kFirst));
     // The fine: none on a sale, the coupon's and both joins' on any other row.
     c.push_back(amount(17, {}, Kind::Kopecks, {{kFirstCoupon, kSaleRow}}));
-    c.push_back(amount(17, {"FINE", "FINE1", "FINE2"}, Kind::Kopecks, {{kFirstCoupon, kNonSaleRow}}));
+    c.push_back(amount(17, kFines, Kind::Kopecks, {{kFirstCoupon, kNonSaleRow}}));
     FillColumn fineCommission{18, CellRule::Custom};
     fineCommission.onlyIf = {{kFirstCoupon, kNonSaleRow}};
     fineCommission.custom = [](const FillRow& row) -> std::optional<workbook::CellValue> {
-        if (row.row().sum({"FINE", "FINE1", "FINE2"}) == 0.0) return std::nullopt;
-        return workbook::CellValue(row.row().number("COMMISION1"));
+        if (row.row().sum(kFines) == 0.0) return std::nullopt;
+        return workbook::CellValue(row.row().number(kFineCommissionField));
     };
     c.push_back(fineCommission);
     std::vector<std::string> total{"PRICE", "TAXRU", "TAXRUFINE", "FUEL", "BRON", "IVU", "AGS", "CKS"};
     total.insert(total.end(), kDetailRefundFee.begin(), kDetailRefundFee.end());
     c.push_back(amount(19, total, Kind::Kopecks, {{kFirstCoupon, kSaleRow}}));
-    for (const char* fine : {"FINE", "FINE1", "FINE2"}) total.push_back(fine);
+    total.insert(total.end(), kFines.begin(), kFines.end());
     c.push_back(amount(19, total, Kind::Kopecks, {{kFirstCoupon, kNonSaleRow}}));
     addCommonColumns(c);
     c.push_back(label(24, kOperationLabels));
@@ -463,9 +470,8 @@ std::vector<FillColumn> cashColumns() {
     FillColumn leg{26, CellRule::Custom};
     leg.onlyIf = {{fieldIsNot("CUPONNUMBER", 1)}};
     leg.custom = [](const FillRow& row) {
-        return std::optional(workbook::CellValue(routeLeg(routeOf(row), row.row().value("CUPONNUMBER").isNull()
-                                                                           ? 0
-                                                                           : row.row().value("CUPONNUMBER").toInt64())));
+        const db::Value coupon = row.row().value(kCouponNumber);
+        return std::optional(workbook::CellValue(routeLeg(routeOf(row), coupon.isNull() ? 0 : coupon.toInt64())));
     };
     c.push_back(leg);
     FillColumn afes = amount(30, {"AFES"});
