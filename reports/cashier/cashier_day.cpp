@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -336,21 +337,26 @@ KeyLookup saleTexts(bool byDeparture) {
 // The columns the sections write or test, and the keys of the lookups,
 // from the sale and coupon tables; the directories' names are joined from
 // the directories read once (sale_directories.h), the widest texts from
-// saleTexts. The blank number of the penalty recorded against a blank (the
-// first by key) is shown on the rows other than sales alone, so only those
-// seek it.
-const char* const kDetailColumns =
-    "Select s.IDSELL, s.SELLDATE, s.DEPARTUREDATE, s.IDBSO, s.BSOSERIA SERIA, s.BSONUMBER NUMBER, c.CUPONNUMBER, "
-    "s.IDOPERATIONTYPE, s.IDPAYTYPE, s.IDCARRYTYPE, s.IDNUMBER, s.IDBSOFINE, "
-    "iif(s.IDOPERATIONTYPE = 1, null, (select f.BSONUMBER from SELL f where f.IDBSOFINE = s.BSONUMBER "
-    "and f.IDOPERATIONTYPE = 4 and f.IDSELL <> s.IDSELL and not exists (select 1 from SELL e "
-    "where e.IDBSOFINE = s.BSONUMBER and e.IDOPERATIONTYPE = 4 and e.IDSELL <> s.IDSELL "
-    "and e.IDSELL + 0 < f.IDSELL))) NUMB1, "
-    "s.IDPERSON, s.IDPLACE, c.AIRID, coalesce(s.PAYCODE, s.IDPAYTYPE) PAYKIND, "
-    "c.FLIGHT, c.TARIF_CODE, c.COMMISION, c.PRICE, c.PRICEP, c.TAXRU, c.TAXRUP, c.AGS, c.AGSP, c.CKS, c.CKSP, "
-    "c.FUEL, c.FUELP, c.IVU, c.IVUP, c.BACKPAY, c.BACKPAYP, c.BRON, c.BRONP, c.FINE, c.SBORVPD, c.SBORVPDP, "
-    "coalesce(nullif(trim(c.K95NUMBER), ''), nullif(trim(s.K95NUMBER), '')) K95NUMBER, s.BRONNUMBER, "
-    "c.AFES";
+// saleTexts.
+std::string detailColumns(bool penaltyBlank) {
+    std::string columns =
+        "Select s.IDSELL, s.SELLDATE, s.DEPARTUREDATE, s.IDBSO, s.BSOSERIA SERIA, s.BSONUMBER NUMBER, c.CUPONNUMBER, "
+        "s.IDOPERATIONTYPE, s.IDPAYTYPE, s.IDCARRYTYPE, s.IDNUMBER, s.IDBSOFINE, ";
+    // The blank number of the penalty recorded against a blank (the first by
+    // key): a search per row, so only the sections that show it read it, and
+    // on their rows other than sales alone.
+    if (penaltyBlank)
+        columns += "iif(s.IDOPERATIONTYPE = 1, null, (select f.BSONUMBER from SELL f where f.IDBSOFINE = s.BSONUMBER "
+                   "and f.IDOPERATIONTYPE = 4 and f.IDSELL <> s.IDSELL and not exists (select 1 from SELL e "
+                   "where e.IDBSOFINE = s.BSONUMBER and e.IDOPERATIONTYPE = 4 and e.IDSELL <> s.IDSELL "
+                   "and e.IDSELL + 0 < f.IDSELL))) NUMB1, ";
+    return columns +
+           "s.IDPERSON, s.IDPLACE, c.AIRID, coalesce(s.PAYCODE, s.IDPAYTYPE) PAYKIND, "
+           "c.FLIGHT, c.TARIF_CODE, c.COMMISION, c.PRICE, c.PRICEP, c.TAXRU, c.TAXRUP, c.AGS, c.AGSP, c.CKS, c.CKSP, "
+           "c.FUEL, c.FUELP, c.IVU, c.IVUP, c.BACKPAY, c.BACKPAYP, c.BRON, c.BRONP, c.FINE, c.SBORVPD, c.SBORVPDP, "
+           "coalesce(nullif(trim(c.K95NUMBER), ''), nullif(trim(s.K95NUMBER), '')) K95NUMBER, s.BRONNUMBER, "
+           "c.AFES";
+}
 
 using ColumnField = std::pair<int, const char*>;
 
@@ -387,8 +393,15 @@ FillColumn lookedUp(int column, const char* lookup, int value, RowCondition only
     return c;
 }
 
+// The names the custom cells read, made once: a row finds a field again by
+// the address of the name it was asked by.
+const std::string kRouteLookup = "Route";
+const std::string kCouponNumber = "CUPONNUMBER";
+const std::string kFineCommissionField = "COMMISION1";
+const std::vector<std::string> kFines{"FINE", "FINE1", "FINE2"};
+
 std::string routeOf(const FillRow& row) {
-    const std::vector<db::Value>* route = row.lookup("Route");
+    const std::vector<db::Value>* route = row.lookup(kRouteLookup);
     return route ? route->front().toString() : std::string();
 }
 
@@ -436,18 +449,18 @@ std::vector<FillColumn> cashColumns() {
     c.push_back(amount(16, {"SBORVPD"}, Kind::Double, kFirst));
     // The fine: none on a sale, the coupon's and both joins' on any other row.
     c.push_back(amount(17, {}, Kind::Kopecks, {{kFirstCoupon, kSaleRow}}));
-    c.push_back(amount(17, {"FINE", "FINE1", "FINE2"}, Kind::Kopecks, {{kFirstCoupon, kNonSaleRow}}));
+    c.push_back(amount(17, kFines, Kind::Kopecks, {{kFirstCoupon, kNonSaleRow}}));
     FillColumn fineCommission{18, CellRule::Custom};
     fineCommission.onlyIf = {{kFirstCoupon, kNonSaleRow}};
     fineCommission.custom = [](const FillRow& row) -> std::optional<workbook::CellValue> {
-        if (row.row().sum({"FINE", "FINE1", "FINE2"}) == 0.0) return std::nullopt;
-        return workbook::CellValue(row.row().number("COMMISION1"));
+        if (row.row().sum(kFines) == 0.0) return std::nullopt;
+        return workbook::CellValue(row.row().number(kFineCommissionField));
     };
     c.push_back(fineCommission);
     std::vector<std::string> total{"PRICE", "TAXRU", "TAXRUFINE", "FUEL", "BRON", "IVU", "AGS", "CKS"};
     total.insert(total.end(), kDetailRefundFee.begin(), kDetailRefundFee.end());
     c.push_back(amount(19, total, Kind::Kopecks, {{kFirstCoupon, kSaleRow}}));
-    for (const char* fine : {"FINE", "FINE1", "FINE2"}) total.push_back(fine);
+    total.insert(total.end(), kFines.begin(), kFines.end());
     c.push_back(amount(19, total, Kind::Kopecks, {{kFirstCoupon, kNonSaleRow}}));
     addCommonColumns(c);
     c.push_back(label(24, kOperationLabels));
@@ -457,9 +470,8 @@ std::vector<FillColumn> cashColumns() {
     FillColumn leg{26, CellRule::Custom};
     leg.onlyIf = {{fieldIsNot("CUPONNUMBER", 1)}};
     leg.custom = [](const FillRow& row) {
-        return std::optional(workbook::CellValue(routeLeg(routeOf(row), row.row().value("CUPONNUMBER").isNull()
-                                                                           ? 0
-                                                                           : row.row().value("CUPONNUMBER").toInt64())));
+        const db::Value coupon = row.row().value(kCouponNumber);
+        return std::optional(workbook::CellValue(routeLeg(routeOf(row), coupon.isNull() ? 0 : coupon.toInt64())));
     };
     c.push_back(leg);
     FillColumn afes = amount(30, {"AFES"});
@@ -568,8 +580,16 @@ std::vector<SqlLine> detailChoiceLines() {
     };
 }
 
+// The server would sort every wide row of a section. Cash and bank
+// transfer by sale date come in the sale date's index order instead, the
+// sales of one instant then put in order by blank and coupon in memory;
+// the order part and the vouchers, a small share of the period's sales
+// in an order no index gives, are put in order in memory whole.
+bool byDateRuns(int section, bool byDeparture) { return section <= 2 && !byDeparture; }
+
 std::vector<SqlLine> detailLines(int section, bool byDeparture) {
-    std::vector<SqlLine> lines{kDetailColumns, "From SELL s join CUPON c on c.SELLID = s.IDSELL"};
+    // Cash and bank transfer show the penalty's blank (column 4).
+    std::vector<SqlLine> lines{detailColumns(section <= 2), "From SELL s join CUPON c on c.SELLID = s.IDSELL"};
     // Only cashiers: a cashier whose name no sub-agent bears.
     lines.push_back(SqlLine("left join PERSON pn on pn.IDPERSON = s.IDPERSON").onlyIf(ifSet("OnlyCashiers")));
     lines.push_back(SqlLine("left join Person p on (p.PersonName = pn.PersonName)").onlyIf(ifSet("OnlyCashiers")));
@@ -606,15 +626,21 @@ std::vector<SqlLine> detailLines(int section, bool byDeparture) {
         break;
     }
     lines.push_back(SqlLine("and p.SUBMORVEL is null").onlyIf(ifSet("OnlyCashiers")));
-    // The coupon number last only keeps the rows of one ticket in their order.
-    lines.push_back(section == 1   ? "Order by s.SellDate, s.IDBSO, s.BSONUMBER, c.CuponNumber asc"
-                    : section == 2 ? "Order by s.SELLDATE asc, s.IDBSO, s.BSONUMBER asc, c.CuponNumber"
-                                   : "Order by s.IDBSO, s.BSOSERIA asc, s.BSONUMBER asc, c.CuponNumber");
+    if (byDateRuns(section, byDeparture)) lines.push_back("Order by s.SellDate");
+    else if (section == 1) lines.push_back("Order by s.SellDate, s.IDBSO, s.BSONUMBER, c.CuponNumber asc");
     return lines;
+}
+
+// The coupon number last only keeps the rows of one ticket in their order.
+std::optional<RunOrder> detailOrder(int section, bool byDeparture) {
+    if (byDateRuns(section, byDeparture)) return RunOrder{"SELLDATE", {"IDBSO", "NUMBER", "CUPONNUMBER"}};
+    if (section <= 2) return std::nullopt;
+    return RunOrder{"", {"IDBSO", "SERIA", "NUMBER", "CUPONNUMBER"}};
 }
 
 FillSection detailSection(int section, bool byDeparture, std::vector<FillColumn> columns) {
     FillSection fill{detailLines(section, byDeparture), {}, std::move(columns)};
+    fill.runOrder = detailOrder(section, byDeparture);
     fill.joined = detailPenalties(section, byDeparture);
     for (auto [field, value] : std::initializer_list<std::pair<const char*, int>>{{"NOTES", 0}, {"PASSENGERNAME", 1}, {"FIRMNAME", 2}})
         fill.joined.push_back({field, "SaleTexts", value, {"IDSELL"}});

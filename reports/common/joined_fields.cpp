@@ -1,36 +1,57 @@
 #include "reports/common/joined_fields.h"
 
+#include <cstddef>
 #include <stdexcept>
-
-#include <cctype>
 
 namespace reports {
 
 namespace {
 
+// Field names are ASCII: a byte compare beats the locale's toupper, and
+// this runs for every field of every row.
+char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 bool sameName(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
+        if (upper(a[i]) != upper(b[i])) return false;
     return true;
 }
 
+// Names met at ever new places (temporaries) would fill the cache with
+// every row.
+constexpr std::size_t kAddressesKept = 256;
+
 }  // namespace
 
-db::Value JoinedRow::value(const std::string& field) const {
+const JoinedRow::Named& JoinedRow::named(const std::string& field) const {
+    // A string at an address met before may since hold another name (a
+    // temporary's place reused): the text decides.
+    auto known = m_byAddress.find(&field);
+    if (known != m_byAddress.end() && known->second.name == field) return known->second;
+    if (known == m_byAddress.end() && m_byAddress.size() >= kAddressesKept) m_byAddress.clear();
+    Named found{field};
     for (const JoinedField& joined : m_fields) {
         if (!sameName(joined.field, field)) continue;
         auto it = m_lookups.find(joined.lookup);
         if (it == m_lookups.end()) throw std::out_of_range("Отчет не читает " + joined.lookup);
-        if (!holds(joined.onlyIf, m_row)) return db::Value();
-        for (const std::string& key : joined.keyFields)
-            if (m_row.isNull(key)) return db::Value();
-        const std::vector<db::Value>* values = it->second.second.find(lookupKey(m_row, joined.keyFields));
-        if (!values || joined.value < 0 || static_cast<size_t>(joined.value) >= values->size()) return db::Value();
-        return (*values)[static_cast<size_t>(joined.value)];
+        found.joined = &joined;
+        found.values = &it->second.second;
+        break;
     }
-    return m_row.value(field);
+    return m_byAddress[&field] = std::move(found);
+}
+
+db::Value JoinedRow::value(const std::string& field) const {
+    const Named& name = named(field);
+    if (!name.joined) return m_row.value(field);
+    const JoinedField& joined = *name.joined;
+    if (!holds(joined.onlyIf, m_row)) return db::Value();
+    for (const std::string& key : joined.keyFields)
+        if (m_row.isNull(key)) return db::Value();
+    const std::vector<db::Value>* values = name.values->find(lookupKey(m_row, joined.keyFields));
+    if (!values || joined.value < 0 || static_cast<size_t>(joined.value) >= values->size()) return db::Value();
+    return (*values)[static_cast<size_t>(joined.value)];
 }
 
 }  // namespace reports

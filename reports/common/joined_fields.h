@@ -18,6 +18,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -39,7 +40,11 @@ struct JoinedField {
 using LookupTable = std::map<std::string, std::pair<const KeyLookup*, LookupValues>>;
 
 // A row with joined fields: a joined field's name reads the lookup, any
-// other the row itself. Names compare without regard to case.
+// other the row itself. Names compare without regard to case. It follows
+// `row` as that moves on, so one serves all of a query's rows; what a name
+// is (a joined field or the row's own) is found once per name, as a
+// caller names a field by the same string on every row (a layout's), by
+// the string's address, checked against its text.
 class JoinedRow final : public ResultRow {
 public:
     JoinedRow(const ResultRow& row, const std::vector<JoinedField>& fields, const LookupTable& lookups)
@@ -49,9 +54,17 @@ public:
     db::Value value(const std::string& field) const override;
 
 private:
+    struct Named {
+        std::string name;
+        const JoinedField* joined = nullptr;  // nullptr: the row's own field
+        const LookupValues* values = nullptr;
+    };
+    const Named& named(const std::string& field) const;
+
     const ResultRow& m_row;
     const std::vector<JoinedField>& m_fields;
     const LookupTable& m_lookups;
+    mutable std::unordered_map<const std::string*, Named> m_byAddress;
 };
 
 }  // namespace reports

@@ -73,13 +73,15 @@ class CursorRow final : public ResultRow {
 public:
     explicit CursorRow(const db::Statement& statement) : m_statement(statement) {}
     db::Value value(const std::string& field) const override;
+    // The statement's column of the field. Throws db::Error (Usage) naming
+    // a field the result does not have.
+    size_t columnOf(const std::string& field) const;
 
 private:
     struct Named {
         std::string name;
         size_t column = 0;
     };
-    size_t columnOf(const std::string& field) const;
 
     const db::Statement& m_statement;
     mutable std::unordered_map<std::string, size_t> m_columns;

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/db/query.h"
@@ -179,10 +180,9 @@ public:
         if (m_layout.numberRestarts) m_number = 1;
     }
 
-    void write(const ResultRow& source) {
+    // The section's next row, its joined fields with it.
+    void write(const ResultRow& row) {
         const FillSection& section = *m_section;
-        JoinedRow joined(source, section.joined, m_lookups);
-        const ResultRow& row = section.joined.empty() ? source : joined;
         if (section.groups) {
             std::string key = row.text(section.groups->keyField);
             if (m_rows > 0 && key != m_groupKey) {
@@ -255,6 +255,165 @@ void addReadLookups(const SectionedLayout& layout, ReportRun& run, std::vector<K
     }
 }
 
+// -1, 0 or 1 as the server orders two values of one column ascending:
+// NULL first, text byte by byte with blanks padding the shorter.
+int compareAsOrdered(const db::Value& a, const db::Value& b) {
+    using Kind = db::Value::Kind;
+    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull() ? 0 : a.isNull() ? -1 : 1;
+    if (a.kind() == Kind::Text && b.kind() == Kind::Text) {
+        const std::string& x = a.text();
+        const std::string& y = b.text();
+        for (std::size_t i = 0; i < std::max(x.size(), y.size()); ++i) {
+            const auto cx = static_cast<unsigned char>(i < x.size() ? x[i] : ' ');
+            const auto cy = static_cast<unsigned char>(i < y.size() ? y[i] : ' ');
+            if (cx != cy) return cx < cy ? -1 : 1;
+        }
+        return 0;
+    }
+    if (a.kind() == Kind::DateTime && b.kind() == Kind::DateTime) {
+        const auto order = a.dateTime() <=> b.dateTime();
+        return order < 0 ? -1 : order > 0 ? 1 : 0;
+    }
+    if (a.kind() == Kind::Integer && b.kind() == Kind::Integer)
+        return a.integer() < b.integer() ? -1 : a.integer() > b.integer() ? 1 : 0;
+    const double x = a.toDouble(), y = b.toDouble();
+    return x < y ? -1 : x > y ? 1 : 0;
+}
+
+// The rows of one run of a RunOrder, each by its place (a held row's
+// index, a packed row's), put in order when the run ends.
+class Run {
+public:
+    explicit Run(const RunOrder& order) : m_order(order) {}
+
+    // Whether `row` begins another run than the rows added so far.
+    bool endedBy(const ResultRow& row) const {
+        return !m_order.field.empty() && !m_rows.empty() && row.value(m_order.field) != m_value;
+    }
+
+    void add(const ResultRow& row, std::size_t place) {
+        if (m_rows.empty() && !m_order.field.empty()) m_value = row.value(m_order.field);
+        Keyed& keyed = m_rows.emplace_back();
+        keyed.place = place;
+        keyed.key.reserve(m_order.fields.size());
+        for (const std::string& field : m_order.fields) keyed.key.push_back(row.value(field));
+    }
+
+    // The places of the run's rows in their order; the run is then empty.
+    std::vector<std::size_t> take() {
+        std::stable_sort(m_rows.begin(), m_rows.end(), [](const Keyed& a, const Keyed& b) {
+            for (std::size_t f = 0; f < a.key.size(); ++f)
+                if (const int order = compareAsOrdered(a.key[f], b.key[f]); order != 0) return order < 0;
+            return false;
+        });
+        std::vector<std::size_t> places;
+        places.reserve(m_rows.size());
+        for (const Keyed& keyed : m_rows) places.push_back(keyed.place);
+        m_rows.clear();
+        return places;
+    }
+
+private:
+    struct Keyed {
+        std::size_t place = 0;
+        std::vector<db::Value> key;
+    };
+    const RunOrder& m_order;
+    db::Value m_value;
+    std::vector<Keyed> m_rows;
+};
+
+// The order in which a section writes its held rows.
+std::vector<std::size_t> heldOrder(const FillSection& section, HeldRow& row, std::size_t count) {
+    std::vector<std::size_t> order;
+    order.reserve(count);
+    if (!section.runOrder) {
+        for (std::size_t i = 0; i < count; ++i) order.push_back(i);
+        return order;
+    }
+    Run run(*section.runOrder);
+    auto flush = [&] {
+        for (std::size_t place : run.take()) order.push_back(place);
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        row.moveTo(i);
+        if (run.endedBy(row)) flush();
+        run.add(row, i);
+    }
+    flush();
+    return order;
+}
+
+// Rows of a statement kept one after another in the dataset's compact form
+// until their run ends, each found again by its place; read by the
+// statement's column names.
+class PackedRows final : public ResultRow {
+public:
+    PackedRows(const db::Statement& statement, const CursorRow& names)
+        : m_statement(statement), m_names(names), m_format(statement, everyColumn(statement)) {}
+
+    // Keeps the statement's current row; gives its place.
+    std::size_t add() {
+        const std::size_t at = m_bytes.size();
+        if (m_format.maxBytes() > 0) {
+            m_bytes.resize(at + m_format.maxBytes());
+            m_bytes.resize(at + m_format.pack(m_statement, m_bytes.data() + at));
+        } else {
+            const std::size_t bytes = m_format.measure(m_statement, m_texts);
+            m_bytes.resize(at + bytes);
+            m_format.write(m_statement, m_texts, m_bytes.data() + at);
+        }
+        m_starts.push_back(at);
+        return m_starts.size() - 1;
+    }
+    void moveTo(std::size_t place) { m_at = m_starts.at(place); }
+    void clear() {
+        m_bytes.clear();
+        m_starts.clear();
+    }
+    db::Value value(const std::string& field) const override {
+        return m_format.value(m_bytes.data() + m_at, m_names.columnOf(field));
+    }
+
+private:
+    static std::vector<std::size_t> everyColumn(const db::Statement& statement) {
+        std::vector<std::size_t> columns(statement.columnCount());
+        for (std::size_t c = 0; c < columns.size(); ++c) columns[c] = c;
+        return columns;
+    }
+
+    const db::Statement& m_statement;
+    const CursorRow& m_names;
+    db::RowFormat m_format;
+    db::RowFormat::Texts m_texts;
+    std::vector<unsigned char> m_bytes;
+    std::vector<std::size_t> m_starts;
+    std::size_t m_at = 0;
+};
+
+// A section's rows in its run order: a run's rows packed as they come and
+// given out in order once the next run begins.
+void forEachInRunOrder(const RunOrder& order, db::Statement& statement, const CursorRow& cursor,
+                       const std::vector<JoinedField>& fields, const LookupTable& lookups,
+                       const std::function<void(const ResultRow&)>& each) {
+    PackedRows packed(statement, cursor);
+    JoinedRow joined(packed, fields, lookups);
+    const ResultRow& row = fields.empty() ? static_cast<const ResultRow&>(packed) : joined;
+    Run run(order);
+    auto flush = [&] {
+        for (std::size_t place : run.take()) {
+            packed.moveTo(place);
+            each(row);
+        }
+        packed.clear();
+    };
+    while (statement.fetch()) {
+        if (run.endedBy(cursor)) flush();
+        run.add(cursor, packed.add());
+    }
+    flush();
+}
+
 void streamSections(const SectionedLayout& layout, ReportRun& run, workbook::Workbook& book) {
     LookupTable lookups;
     for (const KeyLookup& lookup : layout.lookups)
@@ -264,15 +423,26 @@ void streamSections(const SectionedLayout& layout, ReportRun& run, workbook::Wor
     SectionWriter writer(layout, run, lookups, book);
     for (const FillSection& section : layout.sections) {
         if (!section.when.holds(run.params())) continue;
-        const std::unique_ptr<db::Statement> statement = run.openCursor(section.lines);
-        CursorRow row(*statement);
         writer.begin(section);
-        while (statement->fetch()) writer.write(row);
+        forEachSectionRow(section, run, lookups, [&](const ResultRow& row) { writer.write(row); });
         writer.end();
     }
 }
 
 }  // namespace
+
+void forEachSectionRow(const FillSection& section, ReportRun& run, const LookupTable& lookups,
+                       const std::function<void(const ResultRow&)>& each) {
+    const std::unique_ptr<db::Statement> statement = run.openCursor(section.lines);
+    CursorRow cursor(*statement);
+    if (section.runOrder) {
+        forEachInRunOrder(*section.runOrder, *statement, cursor, section.joined, lookups, each);
+        return;
+    }
+    JoinedRow joined(cursor, section.joined, lookups);
+    const ResultRow& row = section.joined.empty() ? static_cast<const ResultRow&>(cursor) : joined;
+    while (statement->fetch()) each(row);
+}
 
 void fillSectioned(const SectionedLayout& layout, ReportRun& run, workbook::Workbook& book) {
     writeHeader(layout.header, run, book);
@@ -310,11 +480,14 @@ void fillSectioned(const SectionedLayout& layout, ReportRun& run, workbook::Work
 
     SectionWriter writer(layout, run, lookups, book);
     for (size_t s = 0; s < sections.size(); ++s) {
+        const FillSection& section = *sections[s];
         const db::Dataset& rows = *results[s];
-        HeldRow row(rows);
-        writer.begin(*sections[s]);
-        for (size_t i = 0; i < rows.rowCount(); ++i) {
-            row.moveTo(i);
+        HeldRow held(rows);
+        JoinedRow joined(held, section.joined, lookups);
+        const ResultRow& row = section.joined.empty() ? static_cast<const ResultRow&>(held) : joined;
+        writer.begin(section);
+        for (std::size_t i : heldOrder(section, held, rows.rowCount())) {
+            held.moveTo(i);
             writer.write(row);
         }
         writer.end();

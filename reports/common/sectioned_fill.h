@@ -120,6 +120,18 @@ struct GroupSubtotals {
     int gap = 1;
 };
 
+// The order of a section put in order in memory rather than by the server
+// sorting every wide row: each run of rows with one value of `field` (the
+// statement orders by it alone, walking its index) is held in a compact
+// form until the next run begins and put in the order of `fields` (NULL
+// first, numbers as numbers, text in the server's order, trailing blanks
+// ignored), keeping the statement's order where they are equal. Without a
+// field the whole section is one run, held to its end.
+struct RunOrder {
+    std::string field;
+    std::vector<std::string> fields;
+};
+
 struct FillSection {
     std::vector<SqlLine> lines;
     std::vector<HeaderCell> heading;  // cells of the heading row (their `row` is ignored); none: no heading row
@@ -129,6 +141,7 @@ struct FillSection {
     Condition when;  // the section is left out (no rows, no heading) unless this holds
     std::optional<GroupSubtotals> groups;
     std::vector<JoinedField> joined;  // fields its rows read from the layout's lookups
+    std::optional<RunOrder> runOrder;  // none: the statement's order is the section's
 };
 
 // Grand totals across sections: after each section, `offset` rows under
@@ -173,12 +186,20 @@ struct SectionedLayout {
 
 // Header, then the sections down the sheet of `book`. While no lookup
 // takes its keys from the rows, each section is read from its cursor and
-// every row written as it comes, none held; otherwise every section's query
+// every row written as it comes, none held but a run of its run order;
+// otherwise every section's query
 // runs before anything is written, so each lookup is read once over all of
 // them. Throws db::Error (a query the server refuses, a field
 // the result lacks), workbook::WorkbookError, std::out_of_range for a
 // missing param or lookup, std::logic_error for a column the engine cannot fill.
 void fillSectioned(const SectionedLayout& layout, ReportRun& run, workbook::Workbook& book);
+
+// The section's rows in the order the layout writes them (its statement's,
+// each run put in its run order) with their joined fields, each given to
+// `each` in turn (the row it is given moves on). Throws what reading the
+// statement throws.
+void forEachSectionRow(const FillSection& section, ReportRun& run, const LookupTable& lookups,
+                       const std::function<void(const ResultRow&)>& each);
 
 // The layout as a window's job.
 ReportJob sectionedJob(SectionedLayout layout);

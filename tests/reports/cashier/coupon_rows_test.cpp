@@ -2,8 +2,10 @@
 // sale and coupon tables and join the directories' names in memory. Their
 // rows must be the ones the wide coupon views give, value for value and in
 // the same order, over the cashier office's May plus a few rows at the
-// edges: a sale at the first instant of the period and one at the first
-// instant after it, a cashier and a place of sale without directory rows
+// edges: sales stored against their order (of one instant; order-part
+// and voucher sales by series and number), a sale at the
+// first instant of the period and one at the first instant after it, a
+// cashier and a place of sale without directory rows
 // or with them, a passenger of a firm, К-95 numbers on the coupon and on
 // the sale, a sale without a pay code, the refund of a blank sold in an
 // earlier period and penalties recorded against refunded blanks.
@@ -48,31 +50,62 @@ protected:
             "insert into SELL (IDSELL, IDBSO, IDPAYTYPE, IDOPERATIONTYPE, IDPERSON, SELLDATE, BSONUMBER) "
             "values (5403, 13, 3, 1, 502, '28.05.2024 12:00', '5400000003')",
             "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (54031, 5403, 10, 1, 70)",
+            // sales of one instant in cash and by bank transfer, each pair
+            // stored against their order (the larger blank number first, a
+            // ticket's second coupon before its first)
+            "insert into SELL (IDSELL, IDBSO, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, SELLDATE, BSONUMBER) "
+            "values (5410, 13, 1, 1, 1, 501, '27.05.2024 10:00', '5400000011')",
+            "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (54102, 5410, 10, 2, 0)",
+            "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (54101, 5410, 10, 1, 110)",
+            "insert into SELL (IDSELL, IDBSO, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, SELLDATE, BSONUMBER) "
+            "values (5411, 13, 1, 1, 1, 502, '27.05.2024 10:00', '5400000010')",
+            "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (54111, 5411, 10, 1, 120)",
+            "insert into SELL (IDSELL, IDBSO, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, SELLDATE, BSONUMBER) "
+            "values (5412, 13, 2, 2, 1, 501, '27.05.2024 10:00', '5400000013')",
+            "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (54121, 5412, 10, 1, 130)",
+            "insert into SELL (IDSELL, IDBSO, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, SELLDATE, BSONUMBER) "
+            "values (5413, 13, 2, 2, 1, 502, '27.05.2024 10:00', '5400000012')",
+            "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (54131, 5413, 10, 1, 140)",
+            // order-part and voucher sales stored against their order: a larger
+            // number first, a later series before an earlier one and none
+            "insert into SELL (IDSELL, IDBSO, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, SELLDATE, BSONUMBER) "
+            "values (5414, 13, 7, 7, 1, 501, '27.05.2024 11:00', '5400000015')",
+            "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE, PRICEP) values (54142, 5414, 10, 2, 0, 0)",
+            "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE, PRICEP) values (54141, 5414, 10, 1, 150, 50)",
+            "insert into SELL (IDSELL, IDBSO, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, SELLDATE, BSONUMBER) "
+            "values (5415, 13, 7, 7, 1, 502, '27.05.2024 12:00', '5400000014')",
+            "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE, PRICEP) values (54151, 5415, 10, 1, 160, 60)",
+            "insert into SELL (IDSELL, IDBSO, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, SELLDATE, BSOSERIA, "
+            "BSONUMBER) values (5416, 13, 3, 3, 1, 501, '27.05.2024 13:00', 'Б', '5400000016')",
+            "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (54161, 5416, 10, 1, 170)",
+            "insert into SELL (IDSELL, IDBSO, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, SELLDATE, BSOSERIA, "
+            "BSONUMBER) values (5417, 13, 4, 4, 1, 502, '27.05.2024 14:00', 'А', '5400000017')",
+            "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (54171, 5417, 10, 1, 180)",
+            "insert into SELL (IDSELL, IDBSO, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, SELLDATE, BSONUMBER) "
+            "values (5418, 13, 3, 3, 1, 501, '27.05.2024 15:00', '5400000018')",
+            "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (54181, 5418, 10, 1, 190)",
             // a penalty against the earlier period's refunded blank
             "insert into SELL (IDSELL, IDBSO, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, SELLDATE, BSONUMBER, "
             "IDBSOFINE, PRICE) values (5405, 13, 1, 1, 4, 501, '28.05.2024 13:00', '5400000005', '5300000009', 40)",
         });
     }
 
-    // The rows of `lines`, each field of `fields` as text ("<null>" for NULL),
-    // joined through the layout's lookups read whole.
-    std::vector<std::vector<std::string>> rows(const std::vector<SqlLine>& lines,
-                                               const std::vector<JoinedField>& joined,
-                                               const std::vector<KeyLookup>& lookups, const Period& period,
-                                               const Params& params, const std::vector<std::string>& fields) {
+    // The rows of the section in the order it gives them, each field of
+    // `fields` as text ("<null>" for NULL), joined through the layout's
+    // lookups read whole.
+    std::vector<std::vector<std::string>> rows(const FillSection& section, const std::vector<KeyLookup>& lookups,
+                                               const Period& period, const Params& params,
+                                               const std::vector<std::string>& fields) {
         ReportRun run(connection(), period, params);
         LookupTable table;
         for (const KeyLookup& lookup : lookups)
             if (lookup.when.holds(params)) table[lookup.name] = {&lookup, readKeyLookup(lookup, {}, run)};
         std::vector<std::vector<std::string>> result;
-        const std::unique_ptr<db::Statement> statement = run.openCursor(lines);
-        CursorRow cursor(*statement);
-        JoinedRow row(cursor, joined, table);
-        while (statement->fetch()) {
+        forEachSectionRow(section, run, table, [&](const ResultRow& row) {
             std::vector<std::string>& texts = result.emplace_back();
             for (const std::string& field : fields)
                 texts.push_back(row.isNull(field) ? "<null>" : row.text(field));
-        }
+        });
         return result;
     }
 };
@@ -84,6 +117,22 @@ const std::vector<std::string> kDetailFields{
     "TAXRU", "TAXRUP", "AGS", "AGSP", "CKS", "CKSP", "FUEL", "FUELP", "IVU", "IVUP", "BACKPAY", "BACKPAYP",
     "BRON", "BRONP", "FINE", "SBORVPD", "SBORVPDP", "K95NUMBER", "NOTES", "FIRMNAME", "BRONNUMBER", "AFES",
     "PAYTYPENAME"};
+
+// The penalty's blank (NUMB1) is read by the sections that show it, cash
+// and bank transfer, and there on the rows other than sales alone.
+bool readsPenaltyBlank(int section) { return section <= 2; }
+
+std::vector<std::string> detailFields(int section) {
+    std::vector<std::string> fields = kDetailFields;
+    if (readsPenaltyBlank(section)) fields.push_back("NUMB1");
+    return fields;
+}
+
+void hidePenaltyBlankOfSales(int section, std::vector<std::vector<std::string>>& rows) {
+    if (!readsPenaltyBlank(section)) return;
+    for (std::vector<std::string>& row : rows)
+        if (row[8] == "1") row.back() = "<null>";
+}
 
 // The detailed form's sections as the coupon view reads them: by sale date,
 // or the first by the departure range.
@@ -135,9 +184,6 @@ const Period kPeriods[] = {report_test::days(27, 28, 5), report_test::days(1, 31
 
 TEST_F(CouponRowsTest, TheDetailedFormReadsTheViewsRows) {
     const SectionedLayout layout = cashier::cashierDayDetail();
-    // The penalty's blank (NUMB1) is shown on the rows other than sales alone.
-    std::vector<std::string> fields = kDetailFields;
-    fields.push_back("NUMB1");
     for (const Period& period : kPeriods)
         for (const Choice& choice : kChoices) {
             Params params = cashier_test::nothingChosen(period.begin);
@@ -146,11 +192,11 @@ TEST_F(CouponRowsTest, TheDetailedFormReadsTheViewsRows) {
             for (const FillSection& fill : layout.sections) {
                 if (!fill.when.holds(params)) continue;
                 ++section;
+                const std::vector<std::string> fields = detailFields(section);
                 std::vector<std::vector<std::string>> expected =
-                    rows(detailFromView(section), {}, {}, period, params, fields);
-                for (std::vector<std::string>& row : expected)
-                    if (row[8] == "1") row.back() = "<null>";
-                EXPECT_EQ(rows(fill.lines, fill.joined, layout.lookups, period, params, fields), expected)
+                    rows(FillSection{detailFromView(section)}, {}, period, params, fields);
+                hidePenaltyBlankOfSales(section, expected);
+                EXPECT_EQ(rows(fill, layout.lookups, period, params, fields), expected)
                     << choice.name << ", section " << section << ", " << period.begin.day;
                 if (!choice.set) {
                     EXPECT_FALSE(expected.empty()) << "section " << section << ", " << period.begin.day;
@@ -184,8 +230,6 @@ TEST_F(CouponRowsTest, TheDetailedFormByDepartureReadsTheViewsRows) {
         "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (54091, 5409, 10, 1, 90)",
     });
     const SectionedLayout layout = cashier::cashierDayDetail();
-    std::vector<std::string> fields = kDetailFields;
-    fields.push_back("NUMB1");
     const Period period = report_test::days(27, 28, 5);
     for (bool withEnd : {false, true}) {
         Params params = cashier_test::nothingChosen(period.begin);
@@ -197,11 +241,11 @@ TEST_F(CouponRowsTest, TheDetailedFormByDepartureReadsTheViewsRows) {
         for (const FillSection& fill : layout.sections) {
             if (!fill.when.holds(params)) continue;
             ++section;
+            const std::vector<std::string> fields = detailFields(section);
             std::vector<std::vector<std::string>> expected =
-                rows(detailFromView(section, section == 1), {}, {}, period, params, fields);
-            for (std::vector<std::string>& row : expected)
-                if (row[8] == "1") row.back() = "<null>";
-            EXPECT_EQ(rows(fill.lines, fill.joined, layout.lookups, period, params, fields), expected)
+                rows(FillSection{detailFromView(section, section == 1)}, {}, period, params, fields);
+            hidePenaltyBlankOfSales(section, expected);
+            EXPECT_EQ(rows(fill, layout.lookups, period, params, fields), expected)
                 << (withEnd ? "with" : "without") << " an end, section " << section;
             if (section <= 2) {
                 EXPECT_FALSE(expected.empty()) << (withEnd ? "with" : "without") << " an end, section " << section;
@@ -249,8 +293,8 @@ TEST_F(CouponRowsTest, TheDailyReportReadsTheViewsRows) {
                 std::vector<std::string> fields = kDailyFields;
                 if (section > 3) fields.push_back("FINE1");
                 const FillSection& fill = layout.sections[static_cast<size_t>(section - 1)];
-                EXPECT_EQ(rows(fill.lines, fill.joined, layout.lookups, period, params, fields),
-                          rows(dailyFromView(section), {}, {}, period, params, fields))
+                EXPECT_EQ(rows(fill, layout.lookups, period, params, fields),
+                          rows(FillSection{dailyFromView(section)}, {}, period, params, fields))
                     << person << ", section " << section << ", " << period.begin.day;
             }
         }
