@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "reports/common/result_row.h"
+#include "reports/common/server_order.h"
 
 namespace reports::blanks {
 
@@ -207,17 +208,6 @@ std::vector<KeyedRuns> readSplitRunsByKey(ReportRun& run, const std::vector<SqlL
 
 namespace {
 
-// Texts as the server compares them: the shorter one padded with blanks.
-int compareText(std::string_view a, std::string_view b) {
-    const size_t size = std::max(a.size(), b.size());
-    for (size_t i = 0; i < size; ++i) {
-        const auto x = static_cast<unsigned char>(i < a.size() ? a[i] : ' ');
-        const auto y = static_cast<unsigned char>(i < b.size() ? b[i] : ' ');
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return 0;
-}
-
 // The distinct values of one field, each row holding its value's index;
 // ranked once every row is read, so that rows compare by integers (values
 // the server takes for equal share a rank).
@@ -331,18 +321,6 @@ std::vector<ListLine> sortedRuns(std::vector<std::uint32_t>& taken, const std::v
 }
 
 }  // namespace
-
-int compareAsServer(const db::Value& a, const db::Value& b) {
-    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull() ? 0 : (a.isNull() ? -1 : 1);
-    using Kind = db::Value::Kind;
-    if (a.kind() == Kind::Text && b.kind() == Kind::Text) return compareText(a.text(), b.text());
-    if (a.kind() == Kind::DateTime && b.kind() == Kind::DateTime) {
-        const auto order = a.dateTime() <=> b.dateTime();
-        return order < 0 ? -1 : (order > 0 ? 1 : 0);
-    }
-    const double x = a.toDouble(), y = b.toDouble();
-    return x < y ? -1 : (x > y ? 1 : 0);
-}
 
 std::vector<KeyedRuns> readSortedSplitRunsByKey(ReportRun& run, const std::vector<SqlLine>& lines,
                                                 const Params& params, const std::vector<RowCondition>& sections,

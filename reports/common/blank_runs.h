@@ -196,9 +196,6 @@ std::vector<KeyedRuns> readSortedSplitRunsByKey(ReportRun& run, const std::vecto
                                                 const ScanOptions& scan = {}, const std::string& holderField = "",
                                                 const std::string& seriesField = "",
                                                 const std::vector<LookedUp>& lookups = {});
-// Two values in the server's ascending order (NULL first, texts
-// blank-padded): negative, 0 or positive.
-int compareAsServer(const db::Value& a, const db::Value& b);
 // The lines of one statement.
 std::vector<ListLine> readRuns(ReportRun& run, const std::vector<SqlLine>& lines, const Params& params,
                                const ScanOptions& scan = {}, const std::string& seriesField = "");

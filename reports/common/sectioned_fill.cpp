@@ -10,6 +10,7 @@
 #include "platform/db/query.h"
 #include "reports/common/letter_engine.h"
 #include "reports/common/money.h"
+#include "reports/common/server_order.h"
 
 namespace reports {
 
@@ -255,31 +256,6 @@ void addReadLookups(const SectionedLayout& layout, ReportRun& run, std::vector<K
     }
 }
 
-// -1, 0 or 1 as the server orders two values of one column ascending:
-// NULL first, text byte by byte with blanks padding the shorter.
-int compareAsOrdered(const db::Value& a, const db::Value& b) {
-    using Kind = db::Value::Kind;
-    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull() ? 0 : a.isNull() ? -1 : 1;
-    if (a.kind() == Kind::Text && b.kind() == Kind::Text) {
-        const std::string& x = a.text();
-        const std::string& y = b.text();
-        for (std::size_t i = 0; i < std::max(x.size(), y.size()); ++i) {
-            const auto cx = static_cast<unsigned char>(i < x.size() ? x[i] : ' ');
-            const auto cy = static_cast<unsigned char>(i < y.size() ? y[i] : ' ');
-            if (cx != cy) return cx < cy ? -1 : 1;
-        }
-        return 0;
-    }
-    if (a.kind() == Kind::DateTime && b.kind() == Kind::DateTime) {
-        const auto order = a.dateTime() <=> b.dateTime();
-        return order < 0 ? -1 : order > 0 ? 1 : 0;
-    }
-    if (a.kind() == Kind::Integer && b.kind() == Kind::Integer)
-        return a.integer() < b.integer() ? -1 : a.integer() > b.integer() ? 1 : 0;
-    const double x = a.toDouble(), y = b.toDouble();
-    return x < y ? -1 : x > y ? 1 : 0;
-}
-
 // The rows of one run of a RunOrder, each by its place (a held row's
 // index, a packed row's), put in order when the run ends.
 class Run {
@@ -303,7 +279,7 @@ public:
     std::vector<std::size_t> take() {
         std::stable_sort(m_rows.begin(), m_rows.end(), [](const Keyed& a, const Keyed& b) {
             for (std::size_t f = 0; f < a.key.size(); ++f)
-                if (const int order = compareAsOrdered(a.key[f], b.key[f]); order != 0) return order < 0;
+                if (const int order = compareAsServer(a.key[f], b.key[f]); order != 0) return order < 0;
             return false;
         });
         std::vector<std::size_t> places;

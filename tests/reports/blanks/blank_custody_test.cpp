@@ -9,6 +9,7 @@
 
 #include "reports/blanks/blank_custody.h"
 #include "reports/blanks/blank_office.h"
+#include "reports/common/server_order.h"
 #include "tests/reports/common/report_test_support.h"
 
 namespace {
@@ -503,6 +504,8 @@ TEST_F(ServerOrder, ValuesCompareAsTheServerSortsThem) {
         {db::Value("Z"), db::Value("А"), -1},
         {db::Value(db::DateTime{2024, 3, 5, 10, 0, 0, 0}), db::Value(db::DateTime::date(2024, 3, 5)), 1},
         {db::Value(3), db::Value(12), -1},
+        // ids past a double's 53 bits still compare exactly
+        {db::Value(std::int64_t{9007199254740993}), db::Value(std::int64_t{9007199254740992}), 1},
     };
     // The server's own word on the texts.
     db::Transaction read(connection());
@@ -518,8 +521,8 @@ TEST_F(ServerOrder, ValuesCompareAsTheServerSortsThem) {
             EXPECT_EQ(below.getInt64(0), c.order) << "the server on " << c.a.toString() << " / " << c.b.toString();
             below.closeCursor();
         }
-        EXPECT_EQ(blanks::compareAsServer(c.a, c.b), c.order) << c.a.toString() << " / " << c.b.toString();
-        EXPECT_EQ(blanks::compareAsServer(c.b, c.a), -c.order) << c.b.toString() << " / " << c.a.toString();
+        EXPECT_EQ(reports::compareAsServer(c.a, c.b), c.order) << c.a.toString() << " / " << c.b.toString();
+        EXPECT_EQ(reports::compareAsServer(c.b, c.a), -c.order) << c.b.toString() << " / " << c.a.toString();
     }
 }
 
