@@ -627,7 +627,7 @@ std::vector<SqlLine> detailLines(int section, bool byDeparture) {
     }
     lines.push_back(SqlLine("and p.SUBMORVEL is null").onlyIf(ifSet("OnlyCashiers")));
     if (byDateRuns(section, byDeparture)) lines.push_back("Order by s.SellDate");
-    else if (section == 1) lines.push_back("Order by s.SellDate, s.IDBSO, s.BSONUMBER, c.CuponNumber asc");
+    else if (section <= 2) lines.push_back("Order by s.SellDate, s.IDBSO, s.BSONUMBER, c.CuponNumber asc");
     return lines;
 }
 
