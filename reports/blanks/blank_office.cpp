@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
-#include <unordered_map>
 
 #include "platform/db/query.h"
 #include "reports/blanks/blank_custody.h"
@@ -112,7 +111,7 @@ RowCondition heldAt(const db::Value& moment) {
 // period. Over a long period nearly every row is received in it, and most
 // of those held at either moment too: three reads of them joined row by
 // row to the blank, its sale and its type cost nearly three times one. The
-// holder is named by id and found in memory (Holders). Each section keeps
+// holder is named by id and found in memory (kHolders). Each section keeps
 // its rows distinct by the fields a distinct read of its own would select;
 // the rows come neither distinct nor in order, and are sorted here (the
 // server's sort of these wide rows cost more than reading them).
@@ -143,25 +142,18 @@ OfficeRead custodyRead(bool oneType, const db::Value& begin, const db::Value& da
 // the server compares names; else NULL, as for a missing person). The
 // custody and sale reads name their holder by id, and these are looked up
 // for them.
-struct Holders {
-    std::unordered_map<std::int64_t, db::Value> names;
-    std::unordered_map<std::int64_t, db::Value> cashiers;
+const KeyLookup kHolders{"Holders",
+                         {"IDPERSON"},
+                         {"Select IDPERSON, PERSONNAME, case when PERSONNAME <> 'в АК' then 1 end as CASHIER "
+                          "From PERSON"},
+                         {"IDPERSON"},
+                         {"PERSONNAME", "CASHIER"}};
+const std::vector<JoinedField> kHolderFields{{"PERSONNAME", "Holders", 0, {"IDPERSON"}},
+                                             {"CASHIER", "Holders", 1, {"IDPERSON"}}};
 
-    std::vector<LookedUp> lookups() const {
-        return {{"PERSONNAME", "IDPERSON", &names}, {"CASHIER", "IDPERSON", &cashiers}};
-    }
-};
-
-Holders readHolders(ReportRun& run) {
-    Holders holders;
-    const std::unique_ptr<db::Statement> cursor = run.openCursor(
-        {"Select IDPERSON, PERSONNAME, case when PERSONNAME <> 'в АК' then 1 end as CASHIER From PERSON"});
-    CursorRow row(*cursor);
-    while (cursor->fetch()) {
-        const std::int64_t id = row.value("IDPERSON").toInt64();
-        holders.names[id] = row.value("PERSONNAME");
-        holders.cashiers[id] = row.value("CASHIER");
-    }
+LookupTable readHolders(ReportRun& run) {
+    LookupTable holders;
+    holders[kHolders.name] = {&kHolders, readKeyLookup(kHolders, {}, run)};
     return holders;
 }
 
@@ -197,7 +189,7 @@ struct BlankType {
 // Each statement read once for every type, its rows split per section and
 // per type.
 std::vector<KeyedRuns> readPart(ReportRun& run, const Params& params, const OfficePart& part,
-                                const std::vector<LookedUp>& lookups) {
+                                const LookupTable& holders) {
     std::vector<KeyedRuns> read(part.sections.size());
     for (const OfficeRead& r : part.reads) {
         std::vector<RowCondition> conditions;
@@ -210,7 +202,8 @@ std::vector<KeyedRuns> readPart(ReportRun& run, const Params& params, const Offi
         const std::string holder = part.holders ? "PERSONNAME" : "";
         std::vector<KeyedRuns> split =
             r.sortedHere ? readSortedSplitRunsByKey(run, r.lines, params, conditions, r.typeKey, distinctBy, scan,
-                                                    holder, "SERIA", lookups)
+                                                    holder, "SERIA",
+                                                    part.holders ? kHolderFields : std::vector<JoinedField>{}, holders)
                          : readSplitRunsByKey(run, r.lines, params, conditions, r.typeKey, scan, holder, "SERIA");
         for (size_t i = 0; i < r.sections.size(); ++i) read[r.sections[i].section] = std::move(split[i]);
     }
@@ -288,9 +281,9 @@ void fillOfficeMovement(ReportRun& run, CellSink& sink) {
     OfficeSheet sheet(sink);
     const OfficePart warehouse = warehousePart(oneType, params.get(kBegin), params.get(kDayAfter));
     const OfficePart cashiers = cashierPart(oneType, params.get(kBegin), params.get(kDayAfter));
-    const Holders holders = readHolders(run);
+    const LookupTable holders = readHolders(run);
     const std::vector<KeyedRuns> warehouseRead = readPart(run, params, warehouse, {});
-    const std::vector<KeyedRuns> cashiersRead = readPart(run, params, cashiers, holders.lookups());
+    const std::vector<KeyedRuns> cashiersRead = readPart(run, params, cashiers, holders);
     for (const BlankType& type : types) {
         sheet.align();
         sheet.list(warehouse, warehouseRead, type, !oneType);
@@ -303,11 +296,11 @@ void fillOfficeMovement(ReportRun& run, CellSink& sink) {
 
 void eachOfficeCustodyRow(ReportRun& run, const Params& params, bool oneType,
                           const std::function<void(const ResultRow&)>& take) {
-    const Holders holders = readHolders(run);
-    const std::vector<LookedUp> lookups = holders.lookups();
+    const LookupTable holders = readHolders(run);
     const std::unique_ptr<db::Statement> cursor = run.openCursor(custodyRead(oneType, {}, {}).lines, params);
     CursorRow row(*cursor);
-    while (cursor->fetch()) take(LookedUpRow(row, lookups));
+    const JoinedRow joined(row, kHolderFields, holders);
+    while (cursor->fetch()) take(joined);
 }
 
 ReportJob officeMovementJob() {

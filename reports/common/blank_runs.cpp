@@ -327,7 +327,8 @@ std::vector<KeyedRuns> readSortedSplitRunsByKey(ReportRun& run, const std::vecto
                                                 const std::string& keyField,
                                                 const std::vector<std::vector<std::string>>& fields,
                                                 const ScanOptions& scan, const std::string& holderField,
-                                                const std::string& seriesField, const std::vector<LookedUp>& lookups) {
+                                                const std::string& seriesField, const std::vector<JoinedField>& joined,
+                                                const LookupTable& lookups) {
     if (fields.size() != sections.size()) throw std::invalid_argument("blank sections and their sort fields differ");
     // Every field any section sorts by is read once per row; each section
     // compares its own.
@@ -364,7 +365,7 @@ std::vector<KeyedRuns> readSortedSplitRunsByKey(ReportRun& run, const std::vecto
     std::map<std::string, size_t> keys;
     std::vector<std::vector<std::vector<std::uint32_t>>> held(sections.size());
     readEach(run, lines, params, "", "", [&](const ResultRow& row, BlankRecord record) {
-        values.read(LookedUpRow(row, lookups));
+        values.read(JoinedRow(row, joined, lookups));
         size_t keyIndex = 0;
         bool kept = false;
         for (size_t s = 0; s < sections.size(); ++s) {
@@ -392,17 +393,6 @@ std::vector<KeyedRuns> readSortedSplitRunsByKey(ReportRun& run, const std::vecto
         }
     }
     return runs;
-}
-
-db::Value LookedUpRow::value(const std::string& field) const {
-    for (const LookedUp& lookup : m_lookups) {
-        if (lookup.field != field) continue;
-        const db::Value key = m_row.value(lookup.keyField);
-        if (key.isNull()) return {};
-        auto found = lookup.values->find(key.toInt64());
-        return found == lookup.values->end() ? db::Value() : found->second;
-    }
-    return m_row.value(field);
 }
 
 std::vector<ListLine> readRuns(ReportRun& run, const std::vector<SqlLine>& lines, const Params& params,

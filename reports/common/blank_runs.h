@@ -28,6 +28,7 @@
 #include "platform/workbook/cell_value.h"
 #include "platform/workbook/workbook.h"
 #include "reports/common/definition.h"
+#include "reports/common/joined_fields.h"
 #include "reports/common/report_run.h"
 #include "reports/common/row_test.h"
 
@@ -135,28 +136,6 @@ using KeyedRuns = std::map<std::string, std::vector<ListLine>>;
 KeyedRuns readRunsByKey(ReportRun& run, const std::vector<SqlLine>& lines, const Params& params,
                         const std::string& keyField, const ScanOptions& scan = {}, const std::string& holderField = "",
                         const std::string& seriesField = "");
-// A field a statement's rows name by a key, looked up in memory: `field`
-// of a row is the value `values` holds for the row's `keyField`, NULL when
-// it holds none (as a left join to a small directory gives it). Joined by
-// the server row by row, a directory costs a long read more than the few
-// rows it has.
-struct LookedUp {
-    std::string field;
-    std::string keyField;
-    const std::unordered_map<std::int64_t, db::Value>* values = nullptr;
-};
-
-// A row with its looked-up fields; every other field is the row's own.
-class LookedUpRow final : public ResultRow {
-public:
-    LookedUpRow(const ResultRow& row, const std::vector<LookedUp>& lookups) : m_row(row), m_lookups(lookups) {}
-    db::Value value(const std::string& field) const override;
-
-private:
-    const ResultRow& m_row;
-    const std::vector<LookedUp>& m_lookups;
-};
-
 // Several sections from one statement: each row goes to every section
 // whose condition holds for it (the conditions read the row's fields), each
 // section's records in the statement's order. The balances at the start and
@@ -188,14 +167,17 @@ std::vector<KeyedRuns> readSplitRunsByKey(ReportRun& run, const std::vector<SqlL
 // period cost it more than reading them; and sections that a distinct read
 // would each take over fields of their own are served by one read. At most
 // six fields besides the number, the holder and the series over all
-// sections. The rows' fields are read through `lookups`. Throws db::Error.
+// sections. A row's `joined` fields are read from `lookups` (a small directory
+// matched in memory rather than joined by the server row by row). Throws
+// db::Error.
 std::vector<KeyedRuns> readSortedSplitRunsByKey(ReportRun& run, const std::vector<SqlLine>& lines,
                                                 const Params& params, const std::vector<RowCondition>& sections,
                                                 const std::string& keyField,
                                                 const std::vector<std::vector<std::string>>& fields,
                                                 const ScanOptions& scan = {}, const std::string& holderField = "",
                                                 const std::string& seriesField = "",
-                                                const std::vector<LookedUp>& lookups = {});
+                                                const std::vector<JoinedField>& joined = {},
+                                                const LookupTable& lookups = {});
 // The lines of one statement.
 std::vector<ListLine> readRuns(ReportRun& run, const std::vector<SqlLine>& lines, const Params& params,
                                const ScanOptions& scan = {}, const std::string& seriesField = "");
