@@ -298,9 +298,10 @@ void eachOfficeCustodyRow(ReportRun& run, const Params& params, bool oneType,
                           const std::function<void(const ResultRow&)>& take) {
     const LookupTable holders = readHolders(run);
     const std::unique_ptr<db::Statement> cursor = run.openCursor(custodyRead(oneType, {}, {}).lines, params);
-    CursorRow row(*cursor);
+    db::FetchAhead rows(*cursor);
+    const FetchedRow row(*cursor, rows);
     const JoinedRow joined(row, kHolderFields, holders);
-    while (cursor->fetch()) take(joined);
+    while (rows.next()) take(joined);
 }
 
 ReportJob officeMovementJob() {

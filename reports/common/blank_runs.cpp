@@ -132,8 +132,9 @@ template <typename Take>
 void readEach(ReportRun& run, const std::vector<SqlLine>& lines, const Params& params, const std::string& holderField,
               const std::string& seriesField, Take take) {
     const std::unique_ptr<db::Statement> cursor = run.openCursor(lines, params);
-    CursorRow row(*cursor);
-    while (cursor->fetch()) {
+    db::FetchAhead rows(*cursor);
+    const FetchedRow row(*cursor, rows);
+    while (rows.next()) {
         BlankRecord record{row.text("NUMBER"), {}, {}};
         if (!holderField.empty()) record.holder = row.text(holderField);
         if (!seriesField.empty()) record.series = row.text(seriesField);

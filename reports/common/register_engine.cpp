@@ -149,7 +149,8 @@ bool joinPlaced(LookupValues& values, std::vector<Placed>& placed, const std::st
 // orders them all at the end instead.
 bool collect(LookupValues& values, const RowLookup& lookup, const Directory* directory, db::Statement& statement,
              bool whole) {
-    CursorRow row(statement);
+    db::FetchAhead rows(statement);
+    const FetchedRow row(statement, rows);
     auto valueOf = [&]() -> db::Value {
         db::Value value = row.value(lookup.resultValue);
         if (!directory || value.isNull()) return value;
@@ -157,16 +158,16 @@ bool collect(LookupValues& values, const RowLookup& lookup, const Directory* dir
         return it == directory->end() ? db::Value() : it->second;
     };
     if (lookup.joint.empty()) {
-        while (statement.fetch()) values.try_emplace(row.text(lookup.resultKey), valueOf());
+        while (rows.next()) values.try_emplace(row.text(lookup.resultKey), valueOf());
         return true;
     }
     if (lookup.orderField.empty()) {
         Joiner joiner(values, lookup.joint);
-        while (statement.fetch()) joiner.add(row.text(lookup.resultKey), valueOf().toString());
+        while (rows.next()) joiner.add(row.text(lookup.resultKey), valueOf().toString());
         return true;
     }
     std::vector<Placed> placed;
-    while (statement.fetch()) {
+    while (rows.next()) {
         std::string key = row.text(lookup.resultKey);
         if (!whole && !placed.empty() && key != placed.front().key && !joinPlaced(values, placed, lookup.joint))
             return false;
@@ -189,13 +190,14 @@ public:
 class CursorRecords final : public Records {
 public:
     explicit CursorRecords(std::unique_ptr<db::Statement> statement)
-        : m_statement(std::move(statement)), m_row(*m_statement) {}
-    bool next() override { return m_statement->fetch(); }
+        : m_statement(std::move(statement)), m_rows(*m_statement), m_row(*m_statement, m_rows) {}
+    bool next() override { return m_rows.next(); }
     const ResultRow& row() const override { return m_row; }
 
 private:
     std::unique_ptr<db::Statement> m_statement;
-    CursorRow m_row;
+    db::FetchAhead m_rows;
+    FetchedRow m_row;
 };
 
 class HeldRecords final : public Records {

@@ -9,6 +9,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
+#include "platform/db/fetch_ahead.h"
 #include "platform/workbook/cell_value.h"
 
 namespace reports {
@@ -87,6 +88,21 @@ private:
     mutable std::unordered_map<std::string, size_t> m_columns;
     // By the address of the string last met there, with its text then.
     mutable std::unordered_map<const std::string*, Named> m_byAddress;
+};
+
+// The current row of rows fetched ahead of their use (db::FetchAhead), read
+// by its statement's column names as a CursorRow reads them.
+class FetchedRow final : public ResultRow {
+public:
+    FetchedRow(const db::Statement& statement, const db::FetchAhead& rows) : m_names(statement), m_rows(rows) {}
+    db::Value value(const std::string& field) const override { return m_rows.value(m_names.columnOf(field)); }
+    // The statement's column of the field. Throws db::Error (Usage) naming
+    // a field the result does not have.
+    size_t columnOf(const std::string& field) const { return m_names.columnOf(field); }
+
+private:
+    CursorRow m_names;
+    const db::FetchAhead& m_rows;
 };
 
 // A value as the field gives it, for a cell: text stays text, integers and

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 
 #include "platform/db/query.h"
@@ -320,26 +321,18 @@ std::vector<std::size_t> heldOrder(const FillSection& section, HeldRow& row, std
     return order;
 }
 
-// Rows of a statement kept one after another in the dataset's compact form
-// until their run ends, each found again by its place; read by the
-// statement's column names.
+// Fetched rows kept one after another, as they were packed, until their
+// run ends, each found again by its place; read by the statement's column
+// names.
 class PackedRows final : public ResultRow {
 public:
-    PackedRows(const db::Statement& statement, const CursorRow& names)
-        : m_statement(statement), m_names(names), m_format(statement, everyColumn(statement)) {}
+    PackedRows(const db::FetchAhead& rows, const FetchedRow& names) : m_rows(rows), m_names(names) {}
 
-    // Keeps the statement's current row; gives its place.
+    // Keeps the current fetched row; gives its place.
     std::size_t add() {
-        const std::size_t at = m_bytes.size();
-        if (m_format.maxBytes() > 0) {
-            m_bytes.resize(at + m_format.maxBytes());
-            m_bytes.resize(at + m_format.pack(m_statement, m_bytes.data() + at));
-        } else {
-            const std::size_t bytes = m_format.measure(m_statement, m_texts);
-            m_bytes.resize(at + bytes);
-            m_format.write(m_statement, m_texts, m_bytes.data() + at);
-        }
-        m_starts.push_back(at);
+        const std::span<const unsigned char> row = m_rows.row();
+        m_starts.push_back(m_bytes.size());
+        m_bytes.insert(m_bytes.end(), row.begin(), row.end());
         return m_starts.size() - 1;
     }
     void moveTo(std::size_t place) { m_at = m_starts.at(place); }
@@ -348,31 +341,23 @@ public:
         m_starts.clear();
     }
     db::Value value(const std::string& field) const override {
-        return m_format.value(m_bytes.data() + m_at, m_names.columnOf(field));
+        return m_rows.format().value(m_bytes.data() + m_at, m_names.columnOf(field));
     }
 
 private:
-    static std::vector<std::size_t> everyColumn(const db::Statement& statement) {
-        std::vector<std::size_t> columns(statement.columnCount());
-        for (std::size_t c = 0; c < columns.size(); ++c) columns[c] = c;
-        return columns;
-    }
-
-    const db::Statement& m_statement;
-    const CursorRow& m_names;
-    db::RowFormat m_format;
-    db::RowFormat::Texts m_texts;
+    const db::FetchAhead& m_rows;
+    const FetchedRow& m_names;
     std::vector<unsigned char> m_bytes;
     std::vector<std::size_t> m_starts;
     std::size_t m_at = 0;
 };
 
-// A section's rows in its run order: a run's rows packed as they come and
+// A section's rows in its run order: a run's rows kept as they come and
 // given out in order once the next run begins.
-void forEachInRunOrder(const RunOrder& order, db::Statement& statement, const CursorRow& cursor,
+void forEachInRunOrder(const RunOrder& order, db::FetchAhead& rows, const FetchedRow& fetched,
                        const std::vector<JoinedField>& fields, const LookupTable& lookups,
                        const std::function<void(const ResultRow&)>& each) {
-    PackedRows packed(statement, cursor);
+    PackedRows packed(rows, fetched);
     JoinedRow joined(packed, fields, lookups);
     const ResultRow& row = fields.empty() ? static_cast<const ResultRow&>(packed) : joined;
     Run run(order);
@@ -383,9 +368,9 @@ void forEachInRunOrder(const RunOrder& order, db::Statement& statement, const Cu
         }
         packed.clear();
     };
-    while (statement.fetch()) {
-        if (run.endedBy(cursor)) flush();
-        run.add(cursor, packed.add());
+    while (rows.next()) {
+        if (run.endedBy(fetched)) flush();
+        run.add(fetched, packed.add());
     }
     flush();
 }
@@ -410,14 +395,15 @@ void streamSections(const SectionedLayout& layout, ReportRun& run, workbook::Wor
 void forEachSectionRow(const FillSection& section, ReportRun& run, const LookupTable& lookups,
                        const std::function<void(const ResultRow&)>& each) {
     const std::unique_ptr<db::Statement> statement = run.openCursor(section.lines);
-    CursorRow cursor(*statement);
+    db::FetchAhead rows(*statement);
+    const FetchedRow fetched(*statement, rows);
     if (section.runOrder) {
-        forEachInRunOrder(*section.runOrder, *statement, cursor, section.joined, lookups, each);
+        forEachInRunOrder(*section.runOrder, rows, fetched, section.joined, lookups, each);
         return;
     }
-    JoinedRow joined(cursor, section.joined, lookups);
-    const ResultRow& row = section.joined.empty() ? static_cast<const ResultRow&>(cursor) : joined;
-    while (statement->fetch()) each(row);
+    JoinedRow joined(fetched, section.joined, lookups);
+    const ResultRow& row = section.joined.empty() ? static_cast<const ResultRow&>(fetched) : joined;
+    while (rows.next()) each(row);
 }
 
 void fillSectioned(const SectionedLayout& layout, ReportRun& run, workbook::Workbook& book) {
