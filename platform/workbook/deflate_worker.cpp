@@ -1,13 +1,14 @@
 #include "platform/workbook/deflate_worker.h"
 
 #include <system_error>
+#include <utility>
 
 #include "platform/thread/stop_signals_blocked.h"
 #include "platform/workbook/workbook_error.h"
 
 namespace workbook::detail {
 
-DeflateWorker::DeflateWorker() {
+DeflateWorker::DeflateWorker(Format format) : m_format(std::move(format)) {
     platform::StopSignalsBlocked blocked;  // the thread inherits the mask
     try {
         m_thread = std::thread(&DeflateWorker::run, this);
@@ -57,7 +58,13 @@ void DeflateWorker::run() {
             m_queue.pop_front();
             m_changed.notify_all();  // room in the queue
             lock.unlock();
-            m_piece.add(batch);
+            if (m_format) {
+                m_formatted.clear();
+                m_format(batch, m_formatted);
+                m_piece.add(m_formatted);
+            } else {
+                m_piece.add(batch);
+            }
             batch.clear();
             lock.lock();
             m_spare.push_back(std::move(batch));

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <deque>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -21,9 +22,15 @@ namespace workbook::detail {
 
 class DeflateWorker {
 public:
+    // What the thread makes of a batch before compressing it: the text to
+    // compress, appended to the second argument (a sheet's rows handed over
+    // as records are written out as XML there). Throws to fail the piece.
+    using Format = std::function<void(std::string_view, std::string&)>;
+
     // Starts the thread, with the termination signals blocked in it (they are
-    // the main thread's to take). Throws WorkbookError when it cannot start.
-    DeflateWorker();
+    // the main thread's to take). Without `format` the batches are compressed
+    // as they are. Throws WorkbookError when it cannot start.
+    explicit DeflateWorker(Format format = {});
     // Stops the thread and waits for it; text not yet compressed is dropped
     // (a sheet given up before it was saved).
     ~DeflateWorker();
@@ -67,7 +74,9 @@ private:
     void stop(bool discard);
     void rethrowFailure();
 
+    const Format m_format;
     DeflatePiece m_piece;  // the thread's alone until it ended
+    std::string m_formatted;  // the thread's: a batch as formatted
     std::string m_batch;   // being filled by the caller
     std::mutex m_mutex;
     std::condition_variable m_changed;

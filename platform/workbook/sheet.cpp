@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/workbook/cell_text.h"
+#include "platform/workbook/workbook_error.h"
 
 namespace workbook::detail {
 namespace {
@@ -177,6 +178,128 @@ private:
     char m_buffer[kRoom];
     std::size_t m_used = 0;
 };
+
+namespace {
+
+// A row's element around its cells; `cells(x, rowDigits)` writes them.
+template <typename Cells>
+void writeRowXml(std::string& out, const std::string& p, std::int32_t number, std::string_view attributes,
+                 bool noCells, Cells&& cells) {
+    char digits[16];
+    const std::string_view rowDigits(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits));
+    XmlPieces x(out);
+    x << '<' << p << "row r=\"" << rowDigits << '"' << attributes;
+    if (noCells) {
+        x << "/>";
+    } else {
+        x << '>';
+        cells(x, rowDigits);
+        x << "</" << p << "row>";
+    }
+    x.flush();
+}
+
+// A cell's element up to its type: its address and its style.
+void openCell(XmlPieces& x, const std::string& p, std::string_view rowDigits, std::int32_t column,
+              std::uint32_t style) {
+    x << '<' << p << "c r=\"";
+    x.cellName(column, rowDigits);
+    x << '"';
+    if (style != 0) {
+        x << " s=\"";
+        x.number(static_cast<std::int64_t>(style));
+        x << '"';
+    }
+}
+
+// A cell that holds a value (no formula, not raw): a number, a shared
+// string's index or a text; nothing for a blank without a style.
+void writeValueCell(XmlPieces& x, const std::string& p, std::string_view rowDigits, std::int32_t column,
+                    std::uint32_t style, CellType type, double number, std::uint32_t index, std::string_view text) {
+    if (type == CellType::Blank && style == 0) return;
+    openCell(x, p, rowDigits, column, style);
+    switch (type) {
+        case CellType::Number:
+            x << "><" << p << "v>";
+            x.number(number);
+            break;
+        case CellType::SharedString:
+            x << " t=\"s\"><" << p << "v>";
+            x.number(static_cast<std::int64_t>(index));
+            break;
+        case CellType::Text:
+            x << " t=\"inlineStr\"><" << p << "is><" << p;
+            x << (needsSpacePreserve(text) ? "t xml:space=\"preserve\">" : "t>");
+            appendCellText(x.flush(), text);
+            x << "</" << p << "t></" << p << "is></" << p << "c>";
+            return;
+        default:  // a blank with a style
+            x << "/>";
+            return;
+    }
+    x << "</" << p << "v></" << p << "c>";
+}
+
+// Finished rows go to the compressing thread as plain records and are
+// written out as XML there, so the report's own thread only copies their
+// values. A record: the row's number, its attributes' text, its cells; a
+// cell: column, type, style and its value (a number, an index, or a text's
+// length and bytes).
+template <typename T>
+void put(std::string& out, T value) {
+    out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+template <typename T>
+T take(std::string_view in, std::size_t& at) {
+    if (in.size() - at < sizeof(T)) throw WorkbookError("Повреждена запись строки листа");
+    T value;
+    std::memcpy(&value, in.data() + at, sizeof value);
+    at += sizeof value;
+    return value;
+}
+
+std::string_view takeText(std::string_view in, std::size_t& at) {
+    const auto length = take<std::uint32_t>(in, at);
+    if (in.size() - at < length) throw WorkbookError("Повреждена запись строки листа");
+    const std::string_view text = in.substr(at, length);
+    at += length;
+    return text;
+}
+
+void putText(std::string& out, std::string_view text) {
+    put(out, static_cast<std::uint32_t>(text.size()));
+    out.append(text);
+}
+
+// The XML of the records in `in`, appended to `xml`.
+void writeRecordedRows(std::string_view in, const std::string& p, std::string& xml) {
+    std::size_t at = 0;
+    while (at < in.size()) {
+        const auto number = take<std::int32_t>(in, at);
+        const std::string_view attributes = takeText(in, at);
+        const auto count = take<std::uint32_t>(in, at);
+        writeRowXml(xml, p, number, attributes, count == 0, [&](XmlPieces& x, std::string_view rowDigits) {
+            for (std::uint32_t c = 0; c < count; ++c) {
+                const auto column = take<std::uint16_t>(in, at);
+                const auto type = static_cast<CellType>(take<std::uint8_t>(in, at));
+                const auto style = take<std::uint32_t>(in, at);
+                double number = 0;
+                std::uint32_t index = 0;
+                std::string_view text;
+                if (type == CellType::Number) number = take<double>(in, at);
+                else if (type == CellType::SharedString) index = take<std::uint32_t>(in, at);
+                else if (type == CellType::Text) text = takeText(in, at);
+                writeValueCell(x, p, rowDigits, column, style, type, number, index, text);
+            }
+        });
+    }
+}
+
+}  // namespace
+
+Sheet::Stream::Stream(const std::string& prefix)
+    : deflate([prefix](std::string_view records, std::string& xml) { writeRecordedRows(records, prefix, xml); }) {}
 
 // ---- RowStore ----
 
@@ -610,13 +733,13 @@ void Sheet::streamFinishedRow(std::int32_t number) {
                 return;
             }
     if (!m_stream) {
-        m_stream = std::make_unique<Stream>();
+        m_stream = std::make_unique<Stream>(m_prefix);
         m_stream->first = number;
     }
     Stream& s = *m_stream;
     s.next = number + 1;
     for (const Row& row : rows) {
-        s.deflate.addWritten([&](std::string& out) { writeRow(out, row.number, row); });
+        s.deflate.addWritten([&](std::string& out) { recordRow(out, row.number, row); });
         if (!row.cells.empty()) {
             if (s.firstColumn == 0 || row.cells.front().column < s.firstColumn) s.firstColumn = row.cells.front().column;
             s.lastColumn = std::max<std::int32_t>(s.lastColumn, row.cells.back().column);
@@ -862,18 +985,25 @@ void Sheet::writeSheetData(std::string& out, std::size_t* spliceAt) const {
 
 void Sheet::writeRow(std::string& out, std::int32_t number, const Row& row) const {
     if (row.cells.empty() && row.attributes == 0) return;
-    char digits[16];
-    const std::string_view rowDigits(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, number).ptr - digits));
-    XmlPieces x(out);
-    x << '<' << m_prefix << "row r=\"" << rowDigits << '"' << m_rowAttributes[row.attributes];
-    if (row.cells.empty()) {
-        x << "/>";
-    } else {
-        x << '>';
-        for (const Cell& c : row.cells) writeCell(x, rowDigits, c);
-        x << "</" << m_prefix << "row>";
+    writeRowXml(out, m_prefix, number, m_rowAttributes[row.attributes], row.cells.empty(),
+                [&](XmlPieces& x, std::string_view rowDigits) {
+                    for (const Cell& c : row.cells) writeCell(x, rowDigits, c);
+                });
+}
+
+void Sheet::recordRow(std::string& out, std::int32_t number, const Row& row) const {
+    if (row.cells.empty() && row.attributes == 0) return;
+    put(out, number);
+    putText(out, m_rowAttributes[row.attributes]);
+    put(out, static_cast<std::uint32_t>(row.cells.size()));
+    for (const Cell& c : row.cells) {
+        put(out, c.column);
+        put(out, static_cast<std::uint8_t>(c.type));
+        put(out, c.style);
+        if (c.type == CellType::Number) put(out, c.number);
+        else if (c.type == CellType::SharedString) put(out, c.index);
+        else if (c.type == CellType::Text) putText(out, m_texts[c.index]);
     }
-    x.flush();
 }
 
 void Sheet::writeCell(XmlPieces& x, std::string_view rowDigits, const Cell& cell) const {
@@ -881,15 +1011,8 @@ void Sheet::writeCell(XmlPieces& x, std::string_view rowDigits, const Cell& cell
                                       ? &m_formulas[cell.formula] : nullptr;
     if (!formula && cell.type == CellType::Blank && cell.style == 0) return;
     const std::string& p = m_prefix;
-    x << '<' << p << "c r=\"";
-    x.cellName(cell.column, rowDigits);
-    x << '"';
-    if (cell.style != 0) {
-        x << " s=\"";
-        x.number(static_cast<std::int64_t>(cell.style));
-        x << '"';
-    }
     if (formula) {
+        openCell(x, p, rowDigits, cell.column, cell.style);
         // The cached result is dropped: the values it was computed from
         // changed, and the workbook asks for a full calculation on load.
         if (formula->opaque) {
@@ -905,35 +1028,22 @@ void Sheet::writeCell(XmlPieces& x, std::string_view rowDigits, const Cell& cell
         return;
     }
     switch (cell.type) {
-        case CellType::Blank:
-            x << "/>";
-            return;
-        case CellType::Number:
-            x << "><" << p << "v>";
-            x.number(cell.number);
-            break;
-        case CellType::SharedString:
-            x << " t=\"s\"><" << p << "v>";
-            x.number(static_cast<std::int64_t>(cell.index));
-            break;
-        case CellType::Text: {
-            const std::string& text = m_texts[cell.index];
-            x << " t=\"inlineStr\"><" << p << "is><" << p;
-            x << (needsSpacePreserve(text) ? "t xml:space=\"preserve\">" : "t>");
-            appendCellText(x.flush(), text);
-            x << "</" << p << "t></" << p << "is></" << p << "c>";
-            return;
-        }
         case CellType::Raw: {
             const RawCell& raw = m_rawCells[cell.index];
+            openCell(x, p, rowDigits, cell.column, cell.style);
             if (!raw.type.empty()) x << " t=\"" << raw.type << '"';
             x << raw.attributes;
             if (raw.content.empty()) x << "/>";
             else x << '>' << raw.content << "</" << p << "c>";
             return;
         }
+        case CellType::Number: return writeValueCell(x, p, rowDigits, cell.column, cell.style, cell.type, cell.number, 0, {});
+        case CellType::SharedString:
+            return writeValueCell(x, p, rowDigits, cell.column, cell.style, cell.type, 0, cell.index, {});
+        case CellType::Text:
+            return writeValueCell(x, p, rowDigits, cell.column, cell.style, cell.type, 0, 0, m_texts[cell.index]);
+        case CellType::Blank: return writeValueCell(x, p, rowDigits, cell.column, cell.style, cell.type, 0, 0, {});
     }
-    x << "</" << p << "v></" << p << "c>";
 }
 
 }  // namespace workbook::detail

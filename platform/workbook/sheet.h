@@ -192,6 +192,8 @@ private:
 
     void writeSheetData(std::string& out, std::size_t* spliceAt) const;
     void writeRow(std::string& out, std::int32_t number, const Row& row) const;
+    // The row as a record the compressing thread writes out as writeRow() would.
+    void recordRow(std::string& out, std::int32_t number, const Row& row) const;
     void writeCell(XmlPieces& x, std::string_view rowDigits, const Cell& cell) const;
     std::string mergeCellsXml() const;
     std::string dimensionXml() const;
@@ -229,11 +231,12 @@ private:
     std::vector<RowShift> m_shifts;  // applied at save to conditional formats and the like
 
     struct Stream {
+        explicit Stream(const std::string& prefix);  // of the sheet's element names
         std::int32_t first = 0, next = 0;  // rows first..next-1 are in `deflate`
         bool ended = false;  // by a row that could not be streamed
         std::int32_t firstColumn = 0, lastColumn = 0;  // of their cells; 0: none
         std::vector<std::pair<std::int32_t, MergeSpan>> merges;
-        mutable DeflateWorker deflate;  // its piece finished when the sheet is saved
+        mutable DeflateWorker deflate;  // of the rows' records; its piece finished when the sheet is saved
     };
     std::unique_ptr<Stream> m_stream;
     std::int32_t m_lastInsertedRow = 0;  // a one-row insertion's row, 0 after any other
