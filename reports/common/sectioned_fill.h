@@ -186,8 +186,8 @@ struct SectionedLayout {
 
 // Header, then the sections down the sheet of `book`. While no lookup
 // takes its keys from the rows, each section is read from its cursor and
-// every row written as it comes, none held but a run of its run order;
-// otherwise every section's query
+// every row written as it comes, none held but a run of its run order and
+// the few batches read ahead (db::FetchAhead); otherwise every section's query
 // runs before anything is written, so each lookup is read once over all of
 // them. Throws db::Error (a query the server refuses, a field
 // the result lacks), workbook::WorkbookError, std::out_of_range for a
