@@ -1009,7 +1009,6 @@ void Sheet::recordRow(std::string& out, std::int32_t number, const Row& row) con
 void Sheet::writeCell(XmlPieces& x, std::string_view rowDigits, const Cell& cell) const {
     const FormulaEntry* formula = cell.formula != kNone && m_formulas[cell.formula].live
                                       ? &m_formulas[cell.formula] : nullptr;
-    if (!formula && cell.type == CellType::Blank && cell.style == 0) return;
     const std::string& p = m_prefix;
     if (formula) {
         openCell(x, p, rowDigits, cell.column, cell.style);
@@ -1027,23 +1026,19 @@ void Sheet::writeCell(XmlPieces& x, std::string_view rowDigits, const Cell& cell
         x << "</" << p << "c>";
         return;
     }
-    switch (cell.type) {
-        case CellType::Raw: {
-            const RawCell& raw = m_rawCells[cell.index];
-            openCell(x, p, rowDigits, cell.column, cell.style);
-            if (!raw.type.empty()) x << " t=\"" << raw.type << '"';
-            x << raw.attributes;
-            if (raw.content.empty()) x << "/>";
-            else x << '>' << raw.content << "</" << p << "c>";
-            return;
-        }
-        case CellType::Number: return writeValueCell(x, p, rowDigits, cell.column, cell.style, cell.type, cell.number, 0, {});
-        case CellType::SharedString:
-            return writeValueCell(x, p, rowDigits, cell.column, cell.style, cell.type, 0, cell.index, {});
-        case CellType::Text:
-            return writeValueCell(x, p, rowDigits, cell.column, cell.style, cell.type, 0, 0, m_texts[cell.index]);
-        case CellType::Blank: return writeValueCell(x, p, rowDigits, cell.column, cell.style, cell.type, 0, 0, {});
+    if (cell.type == CellType::Raw) {
+        const RawCell& raw = m_rawCells[cell.index];
+        openCell(x, p, rowDigits, cell.column, cell.style);
+        if (!raw.type.empty()) x << " t=\"" << raw.type << '"';
+        x << raw.attributes;
+        if (raw.content.empty()) x << "/>";
+        else x << '>' << raw.content << "</" << p << "c>";
+        return;
     }
+    writeValueCell(x, p, rowDigits, cell.column, cell.style, cell.type,
+                   cell.type == CellType::Number ? cell.number : 0.0,
+                   cell.type == CellType::SharedString ? cell.index : 0u,
+                   cell.type == CellType::Text ? std::string_view(m_texts[cell.index]) : std::string_view());
 }
 
 }  // namespace workbook::detail

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
+#include <optional>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -127,7 +128,7 @@ std::vector<BlankRecord> readRecords(ReportRun& run, const std::vector<SqlLine>&
 namespace {
 
 // Runs the statement and hands each row's record to `take` with the row,
-// as the rows come: none is held.
+// as the rows come: none is held. The row is one object, moved on.
 template <typename Take>
 void readEach(ReportRun& run, const std::vector<SqlLine>& lines, const Params& params, const std::string& holderField,
               const std::string& seriesField, Take take) {
@@ -365,8 +366,10 @@ std::vector<KeyedRuns> readSortedSplitRunsByKey(ReportRun& run, const std::vecto
     std::vector<SortRow> rows;
     std::map<std::string, size_t> keys;
     std::vector<std::vector<std::vector<std::uint32_t>>> held(sections.size());
+    std::optional<JoinedRow> joinedRow;  // follows the one row readEach moves on, its names found once
     readEach(run, lines, params, "", "", [&](const ResultRow& row, BlankRecord record) {
-        values.read(JoinedRow(row, joined, lookups));
+        if (!joinedRow) joinedRow.emplace(row, joined, lookups);
+        values.read(*joinedRow);
         size_t keyIndex = 0;
         bool kept = false;
         for (size_t s = 0; s < sections.size(); ++s) {
