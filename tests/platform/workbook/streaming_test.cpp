@@ -288,12 +288,16 @@ TEST(SheetStreaming, RowsWrittenDownwardBelowWhatTheSheetHoldsStreamAsTheyAreFin
 // A save killed part way (here by the file size limit, at a moment that does
 // not depend on timing) leaves no file under the final name; its temporary
 // file goes when abandoned saves are cleared, while a running save's stays.
+// The child fills the book itself: a book filled before the fork would have
+// its compressing thread left behind in the parent, with the child waiting
+// for it. The alarm turns any such wait into a failure rather than a hang.
 TEST_F(StreamingTest, AKilledSaveLeavesNoFileUnderItsName) {
-    Workbook book = filledInOrder(3000);
     std::filesystem::path target = dir.path() / "register.xlsx";
     pid_t child = ::fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
+        ::alarm(60);
+        Workbook book = filledInOrder(3000);
         rlimit limit{16 * 1024, 16 * 1024};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         book.save(target);
