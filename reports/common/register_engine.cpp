@@ -222,13 +222,12 @@ using Lookups = std::map<std::string, std::pair<const RowLookup*, LookupValues>>
 // Runs the lookup once, or for `keys` in batches when it takes a key list.
 // An ordered lookup whose statement brings a key's rows apart is read again,
 // every row held and ordered.
-LookupValues readLookup(const RowLookup& lookup, const std::vector<db::Value>& keys, ReportRun& run) {
-    const std::optional<Directory> directory =
-        lookup.directory ? std::optional(readDirectory(*lookup.directory, run)) : std::nullopt;
+LookupValues readLookup(const RowLookup& lookup, const std::vector<db::Value>& keys, const Directory* directory,
+                        ReportRun& run) {
     auto read = [&](bool whole, LookupValues& values) {
         auto runQuery = [&](const std::vector<db::Value>& batch) {
             auto statement = run.openCursor(lookup.lines, batch);
-            return collect(values, lookup, directory ? &*directory : nullptr, *statement, whole);
+            return collect(values, lookup, directory, *statement, whole);
         };
         if (!hasKeyList(lookup.lines)) return runQuery({});
         for (std::size_t from = 0; from < keys.size(); from += kKeysPerList) {
@@ -246,6 +245,15 @@ LookupValues readLookup(const RowLookup& lookup, const std::vector<db::Value>& k
     return values;
 }
 
+std::optional<Directory> directoryOf(const RowLookup& lookup, ReportRun& run) {
+    return lookup.directory ? std::optional(readDirectory(*lookup.directory, run)) : std::nullopt;
+}
+
+LookupValues readLookup(const RowLookup& lookup, const std::vector<db::Value>& keys, ReportRun& run) {
+    const std::optional<Directory> directory = directoryOf(lookup, run);
+    return readLookup(lookup, keys, directory ? &*directory : nullptr, run);
+}
+
 // The lookups whose lines select their rows themselves (the period's sales),
 // read once for the whole register, whatever its sections.
 Lookups readWholeLookups(const RegisterLayout& layout, ReportRun& run) {
@@ -255,27 +263,86 @@ Lookups readWholeLookups(const RegisterLayout& layout, ReportRun& run) {
     return lookups;
 }
 
-// The lookups keyed by the records of a section whose records `lines`
-// read, into `lookups` in place of an earlier section's. They need the
-// records' distinct keys first: a pass of its own over the records keeps
-// only those, and the records are read again as they are written.
-void readKeyedLookups(const RegisterLayout& layout, const std::vector<SqlLine>& lines, ReportRun& run,
-                      Lookups& lookups) {
+// A section's records read once, with the lookups keyed by them sought on
+// the way, in place of an earlier section's: records are held until the
+// keys they bring fill a key list (or enough of them wait), the lists are
+// sought, and the held records are given out in their order.
+class KeyedRecords final : public Records {
+public:
+    KeyedRecords(std::unique_ptr<db::Statement> statement, std::vector<const RowLookup*> keyed, ReportRun& run,
+                 Lookups& lookups)
+        : m_statement(std::move(statement)), m_rows(*m_statement), m_row(*m_statement, m_rows),
+          m_held(m_rows, m_row), m_run(run) {
+        for (const RowLookup* lookup : keyed) {
+            m_keyed.push_back({lookup, directoryOf(*lookup, run), &(lookups[lookup->name] = {lookup, {}}).second});
+        }
+    }
+    bool next() override {
+        if (m_held.size() == 0 || ++m_given == m_held.size()) {
+            m_held.clear();
+            m_given = 0;
+            if (!holdNext()) return false;
+        }
+        m_held.moveTo(m_given);
+        return true;
+    }
+    const ResultRow& row() const override { return m_held; }
+
+    // Held records past this many bytes are given out with the keys they
+    // brought so far: rows repeating keys still waiting stay few.
+    static constexpr std::size_t kHeldBytes = 4 * 1024 * 1024;
+
+private:
+    struct Keyed {
+        const RowLookup* lookup;
+        std::optional<Directory> directory;
+        LookupValues* values;
+        std::unordered_set<std::string> seen;
+        std::vector<db::Value> batch;  // keys not yet sought
+    };
+
+    // Holds the next records until their keys are sought; false when the
+    // cursor had none left.
+    bool holdNext() {
+        while (m_rows.next()) {
+            m_held.add();
+            bool full = m_held.bytes() >= kHeldBytes;
+            bool waiting = false;
+            for (Keyed& keyed : m_keyed) {
+                db::Value key = m_row.value(keyed.lookup->keyField);
+                if (!key.isNull() && keyed.seen.insert(key.toString()).second) keyed.batch.push_back(std::move(key));
+                full = full || keyed.batch.size() == kKeysPerList;
+                waiting = waiting || !keyed.batch.empty();
+            }
+            if (full || !waiting) break;
+        }
+        for (Keyed& keyed : m_keyed) {
+            if (keyed.batch.empty()) continue;
+            LookupValues found =
+                readLookup(*keyed.lookup, keyed.batch, keyed.directory ? &*keyed.directory : nullptr, m_run);
+            keyed.values->merge(found);
+            keyed.batch.clear();
+        }
+        return m_held.size() > 0;
+    }
+
+    std::unique_ptr<db::Statement> m_statement;
+    db::FetchAhead m_rows;
+    FetchedRow m_row;
+    PackedRows m_held;
+    std::size_t m_given = 0;
+    ReportRun& m_run;
+    std::vector<Keyed> m_keyed;
+};
+
+// The records of a section; with keyed lookups, those sought as they are read.
+std::unique_ptr<Records> sectionRecords(const RegisterLayout& layout, const std::vector<SqlLine>& lines,
+                                        ReportRun& run, Lookups& lookups) {
     std::vector<const RowLookup*> keyed;
     for (const RowLookup& lookup : layout.lookups)
         if (hasKeyList(lookup.lines)) keyed.push_back(&lookup);
-    if (keyed.empty()) return;
-    std::vector<std::unordered_set<std::string>> seen(keyed.size());
-    std::vector<std::vector<db::Value>> keys(keyed.size());
-    CursorRecords records(run.openCursor(lines));
-    while (records.next()) {
-        for (std::size_t i = 0; i < keyed.size(); ++i) {
-            db::Value key = records.row().value(keyed[i]->keyField);
-            if (!key.isNull() && seen[i].insert(key.toString()).second) keys[i].push_back(std::move(key));
-        }
-    }
-    for (std::size_t i = 0; i < keyed.size(); ++i)
-        lookups[keyed[i]->name] = {keyed[i], readLookup(*keyed[i], keys[i], run)};
+    if (keyed.empty()) return std::make_unique<CursorRecords>(run.openCursor(lines));
+    return std::make_unique<KeyedRecords>(run.openCursor(lines), std::move(keyed), run, lookups);
 }
 
 class RowWriter {
@@ -673,10 +740,9 @@ void fillRegister(const RegisterLayout& layout, ReportRun& run, workbook::Workbo
     Lookups lookups;
     if (!order.empty()) lookups = readWholeLookups(layout, run);
     for (const RegisterSection* section : order) {
-        readKeyedLookups(layout, section->lines, run, lookups);
+        std::unique_ptr<Records> records = sectionRecords(layout, section->lines, run, lookups);
         RowWriter writer(layout, run.params(), lookups, book);
-        CursorRecords records(run.openCursor(section->lines));
-        fillSection(layout, section, records, writer, filling, book);
+        fillSection(layout, section, *records, writer, filling, book);
     }
     // The rows went in at each section's row whatever cell the template was saved with.
     if (layout.fill == Fill::InsertAtDataRow && !order.empty())

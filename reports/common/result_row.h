@@ -4,8 +4,11 @@
 // are "Count", "Sum", "Sum1"..., the second of two like-named columns of a
 // join has "1" appended ("Fine1"), as the database layer names them.
 
+#include <cstddef>
+#include <span>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
@@ -103,6 +106,40 @@ public:
 private:
     CursorRow m_names;
     const db::FetchAhead& m_rows;
+};
+
+// Fetched rows kept one after another, as they were packed, until the
+// caller is done with them (a run to reorder, records waiting for their
+// lookups), each found again by its place; read by the statement's column
+// names.
+class PackedRows final : public ResultRow {
+public:
+    PackedRows(const db::FetchAhead& rows, const FetchedRow& names) : m_rows(rows), m_names(names) {}
+
+    // Keeps the current fetched row; gives its place.
+    std::size_t add() {
+        const std::span<const unsigned char> row = m_rows.row();
+        m_starts.push_back(m_bytes.size());
+        m_bytes.insert(m_bytes.end(), row.begin(), row.end());
+        return m_starts.size() - 1;
+    }
+    void moveTo(std::size_t place) { m_at = m_starts.at(place); }
+    void clear() {
+        m_bytes.clear();
+        m_starts.clear();
+    }
+    std::size_t size() const { return m_starts.size(); }
+    std::size_t bytes() const { return m_bytes.size(); }
+    db::Value value(const std::string& field) const override {
+        return m_rows.format().value(m_bytes.data() + m_at, m_names.columnOf(field));
+    }
+
+private:
+    const db::FetchAhead& m_rows;
+    const FetchedRow& m_names;
+    std::vector<unsigned char> m_bytes;
+    std::vector<std::size_t> m_starts;
+    std::size_t m_at = 0;
 };
 
 // A value as the field gives it, for a cell: text stays text, integers and

@@ -321,37 +321,6 @@ std::vector<std::size_t> heldOrder(const FillSection& section, HeldRow& row, std
     return order;
 }
 
-// Fetched rows kept one after another, as they were packed, until their
-// run ends, each found again by its place; read by the statement's column
-// names.
-class PackedRows final : public ResultRow {
-public:
-    PackedRows(const db::FetchAhead& rows, const FetchedRow& names) : m_rows(rows), m_names(names) {}
-
-    // Keeps the current fetched row; gives its place.
-    std::size_t add() {
-        const std::span<const unsigned char> row = m_rows.row();
-        m_starts.push_back(m_bytes.size());
-        m_bytes.insert(m_bytes.end(), row.begin(), row.end());
-        return m_starts.size() - 1;
-    }
-    void moveTo(std::size_t place) { m_at = m_starts.at(place); }
-    void clear() {
-        m_bytes.clear();
-        m_starts.clear();
-    }
-    db::Value value(const std::string& field) const override {
-        return m_rows.format().value(m_bytes.data() + m_at, m_names.columnOf(field));
-    }
-
-private:
-    const db::FetchAhead& m_rows;
-    const FetchedRow& m_names;
-    std::vector<unsigned char> m_bytes;
-    std::vector<std::size_t> m_starts;
-    std::size_t m_at = 0;
-};
-
 // A section's rows in its run order: a run's rows kept as they come and
 // given out in order once the next run begins.
 void forEachInRunOrder(const RunOrder& order, db::FetchAhead& rows, const FetchedRow& fetched,

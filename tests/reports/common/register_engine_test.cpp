@@ -191,6 +191,63 @@ TEST_F(RegisterEngineTest, SaleDateOfARefundedBlankIsItsFirstSale) {
                                {"B6", CellValue("0600000011")}, {"C6", kEmpty}});
 }
 
+// Refunds enough for three key lists, read once with the lists sought on
+// the way: each row gets its own blank's first sale, a number sought in an
+// earlier list is found again later in the records, a number never sold
+// stays empty.
+TEST_F(RegisterEngineTest, SaleDatesOverSeveralKeyListsReachEveryRowInOrder) {
+    constexpr int kNumbers = 130;  // 50 keys a list
+    auto number = [](int k) {
+        std::string digits = std::to_string(k);
+        return "069" + std::string(7 - digits.size(), '0') + digits;
+    };
+    auto saleDay = [](int k) { return std::pair{1 + (k / 28) % 2, 1 + k % 28}; };
+    std::vector<std::string> inserts;
+    auto sell = [&](int id, int operation, const std::string& date, const std::string& blank, int coupons) {
+        inserts.push_back("insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, "
+                          "SELLDATE, BSONUMBER) values (" + std::to_string(id) + ", 6, 2, 1, 1, " +
+                          std::to_string(operation) + ", '" + date + "', '" + blank + "')");
+        for (int c = 1; c <= coupons; ++c)
+            inserts.push_back("insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PRICE) values (" +
+                              std::to_string(id * 10 + c) + ", " + std::to_string(id) + ", " + std::to_string(c) +
+                              ", -1)");
+    };
+    for (int k = 0; k < kNumbers; ++k) {
+        const auto [month, day] = saleDay(k);
+        if (k % 10 != 9)
+            sell(7000 + k, 1, std::to_string(day) + "." + std::to_string(month) + ".2024 10:00", number(k), 1);
+        if (k % 7 == 0) sell(7500 + k, 1, "01.03.2024 09:00", number(k), 1);  // sold again later
+        sell(8000 + k, 2, "15.03.2024 12:00", number(k), k % 4 == 0 ? 2 : 1);
+    }
+    execAll(inserts);
+
+    RegisterLayout layout = salesOfBlankSix();
+    layout.header.clear();
+    layout.sections = {{{"Select * From vCupons", "Where IDBSO = 6 and IDOPERATIONTYPE = 2",
+                         "and NUMBER starting with '069'", SqlLine::period(), "Order by CUPONNUMBER, NUMBER"}}};
+    layout.columns = {{2, RowRule::AsRead, {"NUMBER"}}, {3, RowRule::Lookup, {"SaleDate"}}};
+    layout.lookups = {lookup::kSaleDate};
+    produce(layout);
+
+    // Every first coupon by number, then the second coupons, their keys met before.
+    std::vector<int> order;
+    for (int k = 0; k < kNumbers; ++k) order.push_back(k);
+    for (int k = 0; k < kNumbers; k += 4) order.push_back(k);
+    std::vector<Cell> cells;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const int k = order[i];
+        const std::string row = std::to_string(4 + i);
+        const auto [month, day] = saleDay(k);
+        cells.push_back({"B" + row, CellValue(number(k))});
+        CellValue sold = k % 10 != 9 ? CellValue::date(2024, month, day, 10, 0)
+                         : k % 7 == 0 ? CellValue::date(2024, 3, 1, 9, 0)
+                                      : kEmpty;
+        cells.push_back({"C" + row, sold});
+    }
+    cells.push_back({"B" + std::to_string(4 + order.size()), kEmpty});
+    expectCells(onlyReport(), cells);
+}
+
 TEST_F(RegisterEngineTest, ColumnsFollowTheirNullGateAndCondition) {
     RegisterLayout layout = salesOfBlankSix();
     layout.header.clear();
