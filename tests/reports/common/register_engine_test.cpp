@@ -351,8 +351,8 @@ TEST_F(RegisterEngineTest, HeadingsFilterCountAndKeyLookupsTogether) {
     }
 }
 
-// A register reads its cursor more than once (a count, a lookup's keys,
-// then the rows) while the desks go on selling: every statement of one run
+// A register runs several statements (a count, the rows, the lookups
+// sought on the way) while the desks go on selling: every statement of one run
 // reads the books as they stood when it began, so its figures agree.
 TEST_F(RegisterEngineTest, EveryStatementOfARunReadsTheMomentItBegan) {
     const std::vector<SqlLine> sales{"Select count(*) From vCupons", "Where IDBSO = 6 and IDOPERATIONTYPE = 1",
