@@ -57,6 +57,20 @@ TEST_F(DeskStatisticsTest, DaysDownCashiersAcross) {
     });
 }
 
+// A second cashier named Иванова: her day's takings join the first one's
+// in the column of that name, whatever order the server gives the groups.
+TEST_F(DeskStatisticsTest, TwoCashiersOfOneNameShareTheirColumn) {
+    execAll({"insert into PERSON (IDPERSON, PERSONNAME) values (510, 'Иванова')",
+             "insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, SELLDATE, "
+             "BSONUMBER) values (5901, 13, 2, 1, 1, 1, 510, '20.05.2024 12:00', '5900000001')",
+             "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE, TAXRU) values (59011, 5901, 10, 1, 100, 0.5)"});
+    auto books = produce(report_test::days(20, 22, 5));
+    ASSERT_EQ(books.size(), 3u);
+    expectCells(books[0], {{"D4", CellValue("Иванова")}, {"E4", CellValue("Иванова")},
+                           {"D7", CellValue(2832.5)}, {"E7", kEmpty}, {"D8", CellValue(2411.0)}});
+    expectCells(books[2], {{"B4", CellValue("Иванова")}, {"C4", CellValue("Петрова")}, {"B7", CellValue(2832.5)}});
+}
+
 TEST_F(DeskStatisticsTest, AnEmptyPeriodGivesTheHeadingAlone) {
     auto books = produce(report_test::days(1, 2, 6));
     ASSERT_EQ(books.size(), 3u);
