@@ -14,6 +14,11 @@ const char* const kSales = "Where ((IDOPERATIONTYPE = 1) or (IDOPERATIONTYPE = 3
 const SqlLine kOrder{"Order by BSONAME, SERIA, NUMBER, CUPONNUMBER"};
 const PeriodTextPart kReportingPeriod{"Отчетный период c "};
 
+// The sale registers' coupons with the columns their cells, conditions and
+// lookups read, named: the lazy view looks up only the directories a
+// register shows, and the server sorts narrow records.
+SqlLine saleColumns(const char* columns) { return std::string("Select ") + columns + " From VCUPONS_LAZY"; }
+
 const FieldTest kHasFare = fieldIsNot("CURS", 0);  // NULL reads as 0
 const FieldTest kEuro = fieldIs("NAMECURRENCY", "EUR");
 
@@ -106,7 +111,9 @@ RegisterLayout rovend7JSaleRegister() {
          {3, 1, {bound(param::kShortName)}},
          title(kReturnTitle, unlessSet(param::kCarryTypeOff))},
         {},
-        {{{"Select * From vCupons", kSales, SqlLine::carriage(carriage::kSale), SqlLine::period(), kOrder}}},
+        {{{saleColumns("IDSELL, NUMBER, SELLDATE, DEPARTUREDATE, FLIGHT, VALIDATOR, IDOPERATIONTYPE, IDPAYTYPE, "
+                       "NAMECURRENCY, CURS, PERSENT, COMMISION, PRICE, PRICEP, AGS, AGSP, CKS, CKSP, ITOGO"),
+           kSales, SqlLine::carriage(carriage::kSale), SqlLine::period(), kOrder}}},
         {column(3, RowRule::Text, {"NUMBER"}),
          column(4, RowRule::AsRead, {"SELLDATE"}, Kind::AsRead, "SELLDATE"),
          column(11, RowRule::Sum, {"PRICE", "PRICEP"}, Kind::Double),
@@ -146,7 +153,8 @@ RegisterLayout rovendPackRegister() {
         6,
         {{2, 1, {PeriodTextPart{"Период c "}}}, {1, 1, {bound(param::kShortName)}}},
         {},
-        {{{"Select * From vCupons", kSales, SqlLine::carriage(carriage::kSale), SqlLine::period(), kOrder}}},
+        {{{saleColumns("IDOPERATIONTYPE, NUMBER, CURS"), kSales, SqlLine::carriage(carriage::kSale),
+           SqlLine::period(), kOrder}}},
         {custom(2, [](const ResultRow&) { return workbook::CellValue("Анулир"); }, {{fieldIs("IDOPERATIONTYPE", 3)}}),
          column(3, RowRule::Text, {"NUMBER"}),
          column(4, RowRule::Text, {"CURS"})}};
@@ -218,8 +226,9 @@ RegisterLayout rovendClearingSaleRegister() {
          {3, 1, {bound(param::kShortName)}},
          title(kReturnTitle, unlessSet(param::kCarryTypeOff))},
         {},
-        {{{"Select * From vCupons", kSales, SqlLine::carriage(carriage::kSale), airlineLine(), kClearingBlank,
-           SqlLine::period(), kOrder}}},
+        {{{saleColumns("IDSELL, NUMBER, SELLDATE, AIRCOMPANYCODE, NAMECURRENCY, CURS, PERSENT, COMMISION, "
+                       "PRICE, PRICEP, AGS, AGSP, CKS, CKSP, TAXRU, TAXRUP, ITOGO"),
+           kSales, SqlLine::carriage(carriage::kSale), airlineLine(), kClearingBlank, SqlLine::period(), kOrder}}},
         {column(2, RowRule::Text, {"NUMBER"}),
          column(3, RowRule::AsRead, {"SELLDATE"}, Kind::AsRead, "SELLDATE"),
          column(10, RowRule::Sum, {"PRICE", "PRICEP"}, Kind::Double),
