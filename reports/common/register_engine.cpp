@@ -273,9 +273,8 @@ public:
                  Lookups& lookups)
         : m_statement(std::move(statement)), m_rows(*m_statement), m_row(*m_statement, m_rows),
           m_held(m_rows, m_row), m_run(run) {
-        for (const RowLookup* lookup : keyed) {
+        for (const RowLookup* lookup : keyed)
             m_keyed.push_back({lookup, directoryOf(*lookup, run), &(lookups[lookup->name] = {lookup, {}}).second});
-        }
     }
     bool next() override {
         if (m_held.size() == 0 || ++m_given == m_held.size()) {
@@ -288,11 +287,11 @@ public:
     }
     const ResultRow& row() const override { return m_held; }
 
+private:
     // Held records past this many bytes are given out with the keys they
     // brought so far: rows repeating keys still waiting stay few.
     static constexpr std::size_t kHeldBytes = 4 * 1024 * 1024;
 
-private:
     struct Keyed {
         const RowLookup* lookup;
         std::optional<Directory> directory;
