@@ -1,6 +1,7 @@
 #include "reports/cashier/daily_report.h"
 
 #include "reports/cashier/sale_directories.h"
+#include "reports/common/penalties.h"
 
 namespace cashier {
 
@@ -31,8 +32,7 @@ const KeyLookup kDayPenalties{"DayPenalties",
 std::vector<SqlLine> couponLines(bool withFines, const char* operation, const char* pay) {
     std::vector<SqlLine> lines{kColumns};
     if (withFines)
-        lines.push_back(", iif(c.CUPONNUMBER = (select min(k.CUPONNUMBER) from CUPON k where k.SELLID = s.IDSELL), 1, 0) "
-                        "FIRSTCOUPON");
+        lines.push_back(", iif(" + isFirstCoupon("c.CUPONNUMBER", "s.IDSELL") + ", 1, 0) FIRSTCOUPON");
     lines.push_back("From SELL s join CUPON c on c.SELLID = s.IDSELL");
     lines.push_back("left join PASSENGER ps on ps.IDPASSENGER = s.PASSENGER");
     lines.push_back(SqlLine("Where s.SellDate >= ", bound(param::kPeriodBegin), " and s.SellDate < ",

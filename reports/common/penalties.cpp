@@ -2,6 +2,10 @@
 
 namespace reports {
 
+std::string isFirstCoupon(const std::string& couponNumber, const std::string& saleId) {
+    return couponNumber + " = (select min(k.CUPONNUMBER) from CUPON k where k.SELLID = " + saleId + ")";
+}
+
 SqlLine penaltiesPerBlank(const std::string& join, const std::string& alias, const std::string& on,
                           PenaltyDates dates) {
     const std::string summed = join +
@@ -11,6 +15,23 @@ SqlLine penaltiesPerBlank(const std::string& join, const std::string& alias, con
     if (dates == PenaltyDates::Any) return SqlLine(summed + joined);
     return SqlLine(summed + "where SellDate >= ", bound(param::kPeriodBegin), " and SellDate < ",
                    bound(param::kPeriodDayAfter), " " + joined);
+}
+
+std::string carriesPenalties(const std::string& coupon, PenaltyCoupon carrier) {
+    if (carrier == PenaltyCoupon::Second) return coupon + ".CUPONNUMBER = 2";
+    return isFirstCouponOf(coupon);
+}
+
+SqlLine blankPenalties(const std::string& join, const std::string& alias, const std::string& blank,
+                       PenaltyDates dates, const std::string& also, PenaltyCoupon carrier) {
+    std::string on = blank + " = " + alias + ".BSOFINE and " + carriesPenalties("c", carrier);
+    if (!also.empty()) on += " and " + also;
+    return penaltiesPerBlank(join, alias, on, dates);
+}
+
+SqlLine penaltyRows(const std::string& join, const std::string& alias) {
+    return SqlLine(join + " vFine " + alias + " on (c.NUMBER = " + alias + ".BSOFINE and " + carriesPenalties("c") +
+                   ")");
 }
 
 }  // namespace reports

@@ -206,7 +206,7 @@ LetterLayout uralLetter(bool feeRows) {
     const char* own = "Select count(*) , sum(c.commision) From vCupons_lazy c";
     const char* ofPenalties = "Select count(*) , sum(v.commision) From vCupons_lazy c";
     const SqlLine penaltiesOfSales =
-        fineJoinOn("left join", "(c.number = v.bsofine) and (c.IDOperationType = 1 or c.IDOperationType = 6)", false);
+        fineJoinOn("left join", "c.NUMBER", false, "(c.IDOperationType = 1 or c.IDOperationType = 6)");
     LetterCell domestic{20 + 2 * s, 3, Rule::Sum, {"Sum"}, Kind::Double, "", Store::Cell, 0};
     LetterCell international{24 + 2 * s, 3, Rule::Sum, {"Sum"}, Kind::Double, "", Store::Cell, 0};
     blocks.push_back({{own, fineJoin("left join", false), "Where c.IDCarryTYPE = 2 and IDOperationType <>4 ", blankC,

@@ -77,18 +77,20 @@ inline LetterCell when(LetterCell cell, reports::Condition condition) {
     return cell;
 }
 
-// The penalties of vFine joined as v, one row per blank, on `on`
-// ("s.bsonumber = v.bsofine", or a condition naming the coupon's operation as
-// well); with `inPeriod` only the penalties dated in the period. `join` is
-// "left join" or "inner join".
-inline reports::SqlLine fineJoinOn(const std::string& join, const std::string& on, bool inPeriod) {
-    return reports::penaltiesPerBlank(join, "v", on,
-                                      inPeriod ? reports::PenaltyDates::InPeriod : reports::PenaltyDates::Any);
+// The penalties of vFine joined as v to the coupons c, one row per blank,
+// on the blank number `blank` holds ("c.NUMBER", or "c.IDBSOFINE" for the
+// blank an exchange took) and the blank's first coupon; `also` narrows the
+// join further (the coupon's operation). With `inPeriod` only the
+// penalties dated in the period. `join` is "left join" or "inner join".
+inline reports::SqlLine fineJoinOn(const std::string& join, const std::string& blank, bool inPeriod,
+                                   const std::string& also = "") {
+    return reports::blankPenalties(join, "v", blank,
+                                   inPeriod ? reports::PenaltyDates::InPeriod : reports::PenaltyDates::Any, also);
 }
 
-// The same joined to the coupons c.
+// The same on the coupon's own blank.
 inline reports::SqlLine fineJoin(const std::string& join, bool inPeriod) {
-    return reports::couponPenalties(join, inPeriod ? reports::PenaltyDates::InPeriod : reports::PenaltyDates::Any);
+    return fineJoinOn(join, "c.NUMBER", inPeriod);
 }
 
 // The cell written whatever the block's count gate says.

@@ -59,7 +59,7 @@ LetterLayout orisantLetter(bool report4) {
     // ones (on the blank exchanged), once per blank.
     const char* fines = "Select  Count(*), Sum(v.Fine) From vCupons_lazy c";
     const SqlLine refundFines = fineJoin("inner join", false);
-    const SqlLine exchangeFines = fineJoinOn("inner join", "c.idbsofine = v.bsofine", false);
+    const SqlLine exchangeFines = fineJoinOn("inner join", "c.IDBSOFINE", false);
     auto fineQuery = [&](const SqlLine& join, const char* operation, const char* pay, const SqlLine& blank,
                          LetterCell cell) {
         return LetterBlock{{fines, join, operation, pay, blank, SqlLine::period()}, false, {cell}};
@@ -154,7 +154,7 @@ LetterBlock dalaviaSales(const DalaviaColumn& c, std::vector<LetterCell> cells) 
 // Refunds with the penalties on their blanks dated in the period, summed
 // once per blank.
 LetterBlock dalaviaRefunds(const char* select, const DalaviaColumn& c, std::vector<LetterCell> cells) {
-    return {{select, fineJoinOn("left join", "s.bsonumber = v.bsofine", true), "Where s.IDOPERATIONTYPE = 2",
+    return {{select, salePenalties("left join", PenaltyDates::InPeriod), "Where s.IDOPERATIONTYPE = 2",
              c.prefixedLine, "and s.IDBSO = 9", SqlLine::period("s.")},
             true,
             std::move(cells)};

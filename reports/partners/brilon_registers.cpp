@@ -87,7 +87,7 @@ RegisterLayout insertedRegister(BrilonRegister which) {
                  "Where c.IDOPERATIONTYPE = 6 ", kWithPenaltyBlank, SqlLine::carriage(carriage::kSaleFourItems)};
         break;
     default:  // the МСО register: each penalty of a blank is a row of its own
-        lines = {kColumnsWithPenaltyBlank + ", v.FINE Fine1 From vCupons_lazy c", "left join VFine v on c.number = v.bsofine",
+        lines = {kColumnsWithPenaltyBlank + ", v.FINE Fine1 From vCupons_lazy c", penaltyRows("left join"),
                  kFirstPenalty, "Where (c.IDOPERATIONTYPE = 2 or c.IDOPERATIONTYPE = 6) ", kWithPenaltyBlank,
                  SqlLine::carriage(carriage::kSaleFourItems)};
         break;

@@ -20,9 +20,7 @@ const SqlLine kBlankJoined{"and s.IDBSO = ", bound(param::kBlank)};
 
 // The penalties of each refunded blank dated in the period, one row per
 // blank, so a blank with several penalties counts its refund once.
-SqlLine penaltyJoin() {
-    return penaltiesPerBlank("left join", "v", "s.bsonumber = v.bsofine", PenaltyDates::InPeriod);
-}
+SqlLine penaltyJoin() { return salePenalties("left join", PenaltyDates::InPeriod); }
 
 LetterCell cell(int row, int column, Rule rule, std::vector<std::string> fields, Kind kind,
                 std::vector<std::string> keepNull = {}) {

@@ -49,7 +49,7 @@ RegisterLayout rovendMsoRegister() {
         {},
         {{{"Select c.NUMBER, c.SELLDATE, c.IDOPERATIONTYPE, c.IDPAYTYPE, c.VALIDATOR, c.PRICE, c.PRICEP "
            "From vCupons_lazy c",
-           "left join VFine v on c.number = v.bsofine", "Where (c.IDOPERATIONTYPE = 2 or c.IDOPERATIONTYPE = 6) ",
+           penaltyRows("left join"), "Where (c.IDOPERATIONTYPE = 2 or c.IDOPERATIONTYPE = 6) ",
            // A refund or exchange carries a penalty blank exactly when a
            // penalty row joined it: the join answers what the view's
            // penalty number would seek again for every row.

@@ -23,8 +23,8 @@ std::vector<HeaderCell> header(int signatureColumn, bool emptyFirstCell = true) 
     return cells;
 }
 
-// The coupons with their blank's penalties: summed into one row, or with
-// `penalties` a row per penalty.
+// The coupons with their blank's penalties summed into one row (joined to
+// the coupon `penalties` names).
 std::vector<SqlLine> withPenalty(const char* operation, std::vector<SqlLine> filters,
                                  SqlLine penalties = couponPenalties()) {
     std::vector<SqlLine> lines{kOfficeColumns, std::move(penalties), operation};
@@ -83,7 +83,8 @@ RegisterLayout airportExchangeRegister() {
                           10,
                           header(7),
                           {},
-                          {{withPenalty("Where IDOPERATIONTYPE = 6", {kAirportBlanks, kDomestic})}},
+                          {{withPenalty("Where IDOPERATIONTYPE = 6", {kAirportBlanks, kDomestic},
+                                        couponPenalties("left join", PenaltyDates::Any, PenaltyCoupon::Second))}},
                           officeExchangeColumns()};
 }
 
@@ -105,9 +106,11 @@ RegisterLayout airportMcoRegister() {
                           10,
                           header(7, false),
                           {},
-                          {{withPenalty("Where (IDOPERATIONTYPE = 2 or IDOPERATIONTYPE = 6) ",
-                                        {"and numb1 is not null", kAirportBlanks},
-                                        "left join VFine v on number = bsofine")}},
+                          // each penalty of a blank is a row of its own; the
+                          // coupon's sale date, not the penalty's, bounds the period
+                          {{{kOfficeMcoColumns, penaltyRows("left join"),
+                             "Where (IDOPERATIONTYPE = 2 or IDOPERATIONTYPE = 6) ", "and numb1 is not null",
+                             kAirportBlanks, SqlLine::period("c."), kOfficeMcoOrder}}},
                           officeMcoColumns()};
 }
 

@@ -90,7 +90,8 @@ RegisterLayout generalExchangeRegister() {
         10,
         header,
         {},
-        {{{kOfficeColumns, couponPenalties(), "Where IDOPERATIONTYPE = 6", kBlankName,
+        {{{kOfficeColumns, couponPenalties("left join", PenaltyDates::Any, PenaltyCoupon::Second),
+           "Where IDOPERATIONTYPE = 6", kBlankName,
            SqlLine::carriage(carriage::kRefundFourItems), SqlLine::period("c."), kOrder}}},
         officeExchangeColumns()};
 }
@@ -118,9 +119,9 @@ RegisterLayout generalMcoRegister() {
         officeHeader(true, 7),
         {},
         // each penalty of a blank is a row of its own
-        {{{kOfficeColumns, "left join VFine v on number = bsofine",
+        {{{kOfficeMcoColumns, penaltyRows("left join"),
            "Where (IDOPERATIONTYPE = 2 or IDOPERATIONTYPE = 6) ", "and numb1 is not null", kBlankName,
-           SqlLine::period("c."), kOrder}}},
+           SqlLine::period("c."), kOfficeMcoOrder}}},
         officeMcoColumns()};
 }
 

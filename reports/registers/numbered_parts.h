@@ -19,11 +19,12 @@ inline SqlLine airlineLine(const std::string& qualifier = "") {
 }
 
 // The penalties of a blank in one row, so a refunded or exchanged blank is
-// listed once however many penalties it has: joined as `alias` on its
-// BSOFINE matching the column `on`. Their sum reads as FINE1 beside the
-// coupon's FINE (FINE2 from a second such join).
-inline SqlLine fineOf(const std::string& alias, const std::string& on) {
-    return penaltiesPerBlank("left join", alias, alias + ".BSOFINE = " + on);
+// listed once however many penalties it has: joined as `alias` to the
+// coupons c on its BSOFINE matching the column `blank`, on the blank's
+// first coupon. Their sum reads as FINE1 beside the coupon's FINE (FINE2
+// from a second such join).
+inline SqlLine fineOf(const std::string& alias, const std::string& blank) {
+    return blankPenalties("left join", alias, blank);
 }
 
 inline RegisterColumn routeColumn(int column) { return {column, RowRule::Lookup, {"Route"}}; }

@@ -62,25 +62,31 @@ std::vector<RegisterColumn> officeVoidColumns() {
 std::vector<RegisterColumn> officeMcoColumns() {
     const RowCondition refund{{fieldIs("CUPONNUMBER", 1), fieldIs("IDOPERATIONTYPE", 2)}};
     const RowCondition exchange{{fieldIs("CUPONNUMBER", 1), fieldIsNot("IDOPERATIONTYPE", 2)}};
+    const RowCondition couponRow{{fieldIs("FIRSTOFCOUPON", 1)}};
+    // The coupon's own amounts stand on its first row, a penalty's on its own.
+    const auto couponShown = [](const ResultRow& row) { return row.number("FIRSTOFCOUPON") == 1; };
     return {{2, RowRule::AsRead, {"NUMB1"}, Kind::AsRead, "NUMB1"},
             {3, RowRule::AsRead, {"SELLDATE"}, Kind::AsRead, "SELLDATE"},
-            {4, RowRule::WholeAmount, {"PRICE"}, Kind::Integer},
+            onlyWhere({4, RowRule::WholeAmount, {"PRICE"}, Kind::Integer}, couponRow),
             firstCoupon({5, RowRule::Sum, {"TAXRUFINE"}, Kind::Double}),
-            {6, RowRule::WholeAmount, {"FUEL"}, Kind::Integer},
-            {7, RowRule::WholeAmount, {"CKS", "CKSP", "AGS", "AGSP"}, Kind::Integer},
-            {8, RowRule::Sum, {"PERSENT"}, Kind::Double},
+            onlyWhere({6, RowRule::WholeAmount, {"FUEL"}, Kind::Integer}, couponRow),
+            onlyWhere({7, RowRule::WholeAmount, {"CKS", "CKSP", "AGS", "AGSP"}, Kind::Integer}, couponRow),
+            onlyWhere({8, RowRule::Sum, {"PERSENT"}, Kind::Double}, couponRow),
             custom(9,
-                   [](const ResultRow& row) {
-                       return workbook::CellValue(money::currency(whole(row, "COMMISION") + row.number("COMMISION1")));
+                   [couponShown](const ResultRow& row) {
+                       const double own = couponShown(row) ? whole(row, "COMMISION") : 0.0;
+                       return workbook::CellValue(money::currency(own + row.number("COMMISION1")));
                    }),
             onlyWhere({10, RowRule::Currency, {"FINE1"}}, exchange),
             onlyWhere({11, RowRule::Currency, {"FINE1"}}, refund),
             {14, RowRule::Text, {"IDNUMBER"}},
             custom(12,
-                   [](const ResultRow& row) {
-                       double y = whole(row, "PRICE") + whole(row, "AGS") + whole(row, "CKS") + whole(row, "FUEL") +
-                                  whole(row, "PRICEP") + whole(row, "TAXRUP") + whole(row, "AGSP") +
-                                  whole(row, "CKSP") - whole(row, "COMMISION");
+                   [couponShown](const ResultRow& row) {
+                       double y = 0.0;
+                       if (couponShown(row))
+                           y = whole(row, "PRICE") + whole(row, "AGS") + whole(row, "CKS") + whole(row, "FUEL") +
+                               whole(row, "PRICEP") + whole(row, "TAXRUP") + whole(row, "AGSP") +
+                               whole(row, "CKSP") - whole(row, "COMMISION");
                        if (row.number("CUPONNUMBER") == 1) y += row.number("FINE1") + row.number("TAXRUFINE");
                        return kopecks(y);
                    }),

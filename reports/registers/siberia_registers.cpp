@@ -13,8 +13,9 @@ const SqlLine kBlank{"and IDBSO = 5"};
 // The coupons of one blank come in coupon order.
 const SqlLine kOrder{"Order by BSONAME, SERIA, NUMBER, CUPONNUMBER"};
 
-std::vector<SqlLine> joinedLines(const char* operation) {
-    return {"Select * From vCupons c", couponPenalties(), operation, kAirlineLine,
+// `carrier`: the coupon whose row shows the blank's penalties.
+std::vector<SqlLine> joinedLines(const char* operation, PenaltyCoupon carrier = PenaltyCoupon::First) {
+    return {"Select * From vCupons c", couponPenalties("left join", PenaltyDates::Any, carrier), operation, kAirlineLine,
             SqlLine::carriage(carriage::kRefundFourItems), kBlank, SqlLine::period("c."), kOrder};
 }
 
@@ -91,7 +92,7 @@ RegisterLayout siberiaExchangeRegister() {
         10,
         header(7, true),
         {},
-        {{joinedLines("Where IDOPERATIONTYPE = 6")}},
+        {{joinedLines("Where IDOPERATIONTYPE = 6", PenaltyCoupon::Second)}},
         {{2, RowRule::AsRead, {"NUMBER"}},
          onlyWhere({3, RowRule::AsRead, {"NUMB1"}}, second),
          onlyWhere({6, RowRule::Sum, {"TAXRUFINE"}, Kind::Double}, second),
@@ -136,7 +137,7 @@ RegisterLayout siberiaMcoRegister() {
         {},
         // each penalty of a blank is a row of its own; the coupon's sale
         // date, not the penalty's, bounds the period
-        {{{"Select * From vCupons c", "left join VFine on number = bsofine",
+        {{{"Select * From vCupons c", penaltyRows("left join"),
            "Where (IDOPERATIONTYPE = 2 or IDOPERATIONTYPE = 6) ", "and IDBSO = 5 ", "and CuponNumber = 1 ",
            "and numb1 is not null", kAirlineLine, SqlLine::period("c."), kOrder}}},
         {{2, RowRule::AsRead, {"NUMB1"}, Kind::AsRead, "NUMB1"},

@@ -131,7 +131,7 @@ RegisterLayout uralaviaMcoRegister() {
     return layout("Реестр МСО (У6).xlt", {kSaleTitle},
                   {"Select Number, v.SellDate, PersonName, DEPARTUREDATE, v.Fine, v.Persent, IdSell "
                    "From vCupons c ",
-                   "inner join VFine v on number = bsofine", "Where IDOPERATIONTYPE = 2",
+                   penaltyRows("inner join"), "Where IDOPERATIONTYPE = 2",
                    SqlLine::airline("У6"), SqlLine::period("c."), kOrder},
                   {{2, RowRule::AsRead, {"SELLDATE"}, Kind::AsRead, "SELLDATE"},
                    {3, RowRule::AsRead, {"NUMBER"}, Kind::AsRead, "NUMBER"},

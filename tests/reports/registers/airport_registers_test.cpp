@@ -166,7 +166,9 @@ const AirportCase kCases[] = {
                     {"E", CellValue(15.0)}, {"F", CellValue(40)}, {"G", CellValue(15)}, {"H", CellValue(5.0)},
                     {"I", CellValue(63.5)}, {"J", kEmpty}, {"K", CellValue(150.0)}, {"L", CellValue(1398.0)},
                     {"M", CellValue("Нал.")}, {"N", CellValue("555")}}),
-           row(11, {{"A", CellValue(2)}, {"D", CellValue(300)}, {"E", kEmpty}, {"I", CellValue(7.5)}, {"K", kEmpty},
+           // its second coupon: the coupon's own commission alone, the
+           // penalty's being on the first
+           row(11, {{"A", CellValue(2)}, {"D", CellValue(300)}, {"E", kEmpty}, {"I", CellValue(0.0)}, {"K", kEmpty},
                     {"L", CellValue(300.0)}}),
            row(12, {{"A", CellValue(3)}, {"D", CellValue(0)}}),
            row(13, {{"A", CellValue(4)}, {"B", CellValue("1500008822")}, {"I", CellValue(40.0)},

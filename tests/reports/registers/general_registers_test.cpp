@@ -163,7 +163,9 @@ const GeneralCase kCases[] = {
                     {"E", CellValue(15.0)}, {"F", CellValue(40)}, {"G", CellValue(15)}, {"H", CellValue(5.0)},
                     {"I", CellValue(63.5)}, {"J", kEmpty}, {"K", CellValue(150.0)}, {"L", CellValue(1398.0)},
                     {"M", CellValue("Нал.")}, {"N", CellValue("555")}}),
-           row(11, {{"A", CellValue(2)}, {"D", CellValue(300)}, {"E", kEmpty}, {"I", CellValue(7.5)}, {"K", kEmpty},
+           // its second coupon: the coupon's own commission alone, the
+           // penalty's being on the first
+           row(11, {{"A", CellValue(2)}, {"D", CellValue(300)}, {"E", kEmpty}, {"I", CellValue(0.0)}, {"K", kEmpty},
                     {"L", CellValue(300.0)}}),
            row(12, {{"A", CellValue(3)}, {"D", CellValue(0)}}),
            // an exchange's first coupon: its penalty in column 10

@@ -1,16 +1,22 @@
 // A refunded blank and an exchanged blank with two penalties each (100 and
 // 50), on every blank type the refund and exchange registers and letters
 // read: each register lists the blank once and its totals count it once;
-// the penalties are summed (150), their commissions too (15).
+// the penalties are summed (150), their commissions too (15). Then the same
+// blanks as tickets of two coupons: the penalties stand on one row and
+// count once.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "reports/common/report_run.h"
+#include "reports/letters/multi_section_letters.h"
 #include "reports/letters/settlement_letters.h"
 #include "reports/partners/brilon_registers.h"
+#include "reports/partners/partner_letters.h"
 #include "reports/partners/rovend_registers.h"
 #include "reports/partners/rovend_zarvik_registers.h"
 #include "reports/registers/aeroflot_registers.h"
@@ -30,6 +36,7 @@ namespace {
 
 using namespace reports;
 using report_test::Cell;
+using report_test::join;
 using workbook::CellValue;
 
 // The blank numbers of blank type `type`: the refunded one, the exchanged one.
@@ -48,11 +55,12 @@ std::string sell(int id, int type, int operation, const char* date, const std::s
            std::to_string(tax) + ")";
 }
 
-std::string cupon(int sell, double price, double tax, double commission, double persent) {
-    return "insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PRICE, TAXRU, COMMISION, PERSENT, "
+std::string cupon(int sell, double price, double tax, double commission, double persent, int number = 1,
+                  const char* airline = "null") {
+    return "insert into CUPON (CUPONID, SELLID, CUPONNUMBER, AIRID, PRICE, TAXRU, COMMISION, PERSENT, "
            "FUEL, FINE) values (" +
-           std::to_string(sell * 10 + 1) + ", " + std::to_string(sell) + ", 1, " +
-           std::to_string(price) + ", " + std::to_string(tax) + ", " + std::to_string(commission) +
+           std::to_string(sell * 10 + number) + ", " + std::to_string(sell) + ", " + std::to_string(number) + ", " +
+           airline + ", " + std::to_string(price) + ", " + std::to_string(tax) + ", " + std::to_string(commission) +
            ", " + std::to_string(persent) + ", 0, 0)";
 }
 
@@ -85,6 +93,34 @@ std::vector<std::string> documents() {
 }
 
 const std::vector<std::string> kDocuments = documents();
+
+// The same blanks as tickets of two coupons: the refund's 1000 as 600 and
+// 400 (tax 60 and 40, commission 12 and 8), the exchange's 400 as 250 and
+// 150 (tax 25 and 15, commission 5 and 3); each blank's two penalties, 100
+// and 50, belong to the blank, not to either coupon.
+// The clearing house's blanks (type 2) carry 7J's coupons, the others
+// УралАвиа's, so the letters and registers of those carriers list them too.
+std::vector<std::string> twoCouponDocuments() {
+    std::vector<std::string> all{
+        "insert into AIRCOMPANY (IDAIRCOMPANY, AIRCOMPANYNAME, AIRCOMPANYCODE) values (40, 'Таджик Эйр', '7J')"};
+    for (int type : {1, 2, 3, 4, 5, 9, 11, 15}) {
+        const int id = 9100 + type * 10;
+        const char* airline = type == 2 ? "40" : "9";
+        all.push_back(
+            sell(id, type, 2, "14.05.2024 10:00", refunded(type), "", -1000, -20, 2, -100));
+        all.push_back(cupon(id, -600, -60, -12, 2, 1, airline));
+        all.push_back(cupon(id, -400, -40, -8, 2, 2, airline));
+        addPenalties(all, id + 1, type, refunded(type));
+        all.push_back(sell(id + 3, type, 6, "15.05.2024 11:00", exchanged(type),
+                           std::to_string(1000 + type) + "000600", 400, 8, 2, 40));
+        all.push_back(cupon(id + 3, 250, 25, 5, 2, 1, airline));
+        all.push_back(cupon(id + 3, 150, 15, 3, 2, 2, airline));
+        addPenalties(all, id + 4, type, exchanged(type));
+    }
+    return all;
+}
+
+const std::vector<std::string> kTwoCouponDocuments = twoCouponDocuments();
 
 Params may(std::function<void(Params&)> more = {}) {
     Params params = report_test::officeParams();
@@ -210,6 +246,120 @@ TEST_P(PenaltyRows, ListTheBlankOnceAndCountItOnce) {
 INSTANTIATE_TEST_SUITE_P(Registers, PenaltyRows, ::testing::ValuesIn(kRegisters),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- Tickets of two coupons -------------------------------------------------
+
+// The blank's penalties stand on one coupon's row (its first's, or on the
+// office template's exchange register its second's, the row that shows the
+// penalty document): every other row shows none, and the register's
+// penalties add up to the 150 taken, its coupons' fares to the blank's.
+const RegisterCase kTwoCouponRegisters[] = {
+    {"AngaraRefund", registers::angaraRefundRegister, "", at({{"E8", 600}, {"G8", 150}, {"E9", 400}, {"G9", 0}})},
+    {"PulkovoRefund", registers::pulkovoRefundRegister, "", at({{"G9", 150}, {"G10", 0}, {"F11", 1000}})},
+    {"AirportRefund", registers::airportRefundRegister, "", join({at({{"J10", 150}}), {{"J11", CellValue()}}})},
+    {"AirportExchange", registers::airportExchangeRegister, "",
+     join({at({{"E10", 250}, {"L10", 270}, {"F11", 15}, {"L11", 165}}), {{"C11", CellValue(refunded(15).substr(0, 8) + "11")}}})},
+    {"GeneralExchange", registers::generalExchangeRegister, "", at({{"L10", 270}, {"F11", 15}, {"L11", 165}})},
+    {"SiberiaExchange", registers::siberiaExchangeRegister, "", at({{"L10", 270}, {"F11", 15}, {"L11", 165}})},
+    {"TransAeroUn1Refund", registers::transaeroUn1RefundRegister, "", at({{"H11", 600}, {"K11", 150}, {"K10", 0}})},
+    {"TransAeroUnRefund", registers::transaeroUnRefundRegister, "", at({{"L9", 150}, {"L10", 0}, {"H11", -1000}})},
+    {"UralAviaRefund", [] { return registers::uralaviaRefundRegister(false, false); }, "",
+     at({{"I10", 150}, {"J10", 15}, {"I11", 0}, {"J11", 0}})},
+    {"UralAviaExchange", registers::uralaviaExchangeRegister, "",
+     at({{"I10", 150}, {"J10", 20}, {"I11", 0}, {"J11", 3}})},
+    {"AeroflotSuRefund", registers::aeroflotSuRefundRegister, "", at({{"G12", 150}, {"G13", 0}})},
+    {"AeroflotSuExchange", registers::aeroflotSuExchangeRegister, "", at({{"G12", 150}, {"G13", 0}})},
+    {"AeroflotRefund", registers::aeroflotRefundRegister, "", at({{"M9", 150}, {"M10", 0}, {"J11", 1000}, {"M11", 150}})},
+    {"AeroflotExchange", registers::aeroflotExchangeRegister, "", at({{"L9", 150}, {"L10", 0}, {"I11", 400}, {"L11", 150}})},
+    {"DalRefund", [] { return registers::dalRefundRegister(0); }, "",
+     at({{"F9", 150}, {"H9", 15}, {"F10", 0}, {"H10", 0}})},
+    {"TkpRefund", registers::tkpRefundRegister, "", at({{"J7", 150}, {"J8", 0}})},
+    {"TkpExchange", registers::tkpExchangeRegister, "", at({{"H7", 150}, {"H8", 0}})},
+    {"SamaraExchange", [] { return registers::samaraExchangeRegister(0); }, "", at({{"H7", 150}, {"H8", 0}})},
+    {"X8Refund", registers::x8RefundRegister, "", at({{"K13", 150}, {"K14", 0}})},
+    {"KrasairRefund", [] { return registers::krasairRefundRegister(false); }, "", at({{"L10", 150}, {"L11", 0}})},
+    // the sale's own tax and fare, the whole ticket's, on its first row
+    {"KrasairExchange", [] { return registers::krasairExchangeRegister(false); }, "",
+     join({at({{"I8", 40}, {"K8", 400}}), {{"I9", CellValue()}, {"K9", CellValue()}}})},
+    {"OrisantRefund", registers::orisantRefundRegister, "", at({{"J7", 150}, {"J8", 0}})},
+    {"OrisantExchange", registers::orisantExchangeRegister, "", at({{"H7", 150}, {"H8", 0}})},
+    {"BrilonExchanges", [] { return partners::brilonRegister(partners::BrilonRegister::Exchanges); }, "",
+     at({{"K10", 150}})},
+    {"ZarvikRefunds", [] { return partners::zarvikRegister(true); }, "", at({{"M10", 150}, {"M11", 0}})},
+    {"RovendClearingRefund", partners::rovendClearingRefundRegister, "", at({{"P11", 150}, {"P12", 0}})},
+    // A row per penalty, each coupon's own amounts on its first row alone:
+    // the refund's penalties 100 and 50 on its first coupon's rows, its
+    // second coupon's row after them; then the exchange's.
+    {"GeneralMco", registers::generalMcoRegister, "",
+     join({at({{"D10", 600}, {"I10", 22}, {"K10", 100}, {"L10", 698}, {"I11", 5}, {"K11", 50}, {"L11", 55},
+               {"D12", 400}, {"I12", 8}, {"L12", 392}, {"D13", 250}, {"J13", 100}, {"J14", 50}, {"D15", 150}}),
+           {{"D11", CellValue()}, {"D14", CellValue()}, {"K12", CellValue()}}})},
+    {"AirportMco", registers::airportMcoRegister, "",
+     join({at({{"D10", 600}, {"I10", 22}, {"K10", 100}, {"L10", 698}, {"I11", 5}, {"K11", 50}, {"L11", 55},
+               {"D12", 400}, {"I12", 8}, {"L12", 392}, {"D13", 250}, {"J13", 100}, {"J14", 50}, {"D15", 150}}),
+           {{"D11", CellValue()}, {"D14", CellValue()}, {"K12", CellValue()}}})},
+};
+
+using TwoCouponPenaltyRows = report_test::DocumentCases<RegisterCase, kTwoCouponDocuments>;
+
+TEST_P(TwoCouponPenaltyRows, ShowTheBlanksPenaltiesOnOneRow) {
+    const RegisterCase& c = GetParam();
+    ReportRun run(connection(), monthPeriod(2024, 5), may());
+    ASSERT_TRUE(produce(registerJob(c.layout()), run));
+    expectCells(onlyReport(), c.cells);
+}
+
+INSTANTIATE_TEST_SUITE_P(Registers, TwoCouponPenaltyRows, ::testing::ValuesIn(kTwoCouponRegisters),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The numbers of a column over the rows, in any order.
+std::multiset<double> numbersIn(const workbook::Workbook& book, int column, int firstRow, int lastRow) {
+    std::multiset<double> numbers;
+    for (int r = firstRow; r <= lastRow; ++r) {
+        CellValue v = book.cell(r, column);
+        if (v.kind() == CellValue::Kind::Int32) numbers.insert(v.int32());
+        if (v.kind() == CellValue::Kind::Double) numbers.insert(v.number());
+        if (v.kind() == CellValue::Kind::Currency) numbers.insert(v.currency().toDouble());
+    }
+    return numbers;
+}
+
+// The МСО registers whose rows list no coupon amounts: a row per penalty,
+// never one per penalty and coupon.
+TEST_F(TwoCouponPenaltyRows, MsoRegistersListEachPenaltyOnce) {
+    struct Mso {
+        const char* name;
+        std::function<RegisterLayout()> layout;
+        std::string blank;  // the refunded blank, as its rows show it ("": not shown)
+        int column;         // the penalties' column (0: none)
+        int rows;           // the register's rows from row 10, a penalty each
+    };
+    const Mso registers[] = {
+        {"UralAvia", registers::uralaviaMcoRegister, refunded(15), 7, 14},
+        {"Brilon", [] { return partners::brilonRegister(partners::BrilonRegister::Mso); }, "", 11, 4},
+        {"Rovend", partners::rovendMsoRegister, refunded(15), 0, 20},
+        // the refund's penalties in column 10, the exchange's in 11
+        {"Siberia", registers::siberiaMcoRegister, "", 10, 2},
+    };
+    std::multiset<double> onePair{50.0, 100.0};
+    for (const Mso& m : registers) {
+        SCOPED_TRACE(m.name);
+        for (const auto& saved : savedReports()) std::filesystem::remove(saved);
+        ReportRun run(connection(), monthPeriod(2024, 5), may());
+        ASSERT_TRUE(produce(registerJob(m.layout()), run));
+        workbook::Workbook book = onlyReport();
+        if (!m.blank.empty()) {
+            EXPECT_EQ(rowsShowing(book, m.blank), 2);
+        }
+        if (m.column == 0) continue;
+        std::multiset<double> penalties;
+        for (int i = 0; i < m.rows / 2; ++i) penalties.insert(onePair.begin(), onePair.end());
+        EXPECT_EQ(numbersIn(book, m.column, 10, 9 + m.rows), penalties);
+        if (std::string(m.name) == "Siberia") {
+            EXPECT_EQ(numbersIn(book, 11, 12, 13), onePair);
+        }
+    }
+}
+
 // The letters add the refunds and exchanges up: the blank's penalties count
 // once, and its fare too.
 struct LetterCase {
@@ -244,6 +394,44 @@ TEST_P(PenaltyTotals, CountTheBlankOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Letters, PenaltyTotals, ::testing::ValuesIn(kLetters),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Over tickets of two coupons each blank's penalties count once: a letter's
+// penalties are the 150 taken on the refunded blank (and as much on the
+// exchanged one), its penalty commission the 15 taken with them.
+const LetterCase kTwoCouponLetters[] = {
+    {"Pulkovo", letters::pulkovoLetter, {}, at({{"B16", 300}})},
+    {"Aeroflot", [] { return letters::aeroflotLetter(false); }, [](Params& p) { p.set(param::kCarriage, 1); },
+     at({{"D36", -1000}, {"D40", 150}})},
+    {"AeroflotVariant1", [] { return letters::aeroflotLetter(true); }, [](Params& p) { p.set(param::kCarriage, 1); },
+     at({{"E50", -1000}, {"D54", 150}})},
+    {"TransAeroOneColumn", letters::transaeroOneColumnLetter, {}, at({{"F15", 150}, {"F16", 1000}, {"F19", 150}})},
+    {"VladivostokVariant2", letters::vladivostokVariant2Letter, {}, at({{"C19", 150}, {"C21", 1000}, {"C25", 150}})},
+    // the exchange's penalty, the refund's; the commission: the coupons' own
+    // (-20 of the refund, 8 of the exchange) and the exchange's penalty's 15
+    {"UralAvia", [] { return letters::uralLetter(false); }, [](Params& p) { p.set(param::kCarriage, 0); },
+     at({{"C14", 150}, {"C19", 150}, {"C20", 3}})},
+    {"UralAviaFeeRows", [] { return letters::uralLetter(true); }, [](Params& p) { p.set(param::kCarriage, 0); },
+     at({{"C14", 150}, {"C21", 150}, {"C24", 3}})},
+    {"Samara", letters::samaraLetter, {}, at({{"C19", 150}})},
+    {"Orisant", [] { return letters::orisantLetter(false); },
+     [](Params& p) { p.set(letters::kCutOffDayAfter, letters::orisantCutOffDayAfter()); }, at({{"C34", 150}})},
+    {"OrisantReport4", [] { return letters::orisantLetter(true); },
+     [](Params& p) { p.set(letters::kCutOffDayAfter, letters::orisantCutOffDayAfter()); },
+     at({{"C33", 150}, {"C34", 150}})},
+    {"Rovend", partners::rovendLetter, {}, at({{"G21", 1000}, {"G23", 150}})},
+};
+
+using TwoCouponPenaltyTotals = report_test::DocumentCases<LetterCase, kTwoCouponDocuments>;
+
+TEST_P(TwoCouponPenaltyTotals, CountEachBlanksPenaltiesOnce) {
+    const LetterCase& c = GetParam();
+    ReportRun run(connection(), monthPeriod(2024, 5), may(c.params));
+    ASSERT_TRUE(produceLetter(c.layout(), run));
+    expectCells(onlyReport(), c.cells);
+}
+
+INSTANTIATE_TEST_SUITE_P(Letters, TwoCouponPenaltyTotals, ::testing::ValuesIn(kTwoCouponLetters),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

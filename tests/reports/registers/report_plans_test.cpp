@@ -462,6 +462,17 @@ std::string perBlankSource(PenaltyDates dates) {
     return text.substr(begin, text.rfind(") x on") + 1 - begin);
 }
 
+// The test that a coupon is its blank's first, as statements hold it
+// between the coupon's number and its sale.
+std::string firstCouponTest() {
+    std::string text = lowered(isFirstCoupon("", ""));
+    return text.substr(0, text.size() - 1);
+}
+
+bool readsCoupons(const std::vector<SqlLine>& lines) {
+    return statementText(lines).find("cupon") != std::string::npos;
+}
+
 // Whether the statement reads coupons beside vFine's rows as they are, or
 // summed any other way than the one per-blank source.
 bool joinsPenaltyRowsToCoupons(const std::vector<SqlLine>& lines) {
@@ -471,7 +482,22 @@ bool joinsPenaltyRowsToCoupons(const std::vector<SqlLine>& lines) {
         for (size_t at = text.find(source); at != std::string::npos; at = text.find(source, at))
             text.erase(at, source.size());
     }
-    return text.find("cupon") != std::string::npos && text.find("vfine") != std::string::npos;
+    return readsCoupons(lines) && text.find("vfine") != std::string::npos;
+}
+
+// Whether the statement joins penalties to more coupons of a blank than
+// the one that carries them: a sum over its coupons would count a blank's
+// penalties once per coupon. A line naming vFine must then name the coupon.
+bool joinsPenaltiesToEveryCoupon(const std::vector<SqlLine>& lines) {
+    if (!readsCoupons(lines)) return false;
+    const std::string second = lowered(carriesPenalties("c", PenaltyCoupon::Second));
+    for (const SqlLine& line : lines) {
+        const std::string text = statementText({line});
+        if (text.find("vfine") != std::string::npos && text.find(firstCouponTest()) == std::string::npos &&
+            text.find(second) == std::string::npos)
+            return true;
+    }
+    return false;
 }
 
 TEST(ReportPenalties, AreJoinedToTheCouponsOneRowPerBlankButWhereAPenaltyIsTheRow) {
@@ -480,6 +506,7 @@ TEST(ReportPenalties, AreJoinedToTheCouponsOneRowPerBlankButWhereAPenaltyIsTheRo
     for (Statement& s : cashierStatements()) all.push_back(std::move(s));
     int penaltyRowStatements = 0;
     for (const Statement& s : all) {
+        EXPECT_FALSE(joinsPenaltiesToEveryCoupon(s.lines)) << s.report << ":\n" << statementText(s.lines);
         if (kPenaltyRowReports.count(s.report)) {
             penaltyRowStatements += joinsPenaltyRowsToCoupons(s.lines);
             continue;
@@ -492,9 +519,10 @@ TEST(ReportPenalties, AreJoinedToTheCouponsOneRowPerBlankButWhereAPenaltyIsTheRo
         EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const Statement& s) { return s.report == name; })) << name;
 }
 
-// The check itself: vFine's own rows beside the coupons are caught, in
-// either order, and the per-blank source is not.
-TEST(ReportPenalties, ARawJoinIsCaught) {
+// The checks themselves: vFine's own rows beside the coupons are caught, in
+// either order, and the per-blank source is not; penalties joined to every
+// coupon of a blank are caught, to its first coupon or to sales not.
+TEST(ReportPenalties, ARawOrPerCouponJoinIsCaught) {
     EXPECT_TRUE(joinsPenaltyRowsToCoupons({"Select * From vCupons c", "left join VFine on number = bsofine"}));
     EXPECT_TRUE(
         joinsPenaltyRowsToCoupons({"Select * From VFine v", "inner join vCupons_lazy c on c.NUMBER = v.BSOFINE"}));
@@ -505,6 +533,18 @@ TEST(ReportPenalties, ARawJoinIsCaught) {
     EXPECT_FALSE(joinsPenaltyRowsToCoupons(
         {"Select Count(*) From vCupons_lazy c", couponPenalties("inner join", PenaltyDates::InPeriod)}));
     EXPECT_FALSE(joinsPenaltyRowsToCoupons({"Select BSOFINE, sum(FINE) FINE From VFine", "Group by BSOFINE"}));
+
+    EXPECT_TRUE(joinsPenaltiesToEveryCoupon(
+        {"Select Sum(v.FINE) From vCupons_lazy c", penaltiesPerBlank("left join", "v", "c.NUMBER = v.BSOFINE")}));
+    EXPECT_TRUE(joinsPenaltiesToEveryCoupon({"Select * From vCupons c", "left join VFine v on number = bsofine"}));
+    EXPECT_FALSE(joinsPenaltiesToEveryCoupon({"Select Sum(v.FINE) From vCupons_lazy c", couponPenalties()}));
+    EXPECT_FALSE(joinsPenaltiesToEveryCoupon(
+        {"Select Sum(v.FINE) From vCupons_lazy c", blankPenalties("inner join", "v", "c.IDBSOFINE")}));
+    EXPECT_FALSE(joinsPenaltiesToEveryCoupon({"Select * From vCupons c", penaltyRows("left join")}));
+    EXPECT_FALSE(joinsPenaltiesToEveryCoupon(
+        {"Select * From vCupons c", couponPenalties("left join", PenaltyDates::Any, PenaltyCoupon::Second)}));
+    EXPECT_FALSE(joinsPenaltiesToEveryCoupon(
+        {"Select Sum(v.FINE) From Sell s", salePenalties("left join", PenaltyDates::InPeriod)}));
 }
 
 }  // namespace
