@@ -102,9 +102,13 @@ std::vector<LetterCell> clearingSums(int row, const std::string& main) {
 }  // namespace
 
 LetterLayout rovendClearingReport() {
-    const char* sums =
+    // CURS is the sale's fare in its currency, the whole ticket's: it counts
+    // on the ticket's first coupon alone, so a ticket of several coupons
+    // keeps its rate.
+    const std::string curs = "Sum(iif(" + isFirstCouponOf("c") + ", Curs, null)) Curs";
+    const std::string sums =
         "Sum(Cks) Cks, Sum(Ags) Ags, Sum(Itogo) Itogo, Sum(TaxRU) TaxRU, sum(Pricep) Pricep, Sum(Cksp) Cksp, "
-        "Sum(Agsp) Agsp, Sum(Itogop) Itogop, Sum(TaxRUp) TaxRUp, Sum(Curs) Curs, Sum(Commision) Commision  From "
+        "Sum(Agsp) Agsp, Sum(Itogop) Itogop, Sum(TaxRUp) TaxRUp, " + curs + ", Sum(Commision) Commision  From "
         "vCupons_lazy c";
     std::vector<LetterCell> airline{put(0, 2, Rule::Text, {"aircompanycode"}, Kind::Text),
                                     put(0, 3, Rule::Text, {"aircompanyname"}, Kind::Text)};
@@ -117,8 +121,8 @@ LetterLayout rovendClearingReport() {
     auto penalties = [](int row) {
         return std::vector<LetterCell>{byCase(row, 6, {"Itogo", "Itogop"}, {"Itogo", "Itogop"}, "outer.")};
     };
-    const char* penaltySelect =
-        "Select aircompanycode, Sum(Itogo) Itogo, Sum(Itogop) Itogop, Sum(Curs) Curs, sum(Price) Price From "
+    const std::string penaltySelect =
+        "Select aircompanycode, Sum(Itogo) Itogo, Sum(Itogop) Itogop, " + curs + ", sum(Price) Price From "
         "vCupons_lazy c";
     GroupedRows pairs{
         {"Select c.aircompanycode, (select min(a.aircompanyname) from AirCompany a",

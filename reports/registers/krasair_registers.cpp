@@ -32,6 +32,13 @@ RegisterColumn kopecks(int column, double (*value)(const ResultRow&)) {
     return custom(column, [value](const ResultRow& row) { return numberCell(value(row), Kind::Kopecks); });
 }
 
+// The sale's own amounts (the whole ticket's) on its first coupon's row
+// alone, so the totals row counts a ticket of several coupons once.
+RegisterColumn onFirstCoupon(RegisterColumn column) {
+    column.onlyIf = {{fieldIs("FIRSTCOUPON", 1)}};
+    return column;
+}
+
 RegisterColumn refundTotal(int column) {
     return custom(column, [](const ResultRow& row) {
         return numberCell(price(row) + tax(row) + fee(row) - penalty(row), Kind::Kopecks);
@@ -144,7 +151,7 @@ RegisterLayout krasairExchangeRegister(bool carryTypeOff) {
          fuelCaption(6, 10)},
         {},
         {{{"Select s.IDSELL, s.BSONUMBER, s.IDBSOFINE, s.SELLDATE, s.DEPARTUREDATE, s.TAXRU, s.FUEL, s.PRICE,"
-           " c.TARIF_CODE, c.FINE From Sell s",
+           " c.TARIF_CODE, c.FINE, iif(" + isFirstCoupon("c.CUPONNUMBER", "s.IDSELL") + ", 1, 0) FIRSTCOUPON From Sell s",
            "inner JOIN Cupon c on c.SellID = s.idsell", "Where IDOPERATIONTYPE = 6", kBlankEleven, kCarriageWhenSet,
            SqlLine::period("s."), "Order by  BSONUMBER, CUPONNUMBER"}}},
         {text(2, "BSONUMBER"),
@@ -154,9 +161,9 @@ RegisterLayout krasairExchangeRegister(bool carryTypeOff) {
          {6, RowRule::AsRead, {"DEPARTUREDATE"}},
          text(7, "TARIF_CODE"),
          sum(8, {"FINE"}),
-         sum(9, {"TAXRU"}),
-         ifFuel(sum(10, {"FUEL"})),
-         sum(11, {"PRICE"})},
+         onFirstCoupon(sum(9, {"TAXRU"})),
+         onFirstCoupon(ifFuel(sum(10, {"FUEL"}))),
+         onFirstCoupon(sum(11, {"PRICE"}))},
         {lookup::kRoute}};
 }
 

@@ -152,4 +152,16 @@ TEST_F(PartnerClearingReport, AirlinesBeyondTheTemplatesRoomGoInAboveTheSignatur
                       row(100, {{"A", CellValue("Главный бухгалтер")}, {"G", CellValue("Счетова С.С.")}})}));
 }
 
+// A euro ticket of two coupons: its fare in euro is the ticket's, so the
+// rate is its rouble fare over it once, whatever the coupons.
+TEST_F(PartnerClearingReport, ATicketOfTwoCouponsKeepsItsRate) {
+    execAll({"insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, SELLDATE, "
+             "BSONUMBER, CURS, IDCURRENCY) values (9100, 2, 2, 1, 1, 1, '05.11.2024 10:00', '0200009100', 10, 1)",
+             "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE, ITOGO) values (91001, 9100, 40, 1, 600, 600)",
+             "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE, ITOGO) values (91002, 9100, 40, 2, 400, 400)"});
+    reports::ReportRun run(connection(), report_test::days(1, 30, 11), report_test::officeParams());
+    ASSERT_TRUE(reports::produceLetter(partners::rovendClearingReport(), run));
+    expectCells(onlyReport(), join({row(8, {{"B", CellValue("7J")}, {"E", CellValue(100)}})}));
+}
+
 }  // namespace
