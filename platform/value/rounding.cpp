@@ -11,6 +11,8 @@ namespace {
 
 constexpr int kMostDecimals = 18;
 constexpr int kMillionthDecimals = 6;
+// From here on neighbouring doubles lie more than a millionth apart.
+constexpr double kMillionthsLimit = 8589934592.0;  // 2^33
 
 constexpr std::array<double, kMostDecimals + 1> kPowersOfTen = {
     1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,

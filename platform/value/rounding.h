@@ -22,9 +22,6 @@ enum class Rule {
     Up,                // ceiling: 2.1 -> 3, -2.9 -> -2
 };
 
-// Where a double stops holding anything finer than a millionth.
-inline constexpr double kMillionthsLimit = 8589934592.0;  // 2^33
-
 // The value in whole units of 10^-decimals (kopecks for 2, roubles for 0),
 // rounded by the rule after the first rounding to millionths: 12.345 at 2
 // decimals is 1235.0. A whole number held as a double, so a caller that
@@ -33,11 +30,12 @@ inline constexpr double kMillionthsLimit = 8589934592.0;  // 2^33
 double wholeUnits(double value, int decimals, Rule rule);
 
 // The value rounded to `decimals` decimals by the rule: wholeUnits divided
-// back, so 0.29 comes back as the double 0.29 is written as.
+// back, so 0.29 comes back as the double 0.29 is written as. Throws as
+// wholeUnits does.
 double toDecimals(double value, int decimals, Rule rule);
 
-// The value rounded to the nearest millionth; values from kMillionthsLimit
-// on come back unchanged.
+// The value rounded to the nearest millionth; values from 2^33 on come back
+// unchanged.
 double toMillionths(double value);
 
 }  // namespace rounding
