@@ -1,7 +1,8 @@
 #include "directories/cash_desk_days.h"
 
 #include <chrono>
-#include <cmath>
+
+#include "platform/value/rounding.h"
 
 namespace cash_desk {
 
@@ -15,14 +16,7 @@ db::DateTime nextDay(const db::DateTime& day) {
 }
 
 double roundKopecks(double amount) {
-    // Beyond a trillion the micro-units would not fit; kopecks are exact there anyway.
-    if (!std::isfinite(amount) || std::fabs(amount) >= 1e12) return std::round(amount * 100.0) / 100.0;
-    // In whole millionths, so that a half (0.285) is a half and not 0.28499999...
-    const long long micro = std::llround(amount * 1e6);
-    const long long magnitude = (micro < 0 ? -micro : micro);
-    const long long kopecks = (magnitude + 5000) / 10000;
-    if (kopecks == 0) return 0.0;  // no "-0"
-    return static_cast<double>(micro < 0 ? -kopecks : kopecks) / 100.0;
+    return rounding::toDecimals(amount, 2, rounding::Rule::HalfAwayFromZero);
 }
 
 }  // namespace cash_desk

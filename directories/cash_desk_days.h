@@ -11,9 +11,9 @@ namespace cash_desk {
 // Never throws.
 db::DateTime nextDay(const db::DateTime& day);
 
-// The amount rounded to kopecks, halves away from zero, after a first
-// rounding to 1e-6 so that sums like 0.1 + 0.2 keep their kopecks exact.
-// Never throws.
+// The amount rounded to kopecks, halves away from zero, by the program's one
+// rounding (a first rounding to 1e-6, so that sums like 0.1 + 0.2 keep
+// their kopecks exact). Never throws.
 double roundKopecks(double amount);
 
 }  // namespace cash_desk

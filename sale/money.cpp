@@ -1,37 +1,21 @@
 #include "sale/money.h"
 
-#include <cmath>
-#include <cstdint>
 #include <stdexcept>
 
 #include "platform/db/value.h"
+#include "platform/value/rounding.h"
 
 namespace sale {
-namespace {
 
-// The value in millionths, as a whole number: every later rounding works on
-// it exactly, so no binary neighbour (1.00499999... for 1.005) decides.
-std::int64_t micro(double x) { return std::llround(x * 1e6); }
-
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
-    std::int64_t q = a / b;
-    if (a % b != 0 && ((a < 0) != (b < 0))) --q;
-    return q;
-}
-
-}  // namespace
-
-double roundMicro(double x) { return static_cast<double>(micro(x)) / 1e6; }
+double roundMicro(double x) { return rounding::toMillionths(x); }
 
 double roundKopecks(double x) {
-    const std::int64_t m = micro(x);
-    const std::int64_t kopecks = m >= 0 ? (m + 5000) / 10000 : -((-m + 5000) / 10000);
-    return static_cast<double>(kopecks) / 100.0;
+    return rounding::toDecimals(x, 2, rounding::Rule::HalfAwayFromZero);
 }
 
-double roundHalfUp(double x) { return static_cast<double>(floorDiv(micro(x) + 500000, 1000000)); }
+double roundHalfUp(double x) { return rounding::toDecimals(x, 0, rounding::Rule::HalfUp); }
 
-double roundUp(double x) { return static_cast<double>(-floorDiv(-micro(x), 1000000)); }
+double roundUp(double x) { return rounding::toDecimals(x, 0, rounding::Rule::Up); }
 
 std::optional<double> parseAmount(const std::string& text) {
     std::string plain;

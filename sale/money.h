@@ -1,7 +1,8 @@
 #pragma once
 // Money as the sale window computes it: in double, rounded to kopecks where
-// a value is written. Every rounding first rounds to 1e-6, so a value such
-// as 0.29 (held as 0.28999999999999998) rounds as the 0.29 the cashier typed.
+// a value is written, by the program's one rounding (platform/value/
+// rounding.h): every rounding first rounds to 1e-6, so a value such as 0.29
+// (held as 0.28999999999999998) rounds as the 0.29 the cashier typed.
 
 #include <optional>
 #include <string>

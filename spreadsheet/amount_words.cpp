@@ -1,11 +1,11 @@
 #include "spreadsheet/amount_words.h"
 
-#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
 
 #include "platform/text/utf8.h"
+#include "platform/value/rounding.h"
 #include "spreadsheet/mv_excel.h"
 
 namespace mvExcel {
@@ -31,10 +31,10 @@ std::string capitalisedAndCut(const std::string& words, std::size_t limit) {
 }  // namespace
 
 std::string AmountInWords(double amount) {
-    const double millionths = std::round(amount * 1e6);
-    if (!(millionths >= 0) || millionths >= 1e15)
+    const double kopecksCut = rounding::wholeUnits(amount, 2, rounding::Rule::TowardZero);
+    if (!(rounding::toMillionths(amount) >= 0) || !(kopecksCut < 1e11))
         throw std::out_of_range("Сумма прописью вне пределов: " + std::to_string(amount));
-    const auto kopecksTotal = static_cast<std::int64_t>(millionths) / 10000;
+    const auto kopecksTotal = static_cast<std::int64_t>(kopecksCut);
     const auto roubles = static_cast<std::int32_t>(kopecksTotal / 100);
     const auto kopecks = static_cast<int>(kopecksTotal % 100);
 

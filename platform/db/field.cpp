@@ -6,6 +6,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/error.h"
 #include "platform/db/name_rules.h"
+#include "platform/value/rounding.h"
 
 namespace db {
 namespace {
@@ -14,13 +15,17 @@ Error conversionError(const Field& field, const std::string& what) {
     return Error(Error::Category::Conversion, what + " (поле " + field.name() + ")");
 }
 
-// x * 10^scale rounded half away from zero, after the product is first
-// rounded to 1e-6 (so 12.345 * 100 is 1234.5, not 1234.4999999).
-std::int64_t scaleDouble(double x, int scale) {
-    double y = x * std::pow(10.0, scale);
-    y = std::round(y * 1e6) / 1e6;
-    return static_cast<std::int64_t>(std::llround(y));
+// x in units of the column's last decimal, rounded half away from zero by
+// the program's one rounding (so 12.345 is 1235 kopecks, not 1234).
+std::int64_t scaleDouble(const Field& field, double x, int scale) {
+    const double scaled = rounding::wholeUnits(x, scale, rounding::Rule::HalfAwayFromZero);
+    if (!(std::fabs(scaled) < 9.2e18))
+        throw conversionError(field, "\"" + formatNumber(x) + "\" вне допустимого диапазона");
+    return static_cast<std::int64_t>(scaled);
 }
+
+// A currency amount keeps four decimals.
+double toCurrency(double x) { return rounding::toDecimals(x, 4, rounding::Rule::HalfAwayFromZero); }
 
 std::int64_t parseInteger(const Field& field, const std::string& text) {
     try {
@@ -58,11 +63,11 @@ Value toNumeric(const Field& field, const Value& v) {
         }
         case Value::Kind::Numeric:
             if (v.numericValue().scale == scale) return v;
-            return Value::numeric(scaleDouble(v.toDouble(), scale), scale);
+            return Value::numeric(scaleDouble(field, v.toDouble(), scale), scale);
         case Value::Kind::Double:
-            return Value::numeric(scaleDouble(v.doubleValue(), scale), scale);
+            return Value::numeric(scaleDouble(field, v.doubleValue(), scale), scale);
         case Value::Kind::Text:
-            return Value::numeric(scaleDouble(parseDouble(field, v.text()), scale), scale);
+            return Value::numeric(scaleDouble(field, parseDouble(field, v.text()), scale), scale);
         default:
             throw conversionError(field, "\"" + v.toString() + "\" не является числом");
     }
@@ -144,7 +149,7 @@ double Field::asFloat() const {
     return v.toDouble();
 }
 
-double Field::asCurrency() const { return std::round(asFloat() * 10000.0) / 10000.0; }
+double Field::asCurrency() const { return toCurrency(asFloat()); }
 
 DateTime Field::asDateTime() const {
     const Value v = value();
@@ -199,7 +204,7 @@ void Field::setValue(const Value& value) { m_dataset.writeField(*this, value); }
 void Field::setAsString(const std::string& text) { setValue(Value(text)); }
 void Field::setAsInteger(std::int64_t value) { setValue(Value(static_cast<long long>(value))); }
 void Field::setAsFloat(double value) { setValue(Value(value)); }
-void Field::setAsCurrency(double value) { setValue(Value(std::round(value * 10000.0) / 10000.0)); }
+void Field::setAsCurrency(double value) { setValue(Value(toCurrency(value))); }
 void Field::setAsDateTime(const DateTime& value) { setValue(Value(value)); }
 void Field::clear() { setValue(Value()); }
 

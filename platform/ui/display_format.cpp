@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/value/rounding.h"
 #include "platform/value/value.h"
 
 namespace ui {
@@ -80,19 +81,16 @@ std::string groupThousands(const std::string& digits) {
     return out;
 }
 
-// The magnitude in units of 10^-decimals, rounded as formatSection says.
+// The magnitude in units of 10^-decimals, by the program's one rounding:
+// first to 1e-6, so that 0.285 (kept as 0.28499999...) still rounds up to
+// 0.29, then half away from zero.
 long long scaledValue(double magnitude, int decimals) {
-    const auto micros = static_cast<long long>(std::llround(magnitude * 1e6));
-    long long divisor = 1;
-    for (int i = decimals; i < 6; ++i) divisor *= 10;
-    return (micros + divisor / 2) / divisor;
+    return static_cast<long long>(
+        rounding::wholeUnits(magnitude, decimals, rounding::Rule::HalfAwayFromZero));
 }
 
 std::string formatSection(double magnitude, const Section& s) {
     if (s.literalOnly) return s.prefix;
-    // Round to 1e-6 first, in whole millionths, so that 0.285 (kept as
-    // 0.28499999...) still rounds up to 0.29; then to the section's decimals
-    // in integers, half away from zero.
     const long long scaled = scaledValue(magnitude, s.maxDecimals);
     long long unit = 1;
     for (int i = 0; i < s.maxDecimals; ++i) unit *= 10;
@@ -124,8 +122,8 @@ std::string formatFloat(double value, const std::string& format) {
     const Section positive = parseSection(texts[0]);
     if (positive.literalOnly)
         throw std::invalid_argument("display format without digits: \"" + format + "\"");
-    // Beyond what whole millionths hold in 64 bits: the plain form.
-    if (std::fabs(value) >= 9e12) return db::formatNumber(value);
+    // Beyond what six decimals' units hold in 64 bits, or no number: the plain form.
+    if (!(std::fabs(value) < 9e12)) return db::formatNumber(value);
     const bool hasNegative = texts.size() > 1 && !texts[1].empty();
     const bool hasZero = texts.size() > 2 && !texts[2].empty();
     const Section negative = hasNegative ? parseSection(texts[1]) : positive;

@@ -15,9 +15,10 @@ namespace ui {
 // anywhere before it asks for a blank between thousands; other text around
 // the number is written as it stands (quotes only protect it), and a section
 // without digits is written as its text alone. The value is first rounded to
-// 1e-6, then to the section's decimals (at most 6), half away from zero. An
-// empty format, or a value of 9e12 and more, gives the plain form
-// (db::formatNumber). Throws std::invalid_argument for a malformed section
+// 1e-6, then to the section's decimals (at most 6), half away from zero
+// (the program's one rounding, platform/value/rounding.h). An empty format,
+// a value of 9e12 and more, or one that is no finite number, gives the plain
+// form (db::formatNumber). Throws std::invalid_argument for a malformed section
 // or a first section without digits.
 std::string formatFloat(double value, const std::string& format);
 

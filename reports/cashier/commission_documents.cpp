@@ -1,10 +1,10 @@
 #include "reports/cashier/commission_documents.h"
 
 #include <array>
-#include <cmath>
 
 #include "platform/db/query.h"
 #include "platform/ui/services.h"
+#include "platform/value/rounding.h"
 #include "reports/common/result_row.h"
 #include "spreadsheet/amount_words.h"
 
@@ -77,10 +77,7 @@ std::string monthYearText(const db::DateTime& day) {
     return std::string(months.at(static_cast<size_t>(day.month - 1))) + " " + std::to_string(day.year);
 }
 
-double kopecksUp(double amount) {
-    const double millionths = std::round(amount * 1e6);
-    return std::ceil(millionths / 10000.0) / 100.0;
-}
+double kopecksUp(double amount) { return rounding::toDecimals(amount, 2, rounding::Rule::Up); }
 
 RegisterLayout commissionInvoice() {
     RegisterLayout layout;

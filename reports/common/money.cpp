@@ -4,12 +4,13 @@
 #include <limits>
 #include <stdexcept>
 
+#include "platform/value/rounding.h"
+
 namespace reports::money {
 
 namespace {
 
-// Beyond this a double has no digits left below the millionth.
-constexpr double kExactLimit = 4.0e9;
+using rounding::Rule;
 
 std::int64_t toInt64(double whole) {
     if (!std::isfinite(whole) || std::fabs(whole) >= 9.2e18)
@@ -19,20 +20,15 @@ std::int64_t toInt64(double whole) {
 
 }  // namespace
 
-double toMillionths(double value) {
-    if (!std::isfinite(value) || std::fabs(value) >= kExactLimit) return value;
-    return std::round(value * 1e6) / 1e6;
-}
+double toMillionths(double value) { return rounding::toMillionths(value); }
 
 std::int64_t roundHalfEven(double value) {
-    double v = toMillionths(value);
-    double whole = std::floor(v);
-    double fraction = v - whole;
-    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(whole, 2.0) != 0.0)) whole += 1.0;
-    return toInt64(whole);
+    return toInt64(rounding::wholeUnits(value, 0, Rule::HalfEven));
 }
 
-std::int64_t truncate(double value) { return toInt64(std::trunc(toMillionths(value))); }
+std::int64_t truncate(double value) {
+    return toInt64(rounding::wholeUnits(value, 0, Rule::TowardZero));
+}
 
 std::int64_t roundedAbsolute(double value) {
     std::int64_t whole = roundHalfEven(value);
@@ -44,26 +40,20 @@ std::int64_t truncatedAbsolute(double value) {
     return whole < 0 ? -whole : whole;
 }
 
-double toKopecks(double value) {
-    if (!std::isfinite(value) || std::fabs(value) >= kExactLimit) return value;
-    // Scaled first, then rounded to millionths: -5.555 * 100 is -555.4999...
-    return std::round(toMillionths(value * 100.0)) / 100.0;
-}
+double toKopecks(double value) { return rounding::toDecimals(value, 2, Rule::HalfAwayFromZero); }
 
 double truncatedCommission(double value) {
-    double kopecks = std::fabs(std::trunc(toMillionths(value * 100.0)));
-    return kopecks / 100.0;
+    return std::fabs(rounding::toDecimals(value, 2, Rule::TowardZero));
 }
 
 double ceilingCommission(double value) {
-    double kopecks = std::fabs(std::ceil(toMillionths(value * 100.0)));
-    return kopecks / 100.0;
+    return std::fabs(rounding::toDecimals(value, 2, Rule::Up));
 }
 
 std::int64_t negatedWhole(double value) { return -roundHalfEven(value); }
 
 workbook::Currency currency(double value) {
-    return workbook::Currency::fromDouble(toMillionths(value));
+    return workbook::Currency::fromDouble(rounding::toDecimals(value, 4, Rule::HalfAwayFromZero));
 }
 
 workbook::CellValue wholeCell(std::int64_t value) {

@@ -1,8 +1,10 @@
 #pragma once
 // The numeric rules by which reports turn amounts read from the database
 // into cell values. Money is kept in double precision throughout. Every
-// rounding or truncation works on the value first rounded to 1e-6, so an
-// amount such as 0.29, whose double lies just below 0.29, is not cut to 0.28.
+// rounding or truncation is the program's one rounding (platform/value/
+// rounding.h): it works on the value first rounded to 1e-6, so an amount
+// such as 0.29, whose double lies just below 0.29, is not cut to 0.28, and
+// 0.0049996 is a kopeck here as it is in a sale.
 
 #include <cstdint>
 

@@ -414,6 +414,7 @@ TEST_F(DatasetTest, ConversionsInTheFixedForms) {
         {"D", "0.29", "0,29", "0,29"},
         {"D", "-0,1", "-0,1", "-0,1"},
         {"N92", "12,345", "12,35", "12,35"},
+        {"N92", "0,0049996", "0,01", "0,01"},  // 0,005 at the millionths
         {"N92", "7", "7", "7"},
         {"V", "Аэрофлот 'ООО'", "Аэрофлот 'ООО'", "Аэрофлот 'ООО'"},
         {"V", "", "", ""},
@@ -433,9 +434,10 @@ TEST_F(DatasetTest, ConversionsInTheFixedForms) {
     }
     EXPECT_EQ(scalar("select N92 from KINDS"), "7");
 
-    // Texts that are not of the field's type fail and leave the value.
+    // Texts that are not of the field's type, or too large for it, fail and leave the value.
     const std::pair<const char*, const char*> bad[] = {
-        {"I", "1,5"}, {"I", "abc"}, {"D", "1.2.3"}, {"N92", "x"}, {"DT", "2026-01-05"}, {"DT", "32.01.2026"},
+        {"I", "1,5"}, {"I", "abc"}, {"D", "1.2.3"}, {"N92", "x"}, {"N92", "1e30"}, {"DT", "2026-01-05"},
+        {"DT", "32.01.2026"},
     };
     q.edit();
     for (auto [field, text] : bad) {

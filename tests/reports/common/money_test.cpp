@@ -2,6 +2,7 @@
 // are known to meet.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -77,6 +78,17 @@ TEST(Money, KopecksRoundHalvesAwayFromZero) {
     EXPECT_DOUBLE_EQ(toKopecks(1.005), 1.01);
     EXPECT_DOUBLE_EQ(toKopecks(1545.67), 1545.67);
     EXPECT_DOUBLE_EQ(toKopecks(0.1 + 0.2), 0.3);
+}
+
+// A report rounds an amount as the sale that wrote it did: the amount, not
+// the amount in kopecks, is first taken to millionths.
+TEST(Money, KopecksAgreeWithTheSale) {
+    EXPECT_DOUBLE_EQ(toKopecks(0.0049996), 0.01);
+    EXPECT_DOUBLE_EQ(toKopecks(1.2349996), 1.24);
+    EXPECT_DOUBLE_EQ(toKopecks(-0.0049996), -0.01);
+    EXPECT_FALSE(std::signbit(toKopecks(-0.004)));
+    EXPECT_DOUBLE_EQ(truncatedCommission(-0.0099996), 0.01);
+    EXPECT_DOUBLE_EQ(ceilingCommission(0.0100004), 0.01);
 }
 
 TEST(Money, WholeCellsStayExactBeyond32Bits) {
