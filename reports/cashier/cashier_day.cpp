@@ -60,7 +60,9 @@ const SqlLine kPayChosenEmpties = SqlLine("and 1 = 5 ").onlyIf(ifSet("PayChosen"
 // ---- The summary form -------------------------------------------------------
 
 // The running sums of one column of the summary (rows 5 to 14 and 20).
-enum Sum : int { kFare, kTaxes, kCks, kAgs, kFinesTaken, kIvu, kBooking, kRefundFee, kVpdFee, kFuel, kCommission, kSumCount };
+enum Sum : int {
+    kFare, kTaxes, kCks, kAgs, kFinesTaken, kIvu, kBooking, kRefundFee, kVpdFee, kFuel, kCommission, kSumCount
+};
 
 // A column summed into a running sum.
 struct ColumnSum {
@@ -74,8 +76,8 @@ struct ColumnSum {
 // penalty's own amount is a fine.
 std::vector<ColumnSum> paidSums(bool penalty) {
     static const std::map<std::string, Sum> kRows{
-        {"PRICE", kFare},      {"TAXRU", kTaxes}, {"CKS", kCks},     {"AGS", kAgs},         {"FINE", kFinesTaken},
-        {"IVU", kIvu},         {"BRON", kBooking}, {"BACKPAY", kRefundFee}, {"SBORVPD", kVpdFee}, {"FUEL", kFuel}};
+        {"PRICE", kFare}, {"TAXRU", kTaxes},  {"CKS", kCks},           {"AGS", kAgs},         {"FINE", kFinesTaken},
+        {"IVU", kIvu},    {"BRON", kBooking}, {"BACKPAY", kRefundFee}, {"SBORVPD", kVpdFee}, {"FUEL", kFuel}};
     std::vector<ColumnSum> sums;
     for (const char* column : cash_desk::kPaidColumns) {
         const auto row = kRows.find(column);
@@ -89,8 +91,8 @@ std::vector<ColumnSum> paidSums(bool penalty) {
 // keeps the part apart in these columns only (its fees hold both parts).
 std::vector<ColumnSum> orderPartSums(bool penalty) {
     if (penalty) return {{"PRICEP", kFinesTaken}, {"TAXRUP", kTaxes}, {"CKSP", kCks}, {"AGSP", kAgs}};
-    return {{"PRICEP", kFare},  {"TAXRUP", kTaxes}, {"CKSP", kCks},      {"AGSP", kAgs},         {"FUELP", kFuel},
-            {"IVUP", kIvu},     {"BRONP", kBooking}, {"BACKPAYP", kRefundFee}, {"SBORVPDP", kVpdFee}};
+    return {{"PRICEP", kFare}, {"TAXRUP", kTaxes},  {"CKSP", kCks},           {"AGSP", kAgs},          {"FUELP", kFuel},
+            {"IVUP", kIvu},    {"BRONP", kBooking}, {"BACKPAYP", kRefundFee}, {"SBORVPDP", kVpdFee}};
 }
 
 // The window's choices on the sale and coupon tables: the cashier by his
@@ -112,22 +114,32 @@ std::vector<SqlLine> choiceLines(bool penalties) {
     };
 }
 
-// The rows of a section: the coupons of its sales, or its penalties' own
-// sale rows, of the period and the window's choices. Section 1 cash (or the
-// chosen pay kind), 2 bank transfer, 3 cash plus payment order (its order
-// part), 4 military voucher and mutual offset.
-std::vector<SqlLine> sectionRows(int section, bool penalties) {
+// The sales of the period and the window's choices: their coupons, or (the
+// penalties) the sale rows alone. Only cashiers: a cashier whose name no
+// sub-agent bears (kOnlyCashiers, among the last lines, tests it).
+std::vector<SqlLine> chosenSales(bool penalties) {
     std::vector<SqlLine> lines{penalties ? "From SELL s" : "From SELL s join CUPON c on c.SELLID = s.IDSELL"};
-    // Only cashiers: a cashier whose name no sub-agent bears.
     lines.push_back(SqlLine("left join PERSON pn on pn.IDPERSON = s.IDPERSON").onlyIf(ifSet("OnlyCashiers")));
     lines.push_back(SqlLine("left join Person p on (p.PersonName = pn.PersonName)").onlyIf(ifSet("OnlyCashiers")));
     lines.push_back(SqlLine("Where s.SellDate >= ", bound(param::kPeriodBegin), " and s.SellDate < ",
                             bound(param::kPeriodDayAfter)));
     for (SqlLine& line : choiceLines(penalties)) lines.push_back(std::move(line));
+    return lines;
+}
+
+const SqlLine kOnlyCashiers = SqlLine("and p.SUBMORVEL is null").onlyIf(ifSet("OnlyCashiers"));
+
+// The rows of a section: the coupons of its sales, or its penalties' own
+// sale rows. Section 1 cash (or the chosen pay kind), 2 bank transfer, 3
+// cash plus payment order (its order part), 4 military voucher and mutual
+// offset.
+std::vector<SqlLine> sectionRows(int section, bool penalties) {
+    std::vector<SqlLine> lines = chosenSales(penalties);
     switch (section) {
     case 1:
         lines.push_back(SqlLine("and s.IDPayType = ", bound("PayType")).onlyIf(ifSet("PayChosen")));
-        lines.push_back(SqlLine("and " + cash_desk::cashPayKindCondition("s.IDPayType")).onlyIf(unlessSet("PayChosen")));
+        lines.push_back(
+            SqlLine("and " + cash_desk::cashPayKindCondition("s.IDPayType")).onlyIf(unlessSet("PayChosen")));
         break;
     case 2:
         lines.push_back(kPayChosenEmpties);
@@ -143,7 +155,7 @@ std::vector<SqlLine> sectionRows(int section, bool penalties) {
         break;
     }
     lines.push_back(penalties ? "and s.IDOperationType = 4" : "and s.IDOperationType <> 4");
-    lines.push_back(SqlLine("and p.SUBMORVEL is null").onlyIf(ifSet("OnlyCashiers")));
+    lines.push_back(kOnlyCashiers);
     return lines;
 }
 
@@ -171,10 +183,9 @@ LetterBlock sectionSums(int section, bool penalties) {
 // Rows 5 to 14 and 20 of a column from its running sums, which then start
 // again at 0.
 WriteSums summaryColumn(int column) {
-    return {{{5, column, kFare},      {6, column, kTaxes},   {7, column, kCks},   {8, column, kAgs},
-             {9, column, kFinesTaken},     {10, column, kIvu},    {11, column, kBooking},
-             {12, column, kRefundFee}, {13, column, kVpdFee}, {14, column, kFuel},
-             {20, column, kCommission}},
+    return {{{5, column, kFare},       {6, column, kTaxes},  {7, column, kCks},      {8, column, kAgs},
+             {9, column, kFinesTaken}, {10, column, kIvu},   {11, column, kBooking}, {12, column, kRefundFee},
+             {13, column, kVpdFee},    {14, column, kFuel},  {20, column, kCommission}},
             {},
             true};
 }
@@ -225,16 +236,12 @@ FoldLayout cashierDaySummary() {
     // free tickets and exchanges).
     layout.steps.push_back(std::vector<HeaderCell>{{20, 1, {std::string("Комиссия")}},
                                                    {19, 1, {std::string("Кол-во проданных билетов РЖД")}}});
-    std::vector<SqlLine> count{"Select count(*) From SELL s join CUPON c on c.SELLID = s.IDSELL",
-                               SqlLine("left join PERSON pn on pn.IDPERSON = s.IDPERSON").onlyIf(ifSet("OnlyCashiers")),
-                               SqlLine("left join Person p on (p.PersonName = pn.PersonName)").onlyIf(ifSet("OnlyCashiers")),
-                               SqlLine("Where s.SellDate >= ", bound(param::kPeriodBegin), " and s.SellDate < ",
-                                       bound(param::kPeriodDayAfter)),
-                               "and exists (select 1 from BSO b where b.IDBSO = s.IDBSO and b.BSOName = 'РЖД')"};
-    for (SqlLine& line : choiceLines(false)) count.push_back(std::move(line));
+    std::vector<SqlLine> count{"Select count(*)"};
+    for (SqlLine& line : chosenSales(false)) count.push_back(std::move(line));
+    count.push_back("and exists (select 1 from BSO b where b.IDBSO = s.IDBSO and b.BSOName = 'РЖД')");
     count.push_back(SqlLine("and (s.IDOperationType = 1 or s.IDOperationType = 5 or s.IDOperationType = 6)")
                         .onlyIf(unlessSet("OperationChosen")));
-    count.push_back(SqlLine("and p.SUBMORVEL is null").onlyIf(ifSet("OnlyCashiers")));
+    count.push_back(kOnlyCashiers);
     count.push_back(SqlLine("and s.IDPayType = ", bound("PayType")).onlyIf(ifSet("PayChosen")));
     layout.steps.push_back(LetterBlock{count, false, {{19, 2, Rule::Integer, {"Count"}, Kind::Integer}}});
     return layout;
