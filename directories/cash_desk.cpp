@@ -1,5 +1,6 @@
 #include "directories/cash_desk.h"
 
+#include <stdexcept>
 #include <vector>
 
 #include "platform/db/database.h"
@@ -22,9 +23,10 @@ struct SplitSums {
     bool anyBefore = false, anyWithin = false;
 };
 
-// Each amount summed over the rows `rows` (a from and where clause; it may
-// name :PERSON) gives before `to`, split at `from` by the date column. The
-// server adds them up: the cash at a moment runs over all history.
+// Each amount summed by the server over the rows that `rows` (a from and
+// where clause, which may name :PERSON) selects before `to`: those dated
+// before `from` apart from the others. The cash at a moment runs over all
+// history, so no row comes to the program.
 SplitSums readSplitSums(db::Transaction& transaction, const std::vector<std::string>& amounts,
                         const std::string& date, const std::string& rows, const CashHolder& holder,
                         const db::DateTime& from, const db::DateTime& to) {
@@ -39,8 +41,9 @@ SplitSums readSplitSums(db::Transaction& transaction, const std::vector<std::str
     select.setParam("RANGE_END", to);
     if (holder.person) select.setParam("PERSON", *holder.person);
     select.execute();
+    // An aggregate gives its one row whatever it finds; a sum of no rows reads 0.
+    if (!select.fetch()) throw std::logic_error("Нет строки сумм: " + sql);
     SplitSums sums{std::vector<double>(amounts.size()), std::vector<double>(amounts.size())};
-    if (!select.fetch()) return sums;  // an aggregate always gives its row; NULL sums read 0
     size_t column = 0;
     for (size_t i = 0; i < amounts.size(); ++i) {
         sums.before[i] = select.getDouble(column++);

@@ -69,7 +69,7 @@ struct CashBalance {
 
 // The holder's cash over [from, to), summed by the server over all history
 // before `to` in `transaction`. Amounts as stored, not rounded. Throws
-// db::Error.
+// db::Error (std::logic_error should the server give a sum no row).
 CashBalance cashBalance(db::Transaction& transaction, const CashHolder& holder, const db::DateTime& from,
                         const db::DateTime& to);
 
