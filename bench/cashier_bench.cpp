@@ -122,7 +122,7 @@ bench::ReportWorld& world() {
 }
 
 // The window with nothing chosen.
-reports::Params nothingChosen(const reports::Period& period) {
+reports::Params nothingChosen() {
     reports::Params p;
     for (const char* name : {"Person", "Airline", "Blank", "Operation", "CarryType", "Pay"})
         p.setFlag(std::string(name) + "Chosen", false);
@@ -130,7 +130,6 @@ reports::Params nothingChosen(const reports::Period& period) {
                              "DepartureChosen", "DepartureEndChosen"})
         p.setFlag(name, false);
     p.set("PersonName", "");
-    p.set("FirstDayAfter", reports::nextDay(period.begin));
     return p;
 }
 
@@ -147,7 +146,7 @@ void addOfficeParams(reports::Params& p, const reports::Period& period) {
 
 // What every report of the benchmark runs with.
 reports::Params reportParams(const reports::Period& period) {
-    reports::Params params = nothingChosen(period);
+    reports::Params params = nothingChosen();
     addOfficeParams(params, period);
     return params;
 }
@@ -419,7 +418,7 @@ BENCHMARK(BM_CashierDayDetail)->Apply(bench::januaryAndYear);
 
 // The summary form over the year.
 void BM_CashierDaySummary(benchmark::State& state) {
-    auto job = reports::foldJob(cashier::cashierDaySummary());
+    auto job = cashier::cashierDaySummaryJob();
     world();
     for (auto _ : state) produceAndDiscard(job, year());
 }

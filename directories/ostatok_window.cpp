@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/mv_dm.h"
+#include "directories/cash_desk.h"
 #include "directories/cash_desk_days.h"
 #include "platform/ui/services.h"
 #include "schema/fixed_ids.h"
@@ -129,44 +130,15 @@ void TfrmOstatok::btnOkClick() {
 }
 
 void TfrmOstatok::calculate(const Inputs& in) {
-    fillOpening(in);
+    const cash_desk::CashBalance cash =
+        cash_desk::cashBalance(*dmMain->IBTransactionSell, {in.person}, in.day, in.nextDay);
+    m_openingBalance = cash_desk::roundKopecks(cash.opening);
+    edtOstIn->setText(cash.anyBefore ? QString::fromStdString(money(cash.opening)) : "");
     fillCounts(in);
-    const double takings = fillTakings(in);
-    const double collections = fillDayCollections(in);
-    edtOstOut->setText(QString::fromStdString(money(m_openingBalance - collections + takings)));
-}
-
-// Cash sales before the day, less the cash the cashier handed on before it,
-// plus the cash other cashiers handed to him: over all time, not the period.
-void TfrmOstatok::fillOpening(const Inputs& in) {
-    db::Query& sales = freshCommand();
-    sales.sql().add("select sum(case when IDPAYTYPE = " + id(mvschema::ptCashTransfer) +
-                    " then VSEGOSPASS - coalesce(ITOGP, 0) else VSEGOSPASS end) as CASH");
-    sales.sql().add("from SELL");
-    sales.sql().add("where (IDPAYTYPE = " + id(mvschema::ptCash) +
-                    " or IDPAYTYPE = " + id(mvschema::ptCashTransfer) + ")");
-    sales.sql().add("and SELLDATE < ", in.day);
-    sales.sql().add("and IDPERSON = ", in.person);
-    sales.open();
-    const bool anySales = !sales.fieldByName("CASH").isNull();
-    const double cash = sales.fieldByName("CASH").asFloat();
-
-    db::Query& moves = freshCommand();
-    moves.sql().add("select sum(case when IDPERSON = ", in.person, " then SUMMA end) as PAID_OUT,");
-    moves.sql().add("sum(case when TOPERSON = ", in.person, " then SUMMA end) as RECEIVED,");
-    moves.sql().add("count(*) as MOVES");
-    moves.sql().add("from INKASSA");
-    moves.sql().add("where INKASSADATE < ", in.day);
-    moves.sql().add("and (IDPERSON = ", in.person, " or TOPERSON = ", in.person, ")");
-    moves.open();
-    const bool anyMoves = moves.fieldByName("MOVES").asInteger() > 0;
-    const double handedOn =
-        moves.fieldByName("PAID_OUT").asFloat() - moves.fieldByName("RECEIVED").asFloat();
-    moves.close();
-
-    edtInkassa->setText("");
-    m_openingBalance = cash_desk::roundKopecks(cash - handedOn);
-    edtOstIn->setText(anySales || anyMoves ? QString::fromStdString(money(m_openingBalance)) : "");
+    edtNal->setText(cash.anyTaken ? QString::fromStdString(money(cash.taken)) : "");
+    fillOrderTakings(in);
+    edtInkassa->setText(cash.anyMoved ? QString::fromStdString(money(cash.handedIn - cash.received)) : "");
+    edtOstOut->setText(QString::fromStdString(money(cash.closing())));
 }
 
 void TfrmOstatok::fillCounts(const Inputs& in) {
@@ -186,19 +158,16 @@ void TfrmOstatok::fillCounts(const Inputs& in) {
     q.close();
 }
 
-// The day's takings by pay kind; returns the cash taken (0 when none). A box
-// stays empty when no sale of its kinds was made that day. Pay kind 7 adds
-// its cash part to "Нал" and its payment-order part to "п/п".
-double TfrmOstatok::fillTakings(const Inputs& in) {
-    const std::string cash = id(mvschema::ptCash);
+// The day's takings by payment order and by travel voucher, from the sales'
+// totals: "п/п" the whole of the transfers and the order part of cash plus
+// payment order, "ВТ" the vouchers with their order part. A box stays empty
+// when no sale of its kinds was made that day.
+void TfrmOstatok::fillOrderTakings(const Inputs& in) {
     const std::string order = id(mvschema::ptTransfer);
     const std::string voucher = id(mvschema::ptVPD);
     const std::string mixed = id(mvschema::ptCashTransfer);
     db::Query& q = freshCommand();
-    q.sql().add("select sum(case when IDPAYTYPE = " + cash + " then VSEGOSPASS when IDPAYTYPE = " +
-                mixed + " then VSEGOSPASS - coalesce(ITOGP, 0) end) as CASH,");
-    q.sql().add("count(case when IDPAYTYPE = " + cash + " or IDPAYTYPE = " + mixed + " then 1 end) as CASH_SALES,");
-    q.sql().add("sum(case when IDPAYTYPE = " + order + " then VSEGOSPASS end) as ORDER_WHOLE,");
+    q.sql().add("select sum(case when IDPAYTYPE = " + order + " then VSEGOSPASS end) as ORDER_WHOLE,");
     q.sql().add("sum(case when IDPAYTYPE = " + order + " or IDPAYTYPE = " + mixed + " then ITOGP end) as ORDER_PART,");
     q.sql().add("count(case when IDPAYTYPE = " + order + " or IDPAYTYPE = " + mixed + " then 1 end) as ORDER_SALES,");
     q.sql().add("sum(case when IDPAYTYPE = " + voucher + " then VSEGOSPASS end) as VOUCHER_WHOLE,");
@@ -208,36 +177,13 @@ double TfrmOstatok::fillTakings(const Inputs& in) {
     q.sql().add("where SELLDATE >= ", in.day, " and SELLDATE < ", in.nextDay);
     q.sql().add("and IDPERSON = ", in.person);
     q.open();
-    const auto sum = [&q](const char* a, const char* b) {
-        return q.fieldByName(a).asFloat() + (b ? q.fieldByName(b).asFloat() : 0.0);
-    };
-    const auto show = [&q](ui::Edit* box, const char* count, double amount) {
+    const auto show = [&q](ui::Edit* box, const char* count, const char* whole, const char* part) {
+        const double amount = q.fieldByName(whole).asFloat() + q.fieldByName(part).asFloat();
         box->setText(q.fieldByName(count).asInteger() > 0 ? QString::fromStdString(money(amount)) : "");
     };
-    const double taken = sum("CASH", nullptr);
-    show(edtNal, "CASH_SALES", taken);
-    show(edtPP, "ORDER_SALES", sum("ORDER_WHOLE", "ORDER_PART"));
-    show(edtVT, "VOUCHER_SALES", sum("VOUCHER_WHOLE", "VOUCHER_PART"));
+    show(edtPP, "ORDER_SALES", "ORDER_WHOLE", "ORDER_PART");
+    show(edtVT, "VOUCHER_SALES", "VOUCHER_WHOLE", "VOUCHER_PART");
     q.close();
-    return taken;
-}
-
-// The cash that left the cashier on the day less the cash handed to him;
-// returns it (0 when there were no movements).
-double TfrmOstatok::fillDayCollections(const Inputs& in) {
-    db::Query& q = freshCommand();
-    q.sql().add("select sum(case when IDPERSON = ", in.person, " then SUMMA end) as PAID_OUT,");
-    q.sql().add("sum(case when TOPERSON = ", in.person, " then SUMMA end) as RECEIVED,");
-    q.sql().add("count(*) as MOVES");
-    q.sql().add("from INKASSA");
-    q.sql().add("where INKASSADATE >= ", in.day, " and INKASSADATE < ", in.nextDay);
-    q.sql().add("and (IDPERSON = ", in.person, " or TOPERSON = ", in.person, ")");
-    q.open();
-    const bool any = q.fieldByName("MOVES").asInteger() > 0;
-    const double net = q.fieldByName("PAID_OUT").asFloat() - q.fieldByName("RECEIVED").asFloat();
-    q.close();
-    edtInkassa->setText(any ? QString::fromStdString(money(net)) : "");
-    return net;
 }
 
 void TfrmOstatok::btnReportClick() {

@@ -1,15 +1,14 @@
 #pragma once
 // TfrmOstatok, "Остатки по касиру": one cashier's cash on one day. The
-// opening balance (cash sales before the day less the cash that left the
-// cashier before it, plus the cash other cashiers handed to him), the day's
-// takings by pay kind, the day's cash movements, the closing balance, and
+// cash he held when the day began, the cash taken that day ("Нал"), what
+// was taken by payment order and by travel voucher, the day's cash
+// movements (handed in less received), the cash held at the day's end, and
 // the day's ticket counts; and the cashier's day report on
 // "Отчет кассира.xlt". The window only reads the database.
 //
-// Cash is pay kind 1 and the cash part of pay kind 7 (its whole amount less
-// its payment-order part ITOGP). A cash movement (INKASSA) lowers the cash
-// of its cashier (IDPERSON) and raises that of the receiving cashier
-// (TOPERSON). Every row counts on its own calendar day, whatever its time.
+// The cash figures are the cash desk's one rule (cash_desk.h), the same the
+// cashier's day report shows, so a day's closing figure is the next day's
+// opening one. Every row counts on its own calendar day, whatever its time.
 
 #include <optional>
 #include <string>
@@ -28,7 +27,8 @@ public:
     // Builds the controls; opens nothing. dmMain must exist.
     TfrmOstatok();
 
-    // The calculation for the chosen day and cashier: fills every box.
+    // The calculation for the chosen day and cashier, in the shared
+    // transaction: fills every box.
     // Shows "Выберите кассира." and computes nothing when no cashier is
     // chosen. Throws db::Error when a statement fails (boxes filled so far
     // keep their new texts).
@@ -92,10 +92,8 @@ private:
     void buildControls();
     std::optional<Inputs> chosenInputs() const;
     void calculate(const Inputs& in);
-    void fillOpening(const Inputs& in);
     void fillCounts(const Inputs& in);
-    double fillTakings(const Inputs& in);
-    double fillDayCollections(const Inputs& in);
+    void fillOrderTakings(const Inputs& in);
     void writeReport(const Inputs& in);
     void writeCollections(const Inputs& in);
     void writeSales(const Inputs& in);

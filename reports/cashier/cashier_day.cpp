@@ -1,14 +1,15 @@
 #include "reports/cashier/cashier_day.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
-#include <tuple>
+#include <stdexcept>
 #include <unordered_map>
 #include <utility>
 
+#include "directories/cash_desk.h"
 #include "reports/cashier/sale_directories.h"
 #include "reports/common/register_engine.h"
 
@@ -18,30 +19,18 @@ using namespace reports;
 
 namespace {
 
-// The running sums of the summary form.
-enum Sum : int {
-    kFare, kTaxes, kCks, kAgs, kCashFines, kOtherFines, kVoucherFines, kFuel, kIvu, kBooking, kRefundFee,
-    kVpdFee, kCommission, kSumCount
-};
-
-SqlLine periodWhere() {
-    return SqlLine("Where c.SellDate >= ", bound(param::kPeriodBegin), " and c.SellDate < ",
-                   bound(param::kPeriodDayAfter));
-}
-
 // The penalties recorded against each blank, summed into one row per blank
-// (so two penalty rows never double a coupon) and read once per report,
-// split by pay kind too: cash (pay kind 1) and other. The period's: a
-// grouped read of the period. Up to the period's end (the detailed form by
+// (so two penalty rows never double a coupon) and read once per report, for
+// the detailed form's refunds and exchanges. The period's: a grouped read of
+// the period. Up to the period's end (the detailed form by
 // departure dates): the blanks the report lists, in batches; their date is
 // compared as a value, so the server finds them by the blank number alone
 // instead of walking every earlier day's sales for each batch.
-enum PenaltyValue : int { kFine, kCashFine, kOtherFine, kFineTax, kFineRefundFee, kFineCommission };
+enum PenaltyValue : int { kFine, kFineTax, kFineRefundFee, kFineCommission };
 const char* const kPenaltySums =
-    "Select BSOFINE, sum(FINE) FINE, sum(iif(PAYTYPEFINE = 1, FINE, 0)) CASHFINE, "
-    "sum(iif(PAYTYPEFINE = 1, 0, FINE)) OTHERFINE, sum(TAXRUFINE) TAXRUFINE, sum(BACKPAYFINE) BACKPAYFINE, "
+    "Select BSOFINE, sum(FINE) FINE, sum(TAXRUFINE) TAXRUFINE, sum(BACKPAYFINE) BACKPAYFINE, "
     "sum(COMMISION) COMMISION From VFine";
-const std::vector<std::string> kPenaltyValues{"FINE", "CASHFINE", "OTHERFINE", "TAXRUFINE", "BACKPAYFINE", "COMMISION"};
+const std::vector<std::string> kPenaltyValues{"FINE", "TAXRUFINE", "BACKPAYFINE", "COMMISION"};
 
 KeyLookup periodPenalties() {
     return {"Penalties", {"NUMBER"},
@@ -66,126 +55,157 @@ JoinedField penalty(const char* field, PenaltyValue value, const char* key, cons
     return {field, lookup, value, {key}, {{fieldNotNull("IDOPERATIONTYPE"), fieldIsNot("IDOPERATIONTYPE", 1)}}};
 }
 
-// The choices of the window shared by every section query; the blank type
-// by its id while `blankFlag` is set.
-std::vector<SqlLine> choiceLines(const char* blankFlag = "BlankChosen") {
-    return {
-        SqlLine("and  c.PersonName = ", bound("PersonName")).onlyIf(ifSet("PersonChosen")),
-        SqlLine("and c.AIRCOMPANYCODE = ", bound("Airline")).onlyIf(ifSet("AirlineChosen")),
-        SqlLine("and  c.IDBSO = ", bound(param::kBlank)).onlyIf(ifSet(blankFlag)),
-        SqlLine("and  (c.IDOperationType = ", bound("Operation")).onlyIf(ifSet("OperationIsSale")),
-        SqlLine("or c.IDOperationType = 5 or c.IDOperationType = 6)").onlyIf(ifSet("OperationIsSale")),
-        SqlLine("and  c.IDOperationType = ", bound("Operation")).onlyIf(ifSet("OperationIsOther")),
-        SqlLine("and  c.IDCarryType = ", bound("CarryType")).onlyIf(ifSet("CarryTypeChosen")),
-    };
-}
-
 const SqlLine kPayChosenEmpties = SqlLine("and 1 = 5 ").onlyIf(ifSet("PayChosen"));
 
-// A coupon's own amounts count on each of its rows (one per coupon); what
-// the penalty joins bring counts once per ticket.
-std::vector<FoldTerm> summaryTerms(int section) {
-    if (section == 3)
-        return {{kFare, {"PRICEP"}},  {kTaxes, {"TAXRUP"}}, {kCks, {"CKSP"}},         {kAgs, {"AGSP"}},
-                {kFuel, {"FUELP"}},   {kIvu, {"IVUP"}},     {kBooking, {"BRONP"}},     {kVpdFee, {"SBORVPDP"}},
-                {kRefundFee, {"BACKPAYP"}}};
-    std::vector<FoldTerm> terms{
-        {kFare, {"PRICE"}}, {kCommission, {"COMMISION"}}, {kTaxes, {"TAXRU"}},    {kCks, {"CKS"}},
-        {kAgs, {"AGS"}},    {kFuel, {"FUEL"}},            {kIvu, {"IVU"}},        {kBooking, {"BRON"}},
-        {kRefundFee, {"BACKPAY"}}, {kVpdFee, {"SBORVPD"}},
-        {kTaxes, {"TAXRUFINE"}, {}, "IDSELL"},
+// ---- The summary form -------------------------------------------------------
+
+// The running sums of one column of the summary (rows 5 to 14 and 20).
+enum Sum : int {
+    kFare, kTaxes, kCks, kAgs, kFinesTaken, kIvu, kBooking, kRefundFee, kVpdFee, kFuel, kCommission, kSumCount
+};
+
+// A column summed into a running sum.
+struct ColumnSum {
+    std::string column;
+    Sum sum;
+};
+
+// The paid columns (cash_desk.h) and the rows they show in: each of them
+// shows in one of rows 5 to 14, so a column's total (row 15) is all its
+// rows' passengers paid, and for the cash column the cash taken. A
+// penalty's own amount is a fine.
+std::vector<ColumnSum> paidSums(bool penalty) {
+    static const std::map<std::string, Sum> kRows{
+        {"PRICE", kFare}, {"TAXRU", kTaxes},  {"CKS", kCks},           {"AGS", kAgs},         {"FINE", kFinesTaken},
+        {"IVU", kIvu},    {"BRON", kBooking}, {"BACKPAY", kRefundFee}, {"SBORVPD", kVpdFee}, {"FUEL", kFuel}};
+    std::vector<ColumnSum> sums;
+    for (const char* column : cash_desk::kPaidColumns) {
+        const auto row = kRows.find(column);
+        if (row == kRows.end()) throw std::logic_error(std::string("Сумма ") + column + " не показана в отчете");
+        sums.push_back({column, penalty && row->second == kFare ? kFinesTaken : row->second});
+    }
+    return sums;
+}
+
+// The payment-order part of cash plus payment order. A penalty's sale row
+// keeps the part apart in these columns only (its fees hold both parts).
+std::vector<ColumnSum> orderPartSums(bool penalty) {
+    if (penalty) return {{"PRICEP", kFinesTaken}, {"TAXRUP", kTaxes}, {"CKSP", kCks}, {"AGSP", kAgs}};
+    return {{"PRICEP", kFare}, {"TAXRUP", kTaxes},  {"CKSP", kCks},           {"AGSP", kAgs},          {"FUELP", kFuel},
+            {"IVUP", kIvu},    {"BRONP", kBooking}, {"BACKPAYP", kRefundFee}, {"SBORVPDP", kVpdFee}};
+}
+
+// The window's choices on the sale and coupon tables: the cashier by his
+// key, as the cash he holds is counted; the airline by the coupons' (for a
+// penalty, its own coupons').
+std::vector<SqlLine> choiceLines(bool penalties) {
+    const char* airline =
+        penalties ? "and exists (select 1 from CUPON pc join AIRCOMPANY ac on ac.IDAIRCOMPANY = pc.AIRID "
+                    "where pc.SELLID = s.IDSELL and ac.AIRCOMPANYCODE = "
+                  : "and exists (select 1 from AIRCOMPANY ac where ac.IDAIRCOMPANY = c.AIRID and ac.AIRCOMPANYCODE = ";
+    return {
+        SqlLine("and s.IDPerson = ", bound("Person")).onlyIf(ifSet("PersonChosen")),
+        SqlLine(airline, bound("Airline"), ")").onlyIf(ifSet("AirlineChosen")),
+        SqlLine("and  s.IDBSO = ", bound(param::kBlank)).onlyIf(ifSet("BlankChosen")),
+        SqlLine("and  (s.IDOperationType = ", bound("Operation")).onlyIf(ifSet("OperationIsSale")),
+        SqlLine("or s.IDOperationType = 5 or s.IDOperationType = 6)").onlyIf(ifSet("OperationIsSale")),
+        SqlLine("and  s.IDOperationType = ", bound("Operation")).onlyIf(ifSet("OperationIsOther")),
+        SqlLine("and  s.IDCarryType = ", bound("CarryType")).onlyIf(ifSet("CarryTypeChosen")),
     };
-    if (section == 4) {
-        terms.push_back({kRefundFee, {"BACKPAYFINE"}, {}, "IDSELL"});
-        terms.push_back({kVoucherFines, {"FINE1"}, {}, "IDSELL"});
-        return terms;
-    }
-    if (section == 2) terms.push_back({kRefundFee, {"BACKPAYFINE", "BACKPAYFINE1"}, {}, "IDSELL"});
-    else terms.push_back({kRefundFee, {"BACKPAYFINE"}, {}, "IDSELL"});
-    terms.push_back({kCashFines, {"CASHFINE1", "CASHFINE2"}, {}, "IDSELL"});
-    terms.push_back({kOtherFines, {"OTHERFINE1", "OTHERFINE2"}, {}, "IDSELL"});
-    return terms;
 }
 
-// The penalties a section's rows read: none in section 3; the blank's own
-// (and in sections 1 and 2 those of the blank it names) on the others.
-std::vector<JoinedField> summaryPenalties(int section) {
-    if (section == 3) return {};
-    if (section == 4)
-        return {penalty("FINE1", kFine, "NUMBER"), penalty("TAXRUFINE", kFineTax, "NUMBER"),
-                penalty("BACKPAYFINE", kFineRefundFee, "NUMBER")};
-    return {penalty("CASHFINE1", kCashFine, "NUMBER"),       penalty("OTHERFINE1", kOtherFine, "NUMBER"),
-            penalty("TAXRUFINE", kFineTax, "NUMBER"),        penalty("BACKPAYFINE", kFineRefundFee, "NUMBER"),
-            penalty("CASHFINE2", kCashFine, "IDBSOFINE"),    penalty("OTHERFINE2", kOtherFine, "IDBSOFINE"),
-            penalty("BACKPAYFINE1", kFineRefundFee, "IDBSOFINE")};
-}
-
-// The columns a section's rows are read for: the amounts its terms add, the
-// ticket, the penalty keys and the order. Named, not "c.*": the coupon view
-// then runs none of its directory reads for the summary.
-std::string summaryColumns(int section) {
-    std::vector<std::string> names{"IDSELL", "SELLDATE", "IDBSO", "NUMBER", "IDBSOFINE", "IDOPERATIONTYPE"};
-    std::vector<JoinedField> joined = summaryPenalties(section);
-    for (const FoldTerm& term : summaryTerms(section))
-        for (const std::string& field : term.fields) {
-            bool isJoined = std::any_of(joined.begin(), joined.end(),
-                                        [&](const JoinedField& j) { return j.field == field; });
-            if (!isJoined && std::find(names.begin(), names.end(), field) == names.end()) names.push_back(field);
-        }
-    std::string list;
-    for (const std::string& name : names) list += (list.empty() ? "c." : ", c.") + name;
-    return list;
-}
-
-// Section 1 cash (or the chosen pay kind), 2 bank transfer, 3 the order part
-// of cash plus transfer, 4 military voucher and mutual offset.
-std::vector<SqlLine> summarySection(int section) {
-    std::vector<SqlLine> lines{"Select " + summaryColumns(section) + " From vCupons_lazy c"};
-    lines.push_back(SqlLine("left join Person p on (p.PersonName = c.PersonName)").onlyIf(ifSet("OnlyCashiers")));
-    lines.push_back(periodWhere());
-    for (SqlLine& line : choiceLines()) lines.push_back(std::move(line));
-    switch (section) {
-    case 1:
-        lines.push_back(SqlLine("and c.IDPayType=", bound("PayType")).onlyIf(ifSet("PayChosen")));
-        lines.push_back(SqlLine("and ((c.IDPayType=1)or(c.IDPayType=5)or(c.IDPayType=7))").onlyIf(unlessSet("PayChosen")));
-        lines.push_back("and c.IDOperationType <> 4");
-        break;
-    case 2:
-        lines.push_back(kPayChosenEmpties);
-        lines.push_back("and c.IDPayType=2 and c.IDOperationType <> 4");
-        break;
-    case 3:
-        lines.push_back(kPayChosenEmpties);
-        lines.push_back("and c.IDPayType=7 and c.IDOperationType <> 4");
-        break;
-    default:
-        lines.push_back("and  c.IDOperationType <>4 ");
-        lines.push_back(kPayChosenEmpties);
-        lines.push_back("and ((c.IDPayType=3)or(c.IDPayType=4))");
-        break;
-    }
-    lines.push_back(SqlLine("and p.SUBMORVEL is null").onlyIf(ifSet("OnlyCashiers")));
-    lines.push_back("Order by c.SELLDATE asc, c.IDBSO, c.Number asc");
+// The sales of the period and the window's choices: their coupons, or (the
+// penalties) the sale rows alone. Only cashiers: a cashier whose name no
+// sub-agent bears (kOnlyCashiers, among the last lines, tests it).
+std::vector<SqlLine> chosenSales(bool penalties) {
+    std::vector<SqlLine> lines{penalties ? "From SELL s" : "From SELL s join CUPON c on c.SELLID = s.IDSELL"};
+    lines.push_back(SqlLine("left join PERSON pn on pn.IDPERSON = s.IDPERSON").onlyIf(ifSet("OnlyCashiers")));
+    lines.push_back(SqlLine("left join Person p on (p.PersonName = pn.PersonName)").onlyIf(ifSet("OnlyCashiers")));
+    lines.push_back(SqlLine("Where s.SellDate >= ", bound(param::kPeriodBegin), " and s.SellDate < ",
+                            bound(param::kPeriodDayAfter)));
+    for (SqlLine& line : choiceLines(penalties)) lines.push_back(std::move(line));
     return lines;
 }
 
-// Rows 5 to 14 and 20 of a column; row 9 is the fines sum given.
-std::vector<SumCell> summaryColumn(int column, int fines) {
-    return {{5, column, kFare},        {6, column, kTaxes},    {7, column, kCks},   {8, column, kAgs},
-            {9, column, fines},        {10, column, kIvu},     {11, column, kBooking},
-            {12, column, kRefundFee},  {13, column, kVpdFee},  {14, column, kFuel},
-            {20, column, kCommission}};
+const SqlLine kOnlyCashiers = SqlLine("and p.SUBMORVEL is null").onlyIf(ifSet("OnlyCashiers"));
+
+// The rows of a section: the coupons of its sales, or its penalties' own
+// sale rows. Section 1 cash (or the chosen pay kind), 2 bank transfer, 3
+// cash plus payment order (its order part), 4 military voucher and mutual
+// offset.
+std::vector<SqlLine> sectionRows(int section, bool penalties) {
+    std::vector<SqlLine> lines = chosenSales(penalties);
+    switch (section) {
+    case 1:
+        lines.push_back(SqlLine("and s.IDPayType = ", bound("PayType")).onlyIf(ifSet("PayChosen")));
+        lines.push_back(
+            SqlLine("and " + cash_desk::cashPayKindCondition("s.IDPayType")).onlyIf(unlessSet("PayChosen")));
+        break;
+    case 2:
+        lines.push_back(kPayChosenEmpties);
+        lines.push_back("and s.IDPayType = 2");
+        break;
+    case 3:
+        lines.push_back(kPayChosenEmpties);
+        lines.push_back("and s.IDPayType = 7");
+        break;
+    default:
+        lines.push_back(kPayChosenEmpties);
+        lines.push_back("and (s.IDPayType = 3 or s.IDPayType = 4)");
+        break;
+    }
+    lines.push_back(penalties ? "and s.IDOperationType = 4" : "and s.IDOperationType <> 4");
+    lines.push_back(kOnlyCashiers);
+    return lines;
 }
 
-FoldBlock summaryBlock(int section) {
-    FoldBlock block{summarySection(section), summaryTerms(section)};
-    block.joined = summaryPenalties(section);
-    return block;
+// The section's sums, added by the server, into the column's running sums:
+// the paid columns (section 3 the order part), and the commission of the
+// sales.
+LetterBlock sectionSums(int section, bool penalties) {
+    std::vector<ColumnSum> sums = section == 3 ? orderPartSums(penalties) : paidSums(penalties);
+    if (!penalties && section != 3) sums.push_back({"COMMISION", kCommission});
+    std::string select;
+    std::vector<LetterCell> cells;
+    for (const ColumnSum& sum : sums) {
+        select += (select.empty() ? "Select " : ", ") + std::string(penalties ? "sum(s." : "sum(c.") + sum.column +
+                  ") " + sum.column;
+        LetterCell cell{0, 0, Rule::Sum, {sum.column}};
+        cell.store = Store::AddToAccumulator;
+        cell.accumulator = sum.sum;
+        cells.push_back(std::move(cell));
+    }
+    std::vector<SqlLine> lines{select};
+    for (SqlLine& line : sectionRows(section, penalties)) lines.push_back(std::move(line));
+    return LetterBlock{std::move(lines), false, std::move(cells)};
 }
 
-// The cashier's line, bound, when one is chosen; every cashier otherwise.
-SqlLine personLine(const char* qualifier = "") {
-    return SqlLine(std::string("and ") + qualifier + "IDPerson = ", bound("Person")).onlyIf(ifSet("PersonChosen"));
+// Rows 5 to 14 and 20 of a column from its running sums, which then start
+// again at 0.
+WriteSums summaryColumn(int column) {
+    return {{{5, column, kFare},       {6, column, kTaxes},  {7, column, kCks},      {8, column, kAgs},
+             {9, column, kFinesTaken}, {10, column, kIvu},   {11, column, kBooking}, {12, column, kRefundFee},
+             {13, column, kVpdFee},    {14, column, kFuel},  {20, column, kCommission}},
+            {},
+            true};
+}
+
+// Whose cash the report counts: the chosen cashier's, or the office's.
+cash_desk::CashHolder cashHolder(const Params& params) {
+    if (!params.flag("PersonChosen")) return {};
+    return {params.integer("Person")};
+}
+
+// The cash at the first day's start (row 4), and what was handed in (16)
+// and received (17) over the whole period, by the cash desk's rule: the
+// template's end balance (row 18) is then the cash at the last day's end.
+void writeCash(ReportRun& run, workbook::Workbook& book) {
+    const cash_desk::CashBalance cash =
+        cash_desk::cashBalance(run.transaction(), cashHolder(run.params()), run.period().firstDay(),
+                               run.period().dayAfterEnd());
+    book.setCell(4, 2, numberCell(cash.opening, Kind::Kopecks));
+    book.setCell(16, 2, numberCell(cash.handedIn, Kind::Kopecks));
+    book.setCell(17, 2, numberCell(cash.received, Kind::Kopecks));
 }
 
 }  // namespace
@@ -194,7 +214,6 @@ FoldLayout cashierDaySummary() {
     FoldLayout layout;
     layout.templateName = "Report81.xlt";
     layout.accumulators = kSumCount;
-    layout.lookups = {periodPenalties()};
     layout.steps.push_back(std::vector<HeaderCell>{
         {1, 1, {PeriodTextPart{"Данные с "}}},
         {2, 1, {std::string("по кассиру "), Bound{"PersonName"}}, ifSet("PersonChosen")},
@@ -204,50 +223,37 @@ FoldLayout cashierDaySummary() {
         {3, 1, {std::string("вид оплаты: "), Bound{"PayTypeName"}}, ifSet("PayChosen")},
         {1, 13, {std::string("Сбор за сверхнорм.багаж")}},
     });
-    // The cash the cashier carried into the first day: every earlier sale of
-    // pay kinds 1 and 7 less every earlier collection.
-    layout.steps.push_back(LetterBlock{
-        {"Select (select Sum(VsegoSPass) From Sell Where (IDPayType = 1 or IDPayType = 7)",
-         SqlLine("and SellDate < ", bound(param::kPeriodBegin)), personLine(), ") SALES,",
-         SqlLine("(select -Sum(Summa) From Inkassa Where INKASSADATE < ", bound(param::kPeriodBegin)), personLine(),
-         ") COLLECTED From RDB$DATABASE"},
-        false,
-        {{4, 2, Rule::Sum, {"SALES", "COLLECTED"}, Kind::Kopecks}}});
-    // The first day's collections: a movement's positive amount is cash
-    // handed in, a negative one cash received; each row shows its amount.
-    for (auto [amount, sign, row] : {std::tuple{"Sum(Summa)", ">0 ", 16}, std::tuple{"-Sum(Summa)", "<0 ", 17}})
-        layout.steps.push_back(LetterBlock{
-            {SqlLine(std::string("Select ") + amount + " AMOUNT From Inkassa Where INKASSADATE >= ",
-                     bound(param::kPeriodBegin), " and INKASSADATE < ", bound("FirstDayAfter")),
-             personLine(), std::string("and Summa ") + sign},
-            false,
-            {{row, 2, Rule::Sum, {"AMOUNT"}, Kind::Double}}});
-    layout.steps.push_back(summaryBlock(1));
-    WriteSums column2{summaryColumn(2, kCashFines), {}};
-    for (int sum = 0; sum < kSumCount; ++sum)
-        if (sum != kCashFines && sum != kOtherFines) column2.reset.push_back(sum);
-    layout.steps.push_back(column2);
-    layout.steps.push_back(summaryBlock(2));
-    layout.steps.push_back(summaryBlock(3));
-    WriteSums column3{summaryColumn(3, kOtherFines), {}, true};
-    column3.cells.push_back({9, 2, kCashFines});
-    layout.steps.push_back(column3);
-    layout.steps.push_back(summaryBlock(4));
-    layout.steps.push_back(WriteSums{summaryColumn(4, kVoucherFines)});
+    // Column 2 the cash (or the chosen pay kind), 3 bank transfer and the
+    // order part of cash plus payment order, 4 military voucher and offset;
+    // each with the penalties taken that way.
+    const std::vector<std::vector<int>> columns{{1}, {2, 3}, {4}};
+    for (size_t i = 0; i < columns.size(); ++i) {
+        for (int section : columns[i])
+            for (bool penalties : {false, true}) layout.steps.push_back(sectionSums(section, penalties));
+        layout.steps.push_back(summaryColumn(static_cast<int>(i) + 2));
+    }
     // The railway coupons of the choices (an operation not chosen: sales,
     // free tickets and exchanges).
     layout.steps.push_back(std::vector<HeaderCell>{{20, 1, {std::string("Комиссия")}},
                                                    {19, 1, {std::string("Кол-во проданных билетов РЖД")}}});
-    std::vector<SqlLine> count{"Select count(*) From vCupons_lazy c",
-                               SqlLine("left join Person p on (p.PersonName = c.PersonName)").onlyIf(ifSet("OnlyCashiers")),
-                               periodWhere(), "and c.BSOName = 'РЖД'"};
-    for (SqlLine& line : choiceLines()) count.push_back(std::move(line));
-    count.push_back(SqlLine("and (c.IDOperationType = 1 or c.IDOperationType = 5 or c.IDOperationType = 6)")
+    std::vector<SqlLine> count{"Select count(*)"};
+    for (SqlLine& line : chosenSales(false)) count.push_back(std::move(line));
+    count.push_back("and exists (select 1 from BSO b where b.IDBSO = s.IDBSO and b.BSOName = 'РЖД')");
+    count.push_back(SqlLine("and (s.IDOperationType = 1 or s.IDOperationType = 5 or s.IDOperationType = 6)")
                         .onlyIf(unlessSet("OperationChosen")));
-    count.push_back(SqlLine("and p.SUBMORVEL is null").onlyIf(ifSet("OnlyCashiers")));
-    count.push_back(SqlLine("and c.IDPayType=", bound("PayType")).onlyIf(ifSet("PayChosen")));
+    count.push_back(kOnlyCashiers);
+    count.push_back(SqlLine("and s.IDPayType = ", bound("PayType")).onlyIf(ifSet("PayChosen")));
     layout.steps.push_back(LetterBlock{count, false, {{19, 2, Rule::Integer, {"Count"}, Kind::Integer}}});
     return layout;
+}
+
+ReportJob cashierDaySummaryJob() {
+    FoldLayout layout = cashierDaySummary();
+    std::string templateName = layout.templateName;
+    return ReportJob{std::move(templateName), [layout = std::move(layout)](ReportRun& run, workbook::Workbook& book) {
+                         fillFold(layout, run, book);
+                         writeCash(run, book);
+                     }};
 }
 
 }  // namespace cashier

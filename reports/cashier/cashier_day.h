@@ -1,8 +1,8 @@
 #pragma once
 // The cashier's day report ("Отчет за день по кассиру") in its two forms:
-// the summary, one column of sums per group of pay kinds with the opening
-// cash balance and the day's collections, and the detailed listing, one
-// row per coupon in four sections.
+// the summary, one column of sums per group of pay kinds with the cash held
+// at the period's start and the cash handed in and received over it, and
+// the detailed listing, one row per coupon in four sections.
 //
 // Params the window gives (each "...Chosen" flag is set when its box shows
 // a choice):
@@ -11,7 +11,6 @@
 //   OperationChosen, Operation, OperationName, OperationIsSale (1 chosen),
 //   OperationIsOther (another chosen);  CarryTypeChosen, CarryType, CarryTypeName;
 //   PayChosen, PayType, PayTypeName;  OnlyCashiers ("Кассиры");
-//   FirstDayAfter: the day after the period's first day;
 //   BlankById (chosen and not "К-95"); Afes: the setting's flag;
 //   DepartureChosen, DepartureBegin, DepartureEndChosen, DepartureDayAfter
 //   (the day after the range's last day).
@@ -24,8 +23,20 @@
 
 namespace cashier {
 
-// The summary form on "Report81.xlt".
+// The summary form's sums on "Report81.xlt": columns 2 (cash, or the
+// chosen pay kind), 3 (bank transfer and the order part of cash plus
+// payment order) and 4 (military voucher and offset), rows 5 to 14 what
+// passengers paid, 20 the commission, each penalty on its own day, for its
+// own cashier, in the column of its own pay kind; the railway count.
 reports::FoldLayout cashierDaySummary();
+
+// The summary form: its sums, and the cash (cash_desk.h) of the chosen
+// cashier, or of the office with none chosen: held at the first day's start
+// (row 4), handed in (16) and received (17) over the whole period. With
+// nothing but the cashier and the period chosen, the cash column's total
+// is the cash taken, and the template's end balance (row 18) the cash held
+// at the last day's end, as "Остатки по касиру" shows it.
+reports::ReportJob cashierDaySummaryJob();
 
 // The detailed form on "Report9.xlt": from row 5 down, sections 1 (cash, or
 // the chosen pay kind; by departure date when a range is chosen), 2 (bank

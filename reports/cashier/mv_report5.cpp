@@ -64,7 +64,7 @@ TfrmReport5::TfrmReport5() : TfrmReportWindow(dayForm()) {
 
 std::optional<reports::ReportJob> TfrmReport5::ChooseReport() {
     if (CheckBox1->isChecked()) return reports::sectionedJob(cashier::cashierDayDetail());
-    return reports::foldJob(cashier::cashierDaySummary());
+    return cashier::cashierDaySummaryJob();
 }
 
 void TfrmReport5::AddParams(reports::Params& params) const {
@@ -81,7 +81,6 @@ void TfrmReport5::AddParams(reports::Params& params) const {
     addChoice(params, "CarryType", DBLookupComboBox5, "CarryType", "CarryTypeName");
     addChoice(params, "Pay", DBLookupComboBox6, "PayType", "PayTypeName");
     params.setFlag("OnlyCashiers", rgpPerson->itemIndex() == 1);
-    params.set("FirstDayAfter", reports::nextDay(period().begin));
     // The departure range of the detailed form: an empty end leaves it open.
     auto day = [](const ui::DbDateEdit* edit) {
         QDate d = edit->date();

@@ -39,7 +39,9 @@ const char* const kRows[] = {
 };
 
 // SELL: IDSELL, IDBSO, IDPAYTYPE (= PAYCODE), IDPERSON, IDOPERATIONTYPE,
-// SELLDATE, PRICE, PRICEP, TAXRU, AGS, CKS, COMMISION, ITOGP, VSEGOSPASS.
+// SELLDATE, PRICE, PRICEP, TAXRU, AGS, CKS, COMMISION, ITOGP, VSEGOSPASS;
+// each sale has one coupon of the same amounts, as the sale window stores
+// a one-coupon sale.
 struct Sale {
     int id, bso, payKind, person, operation;
     const char* date;
@@ -125,8 +127,15 @@ void addFixtureRows(db::Connection& c) {
             << s.taxRu << ", " << s.ags << ", " << s.cks << ", " << s.commission << ", " << s.itogP
             << ", " << s.total << ")";
         execIn(c, sql.str());
+        std::ostringstream coupon;
+        coupon << "insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PRICE, PRICEP, TAXRU, AGS, CKS, COMMISION, "
+                  "ITOGP, VSEGOSPASS) values ("
+               << s.id << ", " << s.id << ", 1, " << s.price << ", " << s.priceP << ", " << s.taxRu << ", " << s.ags
+               << ", " << s.cks << ", " << s.commission << ", " << s.itogP << ", " << s.total << ")";
+        execIn(c, coupon.str());
     }
     execIn(c, "set generator GEN_SELL_ID to 100");
+    execIn(c, "set generator GEN_CUPON_ID to 100");
     for (const char* m : kMovements)
         execIn(c, std::string("insert into INKASSA (IDINKASSA, IDPERSON, INKASSADATE, SUMMA, CODE, "
                               "TOPERSON, TOFIRM) values ") + m);

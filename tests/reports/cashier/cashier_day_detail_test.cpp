@@ -21,7 +21,7 @@ class CashierDayDetailTest : public cashier_test::CashierReportTest {
 protected:
     void produce(const std::function<void(Params&)>& choices = {}) {
         Period period = report_test::days(27, 28, 5);
-        Params params = cashier_test::nothingChosen(period.begin);
+        Params params = cashier_test::nothingChosen();
         if (choices) choices(params);
         ReportRun run(connection(), period, params);
         ASSERT_TRUE(reports::produce(sectionedJob(cashier::cashierDayDetail()), run));

@@ -1,6 +1,7 @@
-// The summary form of the cashier's day on 20 and 21 May: the opening
-// balance and collections, the sums of the four sections in their columns,
-// penalties once per ticket, and the window's choices.
+// The summary form of the cashier's day on 20 and 21 May: the cash held at
+// the start and the period's cash movements, the sums of the four sections
+// in their columns, each penalty on its own row in the column of its own
+// pay kind, and the window's choices.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -32,11 +33,11 @@ class CashierDaySummaryTest : public cashier_test::CashierReportTest,
 
 TEST_P(CashierDaySummaryTest, WritesItsCells) {
     Period period = report_test::days(20, 21, 5);
-    Params params = cashier_test::nothingChosen(period.begin);
+    Params params = cashier_test::nothingChosen();
     GetParam().choices(params);
     {
         ReportRun run(connection(), period, params);
-        ASSERT_TRUE(reports::produce(foldJob(cashier::cashierDaySummary()), run));
+        ASSERT_TRUE(reports::produce(cashier::cashierDaySummaryJob(), run));
     }
     expectCells(onlyReport(), GetParam().cells);
 }
@@ -47,10 +48,13 @@ const SummaryCase kCases[] = {
     {"EveryCashier", nothing,
      {{"A1", CellValue("Данные с 20.05.2024 по 21.05.2024")}, {"A2", kEmpty}, {"A3", kEmpty},
       {"M1", CellValue("Сбор за сверхнорм.багаж")},
-      // 5000 + 700 sold in cash before the period, 200 collected
-      {"B4", CellValue(5500.0)}, {"B16", CellValue(340.0)}, {"B17", CellValue(150.0)},
-      // cash: two sales, the cash part of pay kind 7, a two-coupon refund with
-      // its penalties once (cash 250, tax 25, fee 10), a free ticket, the railway ticket
+      // every cash coupon and cash penalty before the period (March's, 14 May's,
+      // the cash part of 18 May's pay kind 7), less the 200 handed in; the
+      // period's movements, both days
+      {"B4", CellValue(25088.51)}, {"B16", CellValue(1340.0)}, {"B17", CellValue(150.0)},
+      // cash: two sales, the cash part of pay kind 7, a two-coupon refund, the
+      // cash penalty taken in the period (250, tax 25, fee 10), a free ticket,
+      // the railway ticket
       {"B5", CellValue(1150.0)}, {"B6", CellValue(236.0)}, {"B7", CellValue(10.0)}, {"B8", CellValue(20.0)},
       {"B9", CellValue(250.0)}, {"B10", CellValue(5.0)}, {"B11", CellValue(7.0)}, {"B12", CellValue(-40.0)},
       {"B13", CellValue(3.0)}, {"B14", CellValue(30.0)}, {"B20", CellValue(148.0)},
@@ -61,7 +65,10 @@ const SummaryCase kCases[] = {
       {"A19", CellValue("Кол-во проданных билетов РЖД")}, {"B19", CellValue(1)}, {"A20", CellValue("Комиссия")}}},
     {"OneCashier",
      [](Params& p) { choose(p, "Person", "Person", 501, "PersonName", "Иванова"); },
-     {{"A2", CellValue("по кассиру Иванова")}, {"B4", CellValue(4800.0)}, {"B16", CellValue(300.0)},
+     // her cash before the period: April's 700, 14 May's sale 1740, refund
+     // -1500 (its coupon's fine of 100 kept), penalties 300 and 999, the cash
+     // part of 18 May's pay kind 7, 3000; less the 200 handed in
+     {{"A2", CellValue("по кассиру Иванова")}, {"B4", CellValue(5039.0)}, {"B16", CellValue(1300.0)},
       {"B17", CellValue(150.0)}, {"B5", CellValue(1150.0)}, {"C5", CellValue(400.0)}, {"C20", CellValue(0.0)}}},
     {"OnlyCashiers", [](Params& p) { p.setFlag("OnlyCashiers", true); },
      {{"A2", CellValue("с выборкой только кассиров")}, {"C5", CellValue(400.0)}, {"B5", CellValue(1150.0)}}},
@@ -77,13 +84,16 @@ const SummaryCase kCases[] = {
      },
      {{"E2", CellValue("операция: Продажа")}, {"B5", CellValue(2150.0)}, {"B6", CellValue(211.0)},
       {"B9", CellValue(0.0)}, {"B12", CellValue(0.0)}, {"B19", CellValue(1)}}},
-    {"PenaltiesGiveEmptySections",
+    // The period's penalties alone, each by its own pay kind: 250 (tax 25,
+    // fee 10) in cash, 60 by transfer.
+    {"PenaltiesAloneFillTheFinesRow",
      [](Params& p) {
          choose(p, "Operation", "Operation", 4, "OperationName", "Штраф");
          p.setFlag("OperationIsOther", true);
      },
-     {{"B5", CellValue(0.0)}, {"B9", CellValue(0.0)}, {"C5", CellValue(0.0)}, {"C9", CellValue(0.0)},
-      {"D5", CellValue(0.0)}, {"B20", CellValue(0.0)}, {"B19", CellValue(0)}, {"B4", CellValue(5500.0)}}},
+     {{"B5", CellValue(0.0)}, {"B6", CellValue(25.0)}, {"B9", CellValue(250.0)}, {"B12", CellValue(10.0)},
+      {"C5", CellValue(0.0)}, {"C9", CellValue(60.0)}, {"D5", CellValue(0.0)}, {"B20", CellValue(0.0)},
+      {"B19", CellValue(0)}, {"B4", CellValue(25088.51)}}},
     {"CarriageAndAirline",
      [](Params& p) {
          choose(p, "CarryType", "CarryType", 1, "CarryTypeName", "МВЛ");
@@ -127,8 +137,8 @@ void PrintTo(const CashInHandCase& c, std::ostream* out) { *out << c.name; }
 
 class CashInHandTest : public cashier_test::CashierReportTest, public ::testing::WithParamInterface<CashInHandCase> {
 protected:
-    // What the cash desk holds after the day, as the balance window counts
-    // it: cash taken (pay kinds 1 and 7) less every movement of the cash.
+    // What the cash desk holds after the day, counted from the sales' own
+    // totals (every sale of the day is paid in cash) less every movement.
     double heldByTheDesk() {
         db::Transaction transaction(connection());
         transaction.start();
@@ -149,11 +159,11 @@ TEST_P(CashInHandTest, EndBalanceIsTheCashHeld) {
     execAll(kCashDay);
     execAll(c.movements);
     Period period = report_test::days(3, 3, 6);
-    Params params = cashier_test::nothingChosen(period.begin);
+    Params params = cashier_test::nothingChosen();
     choose(params, "Person", "Person", 503, "PersonName", "Орлова");
     {
         ReportRun run(connection(), period, params);
-        ASSERT_TRUE(reports::produce(foldJob(cashier::cashierDaySummary()), run));
+        ASSERT_TRUE(reports::produce(cashier::cashierDaySummaryJob(), run));
     }
     std::optional<workbook_test::OpenpyxlView> computed = workbook_test::computedWithLibreOffice(savedReports().at(0));
     if (!computed) GTEST_SKIP() << "LibreOffice is not installed: the template's formulas cannot be computed";

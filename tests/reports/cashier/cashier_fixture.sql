@@ -55,14 +55,18 @@ insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE)
 /* The railway blank type: a reserve row renamed, as an office does. */
 update BSO set BSONAME = 'РЖД' where IDBSO = 21;
 
-/* Before the period: sales of pay kinds 7, 1 and 2 (the last not cash)
-   without coupons, and a collection of Иванова. */
-insert into SELL (IDSELL, IDBSO, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, SELLDATE, BSONUMBER, VSEGOSPASS)
-  values (5201, 13, 7, 7, 1, 501, '18.05.2024 10:00', '5200000001', 5000);
+/* Before the period: sales of pay kinds 7 (3000 in cash, 2000 by order),
+   1 and 2 (not cash), and a collection of Иванова. */
+insert into SELL (IDSELL, IDBSO, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, SELLDATE, BSONUMBER, ITOGP, VSEGOSPASS)
+  values (5201, 13, 7, 7, 1, 501, '18.05.2024 10:00', '5200000001', 2000, 5000);
+insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE, PRICEP, ITOGP, VSEGOSPASS)
+  values (52011, 5201, 10, 1, 3000, 2000, 2000, 5000);
 insert into SELL (IDSELL, IDBSO, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, SELLDATE, BSONUMBER, VSEGOSPASS)
   values (5202, 13, 1, 1, 1, 502, '18.05.2024 11:00', '5200000002', 700);
+insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE, VSEGOSPASS) values (52021, 5202, 10, 1, 700, 700);
 insert into SELL (IDSELL, IDBSO, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, SELLDATE, BSONUMBER, VSEGOSPASS)
   values (5203, 13, 2, 2, 1, 501, '18.05.2024 12:00', '5200000003', 9999);
+insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE, VSEGOSPASS) values (52031, 5203, 10, 1, 9999, 9999);
 insert into INKASSA (IDINKASSA, IDPERSON, INKASSADATE, SUMMA) values (9201, 501, '19.05.2024', 200);
 /* The first day's collections, and one on the second day. */
 insert into INKASSA (IDINKASSA, IDPERSON, INKASSADATE, SUMMA) values (9202, 501, '20.05.2024', 300);

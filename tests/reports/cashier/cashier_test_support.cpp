@@ -4,7 +4,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "reports/common/period.h"
 #include "schema/script_runner.h"
 
 namespace cashier_test {
@@ -20,7 +19,7 @@ void addCashierOffice(db::Connection& connection) {
     mvschema::runScript(connection, script);
 }
 
-reports::Params nothingChosen(const db::DateTime& first) {
+reports::Params nothingChosen() {
     reports::Params params = report_test::officeParams();
     for (const char* name : {"Person", "Airline", "Blank", "Operation", "CarryType", "Pay"})
         params.setFlag(std::string(name) + "Chosen", false);
@@ -33,7 +32,6 @@ reports::Params nothingChosen(const db::DateTime& first) {
         params.setFlag(name, false);
     params.set("DepartureBegin", db::Value());
     params.set("DepartureDayAfter", db::Value());
-    params.set("FirstDayAfter", reports::nextDay(first));
     return params;
 }
 

@@ -14,8 +14,8 @@ namespace cashier_test {
 void addCashierOffice(db::Connection& connection);
 
 // The params of the cashier's day window with no box set, "Общая", no
-// departure range; the period starts on `first`.
-reports::Params nothingChosen(const db::DateTime& first);
+// departure range.
+reports::Params nothingChosen();
 
 // A box's choice: "<name>Chosen" set, its key and shown text.
 void choose(reports::Params& params, const std::string& name, const std::string& keyParam, db::Value key,

@@ -80,7 +80,7 @@ TEST_F(CashierWindows, TheCashierDayReadsEachBoxsOwnChoice) {
     day->DBLookupComboBox6->setKeyValue(3);
     pressOk(day);
     expectCells(onlyReport(), {{"A2", CellValue("по кассиру Иванова")}, {"A3", CellValue("вид оплаты: ВПД")},
-                               {"B4", CellValue(4800.0)}, {"B5", CellValue(3000.0)}});
+                               {"B4", CellValue(5039.0)}, {"B5", CellValue(3000.0)}});
 }
 
 TEST_F(CashierWindows, TheStatisticsMakeThreeWorkbooksAndLeaveThePersonsAlone) {

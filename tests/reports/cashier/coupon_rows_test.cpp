@@ -186,7 +186,7 @@ TEST_F(CouponRowsTest, TheDetailedFormReadsTheViewsRows) {
     const SectionedLayout layout = cashier::cashierDayDetail();
     for (const Period& period : kPeriods)
         for (const Choice& choice : kChoices) {
-            Params params = cashier_test::nothingChosen(period.begin);
+            Params params = cashier_test::nothingChosen();
             if (choice.set) choice.set(params);
             int section = 0;
             for (const FillSection& fill : layout.sections) {
@@ -232,7 +232,7 @@ TEST_F(CouponRowsTest, TheDetailedFormByDepartureReadsTheViewsRows) {
     const SectionedLayout layout = cashier::cashierDayDetail();
     const Period period = report_test::days(27, 28, 5);
     for (bool withEnd : {false, true}) {
-        Params params = cashier_test::nothingChosen(period.begin);
+        Params params = cashier_test::nothingChosen();
         params.setFlag("DepartureChosen", true);
         params.set("DepartureBegin", db::DateTime::date(2024, 6, 1));
         params.setFlag("DepartureEndChosen", withEnd);

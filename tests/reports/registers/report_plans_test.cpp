@@ -363,7 +363,7 @@ TEST_F(ReportPlans, NoAccountingStatementReadsEverySale) {
 
 TEST_F(ReportPlans, NoCashierStatementReadsEverySaleOrCoupon) {
     for (bool byDeparture : {false, true}) {
-        Params params = cashier_test::nothingChosen(db::DateTime::date(2024, 3, 1));
+        Params params = cashier_test::nothingChosen();
         params.set(param::kPeriodBegin, db::DateTime::date(2024, 3, 1));
         params.set(param::kPeriodDayAfter, db::DateTime::date(2024, 4, 1));
         params.setFlag("DepartureChosen", byDeparture);
