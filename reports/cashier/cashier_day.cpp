@@ -11,6 +11,7 @@
 
 #include "directories/cash_desk.h"
 #include "reports/cashier/sale_directories.h"
+#include "reports/common/penalties.h"
 #include "reports/common/register_engine.h"
 
 namespace cashier {
@@ -50,9 +51,11 @@ KeyLookup penaltiesToEnd(const char* name, const char* key) {
 }
 
 // A penalty joined to the coupon rows as `field`: the penalties of the blank
-// the row's `key` names, on any row but a sale.
+// the row's `key` names, on the first coupon (FIRSTCOUPON) of any ticket
+// but a sale, so a ticket of several coupons shows them once.
 JoinedField penalty(const char* field, PenaltyValue value, const char* key, const char* lookup = "Penalties") {
-    return {field, lookup, value, {key}, {{fieldNotNull("IDOPERATIONTYPE"), fieldIsNot("IDOPERATIONTYPE", 1)}}};
+    return {field, lookup, value, {key},
+            {{fieldNotNull("IDOPERATIONTYPE"), fieldIsNot("IDOPERATIONTYPE", 1), fieldIs("FIRSTCOUPON", 1)}}};
 }
 
 const SqlLine kPayChosenEmpties = SqlLine("and 1 = 5 ").onlyIf(ifSet("PayChosen"));
@@ -115,19 +118,21 @@ std::vector<SqlLine> choiceLines(bool penalties) {
 }
 
 // The sales of the period and the window's choices: their coupons, or (the
-// penalties) the sale rows alone. Only cashiers: a cashier whose name no
-// sub-agent bears (kOnlyCashiers, among the last lines, tests it).
+// penalties) the sale rows alone. Only cashiers: the sale's own cashier is
+// no sub-agent (kOnlyCashiers, among the last lines, tests it).
 std::vector<SqlLine> chosenSales(bool penalties) {
     std::vector<SqlLine> lines{penalties ? "From SELL s" : "From SELL s join CUPON c on c.SELLID = s.IDSELL"};
-    lines.push_back(SqlLine("left join PERSON pn on pn.IDPERSON = s.IDPERSON").onlyIf(ifSet("OnlyCashiers")));
-    lines.push_back(SqlLine("left join Person p on (p.PersonName = pn.PersonName)").onlyIf(ifSet("OnlyCashiers")));
     lines.push_back(SqlLine("Where s.SellDate >= ", bound(param::kPeriodBegin), " and s.SellDate < ",
                             bound(param::kPeriodDayAfter)));
     for (SqlLine& line : choiceLines(penalties)) lines.push_back(std::move(line));
     return lines;
 }
 
-const SqlLine kOnlyCashiers = SqlLine("and p.SUBMORVEL is null").onlyIf(ifSet("OnlyCashiers"));
+// Only the own cashiers' sales, the sale's cashier found by his key: joined
+// by his name, the sales of two persons of one name would count twice.
+const SqlLine kOnlyCashiers =
+    SqlLine("and not exists (select 1 from PERSON sa where sa.IDPERSON = s.IDPERSON and sa.SUBMORVEL is not null)")
+        .onlyIf(ifSet("OnlyCashiers"));
 
 // The rows of a section: the coupons of its sales, or its penalties' own
 // sale rows. Section 1 cash (or the chosen pay kind), 2 bank transfer, 3
@@ -356,7 +361,7 @@ std::string detailColumns(bool penaltyBlank) {
                    "and f.IDOPERATIONTYPE = 4 and f.IDSELL <> s.IDSELL and not exists (select 1 from SELL e "
                    "where e.IDBSOFINE = s.BSONUMBER and e.IDOPERATIONTYPE = 4 and e.IDSELL <> s.IDSELL "
                    "and e.IDSELL + 0 < f.IDSELL))) NUMB1, ";
-    return columns +
+    return columns + "iif(" + isFirstCoupon("c.CUPONNUMBER", "s.IDSELL") + ", 1, 0) FIRSTCOUPON, " +
            "s.IDPERSON, s.IDPLACE, c.AIRID, coalesce(s.PAYCODE, s.IDPAYTYPE) PAYKIND, "
            "c.FLIGHT, c.TARIF_CODE, c.COMMISION, c.PRICE, c.PRICEP, c.TAXRU, c.TAXRUP, c.AGS, c.AGSP, c.CKS, c.CKSP, "
            "c.FUEL, c.FUELP, c.IVU, c.IVUP, c.BACKPAY, c.BACKPAYP, c.BRON, c.BRONP, c.FINE, c.SBORVPD, c.SBORVPDP, "
@@ -596,9 +601,6 @@ bool byDateRuns(int section, bool byDeparture) { return section <= 2 && !byDepar
 std::vector<SqlLine> detailLines(int section, bool byDeparture) {
     // Cash and bank transfer show the penalty's blank (column 4).
     std::vector<SqlLine> lines{detailColumns(section <= 2), "From SELL s join CUPON c on c.SELLID = s.IDSELL"};
-    // Only cashiers: a cashier whose name no sub-agent bears.
-    lines.push_back(SqlLine("left join PERSON pn on pn.IDPERSON = s.IDPERSON").onlyIf(ifSet("OnlyCashiers")));
-    lines.push_back(SqlLine("left join Person p on (p.PersonName = pn.PersonName)").onlyIf(ifSet("OnlyCashiers")));
     if (byDeparture) {
         lines.push_back(SqlLine("Where s.DepartureDate >= ", bound("DepartureBegin")));
         lines.push_back(SqlLine("and s.DepartureDate < ", bound("DepartureDayAfter")).onlyIf(ifSet("DepartureEndChosen")));
@@ -631,7 +633,7 @@ std::vector<SqlLine> detailLines(int section, bool byDeparture) {
         lines.push_back(SqlLine("and ((s.PAYCODE=3)or(s.PAYCODE=4))").onlyIf(unlessSet("PayChosen")));
         break;
     }
-    lines.push_back(SqlLine("and p.SUBMORVEL is null").onlyIf(ifSet("OnlyCashiers")));
+    lines.push_back(kOnlyCashiers);
     if (byDateRuns(section, byDeparture)) lines.push_back("Order by s.SellDate");
     else if (section <= 2) lines.push_back("Order by s.SellDate, s.IDBSO, s.BSONUMBER, c.CuponNumber asc");
     return lines;

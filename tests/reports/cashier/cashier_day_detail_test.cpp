@@ -81,6 +81,28 @@ TEST_F(CashierDayDetailTest, AChosenPayKindIsListedInTheFirstSectionAlone) {
                                {"A6", kEmpty}});
 }
 
+// A refund by bank transfer of a ticket of two coupons, with two penalties
+// on its blank: the penalties stand on its first coupon's row alone.
+TEST_F(CashierDayDetailTest, ARefundsPenaltiesStandOnItsFirstCouponAlone) {
+    execAll({"insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, SELLDATE, "
+             "BSONUMBER) values (5390, 13, 2, 2, 2, 2, 502, '28.05.2024 12:00', '5300000090')",
+             "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (53901, 5390, 10, 1, -600)",
+             "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (53902, 5390, 10, 2, -400)",
+             "insert into SELL (IDSELL, IDBSO, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, SELLDATE, BSONUMBER, "
+             "IDBSOFINE, PRICE) values (5391, 13, 1, 1, 4, 502, '28.05.2024 12:10', '5300000091', '5300000090', 100)",
+             "insert into SELL (IDSELL, IDBSO, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, SELLDATE, BSONUMBER, "
+             "IDBSOFINE, PRICE) values (5392, 13, 1, 1, 4, 502, '28.05.2024 12:20', '5300000092', '5300000090', 50)"});
+    produce();
+    const workbook::Workbook book = onlyReport();
+    std::vector<int> rows;
+    for (int r = 5; r <= 20; ++r)
+        if (book.cell(r, 3) == CellValue("5300000090")) rows.push_back(r);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(book.cell(rows[0], 17), CellValue(150.0));
+    const CellValue second = book.cell(rows[1], 17);
+    EXPECT_TRUE(second == kEmpty || second == CellValue(0.0)) << second.asText();
+}
+
 TEST(RouteLeg, IsTheCouponsOwnLeg) {
     struct Case {
         const char* route;
