@@ -125,9 +125,12 @@ RegisterLayout layoutOneRefundRegister(const std::string& templateName) {
         9,
         header,
         {},
-        {{{"Select * From vCupons c",
-           couponPenalties("left join", PenaltyDates::InPeriod),
-           kRefunds, SqlLine::carriage(carriage::kRefund), kBlank, SqlLine::period("c."), kOrder}}},
+        // The columns its cells and order read, from the lazy view: it then
+        // looks up no directory the register does not show. The fine shown
+        // is the coupon's own.
+        {{{"Select IDSELL, BSONAME, SERIA, NUMBER, CUPONNUMBER, SELLDATE, FLIGHT, DEPARTUREDATE, TARIF_CODE, PRICE,",
+           "  AGS, CKS, FUEL, FINE, PERSENT, COMMISION From VCUPONS_LAZY",
+           kRefunds, SqlLine::carriage(carriage::kRefund), kBlank, SqlLine::period(), kOrder}}},
         {{2, RowRule::AsRead, {"NUMBER"}},
          {3, RowRule::AsRead, {"SELLDATE"}},
          {4, RowRule::Text, {"FLIGHT"}},
@@ -148,7 +151,8 @@ RegisterLayout layoutOneRefundRegister(const std::string& templateName) {
               double amount = row.number("AGS") + (whole - money::truncatedCommission(row.number("COMMISION")));
               return kopecks(row.number("CKS") + amount + row.number("FUEL") - row.number("FINE"));
           }}},
-        {lookup::kRoute}};
+        // the routes of the period's refunds of the blank type alone
+        {lookup::routeOf({"and s.IDOPERATIONTYPE = 2", SqlLine("and s.IDBSO = ", bound(param::kBlank))})}};
 }
 
 }  // namespace registers

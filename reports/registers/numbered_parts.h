@@ -27,6 +27,19 @@ inline SqlLine fineOf(const std::string& alias, const std::string& blank) {
     return blankPenalties("left join", alias, blank);
 }
 
+// The refund and exchange registers' rows: the lazy coupon view c beside
+// the penalties of fineOf("f1", ...) as FINE1 (and with `secondPenalty` of
+// fineOf("f2", ...) as FINE2). Named, not "*": the view then looks up no
+// directory and seeks no penalty blank these registers do not show, which
+// on a year's refunds cost ten times the rest of the statement.
+inline std::string refundRows(bool secondPenalty = false) {
+    return std::string(
+               "Select c.IDSELL, c.BSONAME, c.SERIA, c.NUMBER, c.CUPONNUMBER, c.IDBSOFINE, c.SELLDATE, "
+               "c.AIRCOMPANYCODE, c.IDOPERATIONTYPE, c.PERSENT, c.COMMISION, c.PRICE, c.PRICEP, c.TAXRU, c.TAXRUP, "
+               "c.CKS, c.CKSP, c.AGS, c.AGSP, c.FUEL, f1.FINE as FINE1") +
+           (secondPenalty ? ", f2.FINE as FINE2" : "") + " From VCUPONS_LAZY c";
+}
+
 inline RegisterColumn routeColumn(int column) { return {column, RowRule::Lookup, {"Route"}}; }
 
 inline RegisterColumn custom(int column, std::function<workbook::CellValue(const ResultRow&)> value,
