@@ -1,5 +1,7 @@
 // The letters of Орисант, Дальавиа and Ангара.
 
+#include <optional>
+
 #include "reports/common/money.h"
 #include "reports/letters/letter_parts.h"
 #include "reports/letters/multi_section_letters.h"
@@ -19,50 +21,108 @@ const char* const kRefunds = "Where IDOPERATIONTYPE = 2";
 
 db::Value orisantCutOffDayAfter() { return db::Value(db::DateTime::date(2003, 12, 2)); }
 
-LetterLayout orisantLetter(bool report4) {
-    const char* sale = "Where IDOPERATIONTYPE = 1";
-    const char* exchange = "Where IDOPERATIONTYPE = 6";
-    const char* voucher = "and IDPayType=3";
-    const char* other = "and IDPayType<> 3";
-    const SqlLine type1{"and IDBSO = 1"};
-    const SqlLine type2Cut{"and IDBSO = 2 and SellDate < ", bound(kCutOffDayAfter)};
-    const SqlLine types12Cut{"and ((IDBSO = 1) or (IDBSO = 2 and SellDate < ", bound(kCutOffDayAfter), "))"};
-    const SqlLine type2 = report4 ? SqlLine("and IDBSO = 2") : type2Cut;
-    const SqlLine types12 = report4 ? SqlLine("and (IDBSO = 1 or IDBSO = 2)") : types12Cut;
+namespace {
 
-    auto query = [](const char* select, const char* operation, const char* pay, const SqlLine& blank, bool guard,
-                    std::vector<LetterCell> cells) {
-        return LetterBlock{{select, operation, pay, blank, SqlLine::period()}, guard, std::move(cells)};
+// The letter's reads. Every block counts and sums the period's coupons of
+// blank types 1 and 2 under an operation, a pay kind (voucher or other), a
+// blank type and, for the older template, the day sold against the
+// cut-off: one read grouped by those serves every block, so the server
+// reads the period once instead of thirty times. The penalties come the
+// same way, one read each for those of refunded blanks (on the blank's
+// number) and of exchanged ones (on the blank exchanged), once per blank.
+const char* const kOrisantCoupons = "coupons";
+const char* const kOrisantRefundFines = "refund fines";
+const char* const kOrisantExchangeFines = "exchange fines";
+
+SharedRead orisantRead(const char* name, std::vector<SqlLine> lines, const char* operation) {
+    lines.push_back(std::string("Where ") + operation + "(c.IDBSO = 1 or c.IDBSO = 2)");
+    lines.push_back(SqlLine::period("c."));
+    lines.push_back("Group by 1, 2, 3, 4");
+    return {name, std::move(lines), {"IDOPERATIONTYPE", "IDPAYTYPE", "IDBSO", "BEFORECUTOFF"}};
+}
+
+// The keys and `sums` of the coupons c, and the penalties joined to them.
+std::vector<SqlLine> orisantKeys(const char* sums, std::optional<SqlLine> penalties = std::nullopt) {
+    std::vector<SqlLine> lines{SqlLine("Select c.IDOPERATIONTYPE, c.IDPAYTYPE, c.IDBSO, iif(c.SellDate < ",
+                                       bound(kCutOffDayAfter), ", 1, 0) BEFORECUTOFF, ", std::string(sums)),
+                               "From vCupons_lazy c"};
+    if (penalties) lines.push_back(std::move(*penalties));
+    return lines;
+}
+
+std::vector<SharedRead> orisantReads() {
+    const char* fines = "Count(*), Sum(v.Fine) Fine";
+    return {orisantRead(kOrisantCoupons,
+                        orisantKeys("Count(*), SUM(c.Price) Price, SUM(c.TaxRU) TaxRU, SUM(c.AGS) AGS, "
+                                    "SUM(c.CKS) CKS, SUM(c.Commision) Commision"),
+                        ""),
+            orisantRead(kOrisantRefundFines, orisantKeys(fines, fineJoin("inner join", false)),
+                        "c.IDOPERATIONTYPE = 2 and "),
+            orisantRead(kOrisantExchangeFines, orisantKeys(fines, fineJoinOn("inner join", "c.IDBSOFINE", false)),
+                        "c.IDOPERATIONTYPE = 6 and ")};
+}
+
+// The groups a block takes: every alternative of `a` with every one of `b`.
+RowCondition both(const RowCondition& a, const RowCondition& b) {
+    RowCondition all;
+    for (const auto& x : a)
+        for (const auto& y : b) {
+            std::vector<FieldTest> tests = x;
+            tests.insert(tests.end(), y.begin(), y.end());
+            all.push_back(std::move(tests));
+        }
+    return all;
+}
+
+RowCondition operation(int kind) { return {{fieldIs("IDOPERATIONTYPE", kind)}}; }
+// The pay kind as the letter's SQL compared it: a NULL kind is no voucher
+// and none of the others either.
+const RowCondition kVoucher{{fieldIs("IDPAYTYPE", 3)}};
+const RowCondition kOtherPay{{fieldNotNull("IDPAYTYPE"), fieldIsNot("IDPAYTYPE", 3)}};
+const RowCondition kType1{{fieldIs("IDBSO", 1)}};
+const RowCondition kType2{{fieldIs("IDBSO", 2)}};
+// Type 2 sold before the cut-off.
+const RowCondition kType2Cut{{fieldIs("IDBSO", 2), fieldIs("BEFORECUTOFF", 1)}};
+const RowCondition kTypes12Cut{{fieldIs("IDBSO", 1)}, {fieldIs("IDBSO", 2), fieldIs("BEFORECUTOFF", 1)}};
+// Either type: the read holds no other. (One alternative without a test,
+// so a block's other conditions still narrow it.)
+const RowCondition kTypes12{std::vector<FieldTest>{}};
+
+LetterBlock orisantBlock(const char* read, RowCondition groups, bool countGate, std::vector<LetterCell> cells) {
+    LetterBlock block{{}, countGate, std::move(cells)};
+    block.from = read;
+    block.groups = std::move(groups);
+    return block;
+}
+
+}  // namespace
+
+LetterLayout orisantLetter(bool report4) {
+    const RowCondition& type2 = report4 ? kType2 : kType2Cut;
+    const RowCondition& types12 = report4 ? kTypes12 : kTypes12Cut;
+    const RowCondition sale = operation(1), exchange = operation(6), refund = operation(2);
+    auto coupons = [](RowCondition groups, bool guard, std::vector<LetterCell> cells) {
+        return orisantBlock(kOrisantCoupons, std::move(groups), guard, std::move(cells));
     };
-    const char* fares = "Select  Count(*),SUM(Price), SUM(TaxRU), SUM(AGS) From vCupons_lazy";
-    const char* cks = "Select  Count(*),SUM(CKS) From vCupons_lazy";
-    const char* exchangeFares = "Select  Count(*),SUM(Price), SUM(TaxRU) From vCupons_lazy";
-    const char* refundFares = "Select  Count(*),SUM(Price), SUM(TaxRU) From vCupons_lazy";
-    const char* commission = "Select  Count(*),SUM(Commision) From vCupons_lazy";
     auto rounded = [](int row, int column, const char* field) {
         return whole(row, column, Rule::RoundedAbsolute, {field});
     };
 
     // Sales of blank type 2 paid otherwise than by voucher, with the cut-off
     // after the period when the older template is used.
-    LetterBlock type2Sales{{fares, sale, "and IDPayType <> 3", "and IDBSO = 2", SqlLine::period()},
-                           true,
-                           {asRead(10, 3, "Sum"), asRead(report4 ? 15 : 13, 3, "Sum1"),
-                            asRead(report4 ? 12 : 17, 3, "Sum2")}};
-    if (!report4) type2Sales.lines.push_back(SqlLine("and SellDate < ", bound(kCutOffDayAfter)));
+    LetterBlock type2Sales = coupons(both(both(sale, kOtherPay), type2), true,
+                                     {asRead(10, 3, "Price"), asRead(report4 ? 15 : 13, 3, "TaxRU"),
+                                      asRead(report4 ? 12 : 17, 3, "AGS")});
 
-    std::vector<LetterCell> type2Refunds{rounded(26, 3, "Sum"), rounded(29, 3, "Sum1")};
+    std::vector<LetterCell> type2Refunds{rounded(26, 3, "Price"), rounded(29, 3, "TaxRU")};
     // The refunded fee has a cell of its own in the newer template.
-    if (report4) type2Refunds.push_back(rounded(32, 3, "Sum2"));
+    if (report4) type2Refunds.push_back(rounded(32, 3, "AGS"));
 
-    // Penalties of refunded blanks (on the blank's number) and of exchanged
-    // ones (on the blank exchanged), once per blank.
-    const char* fines = "Select  Count(*), Sum(v.Fine) From vCupons_lazy c";
-    const SqlLine refundFines = fineJoin("inner join", false);
-    const SqlLine exchangeFines = fineJoinOn("inner join", "c.IDBSOFINE", false);
-    auto fineQuery = [&](const SqlLine& join, const char* operation, const char* pay, const SqlLine& blank,
-                         LetterCell cell) {
-        return LetterBlock{{fines, join, operation, pay, blank, SqlLine::period()}, false, {cell}};
+    auto fines = [](const char* read, RowCondition groups, LetterCell cell) {
+        return orisantBlock(read, std::move(groups), false, {std::move(cell)});
+    };
+    auto commission = [&](const RowCondition& groups, LetterCell cell) {
+        return coupons(groups, false, {std::move(cell)});
     };
 
     LetterLayout layout{report4 ? kOrisantTemplate : kOrisantOldTemplate,
@@ -77,54 +137,55 @@ LetterLayout orisantLetter(bool report4) {
                          {66, 4, {bound(param::kDirector)}},
                          {70, 4, {bound(param::kBuhgalter)}}},
                         {}};
+    layout.reads = orisantReads();
     layout.blocks = {
-        query("Select Count(*), SUM(Price), SUM(TaxRU), SUM(AGS) From vCupons_lazy", sale, voucher, type2, true,
-              {asRead(10, 2, "Sum"), asRead(13, 2, "Sum1"), asRead(17, 2, "Sum2")}),
-        query(fares, sale, voucher, type1, true, {asRead(11, 2, "Sum"), asRead(14, 2, "Sum1"), asRead(18, 2, "Sum2")}),
-        query(cks, sale, voucher, types12Cut, false, {asRead(15, 2, "Sum")}),
+        coupons(both(both(sale, kVoucher), type2), true,
+                {asRead(10, 2, "Price"), asRead(13, 2, "TaxRU"), asRead(17, 2, "AGS")}),
+        coupons(both(both(sale, kVoucher), kType1), true,
+                {asRead(11, 2, "Price"), asRead(14, 2, "TaxRU"), asRead(18, 2, "AGS")}),
+        coupons(both(both(sale, kVoucher), kTypes12Cut), false, {asRead(15, 2, "CKS")}),
         type2Sales,
-        query(fares, sale, other, type1, true, {asRead(11, 3, "Sum"), asRead(14, 3, "Sum1"), asRead(18, 3, "Sum2")}),
-        query(cks, sale, other, types12, false, {asRead(report4 ? 16 : 15, 3, "Sum")}),
-        query(exchangeFares, exchange, voucher, types12, true, {asRead(21, 2, "Sum"), asRead(22, 2, "Sum1")}),
-        query(exchangeFares, exchange, other, types12, true, {asRead(21, 3, "Sum"), asRead(22, 3, "Sum1")}),
-        query("Select Count(*), SUM(Price), SUM(TaxRU) From vCupons_lazy", kRefunds, voucher, type2Cut, true,
-              {rounded(26, 2, "Sum"), rounded(29, 2, "Sum1")}),
-        query(refundFares, kRefunds, voucher, type1, true, {rounded(27, 2, "Sum"), rounded(30, 2, "Sum1")}),
-        query(cks, kRefunds, voucher, types12Cut, false, {rounded(31, 2, "Sum")}),
-        query("Select  Count(*),SUM(Price), SUM(TaxRU), Sum(AGS) From vCupons_lazy", kRefunds, other, type2, true,
-              type2Refunds),
-        query(refundFares, kRefunds, other, type1, true, {rounded(27, 3, "Sum"), rounded(30, 3, "Sum1")}),
-        query(cks, kRefunds, other, types12, false, {rounded(31, 3, "Sum")}),
-        fineQuery(refundFines, kRefunds, voucher, type2, number(33, 2, {"Sum"})),
-        fineQuery(refundFines, kRefunds, other, type2, asRead(33, 3, "Sum")),
-        fineQuery(refundFines, kRefunds, voucher, type1, number(34, 2, {"Sum"})),
-        fineQuery(refundFines, kRefunds, other, type1, asRead(34, 3, "Sum")),
-        fineQuery(exchangeFines, exchange, voucher, types12, number(23, 2, {"Sum"})),
-        fineQuery(exchangeFines, exchange, other, types12, number(23, 3, {"Sum"})),
-        query(commission, sale, voucher, type2, false, {number(39, 2, {"Sum"})}),
-        query(commission, sale, other, type2, false, {asRead(39, 3, "Sum")}),
-        query(commission, sale, voucher, type1, false, {asRead(40, 2, "Sum")}),
-        query(commission, sale, other, type1, false, {asRead(40, 3, "Sum")}),
-        query(commission, exchange, voucher, type2, false, {asRead(42, 2, "Sum")}),
-        query(commission, exchange, other, type2, false, {asRead(42, 3, "Sum")}),
-        query(commission, exchange, voucher, type1, false, {asRead(43, 2, "Sum")}),
-        query(commission, exchange, other, type1, false, {asRead(43, 3, "Sum")}),
+        coupons(both(both(sale, kOtherPay), kType1), true,
+                {asRead(11, 3, "Price"), asRead(14, 3, "TaxRU"), asRead(18, 3, "AGS")}),
+        coupons(both(both(sale, kOtherPay), types12), false, {asRead(report4 ? 16 : 15, 3, "CKS")}),
+        coupons(both(both(exchange, kVoucher), types12), true, {asRead(21, 2, "Price"), asRead(22, 2, "TaxRU")}),
+        coupons(both(both(exchange, kOtherPay), types12), true, {asRead(21, 3, "Price"), asRead(22, 3, "TaxRU")}),
+        coupons(both(both(refund, kVoucher), kType2Cut), true, {rounded(26, 2, "Price"), rounded(29, 2, "TaxRU")}),
+        coupons(both(both(refund, kVoucher), kType1), true, {rounded(27, 2, "Price"), rounded(30, 2, "TaxRU")}),
+        coupons(both(both(refund, kVoucher), kTypes12Cut), false, {rounded(31, 2, "CKS")}),
+        coupons(both(both(refund, kOtherPay), type2), true, type2Refunds),
+        coupons(both(both(refund, kOtherPay), kType1), true, {rounded(27, 3, "Price"), rounded(30, 3, "TaxRU")}),
+        coupons(both(both(refund, kOtherPay), types12), false, {rounded(31, 3, "CKS")}),
+        fines(kOrisantRefundFines, both(kVoucher, type2), number(33, 2, {"Fine"})),
+        fines(kOrisantRefundFines, both(kOtherPay, type2), asRead(33, 3, "Fine")),
+        fines(kOrisantRefundFines, both(kVoucher, kType1), number(34, 2, {"Fine"})),
+        fines(kOrisantRefundFines, both(kOtherPay, kType1), asRead(34, 3, "Fine")),
+        fines(kOrisantExchangeFines, both(kVoucher, types12), number(23, 2, {"Fine"})),
+        fines(kOrisantExchangeFines, both(kOtherPay, types12), number(23, 3, {"Fine"})),
+        commission(both(both(sale, kVoucher), type2), number(39, 2, {"Commision"})),
+        commission(both(both(sale, kOtherPay), type2), asRead(39, 3, "Commision")),
+        commission(both(both(sale, kVoucher), kType1), asRead(40, 2, "Commision")),
+        commission(both(both(sale, kOtherPay), kType1), asRead(40, 3, "Commision")),
+        commission(both(both(exchange, kVoucher), type2), asRead(42, 2, "Commision")),
+        commission(both(both(exchange, kOtherPay), type2), asRead(42, 3, "Commision")),
+        commission(both(both(exchange, kVoucher), kType1), asRead(43, 2, "Commision")),
+        commission(both(both(exchange, kOtherPay), kType1), asRead(43, 3, "Commision")),
         // The refunded commission: raised to kopecks in two cells, turned in
         // the other two, as partners' statements have always had it.
-        query(commission, kRefunds, voucher, type2, false, {kopecks(45, 2, Rule::CeilingHundredths, {"Sum"}, "Sum")}),
-        query(commission, kRefunds, other, type2, false, {kopecks(45, 3, Rule::Negated, {"Sum"}, "Sum")}),
-        query(commission, kRefunds, voucher, type1, false, {kopecks(46, 2, Rule::Negated, {"Sum"}, "Sum")}),
-        query(commission, kRefunds, other, type1, false, {kopecks(46, 3, Rule::CeilingHundredths, {"Sum"}, "Sum")}),
-        {{"Select  Count(*) From vCupons_lazy",
-          "Where ((IDOPERATIONTYPE = 1) or (IDOPERATIONTYPE = 3) or (IDOPERATIONTYPE = 5))", types12,
-          SqlLine::period()},
-         false,
-         {count(61, 4)}},
-        {{"Select  Count(*) From vCupons_lazy", kRefunds, types12, SqlLine::period()}, false, {count(62, 4)}},
-        {{"Select  Count(*) From vCupons_lazy", "Where IDOPERATIONTYPE <> 2", types12, "and IDpayTYPE = 3",
-          SqlLine::period()},
-         false,
-         {count(63, 4)}},
+        commission(both(both(refund, kVoucher), type2),
+                   kopecks(45, 2, Rule::CeilingHundredths, {"Commision"}, "Commision")),
+        commission(both(both(refund, kOtherPay), type2), kopecks(45, 3, Rule::Negated, {"Commision"}, "Commision")),
+        commission(both(both(refund, kVoucher), kType1), kopecks(46, 2, Rule::Negated, {"Commision"}, "Commision")),
+        commission(both(both(refund, kOtherPay), kType1),
+                   kopecks(46, 3, Rule::CeilingHundredths, {"Commision"}, "Commision")),
+        coupons(both(RowCondition{{fieldIs("IDOPERATIONTYPE", 1)}, {fieldIs("IDOPERATIONTYPE", 3)},
+                                  {fieldIs("IDOPERATIONTYPE", 5)}},
+                     types12),
+                false, {count(61, 4)}),
+        coupons(both(refund, types12), false, {count(62, 4)}),
+        coupons(both(both(RowCondition{{fieldNotNull("IDOPERATIONTYPE"), fieldIsNot("IDOPERATIONTYPE", 2)}}, types12),
+                     kVoucher),
+                false, {count(63, 4)}),
     };
     return layout;
 }
