@@ -1,4 +1,8 @@
 // The railway and airport letters and the clearing-house report.
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "reports/letters/letter_parts.h"
 #include "reports/letters/settlement_letters.h"
 
@@ -129,48 +133,65 @@ LetterLayout airportLetter() {
 
 // ---- The clearing house ----------------------------------------------------
 
+namespace {
+
+// A sum of the clearing report's read over the coupons that `when` takes
+// ("": every one), named `prefix` + the column ("MPrice").
+std::string clearingSum(const char* column, const std::string& when, const std::string& prefix) {
+    const std::string value = "c." + std::string(column);
+    return "sum(" + (when.empty() ? value : "iif(" + when + ", " + value + ", null)") + ") " + prefix + column;
+}
+
+// The sums of one row of an airline's pair: the sales' and refunds' amounts
+// and every operation's commission under `prefix`, the penalties' under
+// `prefix` + "P". `when` narrows the coupons (МВЛ), "" none.
+std::vector<std::string> clearingSums(const std::string& when, const std::string& prefix) {
+    const std::string also = when.empty() ? "" : " and " + when;
+    std::vector<std::string> sums;
+    for (const char* column : {"Price", "Pricep", "Cks", "Cksp", "Ags", "Agsp", "TaxRU", "TaxRUp"})
+        sums.push_back(clearingSum(column, "c.IDOPERATIONTYPE <> 4" + also, prefix));
+    sums.push_back(clearingSum("Commision", when, prefix));
+    for (const char* column : {"Itogo", "Itogop"})
+        sums.push_back(clearingSum(column, "c.IDOPERATIONTYPE = 4" + also, prefix + "P"));
+    return sums;
+}
+
+// The cells of that row, `row` of the pair.
+std::vector<LetterCell> clearingRow(int row, const std::string& prefix) {
+    auto f = [&](const char* column) { return prefix + column; };
+    return {number(row, 5, {f("Price"), f("Pricep")}), number(row, 8, {f("Cks"), f("Cksp")}),
+            number(row, 9, {f("Ags"), f("Agsp")}),     number(row, 13, {f("TaxRU"), f("TaxRUp")}),
+            number(row, 7, {f("Commision")}),          number(row, 6, {f("PItogo"), f("PItogop")})};
+}
+
+}  // namespace
+
 LetterLayout clearingReport() {
-    const char* sums2 = "Sum(Cks) Cks, Sum(Ags) Ags, Sum(Itogo) Itogo, Sum(TaxRU) TaxRU,";
-    const char* sums3 =
-        "sum(Pricep) Pricep, Sum(Cksp) Cksp, Sum(Agsp) Agsp, Sum(Itogop) Itogop, Sum(TaxRUp) TaxRUp  From vCupons_lazy c";
-    // The pair of rows of an airline: its sums over all carriage types, then МВЛ.
-    auto sums = [](int row) {
-        return std::vector<LetterCell>{number(row, 5, {"Price", "Pricep"}), number(row, 8, {"cks", "cksp"}),
-                                       number(row, 9, {"ags", "agsp"}), number(row, 13, {"TaxRU", "TaxRUp"})};
-    };
-    std::vector<LetterCell> airline{put(0, 2, Rule::Text, {"aircompanycode"}, Kind::Text),
-                                    put(0, 3, Rule::Text, {"aircompanyname"}, Kind::Text)};
-    for (LetterCell& cell : sums(0)) airline.push_back(std::move(cell));
+    // One read of the period's coupons of the clearing house's blanks,
+    // grouped by airline, gives both rows of its pair (over all carriage
+    // types, then МВЛ): the server reads the period once, not once for each
+    // of six statements. An airline with penalties alone has no pair.
+    std::string sums;
+    for (const auto& [when, prefix] : {std::pair{"", ""}, std::pair{"c.IDCARRYTYPE = 1", "M"}})
+        for (const std::string& sum : clearingSums(when, prefix)) sums += ", " + sum;
+    std::vector<LetterCell> cells{put(0, 2, Rule::Text, {"aircompanycode"}, Kind::Text),
+                                  put(0, 3, Rule::Text, {"aircompanyname"}, Kind::Text)};
+    for (const auto& [row, prefix] : {std::pair{0, ""}, std::pair{1, "M"}})
+        for (LetterCell& cell : clearingRow(row, prefix)) cells.push_back(std::move(cell));
     GroupedRows pairs{
         // An airline code held by two AIRCOMPANY rows is one airline, named
         // by a sub-select per code: a join of the coupons with the grouped
         // airlines made the server read the year's coupons once per airline.
         {"Select c.aircompanycode, (select min(a.aircompanyname) from AirCompany a",
-         "where a.aircompanycode = c.aircompanycode) aircompanyname, sum(Price) Price, ", sums2, sums3,
-         "Where c.idbso =2", SqlLine::period(), "and idOperationType <> 4", "and c.aircompanycode is not null",
-         "Group by c.aircompanycode"},
+         "where a.aircompanycode = c.aircompanycode) aircompanyname" + sums, "From vCupons_lazy c",
+         "Where c.idbso = 2", SqlLine::period(), "and c.aircompanycode is not null", "Group by c.aircompanycode",
+         "Having count(iif(c.IDOPERATIONTYPE <> 4, 1, null)) > 0"},
         "aircompanycode",
         8,
         2,
         43,
-        airline,
-        {
-            {{"Select c.aircompanycode, Sum(Commision) Commision From vCupons_lazy c", "Where c.idbso =2",
-              SqlLine::period(), "Group by c.aircompanycode"},
-             {number(0, 7, {"Commision"})}},
-            {{"Select c.aircompanycode, sum(Price) Price, ", sums2, sums3, "Where c.idbso = 2", SqlLine::period(),
-              "and idcarrytype = 1", "and idOperationType <> 4", "Group by aircompanycode"},
-             sums(1)},
-            {{"Select c.aircompanycode, Sum(Commision) Commision From vCupons_lazy c", "Where c.idbso = 2",
-              SqlLine::period(), "and idcarrytype = 1", "Group by c.aircompanycode"},
-             {number(1, 7, {"Commision"})}},
-            {{"Select aircompanycode, Sum(Itogo) Itogo, Sum(Itogop) Itogop From vCupons_lazy c", "Where c.idbso = 2",
-              SqlLine::period(), "and idOperationType = 4", "Group by aircompanycode"},
-             {number(0, 6, {"itogo", "itogop"})}},
-            {{"Select aircompanycode, Sum(Itogo) Itogo, Sum(Itogop) Itogop From vCupons_lazy c", "Where c.idbso = 2",
-              SqlLine::period(), "and idcarrytype = 1", "and idOperationType = 4", "Group by aircompanycode"},
-             {number(1, 6, {"itogo", "itogop"})}},
-        }};
+        cells,
+        {}};
     LetterLayout layout{
         kClearingTemplate,
         {{4, 3,
