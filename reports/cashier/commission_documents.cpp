@@ -19,16 +19,17 @@ namespace {
 const Condition kVatIncluded = unlessSet("NDS");
 const Condition kNoVat = ifSet("NDS");
 
-// The commission of the period's coupons (ca: the coupon's airline; a:
-// every airline of its code), of the chosen blank type alone when one is
-// chosen, after the head line, with tail lines after. The sales are found
-// by the date's index and only the tables the sum needs are read.
+// The commission of the period's coupons (ca: the coupon's airline), of the
+// chosen blank type alone when one is chosen, after the head line, with
+// tail lines after. The sales are found by the date's index and only the
+// tables the sum needs are read. The coupon's own airline row names it: a
+// join of every airline row of its code would count a coupon once per row
+// where a code stands on two.
 std::vector<SqlLine> commissionLines(const char* head, std::vector<SqlLine> tail) {
     std::vector<SqlLine> lines{head,
                                "From SELL s",
                                "join CUPON c on c.SELLID = s.IDSELL",
                                "join AirCompany ca on ca.IDAIRCOMPANY = c.AIRID",
-                               "inner join AirCompany a on a.AirCompanyCode = ca.AirCompanyCode",
                                SqlLine("left join BSO b on b.IDBSO = s.IDBSO").onlyIf(ifSet(param::kBlankChosen)),
                                SqlLine("Where s.SellDate >= ", bound(param::kPeriodBegin), " and s.SellDate < ",
                                        bound(param::kPeriodDayAfter)),
@@ -86,8 +87,8 @@ RegisterLayout commissionInvoice() {
     layout.header = {{9, 1, {std::string("Продавец: "), bound(param::kShortName)}},
                      {28, 7, {bound(param::kDirector)}},
                      {28, 14, {bound(param::kBuhgalter)}}};
-    layout.sections = {{commissionLines("Select a.AirCompanyName, ca.AirCompanyCode, Sum(c.Commision)",
-                                        {"Group by a.AirCompanyName, ca.AirCompanyCode"})}};
+    layout.sections = {{commissionLines("Select ca.AirCompanyName, ca.AirCompanyCode, Sum(c.Commision)",
+                                        {"Group by ca.AirCompanyName, ca.AirCompanyCode"})}};
     layout.columns = {{1, RowRule::Text, {"AIRCOMPANYCODE"}, Kind::Text},
                       {2, RowRule::Text, {"AIRCOMPANYNAME"}, Kind::Text},
                       {12, RowRule::Sum, {"Sum"}, Kind::Double},

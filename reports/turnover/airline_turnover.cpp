@@ -53,8 +53,7 @@ RegisterLayout airlineTurnover() {
             withoutPenalties("Pricep") + ", " + withoutPenalties("Cksp") + ", " + withoutPenalties("Agsp") + ", " +
             withoutPenalties("Itogp", "Itogop") + ", " + withoutPenalties("TaxRUp") + ", " +
             withoutPenalties("Fuel"),
-        {"inner join AirCompany a on (ca.aircompanycode = a.aircompanycode)", inPeriod(),
-         "Group by ca.aircompanycode", "Order by ca.aircompanycode"})}};
+        {inPeriod(), "Group by ca.aircompanycode", "Order by ca.aircompanycode"})}};
     layout.columns = {
         {1, RowRule::Text, {"AIRCOMPANYCODE"}},
         {2, RowRule::Sum, {"PRICE", "PRICEP"}, Kind::Double},

@@ -116,6 +116,22 @@ TEST_F(CommissionDocumentsTest, AnActTemplateThatCannotOpenLeavesTheInvoiceSaved
     EXPECT_EQ(services.messages[0].caption, "Ошибка");
 }
 
+// A code on two airline rows (the fixture's ВимАвиа and ВимАвиа-2, "NN"):
+// a coupon counts once, under its own airline's name.
+TEST_F(CommissionDocumentsTest, ACodeOnTwoAirlineRowsCountsACouponOnce) {
+    exec("insert into SELL (IDSELL, IDBSO, IDPAYTYPE, IDOPERATIONTYPE, SELLDATE, BSONUMBER) "
+         "values (7504, 1, 1, 1, '05.06.2024 10:00', '7500000004')");
+    exec("insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, COMMISION) values (75041, 7504, 13, 1, 40)");
+    auto files = produce(false);
+    ASSERT_EQ(files.size(), 2u);
+    expectCells(workbook::Workbook::open(files[0]),
+                {{"A25", CellValue("NN")}, {"B25", CellValue("ВимАвиа")}, {"L25", CellValue(40.0)},
+                 {"A26", CellValue("E5")}, {"A27", CellValue()}});
+    // the total: 118 + 50.5 + 40
+    expectCells(workbook::Workbook::open(files[1]),
+                {{"A16", CellValue("Всего оказано услуг на сумму: Двести восемь руб. 50 коп.")}});
+}
+
 TEST(CommissionWords, MonthsAndKopecksUp) {
     EXPECT_EQ(cashier::monthYearText(db::DateTime::date(2024, 3, 31)), "Март 2024");
     EXPECT_EQ(cashier::monthYearText(db::DateTime::date(2025, 12, 1)), "Декабрь 2025");

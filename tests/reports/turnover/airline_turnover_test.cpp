@@ -43,6 +43,19 @@ TEST_F(AirlineTurnoverTest, OneRowPerAirlineWithTwinsAddedAndLookupsPerCode) {
     });
 }
 
+// A code on two airline rows is one airline: its coupon counts once.
+TEST_F(AirlineTurnoverTest, ACodeOnTwoAirlineRowsCountsACouponOnce) {
+    execAll({"insert into AIRCOMPANY (IDAIRCOMPANY, AIRCOMPANYNAME, AIRCOMPANYCODE) values (950, 'Дубль', 'DD')",
+             "insert into AIRCOMPANY (IDAIRCOMPANY, AIRCOMPANYNAME, AIRCOMPANYCODE) values (951, 'Дубль-2', 'DD')",
+             "insert into SELL (IDSELL, IDBSO, IDPAYTYPE, IDOPERATIONTYPE, SELLDATE, BSONUMBER) "
+             "values (9500, 1, 1, 1, '10.06.2024 10:00', '9500000001')",
+             "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE, COMMISION) "
+             "values (95001, 9500, 950, 1, 500, 20)"});
+    produce({db::DateTime::date(2024, 6, 1), db::DateTime::date(2024, 6, 30)});
+    expectCells(onlyReport(), {{"A6", CellValue("DD")}, {"B6", CellValue(500.0)}, {"C6", CellValue(20.0)},
+                               {"A7", CellValue("S7")}});
+}
+
 TEST_F(AirlineTurnoverTest, APeriodWithoutCouponsWritesOnlyTheHeading) {
     produce({db::DateTime::date(2024, 4, 2), db::DateTime::date(2024, 4, 3)});
     workbook::Workbook book = onlyReport();
