@@ -361,7 +361,10 @@ TEST(ImportBrokenDay, NothingOfTheDayIsApplied) {
         {"a key that is no number", record(12, {{1, "501"}}) + record(12, {{1, "5x4"}}), "строка 2", "5x4"},
         // Saved by an editor in UTF-8: refused whole, naming the encoding.
         {"a file in UTF-8", text::toUtf8(record(12, {{1, "501"}}) + record(12, {{1, "504"}, {5, "Иванов"}})),
-         "export_Passenger9.txt, строка 2: файл в кодировке UTF-8", "504"},
+         "export_Passenger9.txt, строка 2: текст в кодировке UTF-8", "504"},
+        {"UTF-8 lines with one Windows-1251 line",
+         text::toUtf8(record(12, {{1, "501"}, {4, "ООО Ромашка"}})) + record(12, {{1, "504"}, {5, "Иванов"}}),
+         "export_Passenger9.txt, строка 1: текст в кодировке UTF-8", "501"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
