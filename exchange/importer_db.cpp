@@ -9,6 +9,7 @@
 #include "exchange/errors.h"
 #include "exchange/file_names.h"
 #include "exchange/value_text.h"
+#include "platform/db/text_column.h"
 #include "schema/fixed_ids.h"
 #include "schema/password_hash.h"
 
@@ -193,6 +194,7 @@ public:
     bool exists(std::int64_t key) const { return m_keys.count(key) > 0; }
 
     void insert(const std::vector<db::Value>& values) {
+        requireFits(values);
         db::Statement& statement = statementFor(m_inserts, values.size(), &TableWriter::insertSql);
         for (std::size_t i = 0; i < values.size(); ++i) statement.setParam(i, values[i]);
         statement.execute();
@@ -200,6 +202,7 @@ public:
     }
 
     void update(const std::vector<db::Value>& values) {
+        requireFits(values);
         db::Statement& statement = statementFor(m_updates, values.size(), &TableWriter::updateSql);
         for (std::size_t i = 1; i < values.size(); ++i) statement.setParam(i - 1, values[i]);
         statement.setParam(values.size() - 1, values.front());
@@ -215,10 +218,30 @@ private:
         while (select.fetch()) m_keys.insert(select.getInt64(0));
     }
 
-    std::string column(std::size_t index) const {
+    const FieldSpec& field(std::size_t index) const {
         const std::size_t fields = m_layout.fields.size();
-        return std::string(index < fields ? m_layout.fields[index].column
-                                          : m_layout.optionalTail[index - fields].column);
+        return index < fields ? m_layout.fields[index] : m_layout.optionalTail[index - fields];
+    }
+
+    std::string column(std::size_t index) const { return std::string(field(index).column); }
+
+    // A text longer than its column is refused with the words an edit gets,
+    // naming the column; the server's own refusal names none.
+    void requireFits(const std::vector<db::Value>& values) {
+        const db::Statement& columns = statementFor(m_descriptions, values.size(), &TableWriter::selectSql);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            if (field(i).kind != FieldKind::Text || values[i].kind() != db::Value::Kind::Text) continue;
+            const unsigned characters = db::textCharacters(columns.column(i));
+            if (!db::textFits(values[i].text(), characters))
+                throw db::textTooLong(column(i), characters, quotedText(values[i].text()));
+        }
+    }
+
+    // Prepared, never run: its columns describe the table's.
+    std::string selectSql(std::size_t count) const {
+        std::string names;
+        for (std::size_t i = 0; i < count; ++i) names += (i ? ", " : "") + column(i);
+        return "select " + names + " from " + std::string(m_layout.table);
     }
 
     std::string insertSql(std::size_t count) const {
@@ -255,6 +278,7 @@ private:
     std::unordered_set<std::int64_t> m_keys;
     Statements m_inserts;
     Statements m_updates;
+    Statements m_descriptions;
 };
 
 namespace {

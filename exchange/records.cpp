@@ -58,6 +58,19 @@ std::vector<std::string_view> splitFields(std::string_view line) {
 
 bool isBlankLine(std::string_view line) { return line.empty() || line == "\r"; }
 
+// Calls `visit` with each line of `bytes` (without its LF) and its 1-based
+// number; a last line without its LF counts.
+template <class Visit>
+void forEachLine(std::string_view bytes, Visit&& visit) {
+    std::size_t lineNumber = 0;
+    for (std::size_t start = 0; start < bytes.size();) {
+        std::size_t end = bytes.find(kLineFeed, start);
+        if (end == std::string_view::npos) end = bytes.size();
+        visit(bytes.substr(start, end - start), ++lineNumber);
+        start = end + 1;
+    }
+}
+
 const FieldSpec& fieldAt(const TableLayout& layout, std::size_t index) {
     return index < layout.fields.size() ? layout.fields[index]
                                         : layout.optionalTail[index - layout.fields.size()];
@@ -101,11 +114,53 @@ bool startsWithUtf16Mark(std::string_view bytes) {
     return bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF");
 }
 
-// Exchange files are Windows-1251. One saved as UTF-8 would read as mojibake
-// (every byte is a Windows-1251 character), and one in UTF-16 would fail
-// far from the cause, on a field full of NUL bytes; each is refused whole.
-// Windows-1251 text is valid UTF-8 with a multi-byte sequence only in odd
-// cases (capitals each followed by a sign, never a small Cyrillic letter).
+unsigned char byteAt(std::string_view bytes, std::size_t i) { return static_cast<unsigned char>(bytes[i]); }
+
+bool holdsHighByte(std::string_view bytes) {
+    return std::any_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// A Russian letter in UTF-8: 0xD0 or 0xD1, then a byte 0x80-0xBF.
+bool isUtf8RussianLetterAt(std::string_view bytes, std::size_t i) {
+    return i + 1 < bytes.size() && (byteAt(bytes, i) == 0xD0 || byteAt(bytes, i) == 0xD1) &&
+           (byteAt(bytes, i + 1) & 0xC0) == 0x80;
+}
+
+bool holdsUtf8RussianWord(std::string_view line) {
+    for (std::size_t i = 0; i + 6 <= line.size(); ++i)
+        if (isUtf8RussianLetterAt(line, i) && isUtf8RussianLetterAt(line, i + 2) &&
+            isUtf8RussianLetterAt(line, i + 4))
+            return true;
+    return false;
+}
+
+// Whether a line of an exchange file is UTF-8 text rather than Windows-1251.
+//
+// Every byte is some Windows-1251 character, so no byte alone tells, and a
+// Windows-1251 text may hold a valid UTF-8 sequence by chance: a letter
+// followed by signs of 0x80-0xBF (a capital by one, a small letter by two),
+// as "МИР»" (Р»), "ФЁДОРОВ" (ФЁ), "ТЕХНОСЕРВИС»" (С») or "её»" hold. One
+// such sequence proves nothing; what stands between letters does:
+// - Windows-1251 writes a word as letters side by side, bytes 0xC0-0xFF,
+//   and UTF-8 never lets such a byte follow a lead byte. So a line that
+//   holds a byte above 0x7F and is valid UTF-8 from end to end holds no
+//   word of two Cyrillic letters in Windows-1251, only letters standing
+//   alone before signs, which no name, firm or note is. Such a line is UTF-8.
+// - UTF-8 writes a Russian word as pairs of 0xD0 or 0xD1 and a byte
+//   0x80-0xBF, which Windows-1251 reads as "Р" or "С" and a sign, over and
+//   over ("РћРћРћ"). Three in a row are no Russian text in Windows-1251 (two
+//   may be: initials "Р С" with no-break spaces), so they mark UTF-8 even in
+//   a line that also holds Windows-1251 text.
+// A line of ASCII alone reads the same either way.
+bool isUtf8Line(std::string_view line) {
+    return holdsHighByte(line) && (text::isValidUtf8(line) || holdsUtf8RussianWord(line));
+}
+
+// Exchange files are Windows-1251. A file saved as UTF-8, or one with a
+// line of UTF-8 among the others, would be imported as mojibake, and one in
+// UTF-16 would fail far from the cause, on a field full of NUL bytes; each
+// is refused whole, naming the line of its first sign, before any record
+// is read.
 void requireWindows1251(std::string_view bytes, const std::string& fileName) {
     if (const std::size_t nul = bytes.find('\0'); nul != std::string_view::npos) {
         throw FormatError(fileName, lineOf(bytes, nul),
@@ -113,10 +168,12 @@ void requireWindows1251(std::string_view bytes, const std::string& fileName) {
                               ? "файл в кодировке UTF-16, а файлы обмена пишутся в Windows-1251"
                               : "нулевой байт: файл не в кодировке Windows-1251 (так выглядит UTF-16)");
     }
-    const auto high = std::find_if(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
-    if (high != bytes.end() && text::isValidUtf8(bytes))
-        throw FormatError(fileName, lineOf(bytes, static_cast<std::size_t>(high - bytes.begin())),
-                          "файл в кодировке UTF-8, а файлы обмена пишутся в Windows-1251");
+    constexpr std::string_view kUtf8 = "текст в кодировке UTF-8, а файлы обмена пишутся в Windows-1251";
+    // The byte order mark an editor puts first; "п»ї" never starts a record, whose key is a number.
+    if (bytes.starts_with("\xEF\xBB\xBF")) throw FormatError(fileName, 1, std::string(kUtf8));
+    forEachLine(bytes, [&](std::string_view line, std::size_t lineNumber) {
+        if (isUtf8Line(line)) throw FormatError(fileName, lineNumber, std::string(kUtf8));
+    });
 }
 
 }  // namespace
@@ -148,16 +205,9 @@ const db::Value& Record::value(std::string_view column) const {
 void forEachRecord(std::string_view bytes, const TableLayout& layout, const std::string& fileName,
                    const std::function<void(const Record&)>& visit) {
     requireWindows1251(bytes, fileName);
-    std::size_t lineNumber = 0;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find(kLineFeed, start);
-        if (end == std::string_view::npos) end = bytes.size();
-        const std::string_view line = bytes.substr(start, end - start);
-        ++lineNumber;
+    forEachLine(bytes, [&](std::string_view line, std::size_t lineNumber) {
         if (!isBlankLine(line)) visit(decodeRecord(line, lineNumber, layout, fileName));
-        start = end + 1;
-    }
+    });
 }
 
 std::vector<Record> decodeRecords(std::string_view bytes, const TableLayout& layout,

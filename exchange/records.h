@@ -65,7 +65,9 @@ void forEachRecord(std::string_view bytes, const TableLayout& layout, const std:
 // with fewer fields than the layout (naming its key too), an empty key, a text that is no value of
 // its field's kind, or a byte Windows-1251 does not define. A file in another encoding is refused
 // before any record, with a FormatError naming the encoding at the line of its first sign: one
-// holding a NUL byte (UTF-16), or valid UTF-8 with a multi-byte sequence.
+// holding a NUL byte (UTF-16), starting with UTF-8's byte order mark, or with any line of UTF-8
+// text among its lines (a line valid as UTF-8 with a byte above 0x7F, or holding three Russian
+// letters of UTF-8 in a row), whatever the other lines are.
 std::vector<Record> decodeRecords(std::string_view bytes, const TableLayout& layout,
                                   const std::string& fileName);
 

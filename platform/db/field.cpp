@@ -6,6 +6,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/error.h"
 #include "platform/db/name_rules.h"
+#include "platform/db/text_column.h"
 #include "platform/value/rounding.h"
 
 namespace db {
@@ -35,16 +36,9 @@ std::int64_t parseInteger(const Field& field, const std::string& text) {
     }
 }
 
-// A text longer than its column would reach the server only to be refused
-// there without the field's name. Trailing blanks do not count: the server
-// drops them itself.
 void requireFits(const Field& field, const Value& v) {
-    if (field.size() == 0) return;
-    std::string text = v.toString();
-    text.erase(text.find_last_not_of(' ') + 1);
-    if (detail::characterCount(text) > field.size())
-        throw conversionError(field, "\"" + text + "\" не умещается: длина больше " +
-                                         std::to_string(field.size()));
+    const std::string text = v.toString();
+    if (!textFits(text, field.size())) throw textTooLong(field.name(), field.size(), detail::trimRight(text));
 }
 
 double parseDouble(const Field& field, const std::string& text) {

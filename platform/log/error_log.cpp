@@ -27,9 +27,7 @@ std::string ErrorLog::startStamp(std::time_t t) {
     std::snprintf(buf, sizeof buf, "%s %s %2d %02d:%02d:%02d %04d\n", kWeekdays[tm.tm_wday],
                   kMonths[tm.tm_mon], tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,
                   tm.tm_year + 1900);
-    std::string stamp(buf);
-    stamp.push_back('\0');
-    return stamp;
+    return buf;
 }
 
 ErrorLog::OpenResult ErrorLog::open(const std::string& path, std::time_t now) {
@@ -51,11 +49,18 @@ ErrorLog::OpenResult ErrorLog::open(const std::string& path, std::time_t now) {
 }
 
 void ErrorLog::writeRaw(const std::string& bytes) {
-    m_lastLine = bytes;
+    m_lastLine.clear();
+    for (const char c : bytes) {
+        if (c == '\0')
+            m_lastLine += "\\0";
+        else
+            m_lastLine += c;
+    }
+    const std::string& text = m_lastLine;
     if (m_fd < 0) return;
     // A failed write is dropped: the log must never stop the program.
-    const char* p = bytes.data();
-    size_t left = bytes.size();
+    const char* p = text.data();
+    size_t left = text.size();
     while (left > 0) {
         ssize_t n = ::write(m_fd, p, left);
         if (n < 0 && errno == EINTR) continue;

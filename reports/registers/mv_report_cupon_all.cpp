@@ -1,6 +1,7 @@
 #include "reports/registers/mv_report_cupon_all.h"
 
 #include "core/mv_dm.h"
+#include "platform/ui/services.h"
 #include "reports/registers/general_registers.h"
 
 namespace {
@@ -31,7 +32,11 @@ std::optional<reports::ReportJob> TfrmReportCuponAll::ChooseReport() {
     case 2: return reports::registerJob(registers::generalExchangeRegister());
     case 3: return reports::registerJob(registers::generalVoidRegister());
     case 4: return reports::registerJob(registers::generalMcoRegister());
-    default: return std::nullopt;
+    default:
+        // Nothing is chosen when the window opens; an OK that made nothing
+        // without a word looked broken.
+        ui::showMessage("Выберите тип операции.", "Внимание!", ui::Buttons::Ok, ui::Icon::Warning);
+        return std::nullopt;
     }
 }
 

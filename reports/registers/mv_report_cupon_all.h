@@ -17,6 +17,8 @@ public:
     ui::DbLookupEdit* DBLookupComboBox1;
 
 protected:
+    // The register of the chosen operation; with none chosen, nothing, after
+    // saying what is missing.
     std::optional<reports::ReportJob> ChooseReport() override;
     // The blank type is the list's shown name: chosen when it is not empty.
     void AddParams(reports::Params& params) const override;

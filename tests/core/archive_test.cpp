@@ -95,7 +95,7 @@ protected:
         }
         return holdingsOf({restored});
     }
-    std::string logAfterStamp() { return errorLog().substr(26); }
+    std::string logAfterStamp() { return errorLog().substr(25); }
     // The box that asks, and whether it was the only one.
     bool askedOnly() {
         return services.messages.size() == 1 &&
@@ -294,7 +294,7 @@ TEST_F(ArchiveServerTest, TheServerWritesTheCopyBesideItsDatabaseAndTheDeletionF
     services.scriptAnswers({ui::Answer::Yes});
     ASSERT_TRUE(click("N46"));
     ASSERT_EQ(services.messages.size(), 1u) << services.messages.back().text;
-    EXPECT_EQ(errorLog().substr(26), "");
+    EXPECT_EQ(errorLog().substr(25), "");
 
     EXPECT_EQ(holdingsOf(m_params), kNewerOnly);
     ASSERT_TRUE(std::filesystem::exists(m_file + "~")) << "the copy stands beside the database";

@@ -72,7 +72,7 @@ TEST_F(CheckingListTest, AMissingTemplateIsReportedOnceAndNothingIsSaved) {
     ASSERT_TRUE(click("N36"));
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_EQ(services.messages[0].caption, "Ошибка");
-    EXPECT_EQ(errorLog().substr(26).rfind("- Ошибка создания отчета: ", 0), 0u);
+    EXPECT_EQ(errorLog().substr(25).rfind("- Ошибка создания отчета: ", 0), 0u);
     EXPECT_EQ(savedReportCount(), 0u);
     EXPECT_EQ(services.busyDepth, 0);
 }

@@ -168,7 +168,7 @@ TEST_F(DataModuleTest, AFailedSalePostIsLoggedShownAndPassedOn) {
     sell.insert();
     sell.fieldByName("IDSELL").setAsInteger(5);  // taken
     EXPECT_THROW(sell.post(), db::Error);
-    EXPECT_EQ(errorLog().substr(26), "- сбой операции записи данных \n\r");
+    EXPECT_EQ(errorLog().substr(25), "- сбой операции записи данных \n\r");
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_EQ(services.messages[0].text, "Невозможно сохранить данные.");
     EXPECT_EQ(services.messages[0].caption, "");

@@ -61,7 +61,7 @@ protected:
             links.push_back(row[0]);
         return links;
     }
-    std::string logAfterStamp() { return errorLog().substr(26); }
+    std::string logAfterStamp() { return errorLog().substr(25); }
 };
 
 using Links = std::vector<std::string>;

@@ -67,7 +67,7 @@ TEST_F(LoginTest, RefusedAttemptsBringTheDialogBackEmptyUntilOneMatches) {
     EXPECT_EQ(dialogsShown(), 8);
     EXPECT_EQ(emptyOnShowing(), std::vector<bool>(8, true));
     EXPECT_TRUE(services.messages.empty()) << "a refusal shows no box";
-    EXPECT_EQ(errorLog().size(), 26u) << "and logs nothing";
+    EXPECT_EQ(errorLog().size(), 25u) << "and logs nothing";
     EXPECT_FALSE(dmMain->LoginFailed);
 }
 
@@ -147,7 +147,7 @@ TEST_F(LoginTest, AFailingCheckRefusesInsteadOfLettingTheUserIn) {
     EXPECT_EQ(dialogsShown(), 2) << "refused, so asked again";
     EXPECT_TRUE(dmMain->LoginFailed);
     EXPECT_FALSE(dmMain->LoginUser.has_value());
-    const std::string log = errorLog().substr(26);
+    const std::string log = errorLog().substr(25);
     EXPECT_EQ(log.rfind("- ошибка проверки логина ", 0), 0u);
     EXPECT_EQ(log.substr(log.size() - 3), " \n\r");
     ASSERT_EQ(services.messages.size(), 1u);
@@ -237,7 +237,7 @@ TEST_F(LoginTest, RightsOfTheRoleHideAndShowItemsByPositionLaterRowsWin) {
     EXPECT_TRUE(menu.at(0).isVisible()) << "another role's right does not apply";
     EXPECT_FALSE(frmMain->findChild<QToolButton*>("ToolButton9")->isVisibleTo(frmMain->tbMain))
         << "a hidden item's tool button goes too";
-    const std::string log = errorLog().substr(26);
+    const std::string log = errorLog().substr(25);
     EXPECT_EQ(log, "- сбой прав меню: нет пункта 4.99 (IDMENU 500) \n\r");
 }
 

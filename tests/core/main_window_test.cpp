@@ -157,7 +157,7 @@ TEST_F(MainWindowTest, ExitClosesEveryOpenRecordOfTheUserCommitsAndDisconnects) 
     EXPECT_TRUE(core::terminationRequested());
     EXPECT_EQ(core::terminationCode(), 0);
     EXPECT_FALSE(dmMain->IBDatabase.connected());
-    EXPECT_EQ(errorLog().size(), 26u) << "no failure";
+    EXPECT_EQ(errorLog().size(), 25u) << "no failure";
     stop();
 
     const Rows rows = query("select IDUSERLOG, DATEOUT from USERLOG where IDUSERS = 1 order by 1");
@@ -174,7 +174,7 @@ TEST_F(MainWindowTest, ClosingTheWindowRunsTheSameExit) {
     EXPECT_TRUE(core::terminationRequested());
     EXPECT_FALSE(dmMain->IBDatabase.connected());
     frmMain->mnuExitClick();  // a second exit writes nothing more
-    EXPECT_EQ(errorLog().size(), 26u);
+    EXPECT_EQ(errorLog().size(), 25u);
     stop();
     const Rows rows = query("select DATEOUT from USERLOG");
     ASSERT_EQ(rows.size(), 1u);
@@ -198,7 +198,7 @@ TEST_F(MainWindowTest, OpenDirectoriesOpensTheSixteenListsAndReportsEachStep) {
     services.statusLines.clear();
     frmMain->OpenDirectories();
     EXPECT_EQ(services.statusLines.size(), 16u) << "all open: only the texts pass";
-    EXPECT_EQ(errorLog().size(), 26u);
+    EXPECT_EQ(errorLog().size(), 25u);
 }
 
 TEST_F(MainWindowTest, AFailingDirectoryStopsTheRestAndIsOnlyLogged) {
@@ -212,7 +212,7 @@ TEST_F(MainWindowTest, AFailingDirectoryStopsTheRestAndIsOnlyLogged) {
     EXPECT_FALSE(dm.qryValidator.active());
     EXPECT_EQ(services.statusLines.back(), "Открывается справочник типов операций");
     EXPECT_TRUE(services.messages.empty());
-    const std::string log = errorLog().substr(26);
+    const std::string log = errorLog().substr(25);
     EXPECT_EQ(log.rfind("- сбой операции открытие справочников ", 0), 0u);
     EXPECT_EQ(log.find(" \n\r"), log.size() - 3);
 }

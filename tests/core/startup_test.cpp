@@ -75,9 +75,8 @@ TEST_F(StartupTest, GoodSettingsConnectReadEveryKindOfRuleAndLogTheStart) {
     EXPECT_EQ(dm.qryBSOOrder.sql().line(dm.qryBSOOrder.sql().count() - 1), "Order by SERIA, NUMBER");
 
     const std::string log = errorLog();
-    ASSERT_EQ(log.size(), 26u) << "a clean start writes only its stamp";
-    EXPECT_THAT(log.substr(0, 25), ::testing::MatchesRegex(kStampPattern));
-    EXPECT_EQ(log[25], '\0');
+    ASSERT_EQ(log.size(), 25u) << "a clean start writes only its stamp";
+    EXPECT_THAT(log, ::testing::MatchesRegex(kStampPattern));
     EXPECT_TRUE(services.messages.empty());
     EXPECT_EQ(services.busyDepth, 0) << "the hourglass of the start is gone";
 }
@@ -150,7 +149,7 @@ TEST_F(StartupTest, AFailedConnectionLogsOneLineShowsItAndEndsWithoutLogin) {
         << "a named file is made, but not in a folder that is not there";
 
     const std::string log = errorLog();
-    const std::string line = log.substr(26);
+    const std::string line = log.substr(25);
     EXPECT_EQ(line.rfind("- сбой открытия базы данных ", 0), 0u);
     EXPECT_GT(line.size(), std::string("- сбой открытия базы данных  \n\r").size())
         << "the server's reason follows";
@@ -230,7 +229,7 @@ TEST_F(StartupTest, ASecondCopyInTheSameFolderIsToldThatItCannotLog) {
     ASSERT_TRUE(start()) << "the program works on without its log";
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_NE(services.messages[0].text.find("другая копия программы"), std::string::npos);
-    EXPECT_EQ(errorLog().size(), 26u) << "only the first copy's stamp";
+    EXPECT_EQ(errorLog().size(), 25u) << "only the first copy's stamp";
 }
 
 TEST_F(StartupTest, LoginPromptAsksForTheDatabaseUserBeforeConnecting) {

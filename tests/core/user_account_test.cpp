@@ -140,7 +140,7 @@ TEST_F(UserAccountTest, ANewCashierLogsInAndSeesTheShippedRightsOfHisRole) {
     ASSERT_TRUE(start());
     ASSERT_TRUE(dmMain->IsCashier);
     EXPECT_EQ(dmMain->LoginUser->personId, 101);
-    EXPECT_EQ(errorLog().size(), 26u) << "every shipped right names an item of the menu";
+    EXPECT_EQ(errorLog().size(), 25u) << "every shipped right names an item of the menu";
 
     ui::MainMenu& menu = frmMain->mainMenu();
     const auto shown = [&menu](const char* name) { return menu.byName(name)->isVisible(); };

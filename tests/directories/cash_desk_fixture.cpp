@@ -244,7 +244,7 @@ std::string CashDeskTest::errorLogLines() const {
     std::ostringstream bytes;
     bytes << in.rdbuf();
     const std::string all = bytes.str();
-    return all.size() >= 26 ? all.substr(26) : all;
+    return all.size() >= 25 ? all.substr(25) : all;
 }
 
 }  // namespace cash_desk_test

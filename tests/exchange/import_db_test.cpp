@@ -361,7 +361,10 @@ TEST(ImportBrokenDay, NothingOfTheDayIsApplied) {
         {"a key that is no number", record(12, {{1, "501"}}) + record(12, {{1, "5x4"}}), "строка 2", "5x4"},
         // Saved by an editor in UTF-8: refused whole, naming the encoding.
         {"a file in UTF-8", text::toUtf8(record(12, {{1, "501"}}) + record(12, {{1, "504"}, {5, "Иванов"}})),
-         "export_Passenger9.txt, строка 2: файл в кодировке UTF-8", "504"},
+         "export_Passenger9.txt, строка 2: текст в кодировке UTF-8", "504"},
+        {"UTF-8 lines with one Windows-1251 line",
+         text::toUtf8(record(12, {{1, "501"}, {4, "ООО Ромашка"}})) + record(12, {{1, "504"}, {5, "Иванов"}}),
+         "export_Passenger9.txt, строка 1: текст в кодировке UTF-8", "501"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -409,6 +412,51 @@ TEST(ImportBrokenDay, ARowTheDatabaseRefusesNamesItsFileAndKey) {
     EXPECT_EQ(receiver.database.value("select count(*) from SELL"), db::Value(0));
     EXPECT_EQ(receiver.database.value("select count(*) from TRACE"), db::Value(0));
     EXPECT_EQ(namesIn(receiver.folder()), files);
+}
+
+// A text longer than its column (counted in characters, trailing blanks
+// aside, as an edit counts it) fails the day with the words an edit gets,
+// naming the file, the line, the key and the field; nothing of the day is
+// stored and its files wait.
+TEST(ImportBrokenDay, ATextLongerThanItsColumnNamesTheField) {
+    const std::string thirty = "ООО Ромашка и партнёры по делу";  // SELL.FIRM holds 30
+    ASSERT_EQ(text::fromUtf8(thirty).size(), 30u);
+    std::string long284;
+    for (int i = 0; i < 284; ++i) long284 += "Ж";
+    const struct {
+        const char* name;
+        std::string firm;
+        const char* mentions;  // nullptr: the day is applied
+    } cases[] = {
+        {"as long as its column", thirty, nullptr},
+        {"trailing blanks beyond it", thirty + "   ", nullptr},
+        {"one character more", thirty + "!",
+         "файл export_Sell9.txt, строка 2, ключ 3002: \"ООО Ромашка и партнёры по делу!\" не умещается: длина "
+         "больше 30 (поле FIRM), sell, ID = 3002"},
+        {"284 characters", long284,
+         "файл export_Sell9.txt, строка 2, ключ 3002: \"ЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖЖ… (обрезано, "
+         "всего знаков: 284)\" не умещается: длина больше 30 (поле FIRM)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Receiver receiver;
+        writeFile(receiver.folder() / "export_Sell9.txt",
+                  record(63, {{1, "3001"}}) + record(63, {{1, "3002"}, {14, c.firm}}));
+        writeFile(receiver.folder() / "export_cupon9.txt", record(41, {{1, "4001"}, {2, "3001"}}));
+        const std::vector<std::string> files = namesIn(receiver.folder());
+        const ImportResult result = receiver.run(exchange::operationalImportPlan(), "9");
+        TestDatabase& db = receiver.database;
+        if (!c.mentions) {
+            ASSERT_EQ(result.outcome, Outcome::Applied) << result.message;
+            EXPECT_EQ(db.value("select FIRM from SELL where IDSELL = 3002"), db::Value(thirty));
+            continue;
+        }
+        ASSERT_EQ(result.outcome, Outcome::Failed);
+        EXPECT_THAT(result.message, HasSubstr(c.mentions));
+        EXPECT_EQ(db.value("select count(*) from SELL"), db::Value(0));
+        EXPECT_EQ(db.value("select count(*) from CUPON"), db::Value(0));
+        EXPECT_EQ(namesIn(receiver.folder()), files);
+    }
 }
 
 // A line of 50 MB (a damaged or crafted file) gives a short failure line

@@ -10,6 +10,7 @@
 #include "exchange/file_names.h"
 #include "exchange/layouts.h"
 #include "exchange/records.h"
+#include "platform/text/cp1251.h"
 #include "tests/exchange/layout_fixtures.h"
 #include "tests/support/temp_dir.h"
 
@@ -149,36 +150,68 @@ TEST(ExchangeReader, BadRecordsNameFileLineAndColumn) {
     }
 }
 
-// A file an editor saved in UTF-8 or UTF-16 is refused as a whole, naming
-// the file and its encoding; Windows-1251 text, Cyrillic or plain ASCII, is read.
+// A file an editor saved in UTF-8 or UTF-16, or one with a line of UTF-8
+// among its Windows-1251 lines (or the other way round), is refused as a
+// whole before any record, naming the file, the line and the encoding.
 TEST(ExchangeReader, AFileInAnotherEncodingIsRefusedNamingIt) {
     using namespace std::string_literals;
+    // A firm record whose name is `name`, given as bytes.
+    const auto firm = [](const std::string& key, const std::string& name) { return key + "\t" + name + "\t\t\t\t\t\n"; };
+    const auto cp1251 = [](const char* utf8) { return text::fromUtf8(utf8); };
     struct Case {
+        const char* name;
         std::string bytes;
         std::size_t line;
         const char* mentions;
     };
     const Case refused[] = {
-        {"1\t44\t10\t\t\t\t\n2\t45\t10\tИванов\t\t\t\n", 2, "в кодировке UTF-8"},
-        {"\xEF\xBB\xBF" "1\t44\t10\t\t\t\t\n", 1, "в кодировке UTF-8"},  // its byte order mark
-        {"\xFF\xFE" "1\0\t\0" "4\0" "4\0\t\0"s, 1, "в кодировке UTF-16"},
-        {"1\t44\t10\t\t\t\t\n" "2\0\t\0"s, 2, "нулевой байт: файл не в кодировке Windows-1251"},
+        {"every line UTF-8", firm("1", "ООО «Ромашка»") + firm("2", "Иванов"), 1, "в кодировке UTF-8"},
+        {"UTF-8 lines with one Windows-1251 line",
+         firm("1", "ООО «Ромашка»") + firm("2", cp1251("ЗАО «Вектор»")) + firm("3", "Петров"), 1,
+         "в кодировке UTF-8"},
+        {"Windows-1251 lines with one UTF-8 line",
+         firm("1", cp1251("ООО «Ромашка»")) + firm("2", cp1251("ИВАНОВ")) + firm("3", "Петров"), 3,
+         "в кодировке UTF-8"},
+        {"a UTF-8 word in a Windows-1251 line", firm("1", cp1251("ООО ") + "Ромашка"), 1, "в кодировке UTF-8"},
+        {"one UTF-8 sign in a line of ASCII", firm("1", "ORBITA") + firm("2", "Order №5"), 2, "в кодировке UTF-8"},
+        {"one UTF-8 letter in a line of ASCII", firm("1", "ORBITA") + firm("2", "IVANOV Я"), 2, "в кодировке UTF-8"},
+        {"a byte order mark before ASCII", "\xEF\xBB\xBF" + firm("1", "ORBITA"), 1, "в кодировке UTF-8"},
+        {"a byte order mark before Windows-1251", "\xEF\xBB\xBF" + firm("1", cp1251("ИВАНОВ")), 1,
+         "в кодировке UTF-8"},
+        {"UTF-16", "\xFF\xFE" "1\0\t\0" "4\0" "4\0\t\0"s, 1, "в кодировке UTF-16"},
+        {"a NUL byte", firm("1", "ORBITA") + "2\0\t\0"s, 2, "нулевой байт: файл не в кодировке Windows-1251"},
     };
+    const TableLayout& firmLayout = layoutNamed("Firm");
     for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        int visited = 0;
         try {
-            exchange::decodeRecords(c.bytes, trace(), "export_trace5.txt");
-            ADD_FAILURE() << "accepted: " << c.mentions;
+            exchange::forEachRecord(c.bytes, firmLayout, "export_Firm5.txt", [&](const exchange::Record&) { ++visited; });
+            ADD_FAILURE() << "accepted";
         } catch (const FormatError& e) {
             EXPECT_EQ(e.record(), c.line) << e.what();
-            EXPECT_NE(std::string(e.what()).find("файл export_trace5.txt"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("файл export_Firm5.txt"), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
         }
+        EXPECT_EQ(visited, 0) << "no record is read from a refused file";
     }
-    // "ЗАО «Ромашка»" and "ИВАНОВ" in Windows-1251: high bytes that are no UTF-8.
-    const TableLayout& firm = layoutNamed("Firm");
-    const std::string name = "\xC7\xC0\xCE \xAB\xD0\xEE\xEC\xE0\xF8\xEA\xE0\xBB";
-    EXPECT_NO_THROW(exchange::decodeRecords("1\t" + name + "\t\t\t\t\t\t\t\n", firm, "f"));
-    EXPECT_EQ(exchange::decodeRecords("1\t44\t10\t\t\t\t\n", trace(), "f").size(), 1u);
+
+    // Windows-1251 names holding valid UTF-8 sequences by chance (a letter
+    // followed by signs), each read as it was written.
+    const char* const lookalikes[] = {
+        "ОАО «МИР»",                 // Р» is UTF-8's л
+        "ООО «ТЕХНОСЕРВИС»",         // С»
+        "ФЁДОРОВ ПЁТР СЕМЁНОВИЧ",    // ФЁ, ПЁ, НЁ
+        "Р\u00A0С\u00A0ИВАНОВ",      // two in a row: initials with no-break spaces
+        "всё её»",                   // её» is a sequence of three bytes
+        "ЗАО «Ромашка» №1 — «Ёлка»",
+        "ORBITA LTD",
+    };
+    for (const char* name : lookalikes) {
+        const auto records = exchange::decodeRecords(firm("1", cp1251(name)) + firm("2", cp1251("МИР»")), firmLayout, "f");
+        ASSERT_EQ(records.size(), 2u) << name;
+        EXPECT_EQ(records[0].value("FIRMNAME"), db::Value(name));
+    }
 }
 
 // What a message quotes of a file stays one short line: cut with a mark

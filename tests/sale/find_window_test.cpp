@@ -39,6 +39,7 @@ TEST_F(FindWindowTest, AnAdministratorFindsEverySaleOfThePeriodAndOpensOneInItsC
     ASSERT_NE(find, nullptr);
     EXPECT_EQ(find->windowTitle(), "Поиск авиабилета");
     EXPECT_NE(errorLog().find("-> Открылась форма Find \n"), std::string::npos);
+    EXPECT_EQ(errorLog().find('\0'), std::string::npos) << "the stamp the window writes is text";
     EXPECT_EQ(services.statusLines.back(), "Поиcк проданного билета");
 
     // Every cashier's sales of January, newest first; none of December or February.

@@ -45,7 +45,7 @@ protected:
         std::stringstream text;
         text << in.rdbuf();
         std::string all = text.str();
-        return all.size() >= 26 ? all.substr(26) : all;
+        return all.size() >= 25 ? all.substr(25) : all;
     }
     std::vector<std::filesystem::path> savedReports() const {
         std::vector<std::filesystem::path> files;

@@ -37,10 +37,26 @@ protected:
     const std::string m_log = m_temp.file("Error.log");
 };
 
-TEST_F(ErrorLogTest, StampIsAsctimeLineFeedAndNul) {
-    EXPECT_EQ(ErrorLog::startStamp(kSep1973), std::string("Sun Sep 16 01:03:52 1973\n\0", 26));
+TEST_F(ErrorLogTest, StampIsAsctimeAndLineFeed) {
+    EXPECT_EQ(ErrorLog::startStamp(kSep1973), "Sun Sep 16 01:03:52 1973\n");
     // A one-digit day is padded with a blank, not a zero.
-    EXPECT_EQ(ErrorLog::startStamp(kMar2010), std::string("Tue Mar  9 08:05:00 2010\n\0", 26));
+    EXPECT_EQ(ErrorLog::startStamp(kMar2010), "Tue Mar  9 08:05:00 2010\n");
+}
+
+// The log stays text for every tool that reads it: several starts (each
+// with its stamp) and a line quoting a text with a NUL byte leave none.
+TEST_F(ErrorLogTest, TheFileHoldsNoNulByte) {
+    for (const std::time_t start : {kSep1973, kMar2010}) {
+        ErrorLog log;
+        ASSERT_EQ(log.open(m_log, start), ErrorLog::OpenResult::Opened);
+        log.writeFailure("сбой операции записи данных ", std::string("\"AB\0CD\"", 7));
+        EXPECT_EQ(log.lastLine(), "- сбой операции записи данных \"AB\\0CD\" \n\r");
+        log.writeRaw(std::string("\0", 1));
+    }
+    const std::string content = readAll(m_log);
+    EXPECT_EQ(content.find('\0'), std::string::npos);
+    EXPECT_EQ(content, "Sun Sep 16 01:03:52 1973\n- сбой операции записи данных \"AB\\0CD\" \n\r\\0"
+                       "Tue Mar  9 08:05:00 2010\n- сбой операции записи данных \"AB\\0CD\" \n\r\\0");
 }
 
 TEST_F(ErrorLogTest, FirstOpenCreatesFileHoldingOnlyTheStamp) {
@@ -48,7 +64,7 @@ TEST_F(ErrorLogTest, FirstOpenCreatesFileHoldingOnlyTheStamp) {
     ASSERT_EQ(log.open(m_log, kSep1973), ErrorLog::OpenResult::Opened);
     EXPECT_TRUE(log.isOpen());
     const std::string content = readAll(m_log);
-    EXPECT_EQ(content.size(), 26u);
+    EXPECT_EQ(content.size(), 25u);
     EXPECT_EQ(content, ErrorLog::startStamp(kSep1973));
 }
 

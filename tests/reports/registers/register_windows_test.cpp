@@ -165,6 +165,25 @@ TEST_F(RegisterWindows, GeneralRegisterKeepsItsCarriageGroupAndChoosesTheBlankTy
     expectCells(workbook::Workbook::open(files[1]), {{"A5", CellValue("Код бланка ")}, {"A7", CellValue("МВЛ")}});
 }
 
+// An OK with no operation chosen says what is missing and makes nothing;
+// once one is chosen, the same OK makes its register.
+TEST_F(RegisterWindows, GeneralRegisterWithoutAnOperationSaysWhatIsMissing) {
+    startDataModule();
+    auto* window = open<TfrmReportCuponAll>();
+    ASSERT_EQ(window->cmbCuponType->itemIndex(), -1);
+    pressOk(window);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text, "Выберите тип операции.");
+    EXPECT_EQ(services.messages[0].caption, "Внимание!");
+    EXPECT_EQ(services.messages[0].icon, ui::Icon::Warning);
+    EXPECT_TRUE(savedReports().empty());
+    EXPECT_EQ(services.busyDepth, 0);
+    window->cmbCuponType->setItemIndex(0);
+    pressOk(window);
+    EXPECT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(savedReports().size(), 1u);
+}
+
 TEST_F(RegisterWindows, AirportListsItsBlankTypesUnderHeadingsAndLeavesItsHiddenCarriageGroupAlone) {
     startDataModule("[Report]\nCarryType=1\n");
     auto* window = open<TfrmReportCuponAero>();
