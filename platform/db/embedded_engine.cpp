@@ -54,7 +54,7 @@ struct stat folderStatus(const fs::path& folder, const std::string& what) {
     return st;
 }
 
-// The name to give `sudo -u` for `uid` (sudo takes "#uid" for a user with no name).
+// A user's name; "#uid", as sudo takes it, for a user with no name.
 std::string userName(uid_t uid) {
     struct passwd entry {};
     struct passwd* found = nullptr;
@@ -85,11 +85,13 @@ uid_t databaseOwner(const std::string& database) {
     return 0;  // nowhere to be made: the engine says so itself
 }
 
-// What root is told instead: to run the same command as `uid`.
+// What root is told instead: to run the same command as `uid` (a "#uid"
+// quoted, or the shell would take it for a comment).
 std::string runAs(uid_t uid) {
     const std::string name = userName(uid);
-    return "пользователю " + name + ": запустите программу от его имени, sudo -u " + name +
-           " и та же команда (задание cron - в crontab -u " + name + ").";
+    const std::string typed = name.front() == '#' ? "'" + name + "'" : name;
+    return "пользователю " + name + ": запустите программу от его имени, sudo -u " + typed +
+           " и та же команда (задание cron - в crontab -u " + typed + ").";
 }
 
 // Running as root, the engine hands every lock file it opens, even one that
@@ -126,10 +128,12 @@ void refuseUnusableLockFile(const std::string& folder, gid_t group) {
     const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
     if (!dir) refuse("Общая папка блокировок " + folder + " не читается: " + std::strerror(errno));
     while (const dirent* entry = ::readdir(dir.get())) {
+        // A file another program removes meanwhile is no obstacle.
         struct stat st {};
         if (::fstatat(::dirfd(dir.get()), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
             !S_ISREG(st.st_mode) ||
-            ::faccessat(::dirfd(dir.get()), entry->d_name, R_OK | W_OK, AT_EACCESS) == 0)
+            ::faccessat(::dirfd(dir.get()), entry->d_name, R_OK | W_OK, AT_EACCESS) == 0 ||
+            errno != EACCES)
             continue;
         char mode[8];
         std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));

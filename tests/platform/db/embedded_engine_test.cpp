@@ -338,6 +338,8 @@ TEST(EngineRoot, AFolderOthersControlIsRefused) {
 // made for him, and the processes run as him, are the test's alone.
 constexpr uid_t kOfficeUser = 64021;
 constexpr gid_t kOfficeGroup = 64021;
+// What root is told to run instead (he has no name to give).
+const std::string kRunAsOfficeUser = "sudo -u '#" + std::to_string(kOfficeUser) + "'";
 
 // Runs the lock folder's check in a child process of the office's user: what
 // it refuses with ("" when it accepts); nullopt when this machine cannot run
@@ -434,16 +436,14 @@ TEST(LockFolder, ARunAsRootFirstNeverLocksTheOfficesUserOut) {
         std::string userSays;  // likewise for the user, then after the advised repair
     };
     const Case cases[] = {
-        {"no setup, the office's database", Setup::None, officeDatabase,
-         "sudo -u #" + std::to_string(kOfficeUser), ""},
+        {"no setup, the office's database", Setup::None, officeDatabase, kRunAsOfficeUser, ""},
         {"no setup, root alone on its own database", Setup::None, rootsDatabase, "",
          "закрыта для всех, кроме root"},
-        {"the administrator's setup", Setup::Administrators, officeDatabase,
-         "sudo -u #" + std::to_string(kOfficeUser), ""},
+        {"the administrator's setup", Setup::Administrators, officeDatabase, kRunAsOfficeUser, ""},
         {"the administrator's setup, root's own database", Setup::Administrators, rootsDatabase,
          "открыта группе " + office, ""},
         {"a lock file left by the engine run as root", Setup::LeftoverLockFile, officeDatabase,
-         "sudo -u #" + std::to_string(kOfficeUser), "fb_init недоступен этому пользователю"},
+         kRunAsOfficeUser, "fb_init недоступен этому пользователю"},
         {"another user's private folder", Setup::AnotherUsers, rootsDatabase,
          "принадлежит пользователю " + stranger, "принадлежит другому пользователю"},
         {"writable by everyone", Setup::Everyones, rootsDatabase, "открыта на запись всем",
@@ -529,8 +529,7 @@ TEST(EmbeddedAccess, RootIsSentToTheDatabasesUserBeforeTheEngineStarts) {
     const std::string opening = refusal([&] { Connection conn({existing}); });
     const std::string making = refusal([&] { Connection::create({made}); });
     for (const std::string& message : {opening, making})
-        EXPECT_NE(message.find("sudo -u #" + std::to_string(kOfficeUser)), std::string::npos)
-            << message;
+        EXPECT_NE(message.find(kRunAsOfficeUser), std::string::npos) << message;
     EXPECT_FALSE(fs::exists(made));
 }
 
