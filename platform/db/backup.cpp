@@ -139,7 +139,7 @@ std::string pathOnEngine(const std::string& database) {
 }
 
 void backupDatabase(const ConnectionParams& params, const std::string& targetFile) {
-    if (!isServerName(params.database)) prepareEmbeddedAccess();
+    if (!isServerName(params.database)) prepareEmbeddedAccess(params.database);
     Status status;
     std::unique_ptr<ServiceAttachment> service;
     try {

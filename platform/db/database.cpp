@@ -254,7 +254,7 @@ bool isServerName(const std::string& database) {
 // ---------------------------------------------------------------- Connection
 
 Connection::Connection(const ConnectionParams& params) : m_params(params) {
-    if (!isServerName(params.database)) prepareEmbeddedAccess();
+    if (!isServerName(params.database)) prepareEmbeddedAccess(params.database);
     auto dpb = buildDpb(params, false);
     auto* st = status();
     EngineThreadsShielded shielded;
@@ -277,7 +277,7 @@ Connection::Connection(const ConnectionParams& params, Firebird::IAttachment* at
     : m_params(params), m_attachment(attachment) {}
 
 std::unique_ptr<Connection> Connection::create(const ConnectionParams& params) {
-    if (!isServerName(params.database)) prepareEmbeddedAccess();
+    if (!isServerName(params.database)) prepareEmbeddedAccess(params.database);
     auto dpb = buildDpb(params, true);
     auto* st = status();
     EngineThreadsShielded shielded;

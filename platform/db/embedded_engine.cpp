@@ -1,16 +1,23 @@
 #include "platform/db/embedded_engine.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
 #include <pthread.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 #include "platform/db/error.h"
 
@@ -45,6 +52,99 @@ struct stat folderStatus(const fs::path& folder, const std::string& what) {
     if (!S_ISDIR(st.st_mode))
         refuse(what + " " + folder.string() + " не является папкой (это ссылка или файл)");
     return st;
+}
+
+// A user's name; "#uid", as sudo takes it, for a user with no name.
+std::string userName(uid_t uid) {
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    std::vector<char> buf(4096);
+    if (::getpwuid_r(uid, &entry, buf.data(), buf.size(), &found) == 0 && found)
+        return found->pw_name;
+    return "#" + std::to_string(uid);
+}
+
+std::string groupName(gid_t gid) {
+    struct group entry {};
+    struct group* found = nullptr;
+    std::vector<char> buf(4096);
+    if (::getgrgid_r(gid, &entry, buf.data(), buf.size(), &found) == 0 && found)
+        return found->gr_name;
+    return std::to_string(gid);
+}
+
+bool isPrivateToRoot(const struct stat& st) { return st.st_uid == 0 && (st.st_mode & 077) == 0; }
+
+// Whose the database is: its file's owner, or, for a file still to be made,
+// the owner of the folder it is made in.
+uid_t databaseOwner(const std::string& database) {
+    struct stat st {};
+    if (::stat(database.c_str(), &st) == 0) return st.st_uid;
+    const fs::path folder = fs::path(database).parent_path();
+    if (::stat(folder.empty() ? "." : folder.c_str(), &st) == 0) return st.st_uid;
+    return 0;  // nowhere to be made: the engine says so itself
+}
+
+// What root is told instead: to run the same command as `uid` (a "#uid"
+// quoted, or the shell would take it for a comment).
+std::string runAs(uid_t uid) {
+    const std::string name = userName(uid);
+    const std::string typed = name.front() == '#' ? "'" + name + "'" : name;
+    return "пользователю " + name + ": запустите программу от его имени, sudo -u " + typed +
+           " и та же команда (задание cron - в crontab -u " + typed + ").";
+}
+
+// Running as root, the engine hands every lock file it opens, even one that
+// was there before, to the firebird user and group: after one run as root no
+// user of the database could open the files it touched. Root therefore works
+// only where it is alone: on its own database, with a lock folder of its own
+// (or one still to be made, which becomes its own). Anywhere else it is sent
+// to the database's user before the engine starts, so nothing is touched.
+void refuseRootBesideOthers(const std::string& folder, const std::string& database) {
+    std::string whose;
+    struct stat st {};
+    if (const uid_t owner = databaseOwner(database); owner != 0)
+        whose = "База принадлежит " + runAs(owner);
+    else if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || isPrivateToRoot(st) ||
+             (st.st_mode & S_IWOTH))
+        return;  // missing, root's own, or refused below as for anyone
+    else if (st.st_uid != 0)
+        whose = "Папка блокировок принадлежит " + runAs(st.st_uid);
+    else
+        whose = "Папка блокировок открыта группе " + groupName(st.st_gid) +
+                ": запустите программу от имени пользователя этой группы, sudo -u ИМЯ и та же "
+                "команда (задание cron - в его crontab).";
+    refuse("Программа запущена от root и не открывает встроенную базу " + database +
+           ": ядро Firebird, работая от root, отдает файлы блокировок в " + folder +
+           " пользователю firebird, и пользователи базы больше не смогли бы ее открыть. " + whose);
+}
+
+// A lock file this user may not open for writing stops the engine with a bare
+// I/O error on its first attach; the file is named instead, with the repair.
+// The repair keeps each file (a lock file removed under a running program
+// would leave it coordinating through a file the next program never sees), so
+// it may be made while the programs work.
+void refuseUnusableLockFile(const std::string& folder, gid_t group) {
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+    if (!dir) refuse("Общая папка блокировок " + folder + " не читается: " + std::strerror(errno));
+    while (const dirent* entry = ::readdir(dir.get())) {
+        // A file another program removes meanwhile is no obstacle.
+        struct stat st {};
+        if (::fstatat(::dirfd(dir.get()), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode) ||
+            ::faccessat(::dirfd(dir.get()), entry->d_name, R_OK | W_OK, AT_EACCESS) == 0 ||
+            errno != EACCES)
+            continue;
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+        const std::string file = folder + "/" + entry->d_name;
+        refuse("Файл блокировки " + file + " недоступен этому пользователю (владелец " +
+               userName(st.st_uid) + ":" + groupName(st.st_gid) + ", права " + mode +
+               "), и ядро Firebird не откроет базу. Такие файлы оставляет программа Firebird, "
+               "запущенная от root. Администратор возвращает файлы папки ее группе, не закрывая "
+               "программ: sudo chgrp " + groupName(group) + " " + folder +
+               "/* && sudo chmod 0660 " + folder + "/*");
+    }
 }
 
 // Replaces whatever stands at root/name with a link to `target`; the link is
@@ -112,7 +212,8 @@ void prepareRootFolder(const std::string& folder) {
     writeConfig(root);
 }
 
-void prepareLockFolder(const std::string& folder) {
+void prepareLockFolder(const std::string& folder, const std::string& database) {
+    if (::geteuid() == 0) refuseRootBesideOthers(folder, database);
     const std::string what = "Общая папка блокировок баз данных";
     const struct stat st = folderStatus(folder, what);
     const std::string advice =
@@ -122,8 +223,14 @@ void prepareLockFolder(const std::string& folder) {
     if (st.st_uid != ::geteuid() && st.st_uid != 0)
         refuse(what + " " + folder + " принадлежит другому пользователю" + advice);
     if (st.st_mode & S_IWOTH) refuse(what + " " + folder + " открыта на запись всем" + advice);
+    if (::geteuid() != 0 && isPrivateToRoot(st))
+        refuse(what + " " + folder + " закрыта для всех, кроме root: ее создала программа, "
+               "запущенная от root. Когда ни одна программа не работает с базой от root, "
+               "администратор удаляет папку (sudo rm -r " + folder + "), и программа создаст ее "
+               "заново.");
     if (::access(folder.c_str(), R_OK | W_OK | X_OK) != 0)
         refuse(what + " " + folder + " недоступна этому пользователю на запись" + advice);
+    refuseUnusableLockFile(folder, st.st_gid);
 }
 
 void clearInterruptedCall() { errno = 0; }
@@ -135,14 +242,9 @@ void prepareClientLibrary() {
 
 std::string clientRootFolder() { return g_root; }
 
-void prepareEmbeddedAccess() {
+void prepareEmbeddedAccess(const std::string& database) {
     prepareClientLibrary();
-    static std::mutex mutex;
-    static bool checked = false;
-    std::lock_guard lock(mutex);
-    if (checked) return;
-    prepareLockFolder(kSharedLockFolder);
-    checked = true;
+    prepareLockFolder(kSharedLockFolder, database);
 }
 
 }  // namespace db

@@ -35,11 +35,11 @@ void prepareClientLibrary();
 // The private root folder in use ("" before prepareClientLibrary()).
 std::string clientRootFolder();
 
-// Called before a database file is opened by the embedded engine: prepares
-// the client library and checks the shared lock folder (see
-// prepareLockFolder), once per process. Throws Error (Category::Connection)
-// when the program cannot coordinate with the others on the machine.
-void prepareEmbeddedAccess();
+// Called before the embedded engine opens or makes `database`: prepares the
+// client library and checks the shared lock folder for it (see
+// prepareLockFolder). Throws Error (Category::Connection) when the program
+// cannot coordinate with the others on the machine, or would lock them out.
+void prepareEmbeddedAccess(const std::string& database);
 
 // Clears errno before a call into the client library. The engine opens its
 // lock files in a loop that repeats while errno says "interrupted", and never
@@ -61,13 +61,22 @@ using EngineThreadsShielded = platform::StopSignalsBlocked;
 // beforehand cannot load an engine module of its own. Throws Error otherwise.
 void prepareRootFolder(const std::string& folder);
 
-// Checks `folder` as the shared lock folder, making it 0700 when missing:
-// private to the user who first runs a program. Several users share it only
-// when the administrator makes it beforehand, owned by root with the group of
-// the database's users and mode 3770 (the lock files the engine makes then
-// take that group, and no one removes another's). A folder owned by another
-// user, writable by everyone, a link, or one this user may not write to is
-// refused with Error: a process that cannot use it cannot coordinate.
-void prepareLockFolder(const std::string& folder);
+// Checks `folder` as the shared lock folder before `database` is opened,
+// making it 0700 when missing: private to the user who first runs a program.
+// Several users share it only when the administrator makes it beforehand,
+// owned by root with the group of the database's users and mode 3770 (the
+// lock files the engine makes then take that group, and no one removes
+// another's). A folder owned by another user, writable by everyone, a link,
+// one this user may not write to, or one holding a file this user may not
+// open for writing is refused with Error: a process that cannot use it cannot
+// coordinate. The message names the file or folder and what the administrator
+// does about it.
+//
+// Root is refused, before anything is made or touched, unless `database` is
+// its own (the file's owner, or for a file still to be made its folder's) and
+// the folder is its own private one or still to be made: the engine, run as
+// root, gives every lock file it opens to the firebird user, which locks the
+// database's users out. The message says whom to run the program as.
+void prepareLockFolder(const std::string& folder, const std::string& database);
 
 }  // namespace db

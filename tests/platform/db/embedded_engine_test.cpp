@@ -4,12 +4,16 @@
 
 #include "platform/db/embedded_engine.h"
 
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <csignal>
@@ -19,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/db/database.h"
@@ -52,18 +57,32 @@ std::vector<std::string> childEnvironment(const std::vector<std::string>& extra)
     return env;
 }
 
+// Who a child runs as, when not as this process.
+struct Identity {
+    uid_t user;
+    gid_t group;
+};
+
+// A child's exit codes when it could not become its identity, or could not
+// start the test program as it.
+constexpr int kNoIdentity = 126, kNoProgram = 127;
+
 // Starts this test binary afresh running one test, with the given environment.
-pid_t startChild(const std::string& test, const std::vector<std::string>& env) {
+pid_t startChild(const std::string& test, const std::vector<std::string>& env,
+                 std::optional<Identity> as = std::nullopt) {
     std::vector<char*> envp;
     for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
     envp.push_back(nullptr);
     const std::string filter = "--gtest_filter=" + test;
     const pid_t pid = ::fork();
     if (pid == 0) {
+        if (as && (::setgroups(1, &as->group) != 0 || ::setgid(as->group) != 0 ||
+                   ::setuid(as->user) != 0))
+            ::_exit(kNoIdentity);
         char name[] = "child";
         char* argv[] = {name, const_cast<char*>(filter.c_str()), nullptr};
         ::execve("/proc/self/exe", argv, envp.data());
-        ::_exit(127);
+        ::_exit(kNoProgram);
     }
     return pid;
 }
@@ -252,9 +271,11 @@ fs::path foreignFolder(const testing_support::TempDir& dir) {
     return folder;
 }
 
-std::string refusal(void (*prepare)(const std::string&), const fs::path& folder) {
+// What `prepare` refuses with ("" when it accepts).
+template <class Prepare>
+std::string refusal(Prepare prepare) {
     try {
-        prepare(folder.string());
+        prepare();
     } catch (const Error& e) {
         EXPECT_EQ(e.category(), Error::Category::Connection);
         return e.what();
@@ -307,43 +328,209 @@ TEST(EngineRoot, AFolderOthersControlIsRefused) {
     };
     for (const Case& c : cases) {
         if (c.folder.empty()) continue;
-        const std::string message = refusal(db::prepareRootFolder, c.folder);
+        const std::string message = refusal([&] { db::prepareRootFolder(c.folder.string()); });
         EXPECT_NE(message.find(c.says), std::string::npos) << c.folder << ": " << message;
         EXPECT_FALSE(fs::exists(c.folder / "firebird.conf")) << c.folder;
     }
 }
 
-TEST(LockFolder, OnlyAFolderOfThisUserOrOfRootThatNoStrangerWrites) {
+// An office's user, who is no one on this machine: the folders and files
+// made for him, and the processes run as him, are the test's alone.
+constexpr uid_t kOfficeUser = 64021;
+constexpr gid_t kOfficeGroup = 64021;
+// What root is told to run instead (he has no name to give).
+const std::string kRunAsOfficeUser = "sudo -u '#" + std::to_string(kOfficeUser) + "'";
+
+// Runs the lock folder's check in a child process of the office's user: what
+// it refuses with ("" when it accepts); nullopt when this machine cannot run
+// the test program as him.
+std::optional<std::string> checkAsOfficeUser(const fs::path& folder, const std::string& database) {
+    int says[2];
+    if (::pipe2(says, O_CLOEXEC) != 0) return std::nullopt;
+    const int childEnd = ::fcntl(says[1], F_DUPFD, 10);  // without close-on-exec
+    const pid_t child = startChild(
+        "LockFolderChild.ChecksAsTheOfficeUser",
+        childEnvironment({"MORVEL_CHILD_LOCK=" + folder.string(), "MORVEL_CHILD_DB=" + database,
+                          "MORVEL_CHILD_SAYS=" + std::to_string(childEnd)}),
+        Identity{kOfficeUser, kOfficeGroup});
+    ::close(childEnd);
+    ::close(says[1]);
+    std::string message;
+    char buf[512];
+    for (ssize_t n; (n = ::read(says[0], buf, sizeof buf)) > 0;) message.append(buf, n);
+    ::close(says[0]);
+    const int code = exitCode(child);
+    if (code == kNoIdentity || code == kNoProgram) return std::nullopt;
+    EXPECT_EQ(code, 0) << "the child's own check failed";
+    return message;
+}
+
+TEST(LockFolderChild, ChecksAsTheOfficeUser) {
+    const char* folder = std::getenv("MORVEL_CHILD_LOCK");
+    const char* database = std::getenv("MORVEL_CHILD_DB");
+    const char* says = std::getenv("MORVEL_CHILD_SAYS");
+    if (!folder || !database || !says)
+        GTEST_SKIP() << "runs only as a child of the lock folder's tests";
+    const std::string message = refusal([&] { db::prepareLockFolder(folder, database); });
+    ASSERT_EQ(::write(std::atoi(says), message.data(), message.size()),
+              static_cast<ssize_t>(message.size()));
+}
+
+// Each entry of `folder` with its owner, group and mode; "missing" when there
+// is no folder.
+std::vector<std::string> listing(const fs::path& folder) {
+    if (!fs::exists(folder)) return {"missing"};
+    std::vector<std::string> entries;
+    std::vector<fs::path> paths{folder};
+    for (const fs::directory_entry& e : fs::directory_iterator(folder)) paths.push_back(e.path());
+    for (const fs::path& p : paths) {
+        struct stat st {};
+        ::lstat(p.c_str(), &st);
+        entries.push_back(p.filename().string() + " " + std::to_string(st.st_uid) + ":" +
+                          std::to_string(st.st_gid) + " " + std::to_string(st.st_mode));
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+// The command a message tells the administrator to run (from its first
+// "sudo " to a closing bracket or the end), to be run here as root.
+std::string advisedCommand(const std::string& message) {
+    const size_t from = message.find("sudo ");
+    if (from == std::string::npos) return "";
+    std::string command = message.substr(from, message.find(')', from) - from);
+    for (size_t at; (at = command.find("sudo ")) != std::string::npos;) command.erase(at, 5);
+    return command;
+}
+
+// A run as root, then one of an ordinary user of the office, on one lock
+// folder: without the administrator's setup (no folder yet) and with it
+// (root's, the users' group, 3770). Root works only where it is alone, and is
+// refused, leaving everything as it was, wherever the office's users work;
+// the user then works, or is told which folder or file is in the way and how
+// the administrator mends it, and works once that is done.
+TEST(LockFolder, ARunAsRootFirstNeverLocksTheOfficesUserOut) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "playing root and an office's user needs root (as CI runs)";
     testing_support::TempDir dir;
-    const fs::path everyone = dir.path() / "everyone", shared = dir.path() / "shared",
-                   link = dir.path() / "link", fresh = dir.path() / "fresh";
-    fs::create_directory(everyone);
-    fs::permissions(everyone, fs::perms::all | fs::perms::sticky_bit, fs::perm_options::replace);
-    fs::create_directory(shared);
-    fs::permissions(shared,
-                    fs::perms::owner_all | fs::perms::group_all | fs::perms::set_gid | fs::perms::sticky_bit,
-                    fs::perm_options::replace);
-    fs::create_directory_symlink(shared, link);
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read |
+                                    fs::perms::others_exec);
+    const std::string officeDatabase = dir.file("office.fdb"), rootsDatabase = dir.file("root.fdb");
+    std::ofstream(officeDatabase) << "";
+    std::ofstream(rootsDatabase) << "";
+    ASSERT_EQ(::chown(officeDatabase.c_str(), kOfficeUser, kOfficeGroup), 0);
+    const passwd* nobody = ::getpwuid(65534);
+    const std::string stranger = nobody ? nobody->pw_name : "#65534";
+    const passwd* firebird = ::getpwnam("firebird");
+    const uid_t engineUser = firebird ? firebird->pw_uid : 65534;
+    const gid_t engineGroup = firebird ? firebird->pw_gid : 65534;
+    const std::string office = std::to_string(kOfficeGroup);
+
+    enum class Setup { None, Administrators, LeftoverLockFile, AnotherUsers, Everyones, Link };
     struct Case {
-        fs::path folder;
-        const char* says;  // "" when accepted
+        const char* name;
+        Setup setup;
+        const std::string& database;
+        std::string rootSays;  // "" when root works
+        std::string userSays;  // likewise for the user, then after the advised repair
     };
     const Case cases[] = {
-        {foreignFolder(dir), "принадлежит другому пользователю"},
-        {everyone, "открыта на запись всем"},
-        {link, "не является папкой"},
-        {shared, ""},
-        {fresh, ""},
+        {"no setup, the office's database", Setup::None, officeDatabase, kRunAsOfficeUser, ""},
+        {"no setup, root alone on its own database", Setup::None, rootsDatabase, "",
+         "закрыта для всех, кроме root"},
+        {"the administrator's setup", Setup::Administrators, officeDatabase, kRunAsOfficeUser, ""},
+        {"the administrator's setup, root's own database", Setup::Administrators, rootsDatabase,
+         "открыта группе " + office, ""},
+        {"a lock file left by the engine run as root", Setup::LeftoverLockFile, officeDatabase,
+         kRunAsOfficeUser, "fb_init недоступен этому пользователю"},
+        {"another user's private folder", Setup::AnotherUsers, rootsDatabase,
+         "принадлежит пользователю " + stranger, "принадлежит другому пользователю"},
+        {"writable by everyone", Setup::Everyones, rootsDatabase, "открыта на запись всем",
+         "открыта на запись всем"},
+        {"a link", Setup::Link, rootsDatabase, "не является папкой", "не является папкой"},
     };
+    int row = 0;
     for (const Case& c : cases) {
-        if (c.folder.empty()) continue;
-        const std::string message = refusal(db::prepareLockFolder, c.folder);
-        if (*c.says)
-            EXPECT_NE(message.find(c.says), std::string::npos) << c.folder << ": " << message;
-        else
-            EXPECT_EQ(message, "") << c.folder;
+        SCOPED_TRACE(c.name);
+        const fs::path place = dir.path() / std::to_string(++row), lock = place / "lock";
+        fs::create_directory(place);  // as the temporary folder is
+        fs::permissions(place, fs::perms::all | fs::perms::sticky_bit);
+        if (c.setup == Setup::Administrators || c.setup == Setup::LeftoverLockFile) {
+            fs::create_directory(lock);
+            ASSERT_EQ(::chown(lock.c_str(), 0, kOfficeGroup), 0);
+            ASSERT_EQ(::chmod(lock.c_str(), 03770), 0);
+        }
+        if (c.setup == Setup::LeftoverLockFile) {
+            const fs::path leftover = lock / "fb_init";
+            std::ofstream(leftover) << "";
+            ASSERT_EQ(::chown(leftover.c_str(), engineUser, engineGroup), 0);
+            ASSERT_EQ(::chmod(leftover.c_str(), 0660), 0);
+        }
+        if (c.setup == Setup::AnotherUsers) {
+            fs::create_directory(lock);
+            ASSERT_EQ(::chown(lock.c_str(), 65534, 65534), 0);
+            ASSERT_EQ(::chmod(lock.c_str(), 0700), 0);
+        }
+        if (c.setup == Setup::Everyones) {
+            fs::create_directory(lock);
+            ASSERT_EQ(::chmod(lock.c_str(), 01777), 0);
+        }
+        if (c.setup == Setup::Link) {
+            fs::create_directory(place / "real");
+            fs::create_directory_symlink(place / "real", lock);
+        }
+
+        const std::vector<std::string> before = listing(lock);
+        const std::string rootSays =
+            refusal([&] { db::prepareLockFolder(lock.string(), c.database); });
+        if (c.rootSays.empty()) {
+            EXPECT_EQ(rootSays, "");
+        } else {
+            EXPECT_NE(rootSays.find(c.rootSays), std::string::npos) << rootSays;
+            EXPECT_EQ(listing(lock), before) << "root touched the folder: " << rootSays;
+        }
+
+        const std::optional<std::string> userSays = checkAsOfficeUser(lock, c.database);
+        if (!userSays) GTEST_SKIP() << "this machine cannot run the test program as another user";
+        if (c.userSays.empty()) {
+            EXPECT_EQ(*userSays, "");
+            continue;
+        }
+        EXPECT_NE(userSays->find(c.userSays), std::string::npos) << *userSays;
+        const std::string repair = advisedCommand(*userSays);
+        if (repair.empty()) continue;
+        EXPECT_EQ(std::system(repair.c_str()), 0) << repair;
+        EXPECT_EQ(checkAsOfficeUser(lock, c.database).value_or("not run"), "")
+            << "after: " << repair;
     }
-    EXPECT_EQ(fs::status(fresh).permissions() & fs::perms::all, fs::perms::owner_all);
+    // Both rows without the setup end as when the user is the first: his own private folder.
+    for (const char* row : {"1", "2"}) {
+        struct stat made {};
+        ASSERT_EQ(::stat((dir.path() / row / "lock").c_str(), &made), 0) << row;
+        EXPECT_EQ(made.st_uid, kOfficeUser) << row;
+        EXPECT_EQ(made.st_mode & 07777, 0700u) << row;
+    }
+}
+
+// The database layer itself: root sent to the database's user before the
+// engine opens or makes a file of that user's.
+TEST(EmbeddedAccess, RootIsSentToTheDatabasesUserBeforeTheEngineStarts) {
+    if (::geteuid() != 0) GTEST_SKIP() << "runs as root (as CI runs)";
+    testing_support::TempDir dir;
+    const std::string existing = dir.file("office.fdb");
+    Connection::create({existing})->close();
+    ASSERT_EQ(::chown(existing.c_str(), kOfficeUser, kOfficeGroup), 0);
+    const fs::path usersFolder = dir.path() / "users";
+    fs::create_directory(usersFolder);
+    ASSERT_EQ(::chown(usersFolder.c_str(), kOfficeUser, kOfficeGroup), 0);
+    const std::string made = (usersFolder / "new.fdb").string();
+
+    const std::string opening = refusal([&] { Connection conn({existing}); });
+    const std::string making = refusal([&] { Connection::create({made}); });
+    for (const std::string& message : {opening, making})
+        EXPECT_NE(message.find(kRunAsOfficeUser), std::string::npos) << message;
+    EXPECT_FALSE(fs::exists(made));
 }
 
 }  // namespace
