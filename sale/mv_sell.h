@@ -308,7 +308,6 @@ private:
     void postSale();
     EntrySnapshot captureEntry() const;
     void undoSave(const EntrySnapshot& before);
-    bool commitSave();
     void writeJournal(const std::string& line, const std::string& sellDateText);
     void reloadSales(const SavedKeys& keys);
     static void daySalesStatement(db::SqlText& sql, const SavedKeys& keys);

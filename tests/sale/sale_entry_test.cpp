@@ -542,6 +542,68 @@ TEST_P(SaveFailureTest, LeavesNothingBehindAndTheEntryCanBeMendedAndSavedAgain) 
 INSTANTIATE_TEST_SUITE_P(Refused, SaveFailureTest, ::testing::ValuesIn(kFailures),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The database refuses the commit of the sale noted "ОТКАЗ", once: the
+// generator counts outside every transaction, so the refusal is not undone
+// with the commit it refused.
+class CommitRefusedOnceTest : public SaleEntryTest {
+protected:
+    void SetUp() override {
+        prepareDatabase();
+        exec("create exception E_REFUSED 'фиксация отклонена'");
+        exec("create generator G_REFUSALS");
+        exec("create trigger T_REFUSE_ONCE on transaction commit as begin "
+             "if (exists(select 1 from SELL where NOTES = 'ОТКАЗ')) then "
+             "if (gen_id(G_REFUSALS, 1) = 1) then exception E_REFUSED; end");
+        SaleEntryTest::SetUp();
+    }
+};
+
+TEST_F(CommitRefusedOnceTest, OkAgainStoresTheSaleOnceWithOneJournalLine) {
+    TfrmSell& w = *window;
+    startSale(w, "Продажа", "Наличными", QDate(2010, 1, 10));
+    enterTicket("ПЕТРОВ П.П.", "5551234567", "BR1");
+    enterCoupon({"SU", QDate(2010, 1, 20), "77", "Y", "5", "1000", "200", "", "", "", ""});
+    toPage(w.TabSheet2);
+    typeInto(w.edtNotes, "ОТКАЗ");
+    w.CheckBox1->click();  // "Расчет" off: the save ticks it, the undo gives it back
+    toPage(w.TabSheet1);
+    click(w.btnOK);
+
+    ASSERT_EQ(services.messages.size(), 1u);
+    const std::string told = services.messages[0].text;
+    EXPECT_EQ(told.rfind("Продажа не сохранена, в базу ничего не записано:", 0), 0u) << told;
+    EXPECT_NE(told.find("фиксация отклонена"), std::string::npos) << told;
+    EXPECT_NE(newLogLines().find("- сбой сохранения Sell "), std::string::npos);
+    // Nothing of it is left: not in the shared transaction, which any later
+    // commit would keep, not for another desk, not in the journal.
+    for (const char* table : {"SELL", "CUPON", "PASSENGER"}) {
+        EXPECT_EQ(work(std::string("select count(*) from ") + table).at(0).at(0), "0") << table;
+        EXPECT_EQ(query(std::string("select count(*) from ") + table).at(0).at(0), "0") << table;
+    }
+    EXPECT_EQ(fileText("Export/Sell_10.01.2010.txt"), "");
+    EXPECT_EQ(sale::saleWindowState().LastSaleDefaults.person, 0);
+    EXPECT_FALSE(w.CheckBox1->isChecked());
+    EXPECT_EQ(services.statusLines.back(), "");
+    // The entry as typed, still being entered.
+    EXPECT_EQ(dmMain->qrySell.state(), db::DatasetState::Insert);
+    EXPECT_EQ(w.edtNumber->text(), "5551234567");
+    EXPECT_EQ(w.edtPasName->text(), "ПЕТРОВ П.П.");
+    EXPECT_EQ(dmMain->qryCupon.fieldByName("PRICE").asString(), "1000");
+
+    services.messages.clear();
+    click(w.btnOK);
+    EXPECT_TRUE(services.messages.empty()) << services.messages.front().text;
+    // Committed once, seen from another connection; one line in the journal.
+    EXPECT_EQ(query("select count(*), max(BSONUMBER), max(ITOGO) from SELL"),
+              (Rows{{"1", "5551234567", "1200"}}));
+    EXPECT_EQ(query("select count(*) from CUPON"), (Rows{{"1"}}));
+    EXPECT_EQ(query("select count(*) from PASSENGER"), (Rows{{"1"}}));
+    const std::string journal = fileText("Export/Sell_10.01.2010.txt");
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), '\n'), 1) << journal;
+    EXPECT_EQ(journal.rfind(saleId() + "\t", 0), 0u) << journal;
+    EXPECT_EQ(dmMain->qrySell.state(), db::DatasetState::Browse);
+}
+
 // ---------------------------------------------------------------- the route branch
 
 TEST_F(SaleEntryTest, EnterOnTheRouteCitySavesThePointAndTheTotalsWithoutAJournalLine) {
