@@ -294,6 +294,7 @@ private:
     void btnOKClick();
     bool readyToSave();
     bool ownBlankAccepted();
+    bool refundSignsAccepted();
     bool saveAsOneStep(bool routeBranch, std::string& journal, std::string& sellDateText,
                        SavedKeys& keys);
     void commitTypedText();

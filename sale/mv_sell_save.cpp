@@ -19,6 +19,7 @@
 #include "platform/ui/field_link.h"
 #include "platform/ui/services.h"
 #include "sale/mv_sell.h"
+#include "sale/refund_sign.h"
 #include "sale/sale_journal.h"
 #include "sale/sale_totals.h"
 #include "sale/sale_window_state.h"
@@ -96,7 +97,22 @@ bool TfrmSell::readyToSave() {
         ui::showMessage("Данные закрыты от редактирования.", "Внимание!");
         return false;
     }
-    return ownBlankAccepted();
+    return refundSignsAccepted() && ownBlankAccepted();
+}
+
+// A refund's fare or tax typed positive would raise the cash the refund
+// lowers: the cashier is told before anything is stored, and mends the sign,
+// the amounts staying as typed. The warning on leaving the payment-order fare
+// looks at the fare alone and is easily never met.
+bool TfrmSell::refundSignsAccepted() {
+    TdmMain& dm = *dmMain;
+    if (!dm.qrySell.active() || !dm.qryCupon.active() ||
+        dm.qrySell.fieldByName("IDOPERATIONTYPE").asInteger() != mvschema::otRefund)
+        return true;
+    const std::string amounts = sale::positiveRefundAmounts(dm.qryCupon);
+    if (amounts.empty()) return true;
+    ui::showMessage("Возвращаемая сумма вводится с минусом\n" + amounts, "Внимание!");
+    return false;
 }
 
 // A sale is never stored on a blank another cashier holds or another sale

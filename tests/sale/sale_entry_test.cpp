@@ -709,5 +709,108 @@ TEST_F(SaleEntryTest, RefundWarnings) {
     EXPECT_EQ(dmMain->qryCupon.fieldByName("COMMISION").asString(), "0");
 }
 
+// ---------------------------------------------------------------- a refund's signs at OK
+
+// The amounts of a refund's coupon, typed as the cashier types them; an
+// empty one is left alone.
+struct RefundCoupon {
+    QString price, taxRu, agsP, fine;
+};
+
+struct RefundSignCase {
+    const char* name;
+    QString payKind;
+    std::vector<RefundCoupon> coupons;
+    std::string warning;  // after the refund's own warning; "" when OK saves
+};
+
+void PrintTo(const RefundSignCase& c, std::ostream* out) { *out << c.name; }
+
+class RefundSignTest : public SaleEntryTest {
+protected:
+    // Focus, replace the text, and Enter in the edit itself, as a cashier ends an entry.
+    void typeAndEnter(QWidget* edit, const QString& text) {
+        focus(edit);
+        if (auto* line = qobject_cast<QLineEdit*>(edit)) line->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        typeText(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+    // The coupon's amounts on the page "Оплата"; the last one typed is ended with Enter.
+    void enterAmounts(const RefundCoupon& c, bool enterAtTheEnd) {
+        TfrmSell& w = *window;
+        toPage(w.TabSheet2);
+        std::vector<std::pair<QWidget*, QString>> typed;
+        for (const auto& amount : {std::pair<QWidget*, QString>{w.dedPrice, c.price},
+                                   {w.cedTakcaRU, c.taxRu}, {w.dedAGSPP, c.agsP}, {w.edtFine, c.fine}})
+            if (!amount.second.isEmpty()) typed.push_back(amount);
+        for (size_t i = 0; i < typed.size(); ++i) {
+            ASSERT_TRUE(typed[i].first->isVisible()) << typed[i].first->objectName().toStdString();
+            if (enterAtTheEnd && i + 1 == typed.size())
+                typeAndEnter(typed[i].first, typed[i].second);
+            else
+                typeInto(typed[i].first, typed[i].second);
+        }
+    }
+};
+
+class RefundSignCaseTest : public RefundSignTest,
+                           public ::testing::WithParamInterface<RefundSignCase> {};
+
+// The fine is what the office keeps of a refund: positive by design, it
+// lowers what the passenger gets back (a refund of 10500 with a fine of
+// 1000 gives back 9500).
+const RefundSignCase kRefundSigns[] = {
+    {"FareAndTaxTypedPositive", "Наличными", {{"10000", "500", "", "1000"}}, "Купон 1: Тариф, ТаксаRU"},
+    {"AFineAloneIsPositive", "Наличными", {{"-10000", "-500", "", "1000"}}, ""},
+    {"ThePaymentOrderPart", "Наличные + п/п", {{"-10000", "-500", "300", ""}}, "Купон 1: АГС п/п"},
+    {"ASecondCouponStoredBeforeOk", "Наличными", {{"-10000", "-500", "", ""}, {"3000", "", "", ""}},
+     "Купон 2: Тариф"},
+};
+
+TEST_P(RefundSignCaseTest, OkWarnsBeforeAnythingIsStoredAndKeepsTheAmountsAsTyped) {
+    const RefundSignCase& c = GetParam();
+    TfrmSell& w = *window;
+    startSale(w, "Возврат", c.payKind, QDate(2010, 1, 10));
+    for (size_t n = 0; n < c.coupons.size(); ++n) {
+        if (n > 0) {
+            toPage(w.TabSheet1);
+            ASSERT_TRUE(w.DBNavigator1->click(Nav::Insert));  // stores the coupon before
+        }
+        enterAmounts(c.coupons[n], n + 1 == c.coupons.size());
+    }
+
+    if (c.warning.empty()) {
+        EXPECT_TRUE(services.messages.empty()) << services.messages.front().text;
+        EXPECT_EQ(query("select PRICE, TAXRU, FINE, VSEGOSPASS from SELL"),
+                  (Rows{{"-10000", "-500", "1000", "-9500"}}));
+        return;
+    }
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text, "Возвращаемая сумма вводится с минусом\n" + c.warning);
+    EXPECT_EQ(services.messages[0].caption, "Внимание!");
+    EXPECT_EQ(work("select count(*) from SELL").at(0).at(0), "0");
+    EXPECT_EQ(dmMain->qrySell.state(), db::DatasetState::Insert);
+    const RefundCoupon& last = c.coupons.back();
+    EXPECT_EQ(dmMain->qryCupon.fieldByName("PRICE").asString(), last.price.toStdString()) << "as typed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Refunds, RefundSignCaseTest, ::testing::ValuesIn(kRefundSigns),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The refund, mended after the warning: stored with the signs the
+// cash counts by.
+TEST_F(RefundSignTest, MendedAfterTheWarningTheRefundLowersTheCash) {
+    TfrmSell& w = *window;
+    startSale(w, "Возврат", "Наличными", QDate(2010, 1, 10));
+    enterAmounts({"10000", "500", "", "1000"}, true);
+    ASSERT_EQ(services.messages.size(), 1u);
+    enterAmounts({"-10000", "-500", "", ""}, true);
+    EXPECT_EQ(services.messages.size(), 1u) << services.messages.back().text;
+    EXPECT_EQ(query("select PRICE, TAXRU, FINE, VSEGOSPASS from SELL"),
+              (Rows{{"-10000", "-500", "1000", "-9500"}}));
+}
+
 }  // namespace
 }  // namespace sale_test
