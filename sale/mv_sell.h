@@ -37,6 +37,10 @@ class Field;
 class SqlText;
 }  // namespace db
 
+namespace mvschema {
+struct SalePayKind;
+}
+
 namespace sale {
 struct CouponMoney;
 class PendingRow;
@@ -391,7 +395,8 @@ private:
     sale::TicketText ticketPage() const;
     void resetTicketFields();
     bool makeSaleFromTicket(const sale::TicketSale& plan, std::vector<std::string>& warnings);
-    void writeTicketSale(const sale::TicketSale& plan, std::vector<std::string>& warnings);
+    void writeTicketSale(const sale::TicketSale& plan, const mvschema::SalePayKind& pay,
+                         std::vector<std::string>& warnings);
     void writeTicketPassenger(const sale::TicketSale& plan, std::vector<std::string>& warnings);
     void writeTicketCoupons(const sale::TicketSale& plan, std::vector<std::string>& warnings);
     void writeTicketRoute(const sale::TicketSale& plan, std::vector<std::string>& warnings);
