@@ -304,6 +304,7 @@ private:
     void commitTypedText();
     void reportMissingEntry();
     bool entryComplete() const;
+    bool payKindWithoutCode() const;
     bool saleLocked() const;
     std::string saveSaleBranch();
     void saveRouteBranch();

@@ -104,23 +104,26 @@ db::Value blankTypeOf(TdmMain& dm, const std::optional<std::string>& code, std::
     return {};
 }
 
-// The ticket's pay kind: the kind the reservation system's word for the
+// The ticket's pay kind: the row the reservation system's word for the
 // payment names (its ENGNAME, exactly: "CASH"), else the first whose name
 // begins with the payment text (the reader's "ВПД"). Nothing for none.
-std::optional<mvschema::SalePayKind> payKindOf(db::Query& payTypes, const sale::TicketSale& plan) {
+std::optional<size_t> payKindRow(db::Query& payTypes, const sale::TicketSale& plan) {
     auto row = plan.paymentWord ? findRow(payTypes, "ENGNAME", *plan.paymentWord, true) : std::nullopt;
     if (!row && plan.payTypeName) row = findRow(payTypes, "PAYTYPENAME", *plan.payTypeName, false);
-    if (!row) return std::nullopt;
-    return mvschema::salePayKind(static_cast<int>(keyOf(payTypes, row, "IDPAYTYPE").toInt64()),
-                                 static_cast<int>(keyOf(payTypes, row, "PAYCODE").toInt64()));
+    return row;
 }
 
-// Why no sale is made without a pay kind, and how to go on.
-std::string payKindMissing(const std::optional<std::string>& text) {
-    const std::string what = text && !text->empty()
-                                 ? "формы оплаты \"" + *text + "\" нет в справочнике видов оплаты."
-                                 : "в билете не указана форма оплаты.";
-    return "Продажа не создана: " + what +
+// Why no sale is made without a pay kind (none found, or the one found has
+// no code, which every cash figure reads), and how to go on.
+std::string payKindMissing(db::Query& payTypes, const std::optional<size_t>& row,
+                           const std::optional<std::string>& text) {
+    std::string why = "в билете не указана форма оплаты.";
+    if (row)
+        why = "у вида оплаты \"" + keyOf(payTypes, row, "PAYTYPENAME").toString() +
+              "\" в справочнике не задан тип оплаты.";
+    else if (text && !text->empty())
+        why = "формы оплаты \"" + *text + "\" нет в справочнике видов оплаты.";
+    return "Продажа не создана: " + why +
            "\nВпишите в поле \"paytype\" вид оплаты (начало его названия или его название в Amadeus) "
            "и нажмите \"Ввести\" снова.";
 }
@@ -285,18 +288,23 @@ bool TfrmSell::makeSaleFromTicket(const sale::TicketSale& plan, std::vector<std:
         ui::showMessage("Сначала сохраните или отмените вводимую продажу.", kAttention);
         return false;
     }
-    const auto pay = payKindOf(dm.qryPayType, plan);
-    if (!pay) {
-        ui::showMessage(payKindMissing(plan.payTypeName), kAttention, ui::Buttons::Ok, ui::Icon::Warning);
+    db::Query& payTypes = dm.qryPayType;
+    const std::optional<size_t> payRow = payKindRow(payTypes, plan);
+    const db::Value payCode = keyOf(payTypes, payRow, "PAYCODE");
+    if (payCode.isNull()) {
+        ui::showMessage(payKindMissing(payTypes, payRow, plan.payTypeName), kAttention, ui::Buttons::Ok,
+                        ui::Icon::Warning);
         return false;
     }
+    const mvschema::SalePayKind pay = mvschema::salePayKind(
+        static_cast<int>(keyOf(payTypes, payRow, "IDPAYTYPE").toInt64()), static_cast<int>(payCode.toInt64()));
     dropUnsavedSale();
     if (sale.editing()) sale.cancel();
     if (!sale.active()) loadDaySales();
 
     try {
         db::Savepoint step(*dm.IBTransactionSell);
-        writeTicketSale(plan, *pay, warnings);
+        writeTicketSale(plan, pay, warnings);
         step.release();
         return true;
     } catch (const BlankRefused&) {

@@ -182,6 +182,9 @@ void TfrmSell::commitTypedText() {
 void TfrmSell::reportMissingEntry() {
     if (dedOperType->text().isEmpty()) stopMessage("Не задана операция!");
     if (dedPayType->text().isEmpty()) stopMessage("Не задана оплата");
+    if (payKindWithoutCode())
+        stopMessage("У вида оплаты \"" + dedPayType->text().toStdString() +
+                    "\" в справочнике не задан тип оплаты: продажа не попала бы ни в одну кассу.");
     if (dxDBLookupEdit2->text().isEmpty()) stopMessage("Не задана точка продажи");
     if (dxDBDateEdit1->isBlank()) stopMessage("Нет даты!");
     const db::Dataset& sale = *dxDBGrid->dataSource()->dataset();
@@ -195,8 +198,16 @@ void TfrmSell::reportMissingEntry() {
 
 bool TfrmSell::entryComplete() const {
     return !dedCommission->text().isEmpty() && !dedOperType->text().isEmpty() &&
-           !dedPayType->text().isEmpty() && !dxDBLookupEdit2->text().isEmpty() &&
-           !dxDBDateEdit1->isBlank();
+           !dedPayType->text().isEmpty() && !payKindWithoutCode() &&
+           !dxDBLookupEdit2->text().isEmpty() && !dxDBDateEdit1->isBlank();
+}
+
+// The pay kind chosen for a sale being entered has no code ("Тип оплаты")
+// in the directory: the sale would keep none, and every cash figure reads
+// the code.
+bool TfrmSell::payKindWithoutCode() const {
+    const db::Dataset& sale = *dxDBGrid->dataSource()->dataset();
+    return sale.editing() && !dedPayType->text().isEmpty() && sale.fieldByName("IDPAYTYPE").isNull();
 }
 
 // A sale of a closed period is kept as it is.

@@ -178,13 +178,19 @@ struct NoPayKindCase {
     std::string told;  // what the box says first
 };
 
-class NoPayKindTest : public ClipboardTest, public ::testing::WithParamInterface<NoPayKindCase> {};
+class NoPayKindTest : public ClipboardTest, public ::testing::WithParamInterface<NoPayKindCase> {
+    // The office's cheque kind, its code ("Тип оплаты") not given.
+    void officeRows() override {
+        exec("insert into PAYTYPE (IDPAYTYPE, PAYTYPENAME, ENGNAME) values (20, 'Чек', 'CHECK')");
+    }
+};
 
 const NoPayKindCase kNoPayKind[] = {
     {"receipt_issue_one_segment.txt", "Продажа не создана: в билете не указана форма оплаты."},
-    // "FP CHECK": a word no shipped kind carries.
+    // "FP PP/...", read as "ПП": a word no shipped kind carries.
+    {"eticket_foreign_fare.txt", "Продажа не создана: формы оплаты \"ПП\" нет в справочнике видов оплаты."},
     {"reservation_four_segments.txt",
-     "Продажа не создана: формы оплаты \"CHECK\" нет в справочнике видов оплаты."},
+     "Продажа не создана: у вида оплаты \"Чек\" в справочнике не задан тип оплаты."},
 };
 
 TEST_P(NoPayKindTest, MakesNoSaleUntilTheCashierWritesOne) {
@@ -210,9 +216,8 @@ TEST_P(NoPayKindTest, MakesNoSaleUntilTheCashierWritesOne) {
 
 INSTANTIATE_TEST_SUITE_P(Clipboard, NoPayKindTest, ::testing::ValuesIn(kNoPayKind),
                          [](const auto& info) {
-                             return std::string(info.param.fixture).rfind("receipt", 0) == 0
-                                        ? std::string("NoPaymentRead")
-                                        : std::string("AnUnknownPaymentWord");
+                             const std::string file = info.param.fixture;
+                             return file.substr(0, file.find('.'));
                          });
 
 // The shipped blank types are named by airline code, not by ticket prefix: a

@@ -434,6 +434,34 @@ TEST_P(MissingEntryTest, EachMissingValueIsReportedAndNothingIsStored) {
 INSTANTIATE_TEST_SUITE_P(Checks, MissingEntryTest, ::testing::ValuesIn(kMissing),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// An office's pay kind without its code ("Тип оплаты"): a sale would keep no
+// pay kind and count in no cash figure.
+class PayKindWithoutCodeTest : public SaleEntryTest {
+protected:
+    void SetUp() override {
+        prepareDatabase();
+        exec("insert into PAYTYPE (IDPAYTYPE, PAYTYPENAME) values (20, 'Карта')");
+        SaleEntryTest::SetUp();
+    }
+};
+
+TEST_F(PayKindWithoutCodeTest, IsToldAtOkAndNothingIsStored) {
+    TfrmSell& w = *window;
+    startSale(w, "Продажа", "Карта", QDate(2010, 1, 10));
+    click(w.btnOK);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text,
+              "У вида оплаты \"Карта\" в справочнике не задан тип оплаты: продажа не попала бы ни в одну "
+              "кассу.");
+    EXPECT_EQ(work("select count(*) from SELL").at(0).at(0), "0");
+    EXPECT_EQ(dmMain->qrySell.state(), db::DatasetState::Insert);
+
+    choose(w.dedPayType, "Наличными");
+    click(w.btnOK);
+    EXPECT_EQ(services.messages.size(), 1u) << services.messages.back().text;
+    EXPECT_EQ(query("select PAYCODE, IDPAYTYPE from SELL"), (Rows{{"1", "1"}}));
+}
+
 TEST_F(SaleEntryTest, ASaleNotBeingEnteredWithAnEmptyPlaceSavesNothingAndSaysNothing) {
     // A sale of the day, stored without a place.
     TfrmSell& w = *window;
