@@ -1,7 +1,6 @@
 #include "sale/refund_sign.h"
 
 #include "platform/db/dataset.h"
-#include "sale/money.h"
 
 namespace sale {
 namespace {
@@ -28,8 +27,7 @@ std::string positiveRefundAmounts(db::Dataset& coupons) {
         std::string captions;
         for (const GivenBack& amount : kGivenBack) {
             const db::Value value = coupons.valueAt(row, coupons.fieldByName(amount.column));
-            // A kopeck's dust left by arithmetic is no amount.
-            if (value.isNull() || roundKopecks(value.toDouble()) <= 0) continue;
+            if (value.isNull() || value.toDouble() <= 0) continue;
             captions += (captions.empty() ? "" : ", ") + std::string(amount.caption);
         }
         if (captions.empty()) continue;
