@@ -228,6 +228,13 @@ int TfrmCopy::BitBtn1Click() {
     int made = 0;
     try {
         const Source source = readSource(dm, sale.fieldByName("IDSELL").value());
+        // Copies without a pay kind would count in no cash figure, each of them.
+        const db::Value payKind = columnOf(source.sale, "IDPAYTYPE");
+        if (payKind.isNull() || payKind.toInt64() == 0) {
+            ui::showMessage("У продажи не задана оплата: задайте ее и сохраните продажу, затем копируйте.",
+                            "Внимание!");
+            return 0;
+        }
         sale::blankNumberPlus(source.number, 0);  // a number that does not count stops here
         for (int ordinal = 1; ordinal <= edtCopyNumber->value(); ++ordinal) {
             try {

@@ -37,6 +37,10 @@ class Field;
 class SqlText;
 }  // namespace db
 
+namespace mvschema {
+struct SalePayKind;
+}
+
 namespace sale {
 struct CouponMoney;
 class PendingRow;
@@ -294,11 +298,13 @@ private:
     void btnOKClick();
     bool readyToSave();
     bool ownBlankAccepted();
+    bool refundSignsAccepted();
     bool saveAsOneStep(bool routeBranch, std::string& journal, std::string& sellDateText,
                        SavedKeys& keys);
     void commitTypedText();
     void reportMissingEntry();
     bool entryComplete() const;
+    bool payKindWithoutCode() const;
     bool saleLocked() const;
     std::string saveSaleBranch();
     void saveRouteBranch();
@@ -308,7 +314,6 @@ private:
     void postSale();
     EntrySnapshot captureEntry() const;
     void undoSave(const EntrySnapshot& before);
-    bool commitSave();
     void writeJournal(const std::string& line, const std::string& sellDateText);
     void reloadSales(const SavedKeys& keys);
     static void daySalesStatement(db::SqlText& sql, const SavedKeys& keys);
@@ -391,7 +396,8 @@ private:
     sale::TicketText ticketPage() const;
     void resetTicketFields();
     bool makeSaleFromTicket(const sale::TicketSale& plan, std::vector<std::string>& warnings);
-    void writeTicketSale(const sale::TicketSale& plan, std::vector<std::string>& warnings);
+    void writeTicketSale(const sale::TicketSale& plan, const mvschema::SalePayKind& pay,
+                         std::vector<std::string>& warnings);
     void writeTicketPassenger(const sale::TicketSale& plan, std::vector<std::string>& warnings);
     void writeTicketCoupons(const sale::TicketSale& plan, std::vector<std::string>& warnings);
     void writeTicketRoute(const sale::TicketSale& plan, std::vector<std::string>& warnings);

@@ -7,10 +7,12 @@
 // the sale, its coupons, tax line, passenger (and firm) and route as one
 // step: all of it or nothing. It takes each code the text gave from its
 // directory; a code the directory does not know leaves the column empty and
-// is told, never the key of whatever row happened to be current. A field the
-// text did not give is stored empty, never as its name. One text makes one
-// sale: "Ввести" is enabled by a read that found a ticket number and disabled
-// again once it has made the sale.
+// is told, never the key of whatever row happened to be current. The pay
+// kind alone is a must: a sale without one counts in no cash figure, so
+// without it no sale is made, and the cashier writes one into its field. A
+// field the text did not give is stored empty, never as its name. One text
+// makes one sale: "Ввести" is enabled by a read that found a ticket number
+// and disabled again once it has made the sale.
 
 #include <QDate>
 #include <QGridLayout>
@@ -100,6 +102,30 @@ db::Value blankTypeOf(TdmMain& dm, const std::optional<std::string>& code, std::
     }
     warnings.push_back("Нет в справочнике: тип БСО \"" + *code + "\"");
     return {};
+}
+
+// The ticket's pay kind: the row the reservation system's word for the
+// payment names (its ENGNAME, exactly: "CASH"), else the first whose name
+// begins with the payment text (the reader's "ВПД"). Nothing for none.
+std::optional<size_t> payKindRow(db::Query& payTypes, const sale::TicketSale& plan) {
+    auto row = plan.paymentWord ? findRow(payTypes, "ENGNAME", *plan.paymentWord, true) : std::nullopt;
+    if (!row && plan.payTypeName) row = findRow(payTypes, "PAYTYPENAME", *plan.payTypeName, false);
+    return row;
+}
+
+// Why no sale is made without a pay kind (none found, or the one found has
+// no code, which every cash figure reads), and how to go on.
+std::string payKindMissing(db::Query& payTypes, const std::optional<size_t>& row,
+                           const std::optional<std::string>& text) {
+    std::string why = "в билете не указана форма оплаты.";
+    if (row)
+        why = "у вида оплаты \"" + keyOf(payTypes, row, "PAYTYPENAME").toString() +
+              "\" в справочнике не задан тип оплаты.";
+    else if (text && !text->empty())
+        why = "формы оплаты \"" + *text + "\" нет в справочнике видов оплаты.";
+    return "Продажа не создана: " + why +
+           "\nВпишите в поле \"paytype\" вид оплаты (начало его названия или его название в Amadeus) "
+           "и нажмите \"Ввести\" снова.";
 }
 
 void setAmount(db::Query& dataset, const char* column, const std::optional<double>& amount) {
@@ -262,13 +288,23 @@ bool TfrmSell::makeSaleFromTicket(const sale::TicketSale& plan, std::vector<std:
         ui::showMessage("Сначала сохраните или отмените вводимую продажу.", kAttention);
         return false;
     }
+    db::Query& payTypes = dm.qryPayType;
+    const std::optional<size_t> payRow = payKindRow(payTypes, plan);
+    const db::Value payCode = keyOf(payTypes, payRow, "PAYCODE");
+    if (payCode.isNull()) {
+        ui::showMessage(payKindMissing(payTypes, payRow, plan.payTypeName), kAttention, ui::Buttons::Ok,
+                        ui::Icon::Warning);
+        return false;
+    }
+    const mvschema::SalePayKind pay = mvschema::salePayKind(
+        static_cast<int>(keyOf(payTypes, payRow, "IDPAYTYPE").toInt64()), static_cast<int>(payCode.toInt64()));
     dropUnsavedSale();
     if (sale.editing()) sale.cancel();
     if (!sale.active()) loadDaySales();
 
     try {
         db::Savepoint step(*dm.IBTransactionSell);
-        writeTicketSale(plan, warnings);
+        writeTicketSale(plan, pay, warnings);
         step.release();
         return true;
     } catch (const BlankRefused&) {
@@ -289,7 +325,8 @@ bool TfrmSell::makeSaleFromTicket(const sale::TicketSale& plan, std::vector<std:
     return false;
 }
 
-void TfrmSell::writeTicketSale(const sale::TicketSale& plan, std::vector<std::string>& warnings) {
+void TfrmSell::writeTicketSale(const sale::TicketSale& plan, const mvschema::SalePayKind& pay,
+                               std::vector<std::string>& warnings) {
     using namespace mvschema;
     TdmMain& dm = *dmMain;
     db::Query& sale = dm.qrySell;
@@ -324,14 +361,8 @@ void TfrmSell::writeTicketSale(const sale::TicketSale& plan, std::vector<std::st
     sale.fieldByName("BRONNUMBER").setValue(orNull(plan.bookingNumber));
     edtNumber->setText(QString::fromStdString(plan.blankNumber.value_or("")));
     sale.fieldByName("NOTES").setValue(orNull(plan.notes));
-    db::Query& payTypes = dm.qryPayType;
-    if (const auto row = lookUp(payTypes, "PAYTYPENAME", plan.payTypeName, "форма оплаты", warnings)) {
-        const SalePayKind pay =
-            salePayKind(static_cast<int>(keyOf(payTypes, row, "IDPAYTYPE").toInt64()),
-                        static_cast<int>(keyOf(payTypes, row, "PAYCODE").toInt64()));
-        sale.fieldByName("PAYCODE").setAsInteger(pay.payCode);
-        sale.fieldByName("IDPAYTYPE").setAsInteger(pay.idPayType);
-    }
+    sale.fieldByName("PAYCODE").setAsInteger(pay.payCode);
+    sale.fieldByName("IDPAYTYPE").setAsInteger(pay.idPayType);
     // Shown only: no column keeps the validator.
     edtValidator->QLineEdit::setText(QString::fromStdString(plan.validator.value_or("")));
     setAmount(sale, "PRICE", plan.amounts.price);

@@ -2,12 +2,13 @@
 //
 // The save is one step inside the shared transaction (a savepoint): the sale,
 // its passenger, the route point and the coupon being entered, the tax line
-// being entered and the sale's totals are all stored, or, when any of it
-// fails, none of it is, and the window shows again what the cashier had
-// typed, to be mended and saved again. A save that held is committed at once,
-// retaining the window's datasets, and only then written to the journal: a
-// crash later in the day loses no sale the journal holds, and other desks see
-// it. Every step leaves its progress line in the error log.
+// being entered and the sale's totals are all stored and committed, or, when
+// any of it fails, the commit included, none of it is, and the window shows
+// again what the cashier had typed, to be mended and saved again. Only a
+// commit that held is written to the journal: a crash later in the day loses
+// no sale the journal holds, other desks see it, and a save undone leaves
+// neither a row for a later commit to keep nor a line in the journal. Every
+// step leaves its progress line in the error log.
 
 #include <QApplication>
 
@@ -18,6 +19,7 @@
 #include "platform/ui/field_link.h"
 #include "platform/ui/services.h"
 #include "sale/mv_sell.h"
+#include "sale/refund_sign.h"
 #include "sale/sale_journal.h"
 #include "sale/sale_totals.h"
 #include "sale/sale_window_state.h"
@@ -53,10 +55,13 @@ struct TfrmSell::SavedKeys {
     db::Value couponId;
 };
 
-// The rows being entered when "OK" was pressed, to show them again after an undo.
+// The rows being entered when "OK" was pressed, to show them again after an
+// undo, and what the save changes of the window: the defaults of the next
+// sale and "Расчет", which it ticks to recount.
 struct TfrmSell::EntrySnapshot {
     sale::PendingRow sale, passenger, trace, coupon, taxes;
     sale::SaleDefaults defaults;
+    bool recount = true;
 };
 
 // ---------------------------------------------------------------- the button
@@ -72,7 +77,6 @@ void TfrmSell::btnOKClick() {
     std::string sellDateText;
     SavedKeys keys;
     if (!saveAsOneStep(routeBranch, journal, sellDateText, keys)) return;
-    if (!commitSave()) return;
     if (!routeBranch) writeJournal(journal, sellDateText);
     try {
         reloadSales(keys);
@@ -93,7 +97,22 @@ bool TfrmSell::readyToSave() {
         ui::showMessage("Данные закрыты от редактирования.", "Внимание!");
         return false;
     }
-    return ownBlankAccepted();
+    return refundSignsAccepted() && ownBlankAccepted();
+}
+
+// A refund's fare or tax typed positive would raise the cash the refund
+// lowers: the cashier is told before anything is stored, and mends the sign,
+// the amounts staying as typed. The warning on leaving the payment-order fare
+// looks at the fare alone and is easily never met.
+bool TfrmSell::refundSignsAccepted() {
+    TdmMain& dm = *dmMain;
+    if (!dm.qrySell.active() || !dm.qryCupon.active() ||
+        dm.qrySell.fieldByName("IDOPERATIONTYPE").asInteger() != mvschema::otRefund)
+        return true;
+    const std::string amounts = sale::positiveRefundAmounts(dm.qryCupon);
+    if (amounts.empty()) return true;
+    ui::showMessage("Возвращаемая сумма вводится с минусом\n" + amounts, "Внимание!");
+    return false;
 }
 
 // A sale is never stored on a blank another cashier holds or another sale
@@ -111,8 +130,19 @@ bool TfrmSell::ownBlankAccepted() {
     return !blankChanged || checkSaleBlank(true);
 }
 
-// Everything the save stores, in one savepoint: kept whole, or undone with
-// the entry shown again as typed. False when it was undone (and reported).
+// Everything the save stores, in one savepoint, and the commit that makes
+// it permanent: kept whole for good, or undone with the entry shown again as
+// typed. A commit the database refuses undoes the save like any other
+// failure: left in the shared transaction, the sale would be kept by the next
+// commit of any window, without its journal line, and "OK" again would find
+// it no longer being entered. False when it was undone (and reported).
+//
+// The commit retains the window's datasets. It writes each page the save
+// changed, one synchronous write apiece (a sale must outlive a power cut):
+// the rows of the sale, its passenger, route point, coupon and blank, a leaf
+// of each index a key of theirs enters, the generators, the header and the
+// transaction's state. On a disk those writes, not the save's own work, are
+// most of what "OK" costs.
 bool TfrmSell::saveAsOneStep(bool routeBranch, std::string& journal, std::string& sellDateText,
                              SavedKeys& keys) {
     const EntrySnapshot before = captureEntry();
@@ -126,10 +156,11 @@ bool TfrmSell::saveAsOneStep(bool routeBranch, std::string& journal, std::string
             journal = saveSaleBranch();
         }
         keys = saveCouponAndTotals(routeBranch);
-        step.release();
+        step.commitRetaining();
         return true;
     } catch (const std::exception& e) {
         undoSave(before);
+        ui::showStatus("");
         mvlog::errorLog().writeFailure("сбой сохранения Sell ", e.what());
         // A failed post of the sale row has been reported by the data module.
         if (!m_salePostFailed)
@@ -151,6 +182,9 @@ void TfrmSell::commitTypedText() {
 void TfrmSell::reportMissingEntry() {
     if (dedOperType->text().isEmpty()) stopMessage("Не задана операция!");
     if (dedPayType->text().isEmpty()) stopMessage("Не задана оплата");
+    if (payKindWithoutCode())
+        stopMessage("У вида оплаты \"" + dedPayType->text().toStdString() +
+                    "\" в справочнике не задан тип оплаты: продажа не попала бы ни в одну кассу.");
     if (dxDBLookupEdit2->text().isEmpty()) stopMessage("Не задана точка продажи");
     if (dxDBDateEdit1->isBlank()) stopMessage("Нет даты!");
     const db::Dataset& sale = *dxDBGrid->dataSource()->dataset();
@@ -164,8 +198,16 @@ void TfrmSell::reportMissingEntry() {
 
 bool TfrmSell::entryComplete() const {
     return !dedCommission->text().isEmpty() && !dedOperType->text().isEmpty() &&
-           !dedPayType->text().isEmpty() && !dxDBLookupEdit2->text().isEmpty() &&
-           !dxDBDateEdit1->isBlank();
+           !dedPayType->text().isEmpty() && !payKindWithoutCode() &&
+           !dxDBLookupEdit2->text().isEmpty() && !dxDBDateEdit1->isBlank();
+}
+
+// The pay kind chosen for a sale being entered has no code ("Тип оплаты")
+// in the directory: the sale would keep none, and every cash figure reads
+// the code.
+bool TfrmSell::payKindWithoutCode() const {
+    const db::Dataset& sale = *dxDBGrid->dataSource()->dataset();
+    return sale.editing() && !dedPayType->text().isEmpty() && sale.fieldByName("IDPAYTYPE").isNull();
 }
 
 // A sale of a closed period is kept as it is.
@@ -306,7 +348,8 @@ TfrmSell::EntrySnapshot TfrmSell::captureEntry() const {
             sale::PendingRow::capture(dm.qryTrace, "IDTRACE"),
             sale::PendingRow::capture(dm.qryCupon, "CUPONID"),
             sale::PendingRow::capture(dm.qryTaxes, "IDTAXES"),
-            sale::saleWindowState().LastSaleDefaults};
+            sale::saleWindowState().LastSaleDefaults,
+            CheckBox1->isChecked()};
 }
 
 // The database goes back to where it was before "OK", and the datasets show
@@ -318,6 +361,8 @@ void TfrmSell::undoSave(const EntrySnapshot& before) {
         for (db::Query* d : {&dm.qryCupon, &dm.qryPassenger,
                                &dm.qryTrace, &dm.qryTaxes, &dm.qrySell})
             d->cancel();
+        // Its click recounts a coupon being edited: set while none is.
+        CheckBox1->setChecked(before.recount);
         // Rows stored by the undone step are gone from the database: read
         // the list again, then put the sale back as it was being entered.
         if (dm.qrySell.active()) dm.qrySell.refresh();
@@ -339,24 +384,6 @@ void TfrmSell::undoSave(const EntrySnapshot& before) {
 }
 
 // ---------------------------------------------------------------- after the save
-
-// The saved rows become permanent; the window keeps its rows and state. A
-// failed commit leaves the save in the transaction: "OK" again retries it.
-// The commit writes each page the save changed, one synchronous write apiece
-// (a sale must outlive a power cut): the rows of the sale, its passenger,
-// route point, coupon and blank, a leaf of each index a key of theirs enters,
-// the generators, the header and the transaction's state. On a disk those
-// writes, not the save's own work, are most of what "OK" costs.
-bool TfrmSell::commitSave() {
-    try {
-        dmMain->IBTransactionSell->commitRetaining();
-        return true;
-    } catch (const std::exception& e) {
-        mvlog::errorLog().writeFailure("сбой сохранения Sell ", e.what());
-        stopMessage("Продажа не записана в базу окончательно:\n" + std::string(e.what()));
-        return false;
-    }
-}
 
 // The journal keeps every save; a line it cannot take is reported, never lost unnoticed.
 void TfrmSell::writeJournal(const std::string& line, const std::string& sellDateText) {

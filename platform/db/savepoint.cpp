@@ -49,6 +49,14 @@ void Savepoint::release() {
     m_open = false;
 }
 
+// A commit ends every savepoint of the transaction, so a commit that held
+// leaves nothing to release; one that failed leaves the savepoint in place.
+void Savepoint::commitRetaining() {
+    if (!m_open) throw Error(Error::Category::Usage, "Шаг работы уже завершен");
+    m_transaction.commitRetaining();
+    m_open = false;
+}
+
 void Savepoint::rollback() {
     if (!m_open) return;
     if (m_transaction.active()) {

@@ -12,7 +12,8 @@ class Transaction;
 // transaction wrote since; rollback() undoes exactly that, and so does the
 // destructor of a savepoint neither released nor rolled back (an exception
 // leaving the step). Committing or rolling back the transaction stays with
-// its owner.
+// its owner, but for commitRetaining(): a step that must be kept for good or
+// not at all commits inside itself.
 //
 //     db::Savepoint step(transaction);
 //     ... writes that belong together ...
@@ -34,6 +35,13 @@ public:
     // Undoes what the step wrote; nothing when the step is closed or the
     // transaction has ended since. Throws Error.
     void rollback();
+    // Commits the transaction, retaining it, with the step in it: what the
+    // step (and the transaction before it) wrote is kept for good, and the
+    // step is closed. A commit the database refuses (a rule checked at
+    // commit, a lost connection) throws Error and leaves the step open, so
+    // rollback() or the destructor undoes exactly it and the transaction goes
+    // on as it was before the step.
+    void commitRetaining();
     // Neither released nor rolled back yet.
     bool open() const { return m_open; }
 

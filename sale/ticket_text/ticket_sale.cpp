@@ -1,6 +1,7 @@
 #include "sale/ticket_text/ticket_sale.h"
 
 #include <array>
+#include <utility>
 
 namespace sale {
 namespace {
@@ -72,6 +73,18 @@ std::optional<std::string> cpuiOf(const std::vector<TicketCoupon>& coupons) {
     return cpui;
 }
 
+// The form of payment as the reservation system printed it. The reader
+// writes three of its words in the office's own ("FP CASH" as "НАЛ"); any
+// other text is the system's word as it stood.
+std::optional<std::string> paymentWordOf(const std::optional<std::string>& text) {
+    static const std::pair<const char*, const char*> kReaderWords[] = {
+        {"НАЛ", "CASH"}, {"ПП", "PP"}, {"ВПД", "VPD"}};
+    if (!text) return std::nullopt;
+    for (const auto& [readerWord, systemWord] : kReaderWords)
+        if (*text == readerWord) return std::string(systemWord);
+    return text;
+}
+
 std::vector<TicketRoutePoint> routeOf(const TicketText& page) {
     std::vector<TicketRoutePoint> route;
     if (auto first = value(page, F::city1)) route.push_back({*first, true});
@@ -95,6 +108,7 @@ TicketSale planTicketSale(const TicketText& page) {
     sale.notes = value(page, F::notes);
     sale.validator = value(page, F::validator);
     sale.payTypeName = value(page, F::paytype);
+    sale.paymentWord = paymentWordOf(sale.payTypeName);
 
     sale.amounts = amountsOf(page);
     sale.curs = amount(page, F::tarifval);

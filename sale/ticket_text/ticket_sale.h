@@ -84,6 +84,7 @@ struct TicketSale {
     std::optional<std::string> notes;          // NOTES
     std::optional<std::string> validator;      // shown in the validator box; stored nowhere
     std::optional<std::string> payTypeName;    // a PAYTYPE whose PAYTYPENAME begins with it
+    std::optional<std::string> paymentWord;    // or whose ENGNAME is it: the reservation system's word
     TicketAmounts amounts;                     // the sale's and coupon 1's
     std::optional<double> curs;                // CURS: the fare in its own currency
     std::optional<std::string> currencyCode;   // with curs only: a CURRENCY whose CODECURRENCY begins with it

@@ -16,8 +16,12 @@ insert into OPERATIONTYPE (IDOPERATIONTYPE, OPERATIONNAME) values (7, 'Прод�
 
 /* Pay kinds (TPayType), each under the key equal to its code. The sale
    window compares the names "Наличными", "Наличные + п/п", "Взаимозачет",
-   "ВПД", "Наличные по доверенн" and "Перечисление (п/п)" exactly. */
-insert into PAYTYPE (IDPAYTYPE, PAYTYPENAME, PAYCODE) values (1, 'Наличными', 1);
+   "ВПД", "Наличные по доверенн" and "Перечисление (п/п)" exactly. ENGNAME
+   is the form of payment as the reservation system prints it, by which a
+   ticket read from the clipboard and Pelmora's Amadeus import find the
+   kind; only cash has a word that is certain, the others are the office's
+   to fill in. */
+insert into PAYTYPE (IDPAYTYPE, PAYTYPENAME, PAYCODE, ENGNAME) values (1, 'Наличными', 1, 'CASH');
 insert into PAYTYPE (IDPAYTYPE, PAYTYPENAME, PAYCODE) values (2, 'Перечисление (п/п)', 2);
 insert into PAYTYPE (IDPAYTYPE, PAYTYPENAME, PAYCODE) values (3, 'ВПД', 3);
 insert into PAYTYPE (IDPAYTYPE, PAYTYPENAME, PAYCODE) values (4, 'Взаимозачет', 4);
@@ -25,6 +29,10 @@ insert into PAYTYPE (IDPAYTYPE, PAYTYPENAME, PAYCODE) values (5, 'Наличны
 insert into PAYTYPE (IDPAYTYPE, PAYTYPENAME, PAYCODE) values (6, 'КР', 6);
 insert into PAYTYPE (IDPAYTYPE, PAYTYPENAME, PAYCODE) values (7, 'Наличные + п/п', 7);
 insert into PAYTYPE (IDPAYTYPE, PAYTYPENAME, PAYCODE) values (18, 'Отдельно для аэропорта', 18);
+
+/* The rouble, under its ISO number, so that a fare read from a ticket in
+   roubles ("RUB") finds its currency from the first day. */
+insert into CURRENCY (IDCURRENCY, NAMECURRENCY, CODECURRENCY) values (643, 'Российский рубль', 'RUB');
 
 /* Carriage types (TCarryType). 5 is never written; the generator skips it. */
 insert into CARRYTYPE (IDCARRYTYPE, CARRYTYPENAME) values (1, 'МВЛ');
@@ -237,6 +245,7 @@ insert into MENU (IDMENU, MENUNAME, PARENTMENU, ITEM1, ITEM2, ITEM3) values (135
 /* Generators at the highest fixed key; the blank types' further on. */
 set generator GEN_OPERATIONTYPE_ID to 7;
 set generator GEN_PAYTYPE_ID to 18;
+set generator GEN_CURRENCY_ID to 643;
 set generator GEN_CARRYTYPE_ID to 5;
 set generator GEN_TRAIFF_ID to 3;
 set generator GEN_DOCUMENTTYPE_ID to 1;

@@ -192,6 +192,22 @@ TEST_F(CopyWindowTest, ASourceNumberThatDoesNotCountMakesNoCopy) {
     EXPECT_EQ(dmMain->qryTaxes.state(), db::DatasetState::Insert);
 }
 
+// Copies without a pay kind would count in no cash figure, each of them.
+TEST_F(CopyWindowTest, ASaleWithoutAPayKindMakesNoCopy) {
+    seedOffice();
+    exec("update SELL set IDPAYTYPE = null where IDSELL = 20");
+    exec("insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON) values (50, 1, '0000011', 100)");
+    ASSERT_TRUE(startCompanions(core_test::kCashierLogin, core_test::kCashierPassword));
+    TfrmCopy* copier = openCopier();
+    ASSERT_NE(copier, nullptr);
+    EXPECT_EQ(copier->BitBtn1Click(), 0);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text,
+              "У продажи не задана оплата: задайте ее и сохраните продажу, затем копируйте.");
+    EXPECT_EQ(work("select count(*) from SELL where IDSELL > 100"), (Rows{{"0"}}));
+    EXPECT_EQ(fileText("Export/Sell_10.01.2010.txt"), "");
+}
+
 // The check a sale's blank passes, case by case, in the desk's transaction.
 TEST_F(CopyWindowTest, TheBlankCheckRefusesAnotherCashiersOrAUsedBlankAndMarksAFreeOne) {
     seedOffice();

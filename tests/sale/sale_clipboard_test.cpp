@@ -75,16 +75,14 @@ TEST_F(ClipboardTest, AReservationDisplayMakesItsSaleRowByRow) {
     ASSERT_TRUE(w.BitBtn1->isEnabled());
 
     click(w.BitBtn1);
-    // The pay kind "CASH" is no pay kind of the directory: left empty and told.
-    ASSERT_EQ(services.messages.size(), 1u);
-    EXPECT_EQ(services.messages[0].text,
-              "Продажа создана, но не все коды найдены:\nНет в справочнике: форма оплаты \"CASH\"");
+    // "CASH" is the reservation system's word of the shipped cash kind: every code found.
+    EXPECT_TRUE(services.messages.empty()) << services.messages.front().text;
     const std::string id = saleId();
     EXPECT_EQ(work("select IDOPERATIONTYPE, IDPERSON, IDPLACE, IDTARIFF, IDCARRYTYPE, SELLDATE, IDBSO, "
                    "BSONUMBER, BRONNUMBER, NOTES, PAYCODE, IDPAYTYPE, CPUI, CURS, IDCURRENCY "
                    "from SELL where IDSELL = " + id),
               (Rows{{"1", "100", "8251", "3", "2", thisYear("14.03"), "23", "2412345678", "2BXK4F",
-                     "<null>", "<null>", "<null>", "FV", "100", "1"}}));
+                     "<null>", "1", "1", "FV", "100", "1"}}));
     EXPECT_EQ(work("select PRICE, TAXRU, FUEL, CKS, ITOGO, VSEGOSPASS from SELL where IDSELL = " + id),
               (Rows{{"9200", "300", "450", "150", "10220", "10220"}}));
     EXPECT_EQ(work("select CUPONNUMBER, AIRID, DATEDEPART, FLIGHT, TARIF_CODE, STO, PRICE, TAXRU, "
@@ -126,14 +124,14 @@ TEST_F(ClipboardTest, AnElectronicTicketMakesTwoCouponsAndItsOtherTaxes) {
     // The data module's word on the tax code "XT", then what was not found.
     std::vector<std::string> texts;
     for (const auto& m : services.messages) texts.push_back(m.text);
+    // "НАЛ" is the reader's word for "FP CASH": the shipped cash kind.
     EXPECT_EQ(texts, (std::vector<std::string>{
                          "таксы ХТ не существует.",
                          "Продажа создана, но не все коды найдены:\n"
-                         "Нет в справочнике: форма оплаты \"НАЛ\"\n"
                          "Нет в справочнике: авиакомпания \"UT\""}));
     EXPECT_EQ(work("select SELLDATE, IDBSO, BSONUMBER, PAYCODE, CPUI, PRICE, TAXRU, FUEL, CKS, "
                    "VSEGOSPASS from SELL where IDSELL = " + id),
-              (Rows{{thisYear("14.03"), "<null>", "4212412345678", "<null>", "FF", "5000", "300",
+              (Rows{{thisYear("14.03"), "<null>", "4212412345678", "1", "FF", "5000", "300",
                      "450", "200", "5950"}}));
     EXPECT_EQ(work("select CUPONNUMBER, AIRID, DATEDEPART, FLIGHT, STO, PRICE from CUPON where SELLID = " +
                    id + " order by CUPONNUMBER"),
@@ -173,12 +171,62 @@ TEST_F(ClipboardTest, ASaleBeingEnteredByHandIsNeitherStoredNorLost) {
     EXPECT_TRUE(w.BitBtn1->isEnabled());
 }
 
+// A sale without a pay kind counts in no cash figure: none is made until the
+// cashier writes one the directory knows, the page kept as read.
+struct NoPayKindCase {
+    const char* fixture;
+    std::string told;  // what the box says first
+};
+
+class NoPayKindTest : public ClipboardTest, public ::testing::WithParamInterface<NoPayKindCase> {
+    // The office's cheque kind, its code ("Тип оплаты") not given.
+    void officeRows() override {
+        exec("insert into PAYTYPE (IDPAYTYPE, PAYTYPENAME, ENGNAME) values (20, 'Чек', 'CHECK')");
+    }
+};
+
+const NoPayKindCase kNoPayKind[] = {
+    {"receipt_issue_one_segment.txt", "Продажа не создана: в билете не указана форма оплаты."},
+    // "FP PP/...", read as "ПП": a word no shipped kind carries.
+    {"eticket_foreign_fare.txt", "Продажа не создана: формы оплаты \"ПП\" нет в справочнике видов оплаты."},
+    {"reservation_four_segments.txt",
+     "Продажа не создана: у вида оплаты \"Чек\" в справочнике не задан тип оплаты."},
+};
+
+TEST_P(NoPayKindTest, MakesNoSaleUntilTheCashierWritesOne) {
+    TfrmSell& w = *window;
+    stockBlanks({"2412345600"}, core_test::kCashierPerson, 1);
+    read(GetParam().fixture);
+    const QString number = field(TicketField::number);
+    click(w.BitBtn1);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text,
+              GetParam().told + "\nВпишите в поле \"paytype\" вид оплаты (начало его названия или его "
+                                "название в Amadeus) и нажмите \"Ввести\" снова.");
+    EXPECT_EQ(services.messages[0].caption, "Внимание!");
+    EXPECT_EQ(count("SELL"), "0");
+    EXPECT_EQ(field(TicketField::number), number);
+    EXPECT_TRUE(w.BitBtn1->isEnabled());
+
+    typeInto(w.ticketEdit(TicketField::paytype), "Перечисление");
+    click(w.BitBtn1);
+    EXPECT_EQ(work("select PAYCODE, IDPAYTYPE from SELL"), (Rows{{"2", "2"}}));
+    EXPECT_FALSE(w.BitBtn1->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Clipboard, NoPayKindTest, ::testing::ValuesIn(kNoPayKind),
+                         [](const auto& info) {
+                             const std::string file = info.param.fixture;
+                             return file.substr(0, file.find('.'));
+                         });
+
 // The shipped blank types are named by airline code, not by ticket prefix: a
 // ticket whose prefix is an airline's lands on that airline's fixed type, so
 // it counts in the airline's letters and registers.
 TEST_F(ClipboardTest, ATicketLandsOnTheFixedBlankTypeOfTheAirlineOfItsPrefix) {
     stockBlanks({"2412345600"}, core_test::kCashierPerson, 1);
     read("reservation_four_segments.txt");  // 555, Аэрофлот's prefix in the shipped list
+    typeInto(window->ticketEdit(TicketField::paytype), "CASH");  // the display shows no payment
     click(window->BitBtn1);
     EXPECT_EQ(work("select IDBSO, BSONUMBER from SELL where IDSELL = " + saleId()), (Rows{{"1", "2412345600"}}));
     for (const auto& m : services.messages) EXPECT_EQ(m.text.find("тип БСО"), std::string::npos) << m.text;

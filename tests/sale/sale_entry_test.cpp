@@ -434,6 +434,34 @@ TEST_P(MissingEntryTest, EachMissingValueIsReportedAndNothingIsStored) {
 INSTANTIATE_TEST_SUITE_P(Checks, MissingEntryTest, ::testing::ValuesIn(kMissing),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// An office's pay kind without its code ("Тип оплаты"): a sale would keep no
+// pay kind and count in no cash figure.
+class PayKindWithoutCodeTest : public SaleEntryTest {
+protected:
+    void SetUp() override {
+        prepareDatabase();
+        exec("insert into PAYTYPE (IDPAYTYPE, PAYTYPENAME) values (20, 'Карта')");
+        SaleEntryTest::SetUp();
+    }
+};
+
+TEST_F(PayKindWithoutCodeTest, IsToldAtOkAndNothingIsStored) {
+    TfrmSell& w = *window;
+    startSale(w, "Продажа", "Карта", QDate(2010, 1, 10));
+    click(w.btnOK);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text,
+              "У вида оплаты \"Карта\" в справочнике не задан тип оплаты: продажа не попала бы ни в одну "
+              "кассу.");
+    EXPECT_EQ(work("select count(*) from SELL").at(0).at(0), "0");
+    EXPECT_EQ(dmMain->qrySell.state(), db::DatasetState::Insert);
+
+    choose(w.dedPayType, "Наличными");
+    click(w.btnOK);
+    EXPECT_EQ(services.messages.size(), 1u) << services.messages.back().text;
+    EXPECT_EQ(query("select PAYCODE, IDPAYTYPE from SELL"), (Rows{{"1", "1"}}));
+}
+
 TEST_F(SaleEntryTest, ASaleNotBeingEnteredWithAnEmptyPlaceSavesNothingAndSaysNothing) {
     // A sale of the day, stored without a place.
     TfrmSell& w = *window;
@@ -542,6 +570,68 @@ TEST_P(SaveFailureTest, LeavesNothingBehindAndTheEntryCanBeMendedAndSavedAgain) 
 INSTANTIATE_TEST_SUITE_P(Refused, SaveFailureTest, ::testing::ValuesIn(kFailures),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The database refuses the commit of the sale noted "ОТКАЗ", once: the
+// generator counts outside every transaction, so the refusal is not undone
+// with the commit it refused.
+class CommitRefusedOnceTest : public SaleEntryTest {
+protected:
+    void SetUp() override {
+        prepareDatabase();
+        exec("create exception E_REFUSED 'фиксация отклонена'");
+        exec("create generator G_REFUSALS");
+        exec("create trigger T_REFUSE_ONCE on transaction commit as begin "
+             "if (exists(select 1 from SELL where NOTES = 'ОТКАЗ')) then "
+             "if (gen_id(G_REFUSALS, 1) = 1) then exception E_REFUSED; end");
+        SaleEntryTest::SetUp();
+    }
+};
+
+TEST_F(CommitRefusedOnceTest, OkAgainStoresTheSaleOnceWithOneJournalLine) {
+    TfrmSell& w = *window;
+    startSale(w, "Продажа", "Наличными", QDate(2010, 1, 10));
+    enterTicket("ПЕТРОВ П.П.", "5551234567", "BR1");
+    enterCoupon({"SU", QDate(2010, 1, 20), "77", "Y", "5", "1000", "200", "", "", "", ""});
+    toPage(w.TabSheet2);
+    typeInto(w.edtNotes, "ОТКАЗ");
+    w.CheckBox1->click();  // "Расчет" off: the save ticks it, the undo gives it back
+    toPage(w.TabSheet1);
+    click(w.btnOK);
+
+    ASSERT_EQ(services.messages.size(), 1u);
+    const std::string told = services.messages[0].text;
+    EXPECT_EQ(told.rfind("Продажа не сохранена, в базу ничего не записано:", 0), 0u) << told;
+    EXPECT_NE(told.find("фиксация отклонена"), std::string::npos) << told;
+    EXPECT_NE(newLogLines().find("- сбой сохранения Sell "), std::string::npos);
+    // Nothing of it is left: not in the shared transaction, which any later
+    // commit would keep, not for another desk, not in the journal.
+    for (const char* table : {"SELL", "CUPON", "PASSENGER"}) {
+        EXPECT_EQ(work(std::string("select count(*) from ") + table).at(0).at(0), "0") << table;
+        EXPECT_EQ(query(std::string("select count(*) from ") + table).at(0).at(0), "0") << table;
+    }
+    EXPECT_EQ(fileText("Export/Sell_10.01.2010.txt"), "");
+    EXPECT_EQ(sale::saleWindowState().LastSaleDefaults.person, 0);
+    EXPECT_FALSE(w.CheckBox1->isChecked());
+    EXPECT_EQ(services.statusLines.back(), "");
+    // The entry as typed, still being entered.
+    EXPECT_EQ(dmMain->qrySell.state(), db::DatasetState::Insert);
+    EXPECT_EQ(w.edtNumber->text(), "5551234567");
+    EXPECT_EQ(w.edtPasName->text(), "ПЕТРОВ П.П.");
+    EXPECT_EQ(dmMain->qryCupon.fieldByName("PRICE").asString(), "1000");
+
+    services.messages.clear();
+    click(w.btnOK);
+    EXPECT_TRUE(services.messages.empty()) << services.messages.front().text;
+    // Committed once, seen from another connection; one line in the journal.
+    EXPECT_EQ(query("select count(*), max(BSONUMBER), max(ITOGO) from SELL"),
+              (Rows{{"1", "5551234567", "1200"}}));
+    EXPECT_EQ(query("select count(*) from CUPON"), (Rows{{"1"}}));
+    EXPECT_EQ(query("select count(*) from PASSENGER"), (Rows{{"1"}}));
+    const std::string journal = fileText("Export/Sell_10.01.2010.txt");
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), '\n'), 1) << journal;
+    EXPECT_EQ(journal.rfind(saleId() + "\t", 0), 0u) << journal;
+    EXPECT_EQ(dmMain->qrySell.state(), db::DatasetState::Browse);
+}
+
 // ---------------------------------------------------------------- the route branch
 
 TEST_F(SaleEntryTest, EnterOnTheRouteCitySavesThePointAndTheTotalsWithoutAJournalLine) {
@@ -645,6 +735,109 @@ TEST_F(SaleEntryTest, RefundWarnings) {
     ASSERT_EQ(services.messages.size(), 2u);
     EXPECT_EQ(services.messages[1].text, "Возвращаемая сумма вводится с минусом");
     EXPECT_EQ(dmMain->qryCupon.fieldByName("COMMISION").asString(), "0");
+}
+
+// ---------------------------------------------------------------- a refund's signs at OK
+
+// The amounts of a refund's coupon, typed as the cashier types them; an
+// empty one is left alone.
+struct RefundCoupon {
+    QString price, taxRu, agsP, fine;
+};
+
+struct RefundSignCase {
+    const char* name;
+    QString payKind;
+    std::vector<RefundCoupon> coupons;
+    std::string warning;  // after the refund's own warning; "" when OK saves
+};
+
+void PrintTo(const RefundSignCase& c, std::ostream* out) { *out << c.name; }
+
+class RefundSignTest : public SaleEntryTest {
+protected:
+    // Focus, replace the text, and Enter in the edit itself, as a cashier ends an entry.
+    void typeAndEnter(QWidget* edit, const QString& text) {
+        focus(edit);
+        if (auto* line = qobject_cast<QLineEdit*>(edit)) line->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        typeText(edit, text);
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+    // The coupon's amounts on the page "Оплата"; the last one typed is ended with Enter.
+    void enterAmounts(const RefundCoupon& c, bool enterAtTheEnd) {
+        TfrmSell& w = *window;
+        toPage(w.TabSheet2);
+        std::vector<std::pair<QWidget*, QString>> typed;
+        for (const auto& amount : {std::pair<QWidget*, QString>{w.dedPrice, c.price},
+                                   {w.cedTakcaRU, c.taxRu}, {w.dedAGSPP, c.agsP}, {w.edtFine, c.fine}})
+            if (!amount.second.isEmpty()) typed.push_back(amount);
+        for (size_t i = 0; i < typed.size(); ++i) {
+            ASSERT_TRUE(typed[i].first->isVisible()) << typed[i].first->objectName().toStdString();
+            if (enterAtTheEnd && i + 1 == typed.size())
+                typeAndEnter(typed[i].first, typed[i].second);
+            else
+                typeInto(typed[i].first, typed[i].second);
+        }
+    }
+};
+
+class RefundSignCaseTest : public RefundSignTest,
+                           public ::testing::WithParamInterface<RefundSignCase> {};
+
+// The fine is what the office keeps of a refund: positive by design, it
+// lowers what the passenger gets back (a refund of 10500 with a fine of
+// 1000 gives back 9500).
+const RefundSignCase kRefundSigns[] = {
+    {"FareAndTaxTypedPositive", "Наличными", {{"10000", "500", "", "1000"}}, "Купон 1: Тариф, ТаксаRU"},
+    {"AFineAloneIsPositive", "Наличными", {{"-10000", "-500", "", "1000"}}, ""},
+    {"ThePaymentOrderPart", "Наличные + п/п", {{"-10000", "-500", "300", ""}}, "Купон 1: АГС п/п"},
+    {"ASecondCouponStoredBeforeOk", "Наличными", {{"-10000", "-500", "", ""}, {"3000", "", "", ""}},
+     "Купон 2: Тариф"},
+};
+
+TEST_P(RefundSignCaseTest, OkWarnsBeforeAnythingIsStoredAndKeepsTheAmountsAsTyped) {
+    const RefundSignCase& c = GetParam();
+    TfrmSell& w = *window;
+    startSale(w, "Возврат", c.payKind, QDate(2010, 1, 10));
+    for (size_t n = 0; n < c.coupons.size(); ++n) {
+        if (n > 0) {
+            toPage(w.TabSheet1);
+            ASSERT_TRUE(w.DBNavigator1->click(Nav::Insert));  // stores the coupon before
+        }
+        enterAmounts(c.coupons[n], n + 1 == c.coupons.size());
+    }
+
+    if (c.warning.empty()) {
+        EXPECT_TRUE(services.messages.empty()) << services.messages.front().text;
+        EXPECT_EQ(query("select PRICE, TAXRU, FINE, VSEGOSPASS from SELL"),
+                  (Rows{{"-10000", "-500", "1000", "-9500"}}));
+        return;
+    }
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text, "Возвращаемая сумма вводится с минусом\n" + c.warning);
+    EXPECT_EQ(services.messages[0].caption, "Внимание!");
+    EXPECT_EQ(work("select count(*) from SELL").at(0).at(0), "0");
+    EXPECT_EQ(dmMain->qrySell.state(), db::DatasetState::Insert);
+    const RefundCoupon& last = c.coupons.back();
+    EXPECT_EQ(dmMain->qryCupon.fieldByName("PRICE").asString(), last.price.toStdString()) << "as typed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Refunds, RefundSignCaseTest, ::testing::ValuesIn(kRefundSigns),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The refund, mended after the warning: stored with the signs the
+// cash counts by.
+TEST_F(RefundSignTest, MendedAfterTheWarningTheRefundLowersTheCash) {
+    TfrmSell& w = *window;
+    startSale(w, "Возврат", "Наличными", QDate(2010, 1, 10));
+    enterAmounts({"10000", "500", "", "1000"}, true);
+    ASSERT_EQ(services.messages.size(), 1u);
+    enterAmounts({"-10000", "-500", "", ""}, true);
+    EXPECT_EQ(services.messages.size(), 1u) << services.messages.back().text;
+    EXPECT_EQ(query("select PRICE, TAXRU, FINE, VSEGOSPASS from SELL"),
+              (Rows{{"-10000", "-500", "1000", "-9500"}}));
 }
 
 }  // namespace

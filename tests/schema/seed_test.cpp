@@ -39,6 +39,11 @@ TEST_F(SeedTest, FixedDirectoryRows) {
          {{"1", "1", "Наличными"}, {"2", "2", "Перечисление (п/п)"}, {"3", "3", "ВПД"},
           {"4", "4", "Взаимозачет"}, {"5", "5", "Наличные по доверенн"}, {"6", "6", "КР"},
           {"7", "7", "Наличные + п/п"}, {"18", "18", "Отдельно для аэропорта"}}},
+        // The reservation system's words a ticket is read with: certain for
+        // cash and the rouble alone.
+        {"select IDPAYTYPE, ENGNAME from PAYTYPE where ENGNAME is not null", {{"1", "CASH"}}},
+        {"select IDCURRENCY, NAMECURRENCY, CODECURRENCY from CURRENCY",
+         {{"643", "Российский рубль", "RUB"}}},
         {"select IDCARRYTYPE, CARRYTYPENAME from CARRYTYPE order by 1",
          {{"1", "МВЛ"}, {"2", "ВВЛ"}, {"3", "ИНТ"}}},
         {"select IDTARIFFTYPE from TARIFFTYPE order by 1", {{"1"}, {"2"}, {"3"}}},
@@ -116,6 +121,7 @@ TEST_F(SeedTest, MenuRowsMatchTheMainMenuPositions) {
 TEST_F(SeedTest, GeneratorsStandAboveTheFixedKeys) {
     EXPECT_EQ(conn->nextGeneratorValue("GEN_PERSON_ID"), 11);
     EXPECT_EQ(conn->nextGeneratorValue("GEN_PAYTYPE_ID"), 19);
+    EXPECT_EQ(conn->nextGeneratorValue("GEN_CURRENCY_ID"), 644);
     // Nor the report settings' default blank types (23, 44).
     EXPECT_EQ(conn->nextGeneratorValue("GEN_BSO_ID"), 101);
     EXPECT_EQ(conn->nextGeneratorValue("GEN_CARRYTYPE_ID"), 6) << "5 is reserved";

@@ -104,4 +104,42 @@ TEST_F(SavepointTest, AStepCutShortByTheTransactionsEndIsClosedQuietly) {
     EXPECT_EQ(rows(), "1,");
 }
 
+// A step that commits inside itself is kept for good; a commit the database
+// refuses leaves the step to be undone, and the transaction goes on.
+TEST_F(SavepointTest, ACommitInsideTheStepKeepsItOrLeavesItToBeUndone) {
+    {
+        db::Transaction t(*conn);
+        for (const char* sql :
+             {"create exception E_REFUSED 'refused'", "create generator G_REFUSALS",
+              // A row 99 in the committing transaction is refused, the first time only.
+              "create trigger T_REFUSE_ONCE on transaction commit as begin "
+              "if (exists(select 1 from T where ID = 99)) then "
+              "if (gen_id(G_REFUSALS, 1) = 1) then exception E_REFUSED; end"})
+            db::Statement(t, sql).execute();
+        t.commit();
+    }
+    insert(1);
+    {
+        db::Savepoint step(work());
+        insert(99);
+        EXPECT_THROW(step.commitRetaining(), db::Error);
+        EXPECT_TRUE(step.open());
+    }
+    EXPECT_TRUE(work().active());
+    EXPECT_EQ(rows(), "1,") << "the step alone is undone";
+    {
+        db::Savepoint step(work());
+        insert(99);
+        step.commitRetaining();
+        EXPECT_FALSE(step.open());
+        EXPECT_THROW(step.commitRetaining(), db::Error) << "a closed step commits nothing";
+    }
+    EXPECT_TRUE(work().active()) << "retained";
+    db::Transaction other(*conn);
+    db::Statement seen(other, "select count(*) from T");
+    seen.execute();
+    ASSERT_TRUE(seen.fetch());
+    EXPECT_EQ(seen.getInt64(0), 2) << "both rows are committed";
+}
+
 }  // namespace

@@ -128,6 +128,7 @@ TEST(TicketSale, ElectronicDisplays) {
     EXPECT_EQ(rouble.amounts.fuel, 450);
     EXPECT_EQ(rouble.amounts.price, 5000);
     EXPECT_EQ(rouble.payTypeName, "НАЛ");
+    EXPECT_EQ(rouble.paymentWord, "CASH") << "as the reservation system printed it";
     EXPECT_EQ(rouble.blankTypeName, std::nullopt);
     EXPECT_EQ(rouble.blankNumber, "4212412345678");
     ASSERT_EQ(rouble.coupons.size(), 2u);
@@ -141,6 +142,7 @@ TEST(TicketSale, ElectronicDisplays) {
     EXPECT_EQ(foreign.amounts.price, 12300);
     EXPECT_EQ(foreign.passenger.firmName, "ООО РОМАШКА");
     EXPECT_EQ(foreign.payTypeName, "ПП");
+    EXPECT_EQ(foreign.paymentWord, "PP");
     EXPECT_EQ(foreign.tax, std::nullopt);
 
     // "RU " as the last line leaves the other taxes filled but empty: no tax row.
