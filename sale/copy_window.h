@@ -10,8 +10,8 @@
 // checked, its coupons, route and taxes; then its line goes to the sale
 // journal. A blank the check refuses (held by another cashier, already sold,
 // not in stock and not to be added) stops the copying with a message; the
-// copies made before it stay. Nothing is committed here: the sale window's
-// closing commits.
+// copies made before it stay. Each copy is committed once it has held, and
+// only then written to the journal.
 //
 // What a copy takes from its source: every stored column of the sale, by
 // name, its amounts as they stand (not recounted from the coupons), except its key, passenger, firm, blank number (the source's plus the
