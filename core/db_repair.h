@@ -35,9 +35,9 @@ std::optional<std::string> otherUserOfDatabase(db::Connection& connection,
 // "Корректировка базы (Fix) ", opens dmMain->qryBSOOrder when closed, and for
 // each row of vTmp, vTmp1, vTmpK95 in turn sets IDSELL of the blank with the
 // row's IDBSOORDER to the row's SELLS, through qryBSOOrder: a blank that
-// qryBSOOrder does not hold is skipped. Nothing is committed; the changes
-// wait for the shared transaction's next commit. A failure stops the repair
-// (rows posted before stay posted), is logged ("- сбой Fix ") and shown.
+// qryBSOOrder does not hold is skipped. Each link is committed by its post,
+// as every post is. A failure stops the repair (the blanks linked before stay
+// linked), is logged ("- сбой Fix ") and shown.
 // Throws only what the user services and the rights check throw.
 void runBlankLinkRepair(TfrmMain& main);
 

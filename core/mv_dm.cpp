@@ -5,6 +5,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "platform/db/savepoint.h"
 #include "platform/ui/db_login_dialog.h"
 #include "platform/ini/ini_file.h"
 #include "platform/log/error_log.h"
@@ -66,6 +67,23 @@ TdmMain::~TdmMain() {
 }
 
 const std::string& TdmMain::LogLine() const { return mvlog::errorLog().lastLine(); }
+
+void TdmMain::commitWork() {
+    db::Transaction* work = IBTransactionSell.get();
+    if (!work || !work->active() || db::Savepoint::openIn(*work) || saleBeingEntered()) return;
+    try {
+        work->commitRetaining();
+    } catch (const db::Error& e) {
+        mvlog::errorLog().writeFailure("сбой записи в базу ", e.what());
+        throw db::Error(e.category(), "Изменения не записаны в базу окончательно: " + e.message(),
+                        e.sqlCode(), e.gdsCode(), e.sql());
+    }
+}
+
+bool TdmMain::saleBeingEntered() const {
+    return qrySell.state() == db::DatasetState::Insert ||
+           (qrySell.state() == db::DatasetState::Edit && qrySell.modified());
+}
 
 std::filesystem::path TdmMain::defaultDatabaseFile() const {
     return m_options.settingsFile.parent_path() / kDefaultDatabaseName;

@@ -299,6 +299,24 @@ public:
     std::string UpdateVersionPage;  // [Update] VersionPage: the version text's address
     std::string UpdateDownloadPage; // [Update] DownloadPage: shown in the update notice
 
+    // ---- work made permanent ------------------------------------------------
+    // What a window posts or deletes becomes permanent at once, and other
+    // desks and programs see it, as a sale does at its OK: the shared
+    // transaction is committed retaining its datasets. Every post and delete
+    // of the module's datasets calls this; code that writes through
+    // statements, or in a step, calls it once its work has held. It waits
+    // while a step is open in the transaction (the step's owner calls it when
+    // the step has held) and while a sale is being entered, whose OK, drop or
+    // window close commits what was posted meanwhile: a commit now would make
+    // the blanks the sale's checks marked, and the rows copied for it,
+    // permanent before the sale itself. A failed commit is written to the
+    // error log and thrown (the category kept); the work stays posted.
+    void commitWork();
+    // A sale is open for entry in the sale window: a new sale not saved yet,
+    // or a stored one with unsaved changes. What its checks write for it is
+    // its own until its OK or its drop.
+    bool saleBeingEntered() const;
+
     // ---- dataset events -----------------------------------------------------
     // BeforeOpen of qryTrace: opens qryCity, the source of the route lookups.
     void qryTraceBeforeOpen(db::Dataset& dataset);

@@ -8,8 +8,17 @@
 #include "schema/fixed_ids.h"
 
 void TdmMain::bindEvents() {
+    for (const auto& entry : m_datasets) {
+        entry.second->setAfterPost([this](db::Dataset&) { commitWork(); });
+        entry.second->setAfterDelete([this](db::Dataset&) { commitWork(); });
+    }
     qryTrace.setBeforeOpen([this](db::Dataset& d) { qryTraceBeforeOpen(d); });
-    qryTrace.setAfterPost([this](db::Dataset& d) { qryTraceAfterPost(d); });
+    // The carriage type first: a point that changes it belongs to the sale
+    // being edited, and waits for the sale's OK.
+    qryTrace.setAfterPost([this](db::Dataset& d) {
+        qryTraceAfterPost(d);
+        commitWork();
+    });
     qrySell.setBeforeInsert([this](db::Dataset& d) { qrySellBeforeInsert(d); });
     qrySell.setOnPostError([this](db::Dataset& d, const db::Error& e) { qrySellPostError(d, e); });
     qryBSOOrder.setBeforePost([this](db::Dataset& d) { qryBSOOrderBeforePost(d); });

@@ -61,11 +61,10 @@ void TfrmMain::writeLoginRecord() {
     log.insert();
     log.fieldByName("DateIn").setAsDateTime(core::loginStamp().time);
     log.fieldByName("IDUsers").setAsInteger(dm.LoginUser->id);
+    // Committed by the post, as every post is: the other desks count the
+    // open login records before a repair that no one else may work during.
     log.post();
     m_loginRecordId = log.fieldByName("IDUSERLOG").asInteger();
-    // Committed at once (the datasets stay open): the other desks count the
-    // open login records before a repair that no one else may work during.
-    dm.IBTransactionSell->commitRetaining();
 }
 
 void TfrmMain::applyMenuSwitches() {

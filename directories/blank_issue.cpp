@@ -176,6 +176,7 @@ void TfrmBSOOrderMove::issue() {
         directories::openCustodyRow(dm, blank, cashier, date);
     }
     savepoint.release();
+    dm.commitWork();
 }
 
 bool TfrmBSOOrderMove::chosenBlankIsFree(std::int64_t blankId) {

@@ -146,6 +146,7 @@ bool TfrmBSOOrderMoveTo::transfer() {
         directories::openCustodyRow(dm, blank, receiver.toInt64(), date);
     }
     savepoint.release();
+    dm.commitWork();
     // The custody rows closed by their keys are read again.
     directories::reopen(dm.qryBSOLog);
     return true;

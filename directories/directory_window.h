@@ -5,7 +5,7 @@
 // first, columns, navigator buttons); the windows with behaviour of their own
 // derive from it and override what differs.
 //
-// Nothing here commits: a posted row belongs to the shared transaction.
+// A row posted or deleted here is committed at once by the data module.
 
 #include <QVBoxLayout>
 #include <QWidget>

@@ -113,6 +113,7 @@ void TfrmPeriodLock::btnOKClick() {
     ui::BusyCursor busy;
     runUpdate("SELL", "SELLDATE", m_kind.salesFailure);
     runUpdate("BSOORDER", "BSODATAOUT", m_kind.blanksFailure);
+    dmMain->commitWork();
 }
 
 // Sets the flag on the rows of `table` whose `dateColumn` lies in the range,

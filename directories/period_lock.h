@@ -3,8 +3,7 @@
 // CLOSED on every sale of a date range (by SELLDATE) and on every blank
 // issued in it (by BSODATAOUT): 1 closes, 0 opens. The lock concerns all
 // cashiers at once; the database refuses changes to closed rows (see
-// schema/sql/60_period_lock.sql). Nothing is committed here: the flags wait
-// in the shared transaction for its next commit point.
+// schema/sql/60_period_lock.sql). What OK wrote is committed at once.
 //
 // Only a user whose role may use the dialog's menu item ("System" >
 // "Закрыть период" / "Открыть период", by the rights of USERMENU) may run

@@ -1,7 +1,7 @@
 #pragma once
 // TfrmWorkDays, "Табель": the cashiers' working days (WORKDAYS), a plain
-// list kept by hand through the shared dataset qryWorkDays. Nothing is
-// committed here; posted rows wait for the next commit point.
+// list kept by hand through the shared dataset qryWorkDays; a posted row is
+// committed at once.
 
 #include "platform/ui/bound_controls.h"
 #include "platform/ui/child_window.h"

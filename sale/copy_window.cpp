@@ -155,6 +155,8 @@ void makeCopy(TdmMain& dm, const Source& source, int ordinal) {
         undoCopy(dm);
         throw;
     }
+    // Permanent before the journal names it, as a sale is.
+    dm.commitWork();
     const std::filesystem::path file = sale::journalFile(std::filesystem::current_path(), dateText);
     try {
         sale::appendJournalLine(file, line);

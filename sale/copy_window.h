@@ -11,8 +11,8 @@
 // journal. A blank the check refuses (held by another cashier, already sold,
 // not in stock and not to be added) stops the copying with a message; the
 // copies made before it stay. A sale without a pay kind is not copied: its
-// copies would count in no cash figure. Nothing is committed here: the sale
-// window's closing commits.
+// copies would count in no cash figure. Each copy is committed once it has
+// held, and only then written to the journal.
 //
 // What a copy takes from its source: every stored column of the sale, by
 // name, its amounts as they stand (not recounted from the coupons), except its key, passenger, firm, blank number (the source's plus the

@@ -5,7 +5,7 @@
 // Each field is an edit named as the field that shows its own name until a
 // read fills it; the cashier sees and may correct every value. "Ввести" makes
 // the sale, its coupons, tax line, passenger (and firm) and route as one
-// step: all of it or nothing. It takes each code the text gave from its
+// step: all of it or nothing, committed at once. It takes each code the text gave from its
 // directory; a code the directory does not know leaves the column empty and
 // is told, never the key of whatever row happened to be current. The pay
 // kind alone is a must: a sale without one counts in no cash figure, so
@@ -278,8 +278,8 @@ void TfrmSell::BitBtn1Click() {
     }
 }
 
-// The sale as one step in the shared transaction. False when nothing was
-// made (the cashier has been told why).
+// The sale as one step in the shared transaction, committed once it has
+// held. False when nothing was made (the cashier has been told why).
 bool TfrmSell::makeSaleFromTicket(const sale::TicketSale& plan, std::vector<std::string>& warnings) {
     TdmMain& dm = *dmMain;
     db::Query& sale = dm.qrySell;
@@ -302,16 +302,21 @@ bool TfrmSell::makeSaleFromTicket(const sale::TicketSale& plan, std::vector<std:
     if (sale.editing()) sale.cancel();
     if (!sale.active()) loadDaySales();
 
+    bool made = false;
     try {
         db::Savepoint step(*dm.IBTransactionSell);
         writeTicketSale(plan, pay, warnings);
         step.release();
-        return true;
+        made = true;
     } catch (const BlankRefused&) {
     } catch (const std::exception& e) {
         mvlog::errorLog().writeFailure("сбой ввода продажи из буфера ", e.what());
         ui::showMessage("Продажа не создана, в базу ничего не записано:\n" + std::string(e.what()),
                         kAttention, ui::Buttons::Ok, ui::Icon::Error);
+    }
+    if (made) {
+        dm.commitWork();
+        return true;
     }
     try {
         for (db::Query* d : {&dm.qryCupon, &dm.qryPassenger, &dm.qryTrace, &dm.qryTaxes,

@@ -253,6 +253,9 @@ void TfrmSell::dropPendingEntry() {
     for (db::Query* d : {&dm.qryCupon, &dm.qryPassenger, &dm.qryTrace, &dm.qryTaxes, &sale})
         d->cancel();
     if (unsaved && !saleId.isNull()) sale::dropRowsOfUnsavedSale(*dm.IBTransactionSell, saleId);
+    // Its blanks free again, and what other windows posted while it was
+    // being entered, are permanent now.
+    dm.commitWork();
 }
 
 // ---------------------------------------------------------------- other numbers

@@ -401,6 +401,7 @@ void TfrmSellBuh::BitBtn1Click() {
         return;
     }
     ui::showStatus("");
+    dm.commitWork();
     try {
         qrySell.close();
         showTicket(saleId, couponId);

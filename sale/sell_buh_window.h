@@ -9,7 +9,7 @@
 // disturbs a sale window at work on the shared ones. "Сохранить" is its one
 // write: the chosen ticket's current coupon is recounted by the sale
 // window's rule and the sale's totals follow from its coupons, as a save in
-// the sale window sets them; nothing is committed here.
+// the sale window sets them, committed at once.
 
 #include "platform/db/data_source.h"
 #include "platform/db/query.h"

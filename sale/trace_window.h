@@ -3,8 +3,9 @@
 // the current sale, one city each, edited on the data module's route
 // dataset, so the sale window's route grid shows every change at once. Each
 // stored point sets off the route's rule that derives the sale's carriage
-// type from its cities. Nothing is committed here; the sale window's closing
-// commits.
+// type from its cities. A stored point is committed at once; one of a sale
+// being entered, or one that changed the sale's carriage type, belongs to
+// that sale and is committed with its OK.
 //
 // Opening or returning to the editor starts a new point unless one is being
 // entered; "OK" stores the point being entered (a new one with the current

@@ -785,6 +785,7 @@ void Dataset::deleteRecord() {
     m_eof = m_rows.empty();
     notifyRowsChanged();
     notifyMoved();
+    if (m_afterDelete) m_afterDelete(*this);
 }
 
 }  // namespace db

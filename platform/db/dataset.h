@@ -127,6 +127,8 @@ public:
     void setBeforeInsert(Handler handler) { m_beforeInsert = std::move(handler); }
     void setBeforePost(Handler handler) { m_beforePost = std::move(handler); }
     void setAfterPost(Handler handler) { m_afterPost = std::move(handler); }
+    // Runs once a stored row has been deleted (not when a new row is only dropped).
+    void setAfterDelete(Handler handler) { m_afterDelete = std::move(handler); }
     void setOnPostError(ErrorHandler handler) { m_onPostError = std::move(handler); }
     // Runs after every move of the current row (see recordMoved()).
     void setAfterScroll(Handler handler) { m_afterScroll = std::move(handler); }
@@ -227,8 +229,8 @@ public:
     void post();
     // Drops the pending insert or edit; nothing in browse state.
     void cancel();
-    // Deletes the current row through the update object (a row being
-    // inserted is only dropped). Throws on an empty dataset.
+    // Deletes the current row through the update object, then AfterDelete
+    // (a row being inserted is only dropped). Throws on an empty dataset.
     void deleteRecord();
     // Posts a modified pending row, drops an unmodified one.
     void checkBrowseMode();
@@ -306,7 +308,8 @@ private:
     DataSource* m_master = nullptr;
     std::unique_ptr<MasterLink> m_masterLink;
 
-    Handler m_beforeOpen, m_beforeInsert, m_beforePost, m_afterPost, m_afterScroll, m_onLeavePending;
+    Handler m_beforeOpen, m_beforeInsert, m_beforePost, m_afterPost, m_afterDelete, m_afterScroll,
+        m_onLeavePending;
     ErrorHandler m_onPostError;
     ObserverList<DatasetObserver> m_observers;
 

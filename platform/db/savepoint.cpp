@@ -1,6 +1,9 @@
 #include "platform/db/savepoint.h"
 
+#include <algorithm>
 #include <atomic>
+#include <mutex>
+#include <vector>
 
 #include "platform/db/database.h"
 
@@ -12,12 +15,23 @@ std::string nextName() {
     return "MV_STEP_" + std::to_string(++counter);
 }
 
+// The transaction of every open step, once per step.
+struct OpenSteps {
+    std::mutex lock;
+    std::vector<const Transaction*> transactions;
+};
+
+OpenSteps& openSteps() {
+    static OpenSteps steps;
+    return steps;
+}
+
 }  // namespace
 
 Savepoint::Savepoint(Transaction& transaction) : m_transaction(transaction), m_name(nextName()) {
     m_transaction.ensureActive();
     run("SAVEPOINT " + m_name);
-    m_open = true;
+    setOpen(true);
 }
 
 Savepoint::~Savepoint() {
@@ -33,6 +47,26 @@ Savepoint::~Savepoint() {
         } catch (...) {
         }
     }
+    if (m_open) setOpen(false);
+}
+
+bool Savepoint::openIn(const Transaction& transaction) {
+    OpenSteps& steps = openSteps();
+    std::lock_guard<std::mutex> guard(steps.lock);
+    return std::find(steps.transactions.begin(), steps.transactions.end(), &transaction) !=
+           steps.transactions.end();
+}
+
+void Savepoint::setOpen(bool open) {
+    m_open = open;
+    OpenSteps& steps = openSteps();
+    std::lock_guard<std::mutex> guard(steps.lock);
+    if (open) {
+        steps.transactions.push_back(&m_transaction);
+        return;
+    }
+    const auto own = std::find(steps.transactions.begin(), steps.transactions.end(), &m_transaction);
+    if (own != steps.transactions.end()) steps.transactions.erase(own);
 }
 
 void Savepoint::run(const std::string& sql) {
@@ -46,7 +80,7 @@ void Savepoint::release() {
     if (!m_open) return;
     // A transaction ended inside the step took the savepoint with it.
     if (m_transaction.active()) run("RELEASE SAVEPOINT " + m_name + " ONLY");
-    m_open = false;
+    setOpen(false);
 }
 
 // A commit ends every savepoint of the transaction, so a commit that held
@@ -54,17 +88,17 @@ void Savepoint::release() {
 void Savepoint::commitRetaining() {
     if (!m_open) throw Error(Error::Category::Usage, "Шаг работы уже завершен");
     m_transaction.commitRetaining();
-    m_open = false;
+    setOpen(false);
 }
 
 void Savepoint::rollback() {
     if (!m_open) return;
     if (m_transaction.active()) {
         run("ROLLBACK TO SAVEPOINT " + m_name);
-        m_open = false;
+        setOpen(false);
         run("RELEASE SAVEPOINT " + m_name + " ONLY");
     }
-    m_open = false;
+    if (m_open) setOpen(false);
 }
 
 }  // namespace db

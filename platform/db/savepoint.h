@@ -44,9 +44,14 @@ public:
     void commitRetaining();
     // Neither released nor rolled back yet.
     bool open() const { return m_open; }
+    // Whether a step is open in `transaction`: a commit now would make its
+    // half permanent, so the transaction's owner leaves the commit to the
+    // step's owner, once the step has held.
+    static bool openIn(const Transaction& transaction);
 
 private:
     void run(const std::string& sql);
+    void setOpen(bool open);
 
     Transaction& m_transaction;
     std::string m_name;  // unique in the process, so steps may nest

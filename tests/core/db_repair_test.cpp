@@ -66,15 +66,15 @@ protected:
 
 using Links = std::vector<std::string>;
 
-TEST_F(BlankLinkRepairTest, EachViewLinksItsBlanksThroughTheBlankStockAndNothingIsCommitted) {
+TEST_F(BlankLinkRepairTest, EachViewLinksItsBlanksThroughTheBlankStockAndEachLinkIsCommitted) {
     ASSERT_TRUE(startWithBrokenLinks());
     ASSERT_TRUE(click("Fix1"));
     EXPECT_TRUE(services.messages.empty());
     EXPECT_EQ(services.busyDepth, 0);
     EXPECT_EQ(linksInTheProgram(), (Links{"2", "3", "4", "<null>", "1"}))
         << "blank 23 is not among the stock's rows: skipped";
-    EXPECT_EQ(committedLinks(), (Links{"<null>", "999", "<null>", "<null>", "1"}))
-        << "the changes wait for the shared transaction";
+    EXPECT_EQ(committedLinks(), (Links{"2", "3", "4", "<null>", "1"}))
+        << "another desk sees the repaired links at once";
     EXPECT_EQ(logAfterStamp(), "Корректировка базы (Fix)  \n\r");
 }
 

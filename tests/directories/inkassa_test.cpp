@@ -1,6 +1,6 @@
 // Cash movements: entered through the navigator and the edit panel, posted
-// by OK, committed when the window closes; a row still being edited is not
-// lost without asking. The working-day table beside it.
+// and committed by OK; closing the window is a commit point too; a row still
+// being edited is not lost without asking. The working-day table beside it.
 #include <QPointer>
 #include <QTest>
 
@@ -31,7 +31,7 @@ protected:
     const Rows kTyped{{"100", "20.01.2010", "250,5", "2", "101", "<null>"}};
 };
 
-TEST_F(InkassaTest, OkPostsTheMovementAndClosingTheWindowCommitsIt) {
+TEST_F(InkassaTest, OkPostsAndCommitsTheMovementAndClosingTheWindowCommits) {
     startAs(kAdminLogin, kAdminPassword);
     QPointer<TfrmInkassa> w = open<TfrmInkassa>();
     ASSERT_TRUE(w);
@@ -49,7 +49,7 @@ TEST_F(InkassaTest, OkPostsTheMovementAndClosingTheWindowCommitsIt) {
         << "the generator's next key at once";
     w->btnOK->click();
     EXPECT_EQ(dm().qryInkassa.state(), db::DatasetState::Browse);
-    EXPECT_TRUE(newMovements().empty()) << "posted, not committed yet";
+    EXPECT_EQ(newMovements(), kTyped) << "committed by OK: another desk sees it";
 
     w->closeWindow();
     settle();
@@ -73,7 +73,7 @@ TEST_F(InkassaTest, ClosingWithARowBeingEditedAsksWhatToDoWithIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         startAs(kAdminLogin, kAdminPassword);
-        // A working day posted in another window is committed all the same.
+        // A working day posted in another window is committed by its own OK.
         QPointer<TfrmWorkDays> days = open<TfrmWorkDays>();
         ASSERT_TRUE(days->DBNavigator1->click(Nav::Insert));
         days->ledPerson->setKeyValue(kPetrov);
@@ -92,7 +92,7 @@ TEST_F(InkassaTest, ClosingWithARowBeingEditedAsksWhatToDoWithIt) {
         EXPECT_EQ(services.messages[0].buttons, ui::Buttons::YesNoCancel);
         EXPECT_EQ(static_cast<bool>(w), !c.closes);
         EXPECT_EQ(newMovements(), c.rowKept ? kTyped : Rows{});
-        EXPECT_EQ(query("select count(*) from WORKDAYS").at(0).at(0), c.closes ? "4" : "3");
+        EXPECT_EQ(query("select count(*) from WORKDAYS").at(0).at(0), "4");
         if (!c.closes) {
             EXPECT_EQ(dm().qryInkassa.state(), db::DatasetState::Insert) << "still there to finish";
         }

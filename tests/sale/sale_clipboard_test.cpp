@@ -100,6 +100,10 @@ TEST_F(ClipboardTest, AReservationDisplayMakesItsSaleRowByRow) {
               (Rows{{"1"}, {"4"}}));
     // The blank is the cashier's and now this sale's.
     EXPECT_EQ(work("select IDSELL from BSOORDER where NUMBER = '2412345678'"), (Rows{{id}}));
+    // Committed at once: another desk sees the sale and its blank.
+    EXPECT_EQ(query("select s.IDSELL from SELL s join BSOORDER o on o.IDSELL = s.IDSELL "
+                    "where o.NUMBER = '2412345678'"),
+              (Rows{{id}}));
     EXPECT_EQ(sale::saleWindowState().LastCouponNumber, 1);
 
     // One text, one sale: cleared, and "Ввести" waits for the next read.

@@ -313,7 +313,12 @@ TEST_F(DatasetTest, AppendDeleteAndRefresh) {
     Query q(work.get());
     q.setUpdateObject(&upd);
     q.sql().add("select * from SELL order by IDSELL");
+    std::vector<std::string> deleted;  // what AfterDelete found current
+    q.setAfterDelete([&](db::Dataset& d) { deleted.push_back(d.fieldByName("IDSELL").asString()); });
     q.open();
+    q.append();
+    q.deleteRecord();  // a new row is only dropped
+    EXPECT_TRUE(deleted.empty());
     q.append();
     EXPECT_EQ(q.currentIndex(), 3);
     q.fieldByName("IDSELL").setAsInteger(9);
@@ -325,6 +330,7 @@ TEST_F(DatasetTest, AppendDeleteAndRefresh) {
     EXPECT_EQ(q.fieldByName("IDSELL").asInteger(), 3) << "the next row becomes current";
     EXPECT_EQ(q.recordCount(), 3u);
     EXPECT_EQ(scalar("select count(*) from SELL where IDSELL = 2"), "0");
+    EXPECT_EQ(deleted, std::vector<std::string>{"3"}) << "after the row is gone";
 
     // Refresh reads the rows again and keeps the row number.
     {

@@ -92,6 +92,36 @@ TEST_F(SavepointTest, StepsNestAndStartTheTransaction) {
     EXPECT_EQ(rows(), "1,3,");
 }
 
+// The owner of a longer transaction asks before a commit would cut a step short.
+TEST_F(SavepointTest, AStepIsKnownOpenInItsTransactionUntilItEnds) {
+    db::Transaction other(*conn);
+    EXPECT_FALSE(db::Savepoint::openIn(work()));
+    {
+        db::Savepoint outer(work());
+        EXPECT_TRUE(db::Savepoint::openIn(work()));
+        EXPECT_FALSE(db::Savepoint::openIn(other)) << "a step belongs to its own transaction";
+        {
+            db::Savepoint inner(work());
+            inner.release();
+        }
+        EXPECT_TRUE(db::Savepoint::openIn(work())) << "the outer step is still open";
+        outer.rollback();
+        EXPECT_FALSE(db::Savepoint::openIn(work()));
+    }
+    try {
+        db::Savepoint step(work());
+        throw std::runtime_error("a post refused");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(db::Savepoint::openIn(work())) << "undone by the exception";
+    {
+        db::Savepoint step(work());
+        work().commit();
+        EXPECT_TRUE(db::Savepoint::openIn(work())) << "until its owner ends it";
+    }
+    EXPECT_FALSE(db::Savepoint::openIn(work()));
+}
+
 TEST_F(SavepointTest, AStepCutShortByTheTransactionsEndIsClosedQuietly) {
     db::Savepoint step(work());
     insert(1);
@@ -132,6 +162,7 @@ TEST_F(SavepointTest, ACommitInsideTheStepKeepsItOrLeavesItToBeUndone) {
         insert(99);
         step.commitRetaining();
         EXPECT_FALSE(step.open());
+        EXPECT_FALSE(db::Savepoint::openIn(work())) << "the transaction's owner may commit again";
         EXPECT_THROW(step.commitRetaining(), db::Error) << "a closed step commits nothing";
     }
     EXPECT_TRUE(work().active()) << "retained";
