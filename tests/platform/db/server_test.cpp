@@ -140,6 +140,9 @@ TEST_F(RestartServerTest, TheNextSaleIsStoredOverTheNewLinkAndNothingHalfDone) {
     db::Query list(&work);
     list.sql().add("select ID from T");
     list.open();
+    // A report reads in a transaction of its own on the same connection.
+    Transaction report(desk, db::Isolation::SnapshotReadOnly);
+    Statement count(report, "select count(*) from T");
 
     sell.setParam(0, db::Value(2LL));  // the first sale, kept at its OK
     sell.setParam(1, db::Value(10.0));
@@ -171,6 +174,7 @@ TEST_F(RestartServerTest, TheNextSaleIsStoredOverTheNewLinkAndNothingHalfDone) {
         EXPECT_TRUE(desk.lost()) << "a failed try leaves the link lost, to be tried again";
         EXPECT_FALSE(work.active()) << "the open work ended as the server ended it";
         EXPECT_FALSE(list.active()) << "a dataset closed with it, dropping what it held";
+        EXPECT_FALSE(report.active());
         stopped.start();
     }
     desk.reconnect();
@@ -178,6 +182,10 @@ TEST_F(RestartServerTest, TheNextSaleIsStoredOverTheNewLinkAndNothingHalfDone) {
     list.open();  // reopened as after a commit
     list.last();
     EXPECT_EQ(list.recordCount(), 2u);
+    count.execute();  // the report's statement and transaction, over the new link
+    ASSERT_TRUE(count.fetch());
+    EXPECT_EQ(count.getInt64(0), 2);
+    count.closeCursor();
 
     sell.setParam(0, db::Value(4LL));  // the same statement, prepared again under the new link
     sell.setParam(1, db::Value(30.0));
