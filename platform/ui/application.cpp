@@ -110,6 +110,12 @@ bool Application::stopRequested() {
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     bool handled = false;
+    // Qt's own threads (the network's) deliver their events here too; the
+    // user's actions are those of the user-interface thread alone.
+    if (QThread::currentThread() != thread()) {
+        runHandler([&] { handled = QApplication::notify(receiver, event); });
+        return handled;
+    }
     ++m_eventDepth;
     runHandler([&] { handled = QApplication::notify(receiver, event); });
     --m_eventDepth;
