@@ -423,6 +423,11 @@ TEST_F(SaleRestartServerTest, AfterARestartTheUserIsToldReconnectsAndTheNextSale
               (Rows{{"5551234567"}, {"5551234568"}}));
     EXPECT_EQ(onServer("select count(*) from CUPON"), (Rows{{"2"}}));
     EXPECT_EQ(onServer("select count(*) from PASSENGER"), (Rows{{"2"}}));
+
+    w->closeWindow();  // closing commits over the new link too
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(services.messages.empty()) << services.messages.front().text;
+    EXPECT_TRUE(openSaleWindow()) << "and the window opens again";
 }
 
 TEST_F(SaleRestartServerTest, WhileTheServerIsDownTheUserMayRetryOrEndTheProgram) {
