@@ -5,7 +5,12 @@
 #include <iostream>
 #include <system_error>
 
+#include <QApplication>
+
+#include "core/app_control.h"
+#include "core/mv_main.h"
 #include "platform/db/savepoint.h"
+#include "platform/ui/application.h"
 #include "platform/ui/db_login_dialog.h"
 #include "platform/ini/ini_file.h"
 #include "platform/log/error_log.h"
@@ -155,6 +160,62 @@ void TdmMain::connect() {
     IBTransactionSell = std::make_unique<db::Transaction>(IBDatabase.connection());
     for (auto& entry : m_datasets) entry.second->setTransaction(IBTransactionSell.get());
     IBTransactionSell->ensureActive();
+    // The loss may be found deep inside any window's work, which then ends
+    // with its own message; the user is asked once that action is over.
+    IBDatabase.connection().setLostHandler([] {
+        ui::Application::afterEvent([] {
+            if (dmMain) dmMain->connectionLost();
+        });
+    });
+}
+
+// ---------------------------------------------------------------- a lost connection
+
+void TdmMain::reconnect() {
+    IBDatabase.connection().reconnect();
+    IBTransactionSell->ensureActive();
+}
+
+namespace {
+
+constexpr const char* kEndOrRetry = "\n\n«Нет» завершит работу программы.";
+
+}  // namespace
+
+void TdmMain::connectionLost() {
+    db::Connection& link = IBDatabase.connection();
+    if (!link.lost()) return;
+    mvlog::errorLog().writeFailure("потеряна связь с базой данных ", link.lostReason());
+    std::string text = "Связь с базой данных потеряна: " + link.lostReason() +
+                       "\n\nНесохраненная работа в базу не записана: сервер ее отменил. "
+                       "После подключения введите ее снова.\n\nПодключиться к базе данных снова?" +
+                       kEndOrRetry;
+    while (ui::showMessage(text, "", ui::Buttons::YesNo, ui::Icon::Warning) == ui::Answer::Yes) {
+        try {
+            reconnect();
+        } catch (const std::exception& e) {
+            mvlog::errorLog().writeFailure("сбой подключения к базе данных ", e.what());
+            text = "Не удалось подключиться к базе данных:\n" + std::string(e.what()) +
+                   "\n\nСервер базы данных еще недоступен. Повторить попытку?" + kEndOrRetry;
+            continue;
+        }
+        if (frmMain) frmMain->reactivateChild();
+        ui::showStatus("Связь с базой данных восстановлена");
+        return;
+    }
+    endWithoutConnection();
+}
+
+// Without its database the program can do nothing: what the lost link held
+// is let go, so no window asks to keep work that is gone, and the exit
+// routine runs as at "Выход".
+void TdmMain::endWithoutConnection() {
+    IBDatabase.connection().abandon();
+    ui::showMessage("Без связи с базой данных программа работать не может и будет закрыта.\n"
+                    "Запустите ее снова, когда база данных станет доступна.",
+                    "", ui::Buttons::Ok, ui::Icon::Error);
+    core::requestTermination(1);
+    QApplication::closeAllWindows();
 }
 
 // The embedded database the settings name is made on its first start, with

@@ -73,6 +73,23 @@ public:
     // user services throw.
     bool DataModuleCreate();
 
+    // ---- a lost connection --------------------------------------------------
+    // Attaches the connection again after its link was lost and starts
+    // IBTransactionSell anew. Every dataset has been closed, dropping what it
+    // held unposted: the server rolled back the open work, so none of it may
+    // be posted over the new link. Throws db::Error (Category::Connection)
+    // while the database still cannot be reached.
+    void reconnect();
+    // What the user meets once the action that found the link lost is over
+    // (the connection's lost handler queues it): a box naming the loss,
+    // saying that nothing unsaved was stored, and offering to connect again
+    // or to end the program. Connected again, the active window reopens its
+    // rows; while the database cannot be reached, a box says so and offers
+    // another try; ending shows why, asks the program to end with code 1 and
+    // closes every window (the main window runs its exit routine). Nothing
+    // when the link is not lost. Throws only what the user services throw.
+    void connectionLost();
+
     const Options& options() const { return m_options; }
     // The database file used when the settings name none: "Morvel.fdb"
     // beside the settings file. It is opened when there, never made.
@@ -362,6 +379,7 @@ private:
     void readNumberSetting(const ini::IniFile& settings, const char* section, const char* key,
                            int defaultValue, int& field, bool onlyWhenPresent);
     void connect();
+    void endWithoutConnection();
     void makeMissingDatabase();
     bool fail(const std::string& description, const std::string& message);
     // A box during the start-up, shown without the start-up's hourglass.

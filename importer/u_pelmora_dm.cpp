@@ -46,7 +46,14 @@ void TDataModule2::connect() {
 }
 
 db::Connection& TDataModule2::connection() {
-    if (!m_connection) connect();
+    if (!m_connection) {
+        connect();
+    } else if (m_connection->lost()) {
+        // A link lost under an earlier step (the server restarted) is made
+        // anew for the next: each step runs whole in a transaction of its
+        // own, so the one the loss cut off stored nothing.
+        m_connection->reconnect();
+    }
     return *m_connection;
 }
 

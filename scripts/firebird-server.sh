@@ -36,13 +36,34 @@ SQL
   echo "export MORVEL_TEST_SERVER_PASSWORD=$password"
 }
 
+# Waits (at most 20 s) until the process $1 has ended.
+wait_gone() {
+  for _ in $(seq 1 100); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.2
+  done
+}
+
 stop() {
   if [ -f "$pidfile" ]; then
-    kill "$(cat "$pidfile")" 2>/dev/null || true
+    # The pid file names the server; its guard ends with it and then removes
+    # the file. Both are waited for: a server started right after must not
+    # lose its pid file to the old guard, nor (-forever) be raced by it.
+    server=$(cat "$pidfile")
+    guard=$(ps -o ppid= -p "$server" 2>/dev/null | tr -d ' ' || true)
+    kill "$server" 2>/dev/null || true
+    wait_gone "$server"
+    if [ -n "$guard" ] && [ "$(ps -o comm= -p "$guard" 2>/dev/null)" = fbguard ]; then
+      wait_gone "$guard"
+    fi
     rm -f "$pidfile"
   fi
   # fbguard ends its firebird child when it is stopped; make sure.
   pkill -u firebird -x firebird 2>/dev/null || true
+  for _ in $(seq 1 100); do
+    port_open || break
+    sleep 0.2
+  done
 }
 
 case "${1:-}" in

@@ -92,6 +92,8 @@ Error::Category categorize(long gds) {
             return Error::Category::Syntax;
         case isc_io_error:
         case isc_network_error:
+        case isc_net_read_err:
+        case isc_net_write_err:
         case isc_net_connect_err:
         case isc_login:
         case isc_bad_db_format:
@@ -253,15 +255,17 @@ bool isServerName(const std::string& database) {
 
 // ---------------------------------------------------------------- Connection
 
-Connection::Connection(const ConnectionParams& params) : m_params(params) {
-    if (!isServerName(params.database)) prepareEmbeddedAccess(params.database);
-    auto dpb = buildDpb(params, false);
+Connection::Connection(const ConnectionParams& params) : m_params(params) { attach(); }
+
+void Connection::attach() {
+    if (!isServerName(m_params.database)) prepareEmbeddedAccess(m_params.database);
+    auto dpb = buildDpb(m_params, false);
     auto* st = status();
     EngineThreadsShielded shielded;
     try {
         Firebird::IProvider* provider = master()->getDispatcher();
         try {
-            m_attachment = provider->attachDatabase(st, params.database.c_str(),
+            m_attachment = provider->attachDatabase(st, m_params.database.c_str(),
                                                     static_cast<unsigned>(dpb.size()), dpb.data());
         } catch (...) {
             provider->release();
@@ -299,6 +303,7 @@ std::unique_ptr<Connection> Connection::create(const ConnectionParams& params) {
 }
 
 Connection::~Connection() {
+    if (lost()) abandon();
     for (Transaction* t : m_transactions) {
         if (t->active()) {
             try {
@@ -313,7 +318,13 @@ Connection::~Connection() {
     detach();
 }
 
+// A lost link has nothing left to commit: the server rolled it all back,
+// and the user was told when the loss was found.
 void Connection::close() {
+    if (lost()) {
+        abandon();
+        return;
+    }
     for (Transaction* t : m_transactions)
         if (t->active()) t->commit();
     detach();
@@ -333,6 +344,12 @@ void Connection::dropDatabase() {
 
 void Connection::detach() {
     if (!m_attachment) return;
+    if (lost()) {
+        // The server ended it already; a call over the broken link would only fail.
+        m_attachment->release();
+        m_attachment = nullptr;
+        return;
+    }
     auto* st = status();
     try {
         m_attachment->detach(st);
@@ -344,8 +361,52 @@ void Connection::detach() {
 }
 
 Firebird::IAttachment* Connection::attachment() const {
+    if (lost()) throw lostError();
     if (!m_attachment) throw Error(Error::Category::Connection, "Нет соединения с базой данных");
     return m_attachment;
+}
+
+// ------------------------------------------------------------ a lost link
+
+std::string Connection::lostReason() const {
+    std::lock_guard lock(m_lostMutex);
+    return m_lostReason;
+}
+
+void Connection::setLostHandler(std::function<void()> handler) { m_lostHandler = std::move(handler); }
+
+Error Connection::lostError() const {
+    return Error(Error::Category::Connection, "Связь с базой данных потеряна: " + lostReason(), -902);
+}
+
+// An input/output error of an embedded file (a disk failing, a lock file
+// refused) is the machine's trouble, not a broken link: reattaching cures nothing.
+Error Connection::failed(Error error) {
+    if (error.category() != Error::Category::Connection || error.gdsCode() == isc_io_error ||
+        !m_attachment)
+        return error;
+    if (!m_lost.load()) {
+        {
+            std::lock_guard lock(m_lostMutex);
+            m_lostReason = error.message();
+        }
+        if (!m_lost.exchange(true) && m_lostHandler) m_lostHandler();
+    }
+    return lostError().withSql(error.sql());
+}
+
+void Connection::abandon() {
+    for (Transaction* t : m_transactions) t->dropLostHandle();
+    if (m_attachment) m_attachment->release();
+    m_attachment = nullptr;
+}
+
+void Connection::reconnect() {
+    m_lost.store(true);  // nothing goes over the old link any more
+    abandon();
+    attach();
+    ++m_generation;
+    m_lost.store(false);
 }
 
 std::int64_t Connection::nextGeneratorValue(const std::string& generator, std::int64_t step) {
@@ -371,6 +432,10 @@ Transaction::Transaction(Connection& connection, Isolation isolation)
 }
 
 Transaction::~Transaction() {
+    if (m_handle && m_connection.lost()) {
+        m_handle->release();
+        m_handle = nullptr;
+    }
     if (m_handle) {
         auto* st = status();
         try {
@@ -385,6 +450,13 @@ Transaction::~Transaction() {
 }
 
 void Transaction::forgetConnection() { m_handle = nullptr; }
+
+void Transaction::dropLostHandle() {
+    if (!m_handle) return;
+    m_handle->release();
+    m_handle = nullptr;
+    notify(Event::RolledBack);
+}
 
 void Transaction::start() {
     if (m_handle) throw Error(Error::Category::Usage, "Транзакция уже активна");
@@ -407,7 +479,7 @@ void Transaction::start() {
         m_handle = m_connection.attachment()->startTransaction(st, static_cast<unsigned>(tpb.size()),
                                                                tpb.data());
     } catch (const FbException& e) {
-        throw toError(e);
+        throw m_connection.failed(toError(e));
     }
 }
 
@@ -417,11 +489,12 @@ void Transaction::ensureActive() {
 
 void Transaction::commit() {
     if (!m_handle) throw Error(Error::Category::Usage, "Транзакция не активна");
+    if (m_connection.lost()) throw m_connection.lostError();
     auto* st = status();
     try {
         m_handle->commit(st);
     } catch (const FbException& e) {
-        throw toError(e);
+        throw m_connection.failed(toError(e));
     }
     m_handle = nullptr;
     notify(Event::Committed);
@@ -429,21 +502,32 @@ void Transaction::commit() {
 
 void Transaction::commitRetaining() {
     if (!m_handle) throw Error(Error::Category::Usage, "Транзакция не активна");
+    if (m_connection.lost()) throw m_connection.lostError();
     auto* st = status();
     try {
         m_handle->commitRetaining(st);
     } catch (const FbException& e) {
-        throw toError(e);
+        throw m_connection.failed(toError(e));
     }
 }
 
+// Over a lost link the server has rolled back already: the rollback holds.
 void Transaction::rollback() {
     if (!m_handle) throw Error(Error::Category::Usage, "Транзакция не активна");
+    if (m_connection.lost()) {
+        dropLostHandle();
+        return;
+    }
     auto* st = status();
     try {
         m_handle->rollback(st);
     } catch (const FbException& e) {
-        throw toError(e);
+        Error error = m_connection.failed(toError(e));
+        if (m_connection.lost()) {
+            dropLostHandle();
+            return;
+        }
+        throw error;
     }
     m_handle = nullptr;
     notify(Event::RolledBack);
@@ -482,32 +566,58 @@ Statement::Statement(Transaction& transaction, const std::string& sql, bool scan
         m_placeToParam.push_back(index);
     }
     m_values.resize(m_paramNames.size());
+    m_parsedText = std::move(parsed.text);
+    prepare();
+}
 
-    transaction.ensureActive();
+void Statement::prepare() {
+    m_transaction.ensureActive();
+    Connection& connection = m_transaction.connection();
     auto* st = status();
     try {
-        m_statement = transaction.connection().attachment()->prepare(
-            st, transaction.handle(), static_cast<unsigned>(parsed.text.size()),
-            parsed.text.c_str(), kSqlDialect, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        m_statement = connection.attachment()->prepare(
+            st, m_transaction.handle(), static_cast<unsigned>(m_parsedText.size()),
+            m_parsedText.c_str(), kSqlDialect, Firebird::IStatement::PREPARE_PREFETCH_METADATA);
+        m_generation = connection.generation();
         m_type = m_statement->getType(st);
         m_inMeta = m_statement->getInputMetadata(st);
         m_outMeta = m_statement->getOutputMetadata(st);
         if (m_inMeta->getCount(st) != m_placeToParam.size())
             throw Error(Error::Category::Usage, "число параметров не совпадает с текстом запроса", 0,
-                        0, sql);
+                        0, m_sql);
         describeOutput();
     } catch (const FbException& e) {
         release();
-        throw toError(e, sql);
+        throw connection.failed(toError(e, m_sql));
     } catch (...) {
         release();
         throw;
     }
 }
 
+// A statement lives on over a reconnection (a dataset keeps its select and
+// its update statements for the whole run): the old attachment's statement
+// is let go and the same text prepared under the new one.
+void Statement::prepareForThisAttachment() {
+    const Connection& connection = m_transaction.connection();
+    if (connection.lost()) throw connection.lostError().withSql(m_sql);
+    if (m_statement && m_generation == connection.generation()) return;
+    release();
+    prepare();
+}
+
 Statement::~Statement() { release(); }
 
 void Statement::release() {
+    // What was prepared over a link that is gone is only let go: a call over
+    // it would fail, and the server has forgotten it.
+    const Connection& connection = m_transaction.connection();
+    if (connection.lost() || m_generation != connection.generation()) {
+        if (m_cursor) m_cursor->release();
+        if (m_statement) m_statement->release();
+        m_cursor = nullptr;
+        m_statement = nullptr;
+    }
     auto* st = status();
     try {
         if (m_cursor) m_cursor->close(st);
@@ -536,6 +646,7 @@ void Statement::describeOutput() {
     const unsigned count = m_outMeta->getCount(st);
     m_outBuffer.assign(m_outMeta->getMessageLength(st), 0);
     m_columns.clear();
+    for (auto* list : {&m_offsets, &m_nullOffsets, &m_charsets, &m_byteLengths}) list->clear();
     for (unsigned i = 0; i < count; ++i) {
         Column c;
         c.name = m_outMeta->getAlias(st, i);
@@ -722,6 +833,7 @@ void Statement::buildInput() {
 void Statement::execute() {
     closeCursor();
     m_transaction.ensureActive();
+    prepareForThisAttachment();
     auto* st = status();
     try {
         buildInput();
@@ -735,7 +847,7 @@ void Statement::execute() {
             m_hasRow = !m_columns.empty();
         }
     } catch (const FbException& e) {
-        throw toError(e, m_sql);
+        throw m_transaction.connection().failed(toError(e, m_sql));
     }
 }
 
@@ -746,6 +858,8 @@ bool Statement::fetch() {
         m_hasRow = false;
         return had;
     }
+    const Connection& connection = m_transaction.connection();
+    if (connection.lost()) throw connection.lostError().withSql(m_sql);
     auto* st = status();
     try {
         if (m_cursor->fetchNext(st, m_outBuffer.data()) == Firebird::IStatus::RESULT_OK) {
@@ -753,7 +867,7 @@ bool Statement::fetch() {
             return true;
         }
     } catch (const FbException& e) {
-        throw toError(e, m_sql);
+        throw m_transaction.connection().failed(toError(e, m_sql));
     }
     closeCursor();
     return false;
@@ -762,6 +876,11 @@ bool Statement::fetch() {
 void Statement::closeCursor() {
     m_hasRow = false;
     if (!m_cursor) return;
+    if (m_transaction.connection().lost()) {
+        m_cursor->release();
+        m_cursor = nullptr;
+        return;
+    }
     auto* st = status();
     try {
         m_cursor->close(st);
@@ -777,7 +896,7 @@ std::int64_t Statement::rowsAffected() const {
     try {
         return static_cast<std::int64_t>(m_statement->getAffectedRecords(st));
     } catch (const FbException& e) {
-        throw toError(e, m_sql);
+        throw m_transaction.connection().failed(toError(e, m_sql));
     }
 }
 
@@ -882,7 +1001,7 @@ std::string readBlobText(Transaction& transaction, const unsigned char* data, co
         blob->close(st);
         return out;
     } catch (const FbException& e) {
-        throw toError(e, sql);
+        throw transaction.connection().failed(toError(e, sql));
     }
 }
 

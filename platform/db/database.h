@@ -9,9 +9,11 @@
 //
 // Every failure throws db::Error carrying Firebird's own message and SQL code.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -66,16 +68,55 @@ public:
     // plain identifier: it comes from the program's own lists.
     std::int64_t nextGeneratorValue(const std::string& generator, std::int64_t step = 1);
 
+    // ---- a lost link ----------------------------------------------------
+    // The link to the database broke under this connection (the server was
+    // stopped or restarted, the network went down, the attachment was shut
+    // down). The server has then rolled back every open transaction of it.
+    // From the failure that found it on, every call fails at once with
+    // Category::Connection and a text that says so ("Связь с базой данных
+    // потеряна: ..."), never half-doing anything, until reconnect().
+    bool lost() const { return m_lost.load(); }
+    // The server's own words of the failure that found the link lost.
+    std::string lostReason() const;
+    // Runs once each time the link is found lost, on the thread whose call
+    // found it, before that call's error is thrown. Must not throw.
+    void setLostHandler(std::function<void()> handler);
+    // Lets go of what a lost link held: every transaction of the connection
+    // ends as rolled back (its listeners hear it, so datasets close and drop
+    // what they held unposted), the attachment is released. The connection
+    // stays lost until reconnect(). Never throws.
+    void abandon();
+    // Attaches again with the same parameters: abandon() first, then a new
+    // attachment; statements prepared before prepare themselves again at
+    // their next execute. The transactions are not started. Throws Error
+    // (Category::Connection) when the database still cannot be reached: the
+    // connection then stays lost, and reconnect() may be tried again.
+    void reconnect();
+    // Counts the attachments this connection made; a statement prepared
+    // under an earlier one prepares itself again.
+    unsigned generation() const { return m_generation; }
+
     Firebird::IAttachment* attachment() const;  // for the layer's own use
+    // The error to throw for a failed call on this connection; one that
+    // shows the link broken marks the connection lost (for the layer's own use).
+    Error failed(Error error);
 
 private:
     friend class Transaction;
+    friend class Statement;
     Connection(const ConnectionParams& params, Firebird::IAttachment* attachment);
+    void attach();
     void detach();
+    Error lostError() const;
 
     ConnectionParams m_params;
     Firebird::IAttachment* m_attachment = nullptr;
     std::vector<Transaction*> m_transactions;
+    std::atomic<bool> m_lost{false};
+    mutable std::mutex m_lostMutex;  // a report's fetching thread may find the loss
+    std::string m_lostReason;
+    std::function<void()> m_lostHandler;
+    unsigned m_generation = 1;
 };
 
 // How a transaction sees other desks' work.
@@ -119,6 +160,9 @@ private:
     friend class Connection;
     void notify(Event event);
     void forgetConnection();
+    // The transaction's link is gone: its handle is let go, and it counts
+    // as rolled back (the server rolled it back).
+    void dropLostHandle();
 
     Connection& m_connection;
     Isolation m_isolation;
@@ -193,12 +237,17 @@ public:
 
 private:
     friend class RowFormat;
+    void prepare();
+    // Prepares the statement again when its connection attached anew since.
+    void prepareForThisAttachment();
     void describeOutput();
     void release();
     void buildInput();
 
     Transaction& m_transaction;
     std::string m_sql;
+    std::string m_parsedText;  // as sent to the server: every place a "?"
+    unsigned m_generation = 0;  // of the attachment it was prepared under
     std::vector<std::string> m_paramNames;  // unique names, "" for a bare "?"
     std::vector<size_t> m_placeToParam;     // each "?" -> index into m_params
     std::vector<Value> m_values;            // per unique parameter

@@ -7,6 +7,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QSocketNotifier>
+#include <QThread>
 #include <QTranslator>
 #include <csignal>
 #include <iostream>
@@ -109,8 +110,43 @@ bool Application::stopRequested() {
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     bool handled = false;
+    // Qt's own threads (the network's) deliver their events here too; the
+    // user's actions are those of the user-interface thread alone.
+    if (QThread::currentThread() != thread()) {
+        runHandler([&] { handled = QApplication::notify(receiver, event); });
+        return handled;
+    }
+    ++m_eventDepth;
     runHandler([&] { handled = QApplication::notify(receiver, event); });
+    --m_eventDepth;
+    if (m_eventDepth == 0 && !m_afterEvent.empty()) runAfterEventTasks();
     return handled;
+}
+
+void Application::afterEvent(std::function<void()> task) {
+    auto* app = dynamic_cast<Application*>(QCoreApplication::instance());
+    if (!app) {
+        runHandler(task);
+        return;
+    }
+    if (QThread::currentThread() != app->thread() || app->m_eventDepth == 0) {
+        // Posted, it is an event of its own: queued there, it runs as that event ends.
+        QMetaObject::invokeMethod(
+            app, [app, task = std::move(task)]() mutable { app->m_afterEvent.push_back(std::move(task)); },
+            Qt::QueuedConnection);
+        return;
+    }
+    app->m_afterEvent.push_back(std::move(task));
+}
+
+// A task may open boxes of its own, whose events must not start the tasks
+// queued meanwhile inside it: they wait for the next event's end.
+void Application::runAfterEventTasks() {
+    std::vector<std::function<void()>> tasks;
+    tasks.swap(m_afterEvent);
+    ++m_eventDepth;
+    for (auto& task : tasks) runHandler(task);
+    --m_eventDepth;
 }
 
 }  // namespace ui

@@ -7,6 +7,8 @@
 // display (events.h); this is the net for code that reaches Qt directly.
 
 #include <QApplication>
+#include <functional>
+#include <vector>
 
 namespace ui {
 
@@ -39,10 +41,21 @@ public:
     // when no Application runs.
     static bool stopRequested();
 
+    // Runs `task` once the user's action now being handled is over: when the
+    // event being handled has returned, and with it every box its handlers
+    // opened (their own event loops). Called while no event is handled, or
+    // from another thread, it runs on the user-interface thread after the
+    // events already waiting. An exception escaping `task` goes to the
+    // default error display. Without an Application it runs at once.
+    static void afterEvent(std::function<void()> task);
+
 private:
     void stop();
+    void runAfterEventTasks();
     bool m_stopping = false;
     bool m_finishQueued = false;
+    int m_eventDepth = 0;  // events being handled, one inside another's box
+    std::vector<std::function<void()>> m_afterEvent;
 };
 
 }  // namespace ui

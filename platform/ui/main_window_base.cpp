@@ -89,6 +89,10 @@ ChildWindow* MainWindowBase::activeChild() const {
     return frame ? qobject_cast<ChildWindow*>(frame->widget()) : nullptr;
 }
 
+void MainWindowBase::reactivateChild() {
+    if (ChildWindow* child = activeChild()) child->runActivate();
+}
+
 QList<ChildWindow*> MainWindowBase::childWindows() const {
     QList<ChildWindow*> children;
     for (QMdiSubWindow* frame : m_mdiArea->subWindowList())

@@ -48,6 +48,10 @@ public:
     // The active child window, nullptr when there is none.
     ChildWindow* activeChild() const;
     QList<ChildWindow*> childWindows() const;
+    // Runs the active child's activation again, as a return to it would: it
+    // reopens what it shows (after the connection was made anew, which
+    // closed every dataset). Nothing when no child is open.
+    void reactivateChild();
 
     // A tool button bound to a menu item: it shows the item's caption, hint
     // and state, its click is the item's click, and an item with sub-items

@@ -8,9 +8,13 @@
 #include <QImage>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <pwd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 
+#include "core/app_control.h"
 #include "core/mv_dm.h"
 #include "core/mv_main.h"
 #include "sale/copy_window.h"
@@ -18,6 +22,7 @@
 #include "sale/trace_window.h"
 #include "sale/sale_window_state.h"
 #include "tests/sale/sale_fixture.h"
+#include "tests/support/test_server.h"
 
 namespace sale_test {
 namespace {
@@ -56,6 +61,11 @@ protected:
 
     // A complete sale of the cashier, saved with "OK".
     void recordSale(TfrmSell& w, const QString& number) {
+        enterSale(w, number);
+        click(w.btnOK);
+    }
+    // The same sale typed in, not yet saved.
+    void enterSale(TfrmSell& w, const QString& number) {
         startSale(w, "Продажа", "Наличными", QDate(2010, 1, 10));
         typeInto(w.edtPasName, "ПЕТРОВ П.П.");
         choose(w.ledBSO, "SU");
@@ -65,7 +75,6 @@ protected:
         typeInto(w.dedPrice, "1000");
         typeInto(w.cedTakcaRU, "200");
         w.PageControl->setCurrentWidget(w.TabSheet1);
-        click(w.btnOK);
     }
 };
 
@@ -333,6 +342,115 @@ TEST_F(SaleWindowTest, ScreenshotOfASaleBeingEntered) {
     w->PageControl->setCurrentWidget(w->TabSheet2);
     QApplication::processEvents();
     ASSERT_TRUE(frmMain->grab().save(dir + "/sale_window_payment.png"));
+}
+
+// A desk on a Firebird server that is stopped and started again under it.
+// The sale database is put on the server as a copy of the fixture's file.
+class SaleRestartServerTest : public SaleWindowTest {
+protected:
+    void SetUp() override {
+        const auto server = test_support::testServerDatabase("sale-restart");
+        if (!server) GTEST_SKIP() << "no test server (MORVEL_TEST_SERVER unset)";
+        const std::string why = test_support::serverRestartUnavailable();
+        if (!why.empty()) GTEST_SKIP() << why;
+        m_server = *server;
+    }
+
+    void TearDown() override {
+        if (m_server.database.empty()) return;
+        stop();
+        db::Connection(m_server).dropDatabase();
+    }
+
+    // The fixture's database with `blanks` in the cashier's stock, on the
+    // server; the cashier's desk started on it.
+    bool startServerDesk(const std::vector<std::string>& blanks) {
+        stockBlanks(blanks);
+        const std::string file = m_server.database.substr(m_server.database.find(':') + 1);
+        std::filesystem::copy_file(databaseFile(), file);
+        const passwd* firebird = ::getpwnam("firebird");
+        if (!firebird || ::chown(file.c_str(), firebird->pw_uid, firebird->pw_gid) != 0) return false;
+        writeSettings("[Date]\nDateBegin=01.01.2010\nDateEnd=31.01.2010\n[Database]\nName=" +
+                      m_server.database + "\nPassword=" + m_server.password + "\nIDFirm=7\n");
+        script({core_test::typeLogin(core_test::kCashierLogin, core_test::kCashierPassword)});
+        if (!start({{"mnuSell", core::openWindow<TfrmPersonTree>()}})) return false;
+        frmMain->resize(1280, 900);
+        frmMain->show();
+        QApplication::setActiveWindow(frmMain);
+        return QTest::qWaitForWindowActive(frmMain);
+    }
+
+    Rows onServer(const std::string& sql) {
+        db::Connection other(m_server);
+        db::Transaction t(other, db::Isolation::ReadCommittedReadOnly);
+        return testing_support::fetchRows(t, sql);
+    }
+
+    db::ConnectionParams m_server;
+};
+
+TEST_F(SaleRestartServerTest, AfterARestartTheUserIsToldReconnectsAndTheNextSaleIsStored) {
+    ASSERT_TRUE(startServerDesk({"5551234567", "5551234568"}));
+    TfrmSell* w = openSaleWindow();
+    ASSERT_NE(w, nullptr);
+    openDay(*w);
+    recordSale(*w, "5551234567");
+    ASSERT_TRUE(services.messages.empty()) << services.messages.front().text;
+
+    enterSale(*w, "5551234568");
+    { test_support::StoppedServer restarted; }  // stopped, and up again at once
+    click(w->btnOK);  // the save meets the link the restart broke
+    ASSERT_EQ(services.messages.size(), 2u);
+    // The window's own box of the failed save names the loss ...
+    EXPECT_NE(services.messages[0].text.find("Связь с базой данных потеряна: "), std::string::npos)
+        << services.messages[0].text;
+    // ... and once the press is over the user chooses to connect again.
+    const auto& asked = services.messages[1];
+    EXPECT_EQ(asked.text.rfind("Связь с базой данных потеряна: ", 0), 0u) << asked.text;
+    EXPECT_NE(asked.text.find("Несохраненная работа в базу не записана"), std::string::npos);
+    EXPECT_EQ(asked.buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(services.statusLines.back(), "Связь с базой данных восстановлена");
+    EXPECT_TRUE(dmMain->qryCupon.active()) << "the window reopened what it shows";
+    EXPECT_FALSE(dmMain->IBDatabase.connection().lost());
+    EXPECT_EQ(onServer("select BSONUMBER from SELL"), (Rows{{"5551234567"}}))
+        << "nothing of the sale the restart cut off";
+
+    services.messages.clear();
+    openDay(*w);
+    recordSale(*w, "5551234568");  // typed again, as the box asked
+    ASSERT_TRUE(services.messages.empty()) << services.messages.front().text;
+    EXPECT_EQ(onServer("select BSONUMBER from SELL order by BSONUMBER"),
+              (Rows{{"5551234567"}, {"5551234568"}}));
+    EXPECT_EQ(onServer("select count(*) from CUPON"), (Rows{{"2"}}));
+    EXPECT_EQ(onServer("select count(*) from PASSENGER"), (Rows{{"2"}}));
+
+    w->closeWindow();  // closing commits over the new link too
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(services.messages.empty()) << services.messages.front().text;
+    EXPECT_TRUE(openSaleWindow()) << "and the window opens again";
+}
+
+TEST_F(SaleRestartServerTest, WhileTheServerIsDownTheUserMayRetryOrEndTheProgram) {
+    ASSERT_TRUE(startServerDesk({"5551234567"}));
+    TfrmSell* w = openSaleWindow();
+    ASSERT_NE(w, nullptr);
+    openDay(*w);
+    enterSale(*w, "5551234567");
+    {
+        test_support::StoppedServer stopped;
+        // The sale's box, connect again (still down), then give up.
+        services.scriptAnswers({ui::Answer::Ok, ui::Answer::Yes, ui::Answer::No});
+        click(w->btnOK);
+        ASSERT_EQ(services.messages.size(), 4u);
+        EXPECT_EQ(services.messages[2].text.rfind("Не удалось подключиться к базе данных:\n", 0), 0u)
+            << services.messages[2].text;
+        EXPECT_EQ(services.messages[3].text.rfind("Без связи с базой данных программа работать не может", 0), 0u)
+            << services.messages[3].text;
+        EXPECT_TRUE(core::terminationRequested());
+        EXPECT_EQ(core::terminationCode(), 1);
+        EXPECT_FALSE(frmMain->isVisible()) << "every window closed, the exit routine run";
+    }
+    EXPECT_EQ(onServer("select count(*) from SELL"), (Rows{{"0"}}));
 }
 
 }  // namespace

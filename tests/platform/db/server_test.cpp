@@ -8,8 +8,11 @@
 #include <cstdlib>
 #include <future>
 #include <thread>
+#include <vector>
 
 #include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "tests/support/test_server.h"
 
 namespace {
 
@@ -103,6 +106,95 @@ TEST_F(ServerTest, TheSecondDeskUpdatingOneRowGetsALockConflict) {
     EXPECT_EQ(second.get(), "conflict");
     t2.rollback();
     EXPECT_EQ(amount(desk1), 101) << "desk 1's update kept, desk 2's lost nothing of it";
+}
+
+// One desk over a server that is stopped and started again between two
+// sales. Each test here stops the shared server: the suite's resource lock
+// keeps every other server test off it meanwhile.
+class RestartServerTest : public ServerTest {
+protected:
+    void SetUp() override {
+        ServerTest::SetUp();
+        if (IsSkipped()) return;
+        const std::string why = test_support::serverRestartUnavailable();
+        if (!why.empty()) GTEST_SKIP() << why;
+    }
+
+    static std::vector<long long> ids(Connection& c) {
+        Transaction t(c, db::Isolation::ReadCommittedReadOnly);
+        Statement s(t, "select ID from T order by ID");
+        s.execute();
+        std::vector<long long> out;
+        while (s.fetch()) out.push_back(s.getInt64(0));
+        return out;
+    }
+};
+
+TEST_F(RestartServerTest, TheNextSaleIsStoredOverTheNewLinkAndNothingHalfDone) {
+    Connection desk(params);
+    int heard = 0;
+    desk.setLostHandler([&] { ++heard; });
+    Transaction work(desk);
+    // Kept for the whole run, as a dataset keeps its statements.
+    Statement sell(work, "insert into T (ID, AMOUNT) values (?, ?)");
+    db::Query list(&work);
+    list.sql().add("select ID from T");
+    list.open();
+    // A report reads in a transaction of its own on the same connection.
+    Transaction report(desk, db::Isolation::SnapshotReadOnly);
+    Statement count(report, "select count(*) from T");
+
+    sell.setParam(0, db::Value(2LL));  // the first sale, kept at its OK
+    sell.setParam(1, db::Value(10.0));
+    sell.execute();
+    work.commitRetaining();
+    sell.setParam(0, db::Value(3LL));  // the second, half entered when the server goes
+    sell.execute();
+
+    {
+        test_support::StoppedServer stopped;
+        try {
+            work.commitRetaining();
+            ADD_FAILURE() << "a commit over a stopped server held";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.category(), Error::Category::Connection);
+            EXPECT_EQ(std::string(e.what()).rfind("Связь с базой данных потеряна: ", 0), 0u) << e.what();
+        }
+        EXPECT_TRUE(desk.lost());
+        EXPECT_EQ(heard, 1);
+        // Every later call fails at once with the same words, and is told once.
+        EXPECT_THROW(sell.execute(), Error);
+        EXPECT_EQ(heard, 1);
+        try {
+            desk.reconnect();
+            ADD_FAILURE() << "reconnected to a stopped server";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.category(), Error::Category::Connection) << e.what();
+        }
+        EXPECT_TRUE(desk.lost()) << "a failed try leaves the link lost, to be tried again";
+        EXPECT_FALSE(work.active()) << "the open work ended as the server ended it";
+        EXPECT_FALSE(list.active()) << "a dataset closed with it, dropping what it held";
+        EXPECT_FALSE(report.active());
+        stopped.start();
+    }
+    desk.reconnect();
+    EXPECT_FALSE(desk.lost());
+    list.open();  // reopened as after a commit
+    list.last();
+    EXPECT_EQ(list.recordCount(), 2u);
+    count.execute();  // the report's statement and transaction, over the new link
+    ASSERT_TRUE(count.fetch());
+    EXPECT_EQ(count.getInt64(0), 2);
+    count.closeCursor();
+
+    sell.setParam(0, db::Value(4LL));  // the same statement, prepared again under the new link
+    sell.setParam(1, db::Value(30.0));
+    sell.execute();
+    work.commit();
+
+    Connection other(params);
+    EXPECT_EQ(ids(other), (std::vector<long long>{1, 2, 4}))
+        << "the first sale once, the half one never, the next one stored";
 }
 
 }  // namespace

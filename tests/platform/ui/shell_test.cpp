@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/application.h"
 #include "platform/ui/child_window.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/main_window_base.h"
@@ -193,6 +194,39 @@ TEST_F(ShellTest, ApplicationShowsErrorsEscapingAnyEvent) {
     QCoreApplication::sendEvent(&object, &event);
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_EQ(services.messages[0].text, "raw handler failed");
+}
+
+// An event whose handler asks for work after it, then shows a box.
+class AskingObject : public QObject {
+public:
+    std::vector<std::string>* journal = nullptr;
+    bool event(QEvent* e) override {
+        if (e->type() != QEvent::User) return QObject::event(e);
+        ui::Application::afterEvent([j = journal] { j->push_back("after the action"); });
+        journal->push_back("handler");
+        ui::showMessage("Продажа не сохранена", "");
+        // A box's own loop handles events inside the action: the task still waits.
+        QEvent inner(static_cast<QEvent::Type>(QEvent::User + 1));
+        QCoreApplication::sendEvent(this, &inner);
+        journal->push_back("handler done");
+        return true;
+    }
+};
+
+TEST_F(ShellTest, WorkAskedForDuringAnActionRunsOnceTheActionIsOver) {
+    std::vector<std::string> journal;
+    AskingObject object;
+    object.journal = &journal;
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(&object, &event);
+    EXPECT_EQ(journal, (std::vector<std::string>{"handler", "handler done", "after the action"}));
+
+    // Asked for outside any event (another thread, the start-up): on the next pass of the loop.
+    journal.clear();
+    ui::Application::afterEvent([&] { journal.push_back("queued"); });
+    EXPECT_TRUE(journal.empty());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(journal, (std::vector<std::string>{"queued"}));
 }
 
 class MenuTest : public ShellTest {

@@ -1,0 +1,93 @@
+#include "tests/support/test_server.h"
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+#include <thread>
+
+namespace test_support {
+namespace {
+
+constexpr unsigned short kServerPort = 3050;
+
+std::string script() { return std::string(MV_SOURCE_DIR) + "/scripts/firebird-server.sh"; }
+
+bool portAnswers() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) return false;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(kServerPort);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool open = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return open;
+}
+
+// Polls the port: as soon as it is as wanted, on; at most 20 s.
+bool waitForPort(bool open) {
+    for (int i = 0; i < 200; ++i) {
+        if (portAnswers() == open) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+// The server runs with the system's own Firebird setup, never with the
+// private root and lock folder this process gave its client library.
+void runScript(const char* action) {
+    const std::string command =
+        "env -u FIREBIRD -u FIREBIRD_LOCK bash '" + script() + "' " + action + " >/dev/null";
+    if (std::system(command.c_str()) != 0)
+        throw std::runtime_error("scripts/firebird-server.sh " + std::string(action) + " failed");
+}
+
+}  // namespace
+
+std::optional<db::ConnectionParams> testServerDatabase(const std::string& stem) {
+    const char* host = std::getenv("MORVEL_TEST_SERVER");
+    const char* folder = std::getenv("MORVEL_TEST_SERVER_DIR");
+    if (!host || !folder) return std::nullopt;
+    const char* user = std::getenv("MORVEL_TEST_SERVER_USER");
+    const char* password = std::getenv("MORVEL_TEST_SERVER_PASSWORD");
+    db::ConnectionParams params;
+    params.database = std::string(host) + ":" + folder + "/" + stem + "-" + std::to_string(::getpid()) + ".fdb";
+    params.user = user ? user : "SYSDBA";
+    params.password = password ? password : "";
+    return params;
+}
+
+std::string serverRestartUnavailable() {
+    if (::geteuid() != 0) return "stopping the test server needs root";
+    if (!std::filesystem::exists(script())) return "no " + script();
+    return {};
+}
+
+StoppedServer::StoppedServer() {
+    m_stopped = true;  // from here on the destructor starts it, whatever fails
+    runScript("stop");
+    if (!waitForPort(false)) throw std::runtime_error("the test server did not stop");
+}
+
+StoppedServer::~StoppedServer() {
+    if (!m_stopped) return;
+    try {
+        start();
+    } catch (const std::exception& e) {
+        std::cerr << "the test server could not be started again: " << e.what() << std::endl;
+    }
+}
+
+void StoppedServer::start() {
+    runScript("start");
+    if (!waitForPort(true)) throw std::runtime_error("the test server did not start");
+    m_stopped = false;
+}
+
+}  // namespace test_support

@@ -1,0 +1,40 @@
+#pragma once
+// The Firebird server of the server suite (scripts/firebird-server.sh, which
+// scripts/test.sh starts): where it is, and a stop that always ends with the
+// server running again.
+
+#include <optional>
+#include <string>
+
+#include "platform/db/database.h"
+
+namespace test_support {
+
+// A new database name on the test server ("<host>:<folder>/<stem>-<pid>.fdb")
+// with its administrator, or nothing when no server is named
+// (MORVEL_TEST_SERVER and MORVEL_TEST_SERVER_DIR unset).
+std::optional<db::ConnectionParams> testServerDatabase(const std::string& stem);
+
+// Why the test server cannot be stopped and started here ("" when it can):
+// the script is run as root, as CI runs it.
+std::string serverRestartUnavailable();
+
+// The test server stopped for the lifetime of the guard: made, it stops the
+// server and waits until its port no longer answers; start() (or, whatever
+// happened, the destructor) starts it again and waits until it answers. Every
+// other server test must not run meanwhile: they hold the same CTest
+// resource lock. Throws std::runtime_error when the script fails.
+class StoppedServer {
+public:
+    StoppedServer();
+    ~StoppedServer();
+    StoppedServer(const StoppedServer&) = delete;
+    StoppedServer& operator=(const StoppedServer&) = delete;
+
+    void start();
+
+private:
+    bool m_stopped = false;
+};
+
+}  // namespace test_support
