@@ -3,13 +3,15 @@
 // stays open, and a desk that dies without its exit routine, its uncommitted
 // work rolled back, leaves every confirmed row there.
 #include <QPointer>
-#include <functional>
+#include <string>
+#include <vector>
 
 #include "directories/cash_desk.h"
 #include "directories/inkassa_window.h"
 #include "directories/period_lock.h"
 #include "directories/workdays_window.h"
 #include "tests/directories/cash_desk_fixture.h"
+#include "tests/support/stored_at_once.h"
 
 namespace cash_desk_test {
 namespace {
@@ -32,17 +34,11 @@ protected:
     }
 };
 
-struct Confirmed {
-    const char* what;
-    std::function<void()> act;
-    const char* select;
-    Rows stored;
-};
-
 TEST_F(CashStoredAtOnceTest, WhatTheCashWindowsConfirmIsSeenByAnotherDeskAndOutlivesTheDesk) {
     startAs(kAdminLogin, kAdminPassword);
     const double before = handedInOnThe20th(kIvanov);
-    const Confirmed cases[] = {
+    const auto anotherDesk = [this](const std::string& sql) { return query(sql); };
+    const std::vector<testing_support::ConfirmedPost> cases{
         {"a hand-in of 20 000, the window left open",
          [this] {
              TfrmInkassa* w = open<TfrmInkassa>();
@@ -63,7 +59,8 @@ TEST_F(CashStoredAtOnceTest, WhatTheCashWindowsConfirmIsSeenByAnotherDeskAndOutl
              w->ledPerson->setKeyValue(kPetrov);
              w->btnOK->click();
          },
-         "select IDPERSON from WORKDAYS where WORKDATE = '20.01.2010'", {{"101"}}},
+         "select IDPERSON from WORKDAYS where WORKDATE = '20.01.2010'",
+         {{"101"}}},
         {"the period closed from 10.01 to 15.01",
          [this] {
              QPointer<TfrmClosePeriod> dialog = open<TfrmClosePeriod>();
@@ -78,19 +75,12 @@ TEST_F(CashStoredAtOnceTest, WhatTheCashWindowsConfirmIsSeenByAnotherDeskAndOutl
          "(select count(*) from BSOORDER where CLOSED = 1) from RDB$DATABASE",
          {{"10", "2"}}},
     };
-    for (const Confirmed& c : cases) {
-        SCOPED_TRACE(c.what);
-        c.act();
-        EXPECT_EQ(query(c.select), c.stored) << "another desk, right after it";
-    }
+    testing_support::expectEachSeenAtOnce(cases, anotherDesk);
     EXPECT_EQ(handedInOnThe20th(kIvanov) - before, 20000.0);
     ASSERT_EQ(services.messages.size(), 1u) << "the period's question alone";
 
     stop();  // the desk dies: what it had not committed is rolled back
-    for (const Confirmed& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(query(c.select), c.stored);
-    }
+    testing_support::expectEachStillStored(cases, anotherDesk);
     EXPECT_EQ(handedInOnThe20th(kIvanov) - before, 20000.0);
 }
 

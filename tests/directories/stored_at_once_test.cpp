@@ -4,7 +4,8 @@
 // routine, its uncommitted work rolled back, leaves it there.
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <string>
+#include <vector>
 
 #include "core/mv_dm.h"
 #include "directories/blank_issue.h"
@@ -12,6 +13,7 @@
 #include "directories/blank_transfer.h"
 #include "directories/directory_windows.h"
 #include "tests/directories/directory_test_fixture.h"
+#include "tests/support/stored_at_once.h"
 
 namespace directories_test {
 namespace {
@@ -29,18 +31,11 @@ protected:
     }
 };
 
-// One thing a user confirms, and what another desk must find after it.
-struct Confirmed {
-    const char* what;
-    std::function<void()> act;
-    const char* select;
-    Rows stored;
-};
-
 TEST_F(StoredAtOnceTest, WhatADirectoryWindowConfirmsIsSeenByAnotherDeskAndOutlivesTheDesk) {
     startShown(core_test::kAdminLogin, core_test::kAdminPassword,
                {"insert into CURRENCY (IDCURRENCY, NAMECURRENCY, CODECURRENCY) values (90, 'Злотый', 'PLN')"});
-    const Confirmed cases[] = {
+    const auto anotherDesk = [this](const std::string& sql) { return query(sql); };
+    const std::vector<testing_support::ConfirmedPost> cases{
         {"a city typed in place, posted by OK",
          [this] {
              directories::TfrmDirectory* w = openDirectory("N12");
@@ -51,7 +46,8 @@ TEST_F(StoredAtOnceTest, WhatADirectoryWindowConfirmsIsSeenByAnotherDeskAndOutli
              typeInCell(*w->dxDBGrid1, row, "CITYTYPE", "ВВЛ");
              w->btnOK->click();
          },
-         "select CITYNAME, CITYTYPE from CITY where CITYCODE = 'OMS'", {{"Омск", "ВВЛ"}}},
+         "select CITYNAME, CITYTYPE from CITY where CITYCODE = 'OMS'",
+         {{"Омск", "ВВЛ"}}},
         {"a cashier numbered by hand, posted by OK",
          [this] {
              directories::TfrmDirectory* w = openDirectory("N14");
@@ -61,7 +57,8 @@ TEST_F(StoredAtOnceTest, WhatADirectoryWindowConfirmsIsSeenByAnotherDeskAndOutli
              typeInCell(*w->dxDBGrid1, row, "PERSONNAME", "Иванова А.А.");
              w->btnOK->click();
          },
-         "select PERSONNAME from PERSON where IDPERSON = 11", {{"Иванова А.А."}}},
+         "select PERSONNAME from PERSON where IDPERSON = 11",
+         {{"Иванова А.А."}}},
         {"an airline's name changed in place, posted by moving to another row",
          [this] {
              directories::TfrmDirectory* w = openDirectory("N9");
@@ -73,7 +70,8 @@ TEST_F(StoredAtOnceTest, WhatADirectoryWindowConfirmsIsSeenByAnotherDeskAndOutli
              chooseCell(grid, row == 0 ? 1 : 0, "AIRCOMPANYNAME");
              ASSERT_EQ(w->dataset().state(), db::DatasetState::Browse);
          },
-         "select AIRCOMPANYNAME from AIRCOMPANY where AIRCOMPANYCODE = 'S7'", {{"Сибирь-2"}}},
+         "select AIRCOMPANYNAME from AIRCOMPANY where AIRCOMPANYCODE = 'S7'",
+         {{"Сибирь-2"}}},
         {"a currency deleted by the navigator, the deletion confirmed",
          [this] {
              directories::TfrmDirectory* w = openDirectory("N68");
@@ -84,7 +82,8 @@ TEST_F(StoredAtOnceTest, WhatADirectoryWindowConfirmsIsSeenByAnotherDeskAndOutli
              EXPECT_EQ(services.messages[0].text, "Удалить запись?");
              services.messages.clear();
          },
-         "select count(*) from CURRENCY where IDCURRENCY = 90", {{"0"}}},
+         "select count(*) from CURRENCY where IDCURRENCY = 90",
+         {{"0"}}},
         {"a passenger, by the passenger window's own OK",
          [this] {
              directories::TfrmDirectory* w = openDirectory("N17");
@@ -92,7 +91,8 @@ TEST_F(StoredAtOnceTest, WhatADirectoryWindowConfirmsIsSeenByAnotherDeskAndOutli
              typeInCell(*w->dxDBGrid1, currentRow(*w), "PASSENGERNAME", "Орлов О.О.");
              w->btnOK->click();
          },
-         "select count(*) from PASSENGER where PASSENGERNAME = 'Орлов О.О.'", {{"1"}}},
+         "select count(*) from PASSENGER where PASSENGERNAME = 'Орлов О.О.'",
+         {{"1"}}},
         {"a blank type entered in the edit panel",
          [this] {
              ASSERT_TRUE(clickMenu("N2"));
@@ -104,7 +104,8 @@ TEST_F(StoredAtOnceTest, WhatADirectoryWindowConfirmsIsSeenByAnotherDeskAndOutli
              typeText(w->edtBSOName, "S7-2");
              w->btnOK->click();
          },
-         "select IDAIR from BSO where BSONAME = 'S7-2'", {{"5"}}},
+         "select IDAIR from BSO where BSONAME = 'S7-2'",
+         {{"5"}}},
         {"a blank payment",
          [this] {
              ASSERT_TRUE(clickMenu("N50"));
@@ -117,20 +118,14 @@ TEST_F(StoredAtOnceTest, WhatADirectoryWindowConfirmsIsSeenByAnotherDeskAndOutli
              typeText(w->cedSumma, "1500,5");
              w->btnOK->click();
          },
-         "select IDBSO, PAYDATE, SUMMA from BSOPAY", {{"5", "20.01.2010", "1500,5"}}},
+         "select IDBSO, PAYDATE, SUMMA from BSOPAY",
+         {{"5", "20.01.2010", "1500,5"}}},
     };
-    for (const Confirmed& c : cases) {
-        SCOPED_TRACE(c.what);
-        c.act();
-        EXPECT_EQ(query(c.select), c.stored) << "another desk, right after it";
-    }
+    testing_support::expectEachSeenAtOnce(cases, anotherDesk);
     EXPECT_TRUE(services.messages.empty()) << services.messages.front().text;
 
     stop();  // the desk dies: what it had not committed is rolled back
-    for (const Confirmed& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(query(c.select), c.stored);
-    }
+    testing_support::expectEachStillStored(cases, anotherDesk);
 }
 
 // Blank 3 (AA 0000003) lies in the warehouse; blank 1 (AA 0000002) is Иванов's.

@@ -17,6 +17,7 @@
 #include "exchange/layouts.h"
 #include "tests/exchange/exchange_db.h"
 #include "tests/exchange/layout_fixtures.h"
+#include "tests/support/child_test.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -132,16 +133,11 @@ TEST(DatabaseExport, StampsOnlyWhatItWroteAndClosesTheSales) {
 TEST(DatabaseExport, ItsStampsSurviveTheProgramKilledAfterIt) {
     Office office;
     const fs::path database = office.dir.path() / "office.fdb";
-    const pid_t pid = ::fork();
+    const pid_t pid =
+        testing_support::startChildTest("ExportChild.ExportsAndIsKilled",
+                                        {{"MORVEL_EXPORT_CHILD_DB", database.string()},
+                                         {"MORVEL_EXPORT_CHILD_FOLDER", office.folder().string()}});
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        // A fresh program image, so the engine starts clean in the child.
-        ::setenv("MORVEL_EXPORT_CHILD_DB", database.c_str(), 1);
-        ::setenv("MORVEL_EXPORT_CHILD_FOLDER", office.folder().c_str(), 1);
-        ::execl("/proc/self/exe", "child", "--gtest_filter=ExportChild.ExportsAndIsKilled",
-                nullptr);
-        ::_exit(127);
-    }
     int status = 0;
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);

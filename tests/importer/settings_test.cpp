@@ -13,6 +13,7 @@
 #include "platform/db/error.h"
 #include "platform/ui/recording_services.h"
 #include "tests/importer/importer_fixture.h"
+#include "tests/support/child_test.h"
 
 namespace {
 
@@ -133,14 +134,11 @@ TEST(SharedDatabase, PelmoraRunsWhileMorvelHoldsTheDatabaseOpen) {
     read.closeCursor();
     writeSettings(dir, "");  // the default database: Morvel.fdb beside the file
 
-    const pid_t pid = ::fork();
+    const pid_t pid = testing_support::startChildTest(
+        "PelmoraChildProcess.ImportsTheWorkbook",
+        {{"PELMORA_CHILD_SETTINGS", (dir.path() / "Morvel.ini").string()},
+         {"PELMORA_CHILD_WORKBOOK", workbook->string()}});
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        ::setenv("PELMORA_CHILD_SETTINGS", (dir.path() / "Morvel.ini").c_str(), 1);
-        ::setenv("PELMORA_CHILD_WORKBOOK", workbook->c_str(), 1);
-        ::execl("/proc/self/exe", "child", "--gtest_filter=PelmoraChildProcess.ImportsTheWorkbook", nullptr);
-        ::_exit(127);
-    }
     int status = 0;
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));

@@ -8,14 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "tests/sale/sale_fixture.h"
+#include "tests/support/child_test.h"
 #include "tests/support/db_rows.h"
 
 namespace sale_test {
@@ -73,27 +72,13 @@ TEST_F(SaleCrashChild, SavesThreeSalesThenWaits) {
 TEST(SaleCrash, ASavedSaleSurvivesTheDesksDeath) {
     testing_support::TempDir dir;
     const std::string report = dir.file("desk.txt");
-    const pid_t pid = ::fork();
+    const pid_t pid = testing_support::startChildTest("SaleCrashChild.SavesThreeSalesThenWaits",
+                                                      {{kReportVariable, report}});
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        // A fresh program image, so the engine and Qt start clean in the child.
-        ::setenv(kReportVariable, report.c_str(), 1);
-        ::execl("/proc/self/exe", "desk", "--gtest_filter=SaleCrashChild.SavesThreeSalesThenWaits", nullptr);
-        ::_exit(127);
-    }
     // The desk's folder, once its three sales are saved.
     int status = 0;
-    bool exited = false;
-    for (int waited = 0; !std::filesystem::exists(report) && waited < 3000; ++waited) {
-        if (::waitpid(pid, &status, WNOHANG) == pid) {
-            exited = true;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    if (!exited && !std::filesystem::exists(report)) ::kill(pid, SIGKILL);
-    ASSERT_FALSE(exited) << "the desk ended by itself: " << status;
-    ASSERT_TRUE(std::filesystem::exists(report)) << "the desk did not save its sales in time";
+    ASSERT_TRUE(testing_support::waitForChildFile(pid, report, 300, status))
+        << "the desk ended by itself or did not save its sales in time: " << status;
     const std::filesystem::path desk = readFile(report);
     const std::string database = (desk / "Morvel.fdb").string();
     const char* const sales = "select IDSELL, BSONUMBER, PRICE from SELL order by IDSELL";

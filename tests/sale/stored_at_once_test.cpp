@@ -6,7 +6,8 @@
 // saved or dropped.
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <string>
+#include <vector>
 
 #include "core/mv_dm.h"
 #include "core/mv_main.h"
@@ -14,6 +15,7 @@
 #include "sale/sell_buh_window.h"
 #include "sale/trace_window.h"
 #include "tests/sale/companions_fixture.h"
+#include "tests/support/stored_at_once.h"
 
 namespace sale_test {
 namespace {
@@ -38,19 +40,13 @@ protected:
     }
 };
 
-struct Confirmed {
-    const char* what;
-    std::function<void()> act;
-    const char* select;
-    Rows stored;
-};
-
 TEST_F(StoredAtOnceTest, WhatTheCompanionsStoreIsSeenByAnotherDeskAndOutlivesTheDesk) {
     seedOffice();
     exec("update SELL set IDCARRYTYPE = 1 where IDSELL = 20");  // international: a point keeps it
     exec("insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON) values (50, 1, '0000011', 100)");
     ASSERT_TRUE(startCompanions(core_test::kCashierLogin, core_test::kCashierPassword));
-    const Confirmed cases[] = {
+    const auto anotherDesk = [this](const std::string& sql) { return query(sql); };
+    const std::vector<testing_support::ConfirmedPost> cases{
         {"a coupon recounted by the accounting view's \"Сохранить\"",
          [this] {
              clickItem("N109");
@@ -60,7 +56,8 @@ TEST_F(StoredAtOnceTest, WhatTheCompanionsStoreIsSeenByAnotherDeskAndOutlivesThe
              clickRow(*view->dxDBGrid, rowOf(*view->dxDBGrid, "BSONUMBER", "0000005"));
              click(view->BitBtn1);
          },
-         "select ITOGO, COMMISION from CUPON where CUPONID = 10", {{"1200", "50"}}},
+         "select ITOGO, COMMISION from CUPON where CUPONID = 10",
+         {{"1200", "50"}}},
         {"a route point of a saved sale",
          [this] {
              ASSERT_NE(openSaleWindow(), nullptr);
@@ -70,7 +67,8 @@ TEST_F(StoredAtOnceTest, WhatTheCompanionsStoreIsSeenByAnotherDeskAndOutlivesThe
              choose(editor->dxDBLookupEdit1, "OVB");
              click(editor->btnOK);
          },
-         "select CITYFROM from TRACE where IDSELL = 20 order by IDTRACE", {{"1"}, {"3"}, {"2"}}},
+         "select CITYFROM from TRACE where IDSELL = 20 order by IDTRACE",
+         {{"1"}, {"3"}, {"2"}}},
         {"a copy of the sale",
          [this] {
              ASSERT_EQ(dmMain->qrySell.fieldByName("IDSELL").asInteger(), 20);
@@ -78,20 +76,14 @@ TEST_F(StoredAtOnceTest, WhatTheCompanionsStoreIsSeenByAnotherDeskAndOutlivesThe
              copier->edtCopyNumber->setValue(1);
              click(copier->BitBtn1);
          },
-         "select BSONUMBER, PRICE from SELL where IDSELL > 100", {{"0000011", "1000"}}},
+         "select BSONUMBER, PRICE from SELL where IDSELL > 100",
+         {{"0000011", "1000"}}},
     };
-    for (const Confirmed& c : cases) {
-        SCOPED_TRACE(c.what);
-        c.act();
-        EXPECT_EQ(query(c.select), c.stored) << "another desk, right after it";
-    }
+    testing_support::expectEachSeenAtOnce(cases, anotherDesk);
     EXPECT_TRUE(services.messages.empty()) << services.messages.front().text;
 
     stop();  // the desk dies: what it had not committed is rolled back
-    for (const Confirmed& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(query(c.select), c.stored);
-    }
+    testing_support::expectEachStillStored(cases, anotherDesk);
 }
 
 // A firm added for the passenger of a sale being entered is that sale's: it

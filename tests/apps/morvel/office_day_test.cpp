@@ -23,6 +23,7 @@
 #include "directories/directory_window.h"
 #include "directories/inkassa_window.h"
 #include "tests/directories/directory_test_fixture.h"
+#include "tests/support/child_test.h"
 #include "tests/support/db_rows.h"
 #include "tests/support/temp_dir.h"
 
@@ -134,26 +135,12 @@ double handedIn(const std::string& database) {
 TEST(OfficeDay, WhatADeskConfirmedIsThereForTheOthersAtOnceAndAfterTheDeskIsKilled) {
     testing_support::TempDir dir;
     const std::string report = dir.file("desk.txt");
-    const pid_t pid = ::fork();
+    const pid_t pid = testing_support::startChildTest("OfficeDesk.EntersTheDayThenWaits",
+                                                      {{kReportVariable, report}});
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        // A fresh program image, so the engine and Qt start clean in the child.
-        ::setenv(kReportVariable, report.c_str(), 1);
-        ::execl("/proc/self/exe", "desk", "--gtest_filter=OfficeDesk.EntersTheDayThenWaits", nullptr);
-        ::_exit(127);
-    }
     int status = 0;
-    bool exited = false;
-    for (int waited = 0; !fs::exists(report) && waited < kBoundSeconds * 10; ++waited) {
-        if (::waitpid(pid, &status, WNOHANG) == pid) {
-            exited = true;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    if (!exited && !fs::exists(report)) ::kill(pid, SIGKILL);
-    ASSERT_FALSE(exited) << "the desk ended by itself: " << status;
-    ASSERT_TRUE(fs::exists(report)) << "the desk did not enter its day in time";
+    ASSERT_TRUE(testing_support::waitForChildFile(pid, report, kBoundSeconds, status))
+        << "the desk ended by itself or did not enter its day in time: " << status;
     const fs::path desk = readFile(report);
     const std::string database = (desk / "Morvel.fdb").string();
     const char* const cities = "select CITYNAME from CITY where CITYCODE in ('OMS', 'TOF', 'KRO', 'TJM') "

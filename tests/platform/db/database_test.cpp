@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/db/embedded_engine.h"
+#include "tests/support/child_test.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -309,14 +310,9 @@ TEST_F(DatabaseTest, SecondProcessSharesTheEmbeddedDatabase) {
     s.closeCursor();
     t.commit();
 
-    pid_t pid = ::fork();
+    const pid_t pid = testing_support::startChildTest("ChildProcess.InsertsOneRow",
+                                                      {{"MORVEL_CHILD_DB", dir.file("test.fdb")}});
     ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        // A fresh program image, so the engine starts clean in the child.
-        ::setenv("MORVEL_CHILD_DB", dir.file("test.fdb").c_str(), 1);
-        ::execl("/proc/self/exe", "child", "--gtest_filter=ChildProcess.InsertsOneRow", nullptr);
-        ::_exit(127);
-    }
     int status = 0;
     ::waitpid(pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status));
