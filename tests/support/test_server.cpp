@@ -70,13 +70,22 @@ std::string serverRestartUnavailable() {
 }
 
 StoppedServer::StoppedServer() {
-    m_stopped = true;  // from here on the destructor starts it, whatever fails
-    runScript("stop");
-    if (!waitForPort(false)) throw std::runtime_error("the test server did not stop");
+    try {
+        runScript("stop");
+        if (!waitForPort(false)) throw std::runtime_error("the test server did not stop");
+    } catch (...) {
+        // A constructor that throws runs no destructor: the server comes back here.
+        startAgain();
+        throw;
+    }
+    m_stopped = true;
 }
 
 StoppedServer::~StoppedServer() {
-    if (!m_stopped) return;
+    if (m_stopped) startAgain();
+}
+
+void StoppedServer::startAgain() noexcept {
     try {
         start();
     } catch (const std::exception& e) {

@@ -34,6 +34,7 @@ public:
     void start();
 
 private:
+    void startAgain() noexcept;  // start(), its failure told on stderr
     bool m_stopped = false;
 };
 
