@@ -10,6 +10,7 @@
 
 #include "core/menu_bindings.h"
 #include "core/mv_main.h"
+#include "directories/directory_window.h"
 #include "platform/ui/bound_controls.h"
 #include "platform/ui/grid.h"
 #include "tests/core/core_fixture.h"
@@ -37,6 +38,13 @@ protected:
     template <class W>
     W* active() const {
         return dynamic_cast<W*>(frmMain->activeChild());
+    }
+    // The directory window the menu item `item` opens (nullptr, the test failed, when none).
+    directories::TfrmDirectory* openDirectory(const char* item) {
+        EXPECT_TRUE(clickMenu(item)) << item;
+        auto* window = active<directories::TfrmDirectory>();
+        EXPECT_NE(window, nullptr) << item;
+        return window;
     }
 
     // Every row of `sql` run in the program's own transaction, so pending

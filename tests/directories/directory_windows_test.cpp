@@ -20,13 +20,6 @@ using B = ui::DbNavigator::Button;
 
 class DirectoryWindowTest : public DirectoryTest {
 protected:
-    // The window the last click opened, as a directory window.
-    directories::TfrmDirectory* openDirectory(const char* item) {
-        EXPECT_TRUE(clickMenu(item)) << item;
-        auto* window = active<directories::TfrmDirectory>();
-        EXPECT_NE(window, nullptr) << item;
-        return window;
-    }
     // The shown row of the dataset's current row.
     static int currentRow(const directories::TfrmDirectory& window) {
         QTableView* view = window.dxDBGrid1->view();

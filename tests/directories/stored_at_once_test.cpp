@@ -22,10 +22,6 @@ using B = ui::DbNavigator::Button;
 
 class StoredAtOnceTest : public DirectoryTest {
 protected:
-    directories::TfrmDirectory* openDirectory(const char* item) {
-        EXPECT_TRUE(clickMenu(item)) << item;
-        return active<directories::TfrmDirectory>();
-    }
     static int currentRow(const directories::TfrmDirectory& window) {
         return window.dxDBGrid1->view()->currentIndex().row();
     }

@@ -34,4 +34,16 @@ bool waitForChildFile(pid_t pid, const std::filesystem::path& file, int boundSec
     return true;
 }
 
+int exitCodeWithin(pid_t pid, int boundSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(boundSeconds);
+    int status = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return -2;
+}
+
 }  // namespace testing_support

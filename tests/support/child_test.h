@@ -23,4 +23,9 @@ pid_t startChildTest(const std::string& filter,
 // time ran out (the child is then killed).
 bool waitForChildFile(pid_t pid, const std::filesystem::path& file, int boundSeconds, int& status);
 
+// The exit code of the child `pid` once it ends within `boundSeconds` (a
+// bound for a hang, not a measure); -1 when a signal ended it, -2 when it
+// still ran then (it is then killed).
+int exitCodeWithin(pid_t pid, int boundSeconds);
+
 }  // namespace testing_support

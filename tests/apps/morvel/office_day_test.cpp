@@ -10,13 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "directories/cash_desk.h"
@@ -95,7 +93,7 @@ TEST_F(OfficeDesk, EntersTheDayThenWaits) {
     for (;;) ::pause();
 }
 
-// Runs `program` with `args`; its exit code, or -1 when it did not end normally in time.
+// Runs `program` with `args`; its exit code, or below 0 when it did not end normally in time.
 int runProgram(const std::string& program, const std::vector<std::string>& args,
                const std::vector<std::string>& moreEnvironment) {
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
@@ -109,15 +107,7 @@ int runProgram(const std::string& program, const std::vector<std::string>& args,
     pid_t pid = -1;
     if (::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) != 0)
         return -1;
-    int status = 0;
-    for (int waited = 0; waited < kBoundSeconds * 10; ++waited) {
-        if (::waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, &status, 0);
-    return -1;
+    return testing_support::exitCodeWithin(pid, kBoundSeconds);
 }
 
 // What the cashier of person 11 handed in on 20.01.2010, as another desk's

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/child_test.h"
 #include "tests/support/temp_dir.h"
 
 extern char** environ;
@@ -44,7 +45,7 @@ public:
         }
         std::ofstream(m_dir.path() / "Morvel.ini") << "[Database]\nName=" << database() << "\n";
         const pid_t build = start("Morvel", {"--build-database", database()});
-        EXPECT_EQ(waitExit(build, 120), 0) << "the database was not built";
+        EXPECT_EQ(testing_support::exitCodeWithin(build, 120), 0) << "the database was not built";
     }
 
     std::string database() const { return m_dir.file("office.fdb"); }
@@ -80,24 +81,9 @@ public:
         return false;
     }
 
-    // The exit code once the process ends within `seconds`; -2 when it still
-    // runs then (it is killed), -1 when a signal ended it.
-    static int waitExit(pid_t pid, int seconds) {
-        const auto end = Clock::now() + std::chrono::seconds(seconds);
-        int status = 0;
-        while (Clock::now() < end) {
-            if (::waitpid(pid, &status, WNOHANG) == pid)
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-        return -2;
-    }
-
     // Starts the program, waits until it has the database open and has had a
     // moment to show its window, and sends the signal. Returns the exit code
-    // (see waitExit), or -3 when the program never opened the database.
+    // (see exitCodeWithin), or -3 when the program never opened the database.
     int startAndStop(const std::string& program, int signal) const {
         const pid_t pid = start(program);
         if (pid <= 0) return -4;
@@ -105,12 +91,12 @@ public:
         while (!holdsDatabase(pid) && Clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         if (!holdsDatabase(pid)) {
-            waitExit(pid, 0);
+            testing_support::exitCodeWithin(pid, 0);
             return -3;
         }
         std::this_thread::sleep_for(std::chrono::seconds(2));
         ::kill(pid, signal);
-        return waitExit(pid, kBoundSeconds);
+        return testing_support::exitCodeWithin(pid, kBoundSeconds);
     }
 
 private:

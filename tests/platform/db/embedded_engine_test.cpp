@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/db/database.h"
+#include "tests/support/child_test.h"
 #include "tests/support/temp_dir.h"
 
 extern char** environ;
@@ -91,21 +92,6 @@ int exitCode(pid_t pid) {
     int status = 0;
     if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
-}
-
-// The child's exit code once it ends within `seconds`; -2 when it is still
-// running then (it is killed).
-int exitCodeWithin(pid_t pid, int seconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    int status = 0;
-    while (std::chrono::steady_clock::now() < end) {
-        if (::waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, &status, 0);
-    return -2;
 }
 
 // What `gfix -v -full` says of the file: empty when the file is sound.
@@ -217,7 +203,7 @@ TEST(EmbeddedStop, CloseReturnsAfterASignalInterruptedAWait) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         ASSERT_TRUE(fs::exists(ready)) << "the child never attached";
         ::kill(child, signal);
-        EXPECT_EQ(exitCodeWithin(child, 20), 0)
+        EXPECT_EQ(testing_support::exitCodeWithin(child, 20), 0)
             << "signal " << signal << ": -2 is a close that never returned";
     }
     Connection again({file});  // not held by a stuck process
