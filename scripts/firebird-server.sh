@@ -1,69 +1,138 @@
 #!/usr/bin/env bash
-# Starts or stops a Firebird server on loopback for the server test suite.
-#   start: sets the test SYSDBA password, starts fbguard, waits for port 3050,
-#          and prints the environment the tests read (eval it).
-#   stop:  stops the server started by 'start'.
-# Needs root (it runs the server as the firebird user).
+# Starts or stops the Firebird server of the server test suite, on loopback.
+#   start: starts it (or finds it running) and prints the environment the
+#          tests read (eval it).
+#   stop:  ends it by its pid.
+# The server is an instance of its own beside whatever Firebird the machine
+# runs: its own port (MORVEL_TEST_SERVER_PORT, default 3057) and, under
+# /var/tmp/morvel-fbserver-PORT, its own root folder (configuration, log),
+# copy of the security database (the test SYSDBA password is set in the copy
+# only), lock folder and data folder. The machine's server, configuration,
+# security database, lock folder and log are never touched.
+# Run as root it runs the server as the firebird user; run as anyone else, as
+# that user, who must then be able to read the system's security database.
 set -euo pipefail
 
-state_dir=/var/tmp/morvel-fbserver
-pidfile=$state_dir/fbguard.pid
-data_dir=$state_dir/data
+port=${MORVEL_TEST_SERVER_PORT:-3057}
 password=${MORVEL_TEST_SERVER_PASSWORD:-morvel-test}
-security_db=/var/lib/firebird/3.0/system/security3.fdb
+state_dir=/var/tmp/morvel-fbserver-$port
+root=$state_dir/root
+lock_dir=$state_dir/lock
+data_dir=$state_dir/data
+security_db=$state_dir/security3.fdb
+pidfile=$state_dir/server.pid
+log=$root/firebird3.0.log
+server=/usr/sbin/firebird
+firebird_home=/usr/lib/x86_64-linux-gnu/firebird/3.0
+system_security_db=/var/lib/firebird/3.0/system/security3.fdb
 
-port_open() { (exec 3<>/dev/tcp/127.0.0.1/3050) 2>/dev/null; }
+server_user=$(id -un)
+if [ "$(id -u)" -eq 0 ] && id -u firebird >/dev/null 2>&1; then server_user=firebird; fi
+
+# The command prefix that runs a Firebird program as this instance, as the
+# server's user. FIREBIRD_BOOT_BUILD makes Firebird take every folder from
+# the root, the log among them; without it the log would go to the machine's
+# /var/log/firebird.
+instance=()
+if [ "$server_user" != "$(id -un)" ]; then
+  instance=(setpriv --reuid="$(id -u "$server_user")" --regid="$(id -g "$server_user")" --init-groups --)
+fi
+instance+=(env FIREBIRD="$root" FIREBIRD_LOCK="$lock_dir" FIREBIRD_BOOT_BUILD=1)
+
+port_open() { (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; }
+
+# Whether process $1 is this instance's server: the Firebird server with this
+# root. A pid reused by anything else is never signalled.
+is_instance() {
+  [ "$(readlink "/proc/$1/exe" 2>/dev/null)" = "$server" ] &&
+    tr '\0' '\n' <"/proc/$1/environ" 2>/dev/null | grep -qxF "FIREBIRD=$root"
+}
+
+running_pid() {
+  local pid
+  [ -f "$pidfile" ] || return 1
+  pid=$(cat "$pidfile")
+  is_instance "$pid" && echo "$pid"
+}
+
+# Waits (at most 20 s) until $1 succeeds.
+wait_until() {
+  for _ in $(seq 1 100); do
+    "$@" && return 0
+    sleep 0.2
+  done
+  "$@"
+}
+
+gone() { ! kill -0 "$1" 2>/dev/null; }
+port_closed() { ! port_open; }
+
+# The root folder: links to the system's Firebird files, and copies of the
+# modules the server loads by name (it refuses a module reached through a
+# link once it takes its folders from the root).
+make_root() {
+  rm -rf "$root"
+  mkdir -p "$root"
+  for name in lib firebird.msg plugins.conf fbtrace.conf; do
+    ln -s "$firebird_home/$name" "$root/$name"
+  done
+  cp -rL "$firebird_home/plugins" "$firebird_home/intl" "$root/"
+  cat >"$root/firebird.conf" <<CONF
+# The server suite's own instance (scripts/firebird-server.sh).
+ServerMode = Super
+RemoteServicePort = $port
+RemoteBindAddress = 127.0.0.1
+SecurityDatabase = $security_db
+UdfAccess = None
+CONF
+  echo "security.db = $security_db" >"$root/databases.conf"
+}
 
 start() {
-  mkdir -p "$data_dir"
-  chown firebird:firebird "$state_dir" "$data_dir"
-  if ! port_open; then
+  if ! running_pid >/dev/null; then
+    if port_open; then
+      echo "port $port answers, but not with this script's server: set MORVEL_TEST_SERVER_PORT to a free port" >&2
+      exit 1
+    fi
+    mkdir -p "$state_dir" "$data_dir" "$lock_dir"
+    chmod 0700 "$lock_dir"
+    make_root
+    if [ ! -f "$security_db" ]; then
+      cp "$system_security_db" "$security_db.new"
+      mv "$security_db.new" "$security_db"
+    fi
+    chown -R "$server_user:" "$state_dir"
     # The password is set through the embedded engine before the server runs.
-    runuser -u firebird -- isql-fb -q -user SYSDBA "$security_db" >/dev/null <<SQL
+    "${instance[@]}" isql-fb -q -user SYSDBA "$security_db" >/dev/null <<SQL
 create or alter user SYSDBA password '$password' using plugin Srp;
 commit;
 SQL
-    runuser -u firebird -- /usr/sbin/fbguard -daemon -forever -pidfile "$pidfile"
-    for _ in $(seq 1 100); do
-      port_open && break
-      sleep 0.2
-    done
-    port_open || { echo "Firebird server did not start" >&2; exit 1; }
+    # A background simple command is the server's own process (setsid, env
+    # and setpriv each replace themselves), so $! is the server's pid.
+    (cd / && exec setsid "${instance[@]}" "$server" </dev/null >>"$state_dir/server.out" 2>&1) &
+    local pid=$!
+    echo "$pid" >"$pidfile"
+    if ! wait_until port_open || ! is_instance "$pid"; then
+      echo "the test Firebird server did not start on port $port; its log: $log" >&2
+      stop
+      exit 1
+    fi
   fi
-  echo "export MORVEL_TEST_SERVER=127.0.0.1"
+  echo "export MORVEL_TEST_SERVER=127.0.0.1/$port"
+  echo "export MORVEL_TEST_SERVER_PORT=$port"
   echo "export MORVEL_TEST_SERVER_DIR=$data_dir"
   echo "export MORVEL_TEST_SERVER_USER=SYSDBA"
   echo "export MORVEL_TEST_SERVER_PASSWORD=$password"
 }
 
-# Waits (at most 20 s) until the process $1 has ended.
-wait_gone() {
-  for _ in $(seq 1 100); do
-    kill -0 "$1" 2>/dev/null || return 0
-    sleep 0.2
-  done
-}
-
 stop() {
-  if [ -f "$pidfile" ]; then
-    # The pid file names the server; its guard ends with it and then removes
-    # the file. Both are waited for: a server started right after must not
-    # lose its pid file to the old guard, nor (-forever) be raced by it.
-    server=$(cat "$pidfile")
-    guard=$(ps -o ppid= -p "$server" 2>/dev/null | tr -d ' ' || true)
-    kill "$server" 2>/dev/null || true
-    wait_gone "$server"
-    if [ -n "$guard" ] && [ "$(ps -o comm= -p "$guard" 2>/dev/null)" = fbguard ]; then
-      wait_gone "$guard"
-    fi
-    rm -f "$pidfile"
+  local pid
+  if pid=$(running_pid); then
+    kill "$pid"
+    wait_until gone "$pid" || { kill -KILL "$pid" 2>/dev/null || true; wait_until gone "$pid"; }
   fi
-  # fbguard ends its firebird child when it is stopped; make sure.
-  pkill -u firebird -x firebird 2>/dev/null || true
-  for _ in $(seq 1 100); do
-    port_open || break
-    sleep 0.2
-  done
+  rm -f "$pidfile"
+  wait_until port_closed || { echo "port $port still answers" >&2; exit 1; }
 }
 
 case "${1:-}" in

@@ -14,7 +14,15 @@
 namespace test_support {
 namespace {
 
-constexpr unsigned short kServerPort = 3050;
+// The port of the test server's address ("host/port"; Firebird's own 3050
+// when it names none).
+unsigned short serverPort() {
+    const char* address = std::getenv("MORVEL_TEST_SERVER");
+    const std::string host = address ? address : "";
+    const size_t slash = host.find('/');
+    return slash == std::string::npos ? 3050
+                                      : static_cast<unsigned short>(std::stoi(host.substr(slash + 1)));
+}
 
 std::string script() { return std::string(MV_SOURCE_DIR) + "/scripts/firebird-server.sh"; }
 
@@ -23,7 +31,7 @@ bool portAnswers() {
     if (fd < 0) return false;
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_port = htons(kServerPort);
+    address.sin_port = htons(serverPort());
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     const bool open = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
     ::close(fd);
@@ -39,8 +47,10 @@ bool waitForPort(bool open) {
     return false;
 }
 
-// The server runs with the system's own Firebird setup, never with the
-// private root and lock folder this process gave its client library.
+// The script gives the server its own root and lock folder, never the
+// private root and lock folder this process gave its client library. The
+// test server's port (MORVEL_TEST_SERVER_PORT) is passed on, so the script
+// stops and starts the instance the tests use.
 void runScript(const char* action) {
     const std::string command =
         "env -u FIREBIRD -u FIREBIRD_LOCK bash '" + script() + "' " + action + " >/dev/null";

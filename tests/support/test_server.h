@@ -10,7 +10,8 @@
 
 namespace test_support {
 
-// A new database name on the test server ("<host>:<folder>/<stem>-<pid>.fdb")
+// A new database name on the test server ("<host>/<port>:<folder>/<stem>-<pid>.fdb",
+// MORVEL_TEST_SERVER being "<host>/<port>")
 // with its administrator, or nothing when no server is named
 // (MORVEL_TEST_SERVER and MORVEL_TEST_SERVER_DIR unset).
 std::optional<db::ConnectionParams> testServerDatabase(const std::string& stem);
