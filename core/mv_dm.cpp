@@ -9,6 +9,7 @@
 
 #include "core/app_control.h"
 #include "core/mv_main.h"
+#include "platform/db/embedded_engine.h"
 #include "platform/db/savepoint.h"
 #include "platform/ui/application.h"
 #include "platform/ui/db_login_dialog.h"
@@ -127,7 +128,12 @@ bool TdmMain::DataModuleCreate() {
     try {
         connect();
     } catch (const std::exception& e) {
-        return fail("сбой открытия базы данных ", e.what());
+        const std::string handBack = programFilesHandBack();
+        return fail("сбой открытия базы данных ",
+                    e.what() + (handBack.empty() ? ""
+                                                 : "\nФайлы программы, созданные от root, "
+                                                   "администратор тоже отдает пользователю: " +
+                                                       handBack));
     }
     readDataSettings(*settings);
     // The blank stock lists in series and number order.
@@ -147,11 +153,24 @@ bool TdmMain::openErrorLog() {
                  "Ошибки этой копии в журнал не попадут.",
              "", ui::Icon::Warning);
     } else {
+        const std::string handBack = programFilesHandBack();
         tell("Не удается открыть журнал ошибок " + where +
-                 ".\nОшибки этого запуска в журнал не попадут.",
+                 ".\nОшибки этого запуска в журнал не попадут." +
+                 (handBack.empty() ? ""
+                                   : "\nФайлы программы создала программа, запущенная от root. "
+                                     "Администратор отдает их пользователю: " +
+                                         handBack),
              "", ui::Icon::Warning);
     }
     return false;
+}
+
+std::string TdmMain::programFilesHandBack() const {
+    std::error_code ec;
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    if (ec) return "";
+    return db::handBackCommand({m_options.settingsFile.string(), (here / ErrorLogName).string(),
+                                (here / "Reports").string()});
 }
 
 void TdmMain::connect() {

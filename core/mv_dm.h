@@ -374,6 +374,10 @@ private:
     void addFields(db::Dataset& dataset, std::initializer_list<const char*> names);
 
     bool openErrorLog();
+    // The administrator's command that hands the program's own files (its
+    // settings, Error.log, Reports) back to this user when a run as root
+    // left them root's ("" when they are his).
+    std::string programFilesHandBack() const;
     void readPeriodAndConnectionSettings(const ini::IniFile& settings);
     void readDataSettings(const ini::IniFile& settings);
     void readNumberSetting(const ini::IniFile& settings, const char* section, const char* key,

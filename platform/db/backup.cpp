@@ -71,6 +71,7 @@ public:
         spb.text(isc_spb_user_name, params.user);
         if (!params.password.empty()) spb.text(isc_spb_password, params.password);
         if (!params.role.empty()) spb.text(isc_spb_sql_role_name, params.role);
+        if (isServerName(params.database)) spb.text(isc_spb_config, kServerOnly);
         Firebird::IProvider* provider = master()->getDispatcher();
         try {
             m_service = provider->attachServiceManager(

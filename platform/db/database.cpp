@@ -156,6 +156,7 @@ std::vector<unsigned char> buildDpb(const ConnectionParams& p, bool creating) {
     if (!p.role.empty()) dpb->insertString(st, isc_dpb_sql_role_name, p.role.c_str());
     dpb->insertString(st, isc_dpb_lc_ctype, "UTF8");
     dpb->insertInt(st, isc_dpb_sql_dialect, kSqlDialect);
+    if (isServerName(p.database)) dpb->insertString(st, isc_dpb_config, kServerOnly);
     if (creating) {
         dpb->insertString(st, isc_dpb_set_db_charset, "UTF8");
         dpb->insertInt(st, isc_dpb_page_size, 8192);

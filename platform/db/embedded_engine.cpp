@@ -17,6 +17,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/db/error.h"
@@ -73,7 +74,22 @@ std::string groupName(gid_t gid) {
     return std::to_string(gid);
 }
 
+// Names as chown takes them: a name, or the number for an id with none.
+std::string chownName(uid_t uid) {
+    const std::string name = userName(uid);
+    return name.front() == '#' ? name.substr(1) : name;
+}
+
 bool isPrivateToRoot(const struct stat& st) { return st.st_uid == 0 && (st.st_mode & 077) == 0; }
+
+// Whether `uid` is the user the engine, run as root, hands its lock files to.
+bool isEngineUser(uid_t uid) {
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    std::vector<char> buf(4096);
+    return ::getpwnam_r("firebird", &entry, buf.data(), buf.size(), &found) == 0 && found &&
+           found->pw_uid == uid;
+}
 
 // Whose the database is: its file's owner, or, for a file still to be made,
 // the owner of the folder it is made in.
@@ -94,6 +110,18 @@ std::string runAs(uid_t uid) {
            " и та же команда (задание cron - в crontab -u " + typed + ").";
 }
 
+// A lock folder of the engine's own user is no one's to run as: Firebird's
+// own tools, run as root on a file in it, made it so. The repair removes it
+// and hands back the database when the same run made it root's
+// (`handBack`, "" when not).
+std::string leftByEngine(const std::string& folder, const std::string& handBack) {
+    return "Папка блокировок принадлежит пользователю firebird: ее оставил инструмент Firebird "
+           "(isql-fb, gbak), запущенный от root. Когда ни одна программа не работает с базой, "
+           "администратор удаляет папку" +
+           std::string(handBack.empty() ? "" : " и отдает пользователю файл базы") + " (sudo rm -r " +
+           folder + (handBack.empty() ? "" : " && " + handBack) + "), и программа создаст ее заново.";
+}
+
 // Running as root, the engine hands every lock file it opens, even one that
 // was there before, to the firebird user and group: after one run as root no
 // user of the database could open the files it touched. Root therefore works
@@ -108,6 +136,9 @@ void refuseRootBesideOthers(const std::string& folder, const std::string& databa
     else if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || isPrivateToRoot(st) ||
              (st.st_mode & S_IWOTH))
         return;  // missing, root's own, or refused below as for anyone
+    else if (isEngineUser(st.st_uid))
+        whose = leftByEngine(folder, "") +
+                " Базу пользователя открывайте от его имени: sudo -u ИМЯ и та же команда.";
     else if (st.st_uid != 0)
         whose = "Папка блокировок принадлежит " + runAs(st.st_uid);
     else
@@ -145,6 +176,37 @@ void refuseUnusableLockFile(const std::string& folder, gid_t group) {
                "программ: sudo chgrp " + groupName(group) + " " + folder +
                "/* && sudo chmod 0660 " + folder + "/*");
     }
+}
+
+// A folder private to root: a program run as root made it, and may have made
+// the database too (its first start makes the file). Every step of the
+// repair is named, so the user's next start opens the database.
+[[noreturn]] void refuseLeftByRoot(const std::string& folder, const std::string& database) {
+    const std::string handBack = handBackCommand({database}, std::nullopt);
+    refuse("Общая папка блокировок баз данных " + folder +
+           " закрыта для всех, кроме root: ее создала программа, запущенная от root. Когда ни одна "
+           "программа не работает с базой от root, администратор удаляет папку" +
+           (handBack.empty() ? "" : " и отдает пользователю файл базы, созданный от root") +
+           " (sudo rm -r " + folder + (handBack.empty() ? "" : " && " + handBack) +
+           "), и программа создаст папку заново.");
+}
+
+// A database file this user may not open for writing stops the engine with a
+// bare "I/O error during open"; the file is named instead, with the command
+// that hands it to the database's users: the group of a shared lock folder
+// the administrator made, else this user.
+void refuseUnopenableDatabase(const std::string& database, const struct stat& lockFolder) {
+    const bool shared = lockFolder.st_uid == 0 && !isPrivateToRoot(lockFolder);
+    const std::string handBack = handBackCommand(
+        {database}, shared ? std::optional<gid_t>(lockFolder.st_gid) : std::nullopt);
+    if (handBack.empty()) return;
+    struct stat st {};
+    ::stat(database.c_str(), &st);
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+    refuse("Файл базы данных " + database + " недоступен этому пользователю на запись (владелец " +
+           userName(st.st_uid) + ":" + groupName(st.st_gid) + ", права " + mode +
+           "). Администратор отдает его пользователям базы: " + handBack);
 }
 
 // Replaces whatever stands at root/name with a link to `target`; the link is
@@ -220,17 +282,27 @@ void prepareLockFolder(const std::string& folder, const std::string& database) {
         ": программа не открывает базу, чтобы не испортить ее, работая с ней несогласованно с "
         "другими программами. Папку для нескольких пользователей создает администратор: владелец "
         "root, группа пользователей базы, права 3770.";
+    if (st.st_uid != ::geteuid() && isEngineUser(st.st_uid))
+        refuse(what + " " + folder + " недоступна этому пользователю. " +
+               leftByEngine(folder, handBackCommand({database})));
     if (st.st_uid != ::geteuid() && st.st_uid != 0)
         refuse(what + " " + folder + " принадлежит другому пользователю" + advice);
     if (st.st_mode & S_IWOTH) refuse(what + " " + folder + " открыта на запись всем" + advice);
-    if (::geteuid() != 0 && isPrivateToRoot(st))
-        refuse(what + " " + folder + " закрыта для всех, кроме root: ее создала программа, "
-               "запущенная от root. Когда ни одна программа не работает с базой от root, "
-               "администратор удаляет папку (sudo rm -r " + folder + "), и программа создаст ее "
-               "заново.");
+    if (::geteuid() != 0 && isPrivateToRoot(st)) refuseLeftByRoot(folder, database);
     if (::access(folder.c_str(), R_OK | W_OK | X_OK) != 0)
         refuse(what + " " + folder + " недоступна этому пользователю на запись" + advice);
     refuseUnusableLockFile(folder, st.st_gid);
+    refuseUnopenableDatabase(database, st);
+}
+
+std::string handBackCommand(const std::vector<std::string>& files, std::optional<gid_t> group) {
+    std::string list;
+    for (const std::string& file : files)
+        if (::faccessat(AT_FDCWD, file.c_str(), R_OK | W_OK, AT_EACCESS) != 0 && errno == EACCES)
+            list += " " + file;
+    if (list.empty()) return "";
+    if (group) return "sudo chgrp -R " + groupName(*group) + list + " && sudo chmod -R g+rwX" + list;
+    return "sudo chown -R " + chownName(::geteuid()) + ":" + groupName(::getegid()) + list;
 }
 
 void clearInterruptedCall() { errno = 0; }

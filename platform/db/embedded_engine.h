@@ -14,7 +14,11 @@
 // fixed lock folder, whatever its environment or user, and its private root
 // is only where the engine's own files are found.
 
+#include <sys/types.h>
+
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/thread/stop_signals_blocked.h"
 
@@ -22,6 +26,14 @@ namespace db {
 
 // The lock folder every process of the machine shares for embedded databases.
 inline constexpr const char* kSharedLockFolder = "/tmp/morvel-firebird-lock";
+
+// The configuration a server's database or service manager is attached with:
+// the client library's remote provider alone. A server that refuses the
+// attachment (no such file, a wrong password) would otherwise pass the name
+// on to the embedded engine, which, loaded for nothing, makes its files in
+// the shared lock folder: as root, files of the firebird user that lock every
+// desk out. A server name never touches that folder.
+inline constexpr const char* kServerOnly = "Providers = Remote";
 
 // Prepares the private root once per process and points the FIREBIRD and
 // FIREBIRD_LOCK environment variables at it and at the shared lock folder.
@@ -61,6 +73,13 @@ using EngineThreadsShielded = platform::StopSignalsBlocked;
 // beforehand cannot load an engine module of its own. Throws Error otherwise.
 void prepareRootFolder(const std::string& folder);
 
+// The administrator's command that gives those of `files` this user cannot
+// open for writing (files a program run as root made) back to the database's
+// users: to `group` (the group of the shared lock folder the administrator
+// made) when given, else to this user; "" when he can open them all.
+std::string handBackCommand(const std::vector<std::string>& files,
+                            std::optional<gid_t> group = std::nullopt);
+
 // Checks `folder` as the shared lock folder before `database` is opened,
 // making it 0700 when missing: private to the user who first runs a program.
 // Several users share it only when the administrator makes it beforehand,
@@ -70,13 +89,18 @@ void prepareRootFolder(const std::string& folder);
 // one this user may not write to, or one holding a file this user may not
 // open for writing is refused with Error: a process that cannot use it cannot
 // coordinate. The message names the file or folder and what the administrator
-// does about it.
+// does about it. A folder a program run as root made is refused with every
+// step of the repair (the folder, and the database file when root made it), and
+// one of the firebird user (left by Firebird's own tools run as root) with its
+// removal. Then `database`, when it is there, must be open to this user for
+// writing, or is refused with the command that hands it back.
 //
 // Root is refused, before anything is made or touched, unless `database` is
 // its own (the file's owner, or for a file still to be made its folder's) and
 // the folder is its own private one or still to be made: the engine, run as
 // root, gives every lock file it opens to the firebird user, which locks the
-// database's users out. The message says whom to run the program as.
+// database's users out. The message says whom to run the program as, or,
+// for a folder of the firebird user, to remove it.
 void prepareLockFolder(const std::string& folder, const std::string& database);
 
 }  // namespace db

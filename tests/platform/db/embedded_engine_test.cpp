@@ -391,10 +391,12 @@ std::string advisedCommand(const std::string& message) {
 
 // A run as root, then one of an ordinary user of the office, on one lock
 // folder: without the administrator's setup (no folder yet) and with it
-// (root's, the users' group, 3770). Root works only where it is alone, and is
-// refused, leaving everything as it was, wherever the office's users work;
-// the user then works, or is told which folder or file is in the way and how
-// the administrator mends it, and works once that is done.
+// (root's, the users' group, 3770), and over folders of root, of the firebird
+// user, of another user and of no one's making. Root works only where it is
+// alone, and is refused, leaving everything as it was, wherever the office's
+// users work, told whom to run as only where that is the remedy; the user
+// then works, or is told which folder or file is in the way and every step
+// the administrator takes to mend it (one command), and works once it is done.
 TEST(LockFolder, ARunAsRootFirstNeverLocksTheOfficesUserOut) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "playing root and an office's user needs root (as CI runs)";
@@ -402,10 +404,6 @@ TEST(LockFolder, ARunAsRootFirstNeverLocksTheOfficesUserOut) {
     fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read |
                                     fs::perms::group_exec | fs::perms::others_read |
                                     fs::perms::others_exec);
-    const std::string officeDatabase = dir.file("office.fdb"), rootsDatabase = dir.file("root.fdb");
-    std::ofstream(officeDatabase) << "";
-    std::ofstream(rootsDatabase) << "";
-    ASSERT_EQ(::chown(officeDatabase.c_str(), kOfficeUser, kOfficeGroup), 0);
     const passwd* nobody = ::getpwuid(65534);
     const std::string stranger = nobody ? nobody->pw_name : "#65534";
     const passwd* firebird = ::getpwnam("firebird");
@@ -413,28 +411,33 @@ TEST(LockFolder, ARunAsRootFirstNeverLocksTheOfficesUserOut) {
     const gid_t engineGroup = firebird ? firebird->pw_gid : 65534;
     const std::string office = std::to_string(kOfficeGroup);
 
-    enum class Setup { None, Administrators, LeftoverLockFile, AnotherUsers, Everyones, Link };
+    enum class Setup { None, Administrators, LeftoverLockFile, Engines, AnotherUsers, Everyones, Link };
+    enum class Whose { Office, Roots };  // the database file's owner
     struct Case {
         const char* name;
         Setup setup;
-        const std::string& database;
+        Whose database;
         std::string rootSays;  // "" when root works
         std::string userSays;  // likewise for the user, then after the advised repair
     };
     const Case cases[] = {
-        {"no setup, the office's database", Setup::None, officeDatabase, kRunAsOfficeUser, ""},
-        {"no setup, root alone on its own database", Setup::None, rootsDatabase, "",
+        {"no setup, the office's database", Setup::None, Whose::Office, kRunAsOfficeUser, ""},
+        {"no setup, root alone on its own database", Setup::None, Whose::Roots, "",
          "закрыта для всех, кроме root"},
-        {"the administrator's setup", Setup::Administrators, officeDatabase, kRunAsOfficeUser, ""},
-        {"the administrator's setup, root's own database", Setup::Administrators, rootsDatabase,
-         "открыта группе " + office, ""},
-        {"a lock file left by the engine run as root", Setup::LeftoverLockFile, officeDatabase,
+        {"the administrator's setup", Setup::Administrators, Whose::Office, kRunAsOfficeUser, ""},
+        {"the administrator's setup, root's own database", Setup::Administrators, Whose::Roots,
+         "открыта группе " + office, "Файл базы данных"},
+        {"a lock file left by the engine run as root", Setup::LeftoverLockFile, Whose::Office,
          kRunAsOfficeUser, "fb_init недоступен этому пользователю"},
-        {"another user's private folder", Setup::AnotherUsers, rootsDatabase,
+        {"a folder a Firebird tool run as root made, root's own database", Setup::Engines,
+         Whose::Roots, "sudo rm -r", "принадлежит пользователю firebird"},
+        {"a folder a Firebird tool run as root made, the office's database", Setup::Engines,
+         Whose::Office, kRunAsOfficeUser, "принадлежит пользователю firebird"},
+        {"another user's private folder", Setup::AnotherUsers, Whose::Roots,
          "принадлежит пользователю " + stranger, "принадлежит другому пользователю"},
-        {"writable by everyone", Setup::Everyones, rootsDatabase, "открыта на запись всем",
+        {"writable by everyone", Setup::Everyones, Whose::Roots, "открыта на запись всем",
          "открыта на запись всем"},
-        {"a link", Setup::Link, rootsDatabase, "не является папкой", "не является папкой"},
+        {"a link", Setup::Link, Whose::Roots, "не является папкой", "не является папкой"},
     };
     int row = 0;
     for (const Case& c : cases) {
@@ -442,16 +445,26 @@ TEST(LockFolder, ARunAsRootFirstNeverLocksTheOfficesUserOut) {
         const fs::path place = dir.path() / std::to_string(++row), lock = place / "lock";
         fs::create_directory(place);  // as the temporary folder is
         fs::permissions(place, fs::perms::all | fs::perms::sticky_bit);
+        const std::string database = (place / "base.fdb").string();
+        std::ofstream(database) << "";
+        if (c.database == Whose::Office) {
+            ASSERT_EQ(::chown(database.c_str(), kOfficeUser, kOfficeGroup), 0);
+        }
         if (c.setup == Setup::Administrators || c.setup == Setup::LeftoverLockFile) {
             fs::create_directory(lock);
             ASSERT_EQ(::chown(lock.c_str(), 0, kOfficeGroup), 0);
             ASSERT_EQ(::chmod(lock.c_str(), 03770), 0);
         }
-        if (c.setup == Setup::LeftoverLockFile) {
+        if (c.setup == Setup::LeftoverLockFile || c.setup == Setup::Engines) {
+            fs::create_directory(lock);
             const fs::path leftover = lock / "fb_init";
             std::ofstream(leftover) << "";
             ASSERT_EQ(::chown(leftover.c_str(), engineUser, engineGroup), 0);
             ASSERT_EQ(::chmod(leftover.c_str(), 0660), 0);
+        }
+        if (c.setup == Setup::Engines) {  // as isql-fb, run as root, leaves it
+            ASSERT_EQ(::chown(lock.c_str(), engineUser, engineGroup), 0);
+            ASSERT_EQ(::chmod(lock.c_str(), 0770), 0);
         }
         if (c.setup == Setup::AnotherUsers) {
             fs::create_directory(lock);
@@ -468,16 +481,16 @@ TEST(LockFolder, ARunAsRootFirstNeverLocksTheOfficesUserOut) {
         }
 
         const std::vector<std::string> before = listing(lock);
-        const std::string rootSays =
-            refusal([&] { db::prepareLockFolder(lock.string(), c.database); });
+        const std::string rootSays = refusal([&] { db::prepareLockFolder(lock.string(), database); });
         if (c.rootSays.empty()) {
             EXPECT_EQ(rootSays, "");
         } else {
             EXPECT_NE(rootSays.find(c.rootSays), std::string::npos) << rootSays;
+            EXPECT_EQ(rootSays.find("sudo -u firebird"), std::string::npos) << rootSays;
             EXPECT_EQ(listing(lock), before) << "root touched the folder: " << rootSays;
         }
 
-        const std::optional<std::string> userSays = checkAsOfficeUser(lock, c.database);
+        const std::optional<std::string> userSays = checkAsOfficeUser(lock, database);
         if (!userSays) GTEST_SKIP() << "this machine cannot run the test program as another user";
         if (c.userSays.empty()) {
             EXPECT_EQ(*userSays, "");
@@ -487,7 +500,7 @@ TEST(LockFolder, ARunAsRootFirstNeverLocksTheOfficesUserOut) {
         const std::string repair = advisedCommand(*userSays);
         if (repair.empty()) continue;
         EXPECT_EQ(std::system(repair.c_str()), 0) << repair;
-        EXPECT_EQ(checkAsOfficeUser(lock, c.database).value_or("not run"), "")
+        EXPECT_EQ(checkAsOfficeUser(lock, database).value_or("not run"), "")
             << "after: " << repair;
     }
     // Both rows without the setup end as when the user is the first: his own private folder.

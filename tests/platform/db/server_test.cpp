@@ -6,12 +6,15 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <future>
 #include <thread>
 #include <vector>
 
+#include "platform/db/backup.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "tests/support/child_test.h"
 #include "tests/support/test_server.h"
 
 namespace {
@@ -106,6 +109,34 @@ TEST_F(ServerTest, TheSecondDeskUpdatingOneRowGetsALockConflict) {
     EXPECT_EQ(second.get(), "conflict");
     t2.rollback();
     EXPECT_EQ(amount(desk1), 101) << "desk 1's update kept, desk 2's lost nothing of it";
+}
+
+// A server's name reaches the server alone: an attachment or a service the
+// server refuses is never passed on to the embedded engine, which, loaded,
+// would make its files in the machine's shared lock folder (run as root,
+// files of the firebird user that lock every desk out). Seen in a fresh
+// process, where nothing else has loaded the engine.
+TEST_F(ServerTest, ARefusedAttachmentNeverStartsTheEmbeddedEngine) {
+    const pid_t child = testing_support::startChildTest("ServerChild.IsRefusedWithoutTheEngine",
+                                                        {{"MORVEL_CHILD_OF_SERVER_TEST", "1"}});
+    EXPECT_EQ(testing_support::exitCodeWithin(child, 120), 0);
+}
+
+TEST(ServerChild, IsRefusedWithoutTheEngine) {
+    if (!std::getenv("MORVEL_CHILD_OF_SERVER_TEST"))
+        GTEST_SKIP() << "runs only as a child of the server tests";
+    const std::optional<db::ConnectionParams> missing = test_support::testServerDatabase("never-made");
+    ASSERT_TRUE(missing);
+    db::ConnectionParams wrongPassword = *missing;
+    wrongPassword.password = "not-the-password";
+    EXPECT_THROW(Connection{*missing}, Error);
+    EXPECT_THROW(Connection{wrongPassword}, Error);
+    EXPECT_THROW(db::backupDatabase(wrongPassword, "/nonexistent/copy.fbk"), Error);
+
+    std::ifstream maps("/proc/self/maps");
+    const std::string mapped((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
+    ASSERT_NE(mapped.find("libfbclient"), std::string::npos) << "the client library was used";
+    EXPECT_EQ(mapped.find("libEngine12"), std::string::npos) << "the embedded engine was loaded";
 }
 
 // One desk over a server that is stopped and started again between two
