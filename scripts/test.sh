@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds (AddressSanitizer + UBSan) and runs every test.
-# Also starts a Firebird server on loopback for the server suite and stops it
-# at the end.
+# Also starts the server suite's own Firebird server on loopback (an instance
+# beside any the machine runs, scripts/firebird-server.sh) and stops it at the
+# end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
