@@ -5,9 +5,9 @@
 #   stop:  ends it by its pid.
 # The server is an instance of its own beside whatever Firebird the machine
 # runs: its own port (MORVEL_TEST_SERVER_PORT, default 3057) and, under
-# /var/tmp/morvel-fbserver-PORT, its own root folder (configuration, log),
-# copy of the security database (the test SYSDBA password is set in the copy
-# only), lock folder and data folder. The machine's server, configuration,
+# /var/tmp/morvel-fbserver-PORT, its own root folder (configuration), copy of
+# the security database (the test SYSDBA password is set in the copy only),
+# lock folder, data folder and, where mount namespaces are allowed, log folder. The machine's server, configuration,
 # security database, lock folder and log are never touched.
 # Run as root it runs the server as the firebird user; run as anyone else, as
 # that user, who must then be able to read the system's security database.
@@ -21,7 +21,7 @@ lock_dir=$state_dir/lock
 data_dir=$state_dir/data
 security_db=$state_dir/security3.fdb
 pidfile=$state_dir/server.pid
-log=$root/firebird3.0.log
+log_dir=$state_dir/log
 server=/usr/sbin/firebird
 firebird_home=/usr/lib/x86_64-linux-gnu/firebird/3.0
 system_security_db=/var/lib/firebird/3.0/system/security3.fdb
@@ -30,14 +30,19 @@ server_user=$(id -un)
 if [ "$(id -u)" -eq 0 ] && id -u firebird >/dev/null 2>&1; then server_user=firebird; fi
 
 # The command prefix that runs a Firebird program as this instance, as the
-# server's user. FIREBIRD_BOOT_BUILD makes Firebird take every folder from
-# the root, the log among them; without it the log would go to the machine's
-# /var/log/firebird.
+# server's user. Firebird writes its log to the machine's /var/log/firebird,
+# a folder no setting moves: where mount namespaces are allowed (root, outside
+# a restricted container), the instance sees its own log folder there.
+# (FIREBIRD_BOOT_BUILD would take the log from the root, but it also makes
+# every user of the server SYSDBA.)
 instance=()
-if [ "$server_user" != "$(id -un)" ]; then
-  instance=(setpriv --reuid="$(id -u "$server_user")" --regid="$(id -g "$server_user")" --init-groups --)
+if [ "$(id -u)" -eq 0 ] && [ -d /var/log/firebird ] && unshare -m true 2>/dev/null; then
+  instance=(unshare -m sh -c 'mount --bind "$0" /var/log/firebird && exec "$@"' "$log_dir")
 fi
-instance+=(env FIREBIRD="$root" FIREBIRD_LOCK="$lock_dir" FIREBIRD_BOOT_BUILD=1)
+if [ "$server_user" != "$(id -un)" ]; then
+  instance+=(setpriv --reuid="$(id -u "$server_user")" --regid="$(id -g "$server_user")" --init-groups --)
+fi
+instance+=(env FIREBIRD="$root" FIREBIRD_LOCK="$lock_dir")
 
 port_open() { (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; }
 
@@ -67,16 +72,16 @@ wait_until() {
 gone() { ! kill -0 "$1" 2>/dev/null; }
 port_closed() { ! port_open; }
 
-# The root folder: links to the system's Firebird files, and copies of the
-# modules the server loads by name (it refuses a module reached through a
-# link once it takes its folders from the root).
+# The root folder: links to the system's Firebird files, and the instance's
+# own configuration. The character sets' module is a copy: the server finds
+# it through the root, and refuses a module reached through a link.
 make_root() {
   rm -rf "$root"
   mkdir -p "$root"
-  for name in lib firebird.msg plugins.conf fbtrace.conf; do
+  for name in lib plugins UDF firebird.msg plugins.conf fbtrace.conf; do
     ln -s "$firebird_home/$name" "$root/$name"
   done
-  cp -rL "$firebird_home/plugins" "$firebird_home/intl" "$root/"
+  cp -rL "$firebird_home/intl" "$root/"
   cat >"$root/firebird.conf" <<CONF
 # The server suite's own instance (scripts/firebird-server.sh).
 ServerMode = Super
@@ -94,7 +99,9 @@ start() {
       echo "port $port answers, but not with this script's server: set MORVEL_TEST_SERVER_PORT to a free port" >&2
       exit 1
     fi
-    mkdir -p "$state_dir" "$data_dir" "$lock_dir"
+    mkdir -p "$state_dir" "$data_dir" "$lock_dir" "$log_dir"
+    [ "${instance[0]}" = unshare ] ||
+      echo "note: no mount namespace here; the test server logs to /var/log/firebird" >&2
     chmod 0700 "$lock_dir"
     make_root
     if [ ! -f "$security_db" ]; then
@@ -107,13 +114,13 @@ start() {
 create or alter user SYSDBA password '$password' using plugin Srp;
 commit;
 SQL
-    # A background simple command is the server's own process (setsid, env
-    # and setpriv each replace themselves), so $! is the server's pid.
+    # The subshell replaces itself, and so do setsid, unshare, sh, setpriv
+    # and env, so $! is the server's pid.
     (cd / && exec setsid "${instance[@]}" "$server" </dev/null >>"$state_dir/server.out" 2>&1) &
     local pid=$!
     echo "$pid" >"$pidfile"
     if ! wait_until port_open || ! is_instance "$pid"; then
-      echo "the test Firebird server did not start on port $port; its log: $log" >&2
+      echo "the test Firebird server did not start on port $port; see $log_dir and $state_dir/server.out" >&2
       stop
       exit 1
     fi
