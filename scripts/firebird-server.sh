@@ -36,7 +36,8 @@ if [ "$(id -u)" -eq 0 ] && id -u firebird >/dev/null 2>&1; then server_user=fire
 # (FIREBIRD_BOOT_BUILD would take the log from the root, but it also makes
 # every user of the server SYSDBA.)
 instance=()
-if [ "$(id -u)" -eq 0 ] && [ -d /var/log/firebird ] && unshare -m true 2>/dev/null; then
+if [ "$(id -u)" -eq 0 ] && [ -d /var/log/firebird ] &&
+  unshare -m mount --bind /var/log/firebird /var/log/firebird 2>/dev/null; then
   instance=(unshare -m sh -c 'mount --bind "$0" /var/log/firebird && exec "$@"' "$log_dir")
 fi
 if [ "$server_user" != "$(id -un)" ]; then
