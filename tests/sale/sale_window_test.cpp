@@ -110,6 +110,24 @@ TEST_F(SaleWindowTest, PickingACashierOpensTheSaleWindowForThatCashier) {
     EXPECT_EQ(frameCaption(), caption + "; Иванов И.И.");
 }
 
+// The cashier list may be read again (a new connection, another window)
+// and stand elsewhere: a sale is still the chosen cashier's.
+TEST_F(SaleWindowTest, ASaleIsTheChosenCashiersWhateverRowTheCashierListStandsOn) {
+    seedSales();
+    stockBlanks({"5551234569"}, kPetrov);
+    ASSERT_TRUE(startDesk(core_test::kAdminLogin, core_test::kAdminPassword));
+    TfrmSell* w = openSaleWindow("Петров П.П.");
+    ASSERT_NE(w, nullptr);
+    openDay(*w);
+    dmMain->qryPerson.close();
+    dmMain->qryPerson.open();
+    ASSERT_NE(dmMain->qryPerson.fieldByName("IDPERSON").asInteger(), kPetrov);
+    recordSale(*w, "5551234569");
+    ASSERT_TRUE(services.messages.empty()) << services.messages.front().text;
+    EXPECT_EQ(query("select IDPERSON from SELL where BSONUMBER = '5551234569'"),
+              (Rows{{std::to_string(kPetrov)}}));
+}
+
 TEST_F(SaleWindowTest, TheRouteGridAndTheCopyButtonOpenTheirWindows) {
     seedSales();
     ASSERT_TRUE(startDesk(core_test::kAdminLogin, core_test::kAdminPassword));
