@@ -157,9 +157,7 @@ public:
         frmMain->resize(1280, 900);
         frmMain->show();
         TdmMain& dm = *dmMain;
-        dm.CurrentPerson = "Иванов И.И.";
-        dm.qryPerson.open();
-        dm.qryPerson.locate("IDPERSON", kCashier);
+        dm.chooseCashier(db::Value(static_cast<long long>(kCashier)), "Иванов И.И.");
         window = frmMain->openChild<TfrmSell>();
         window->dxDBGrid1DblClick();
         m_savedBefore = savedInPeriod();

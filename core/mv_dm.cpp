@@ -5,10 +5,6 @@
 #include <iostream>
 #include <system_error>
 
-#include <QApplication>
-
-#include "core/app_control.h"
-#include "core/mv_main.h"
 #include "platform/db/embedded_engine.h"
 #include "platform/db/savepoint.h"
 #include "platform/ui/application.h"
@@ -179,11 +175,11 @@ void TdmMain::connect() {
     IBTransactionSell = std::make_unique<db::Transaction>(IBDatabase.connection());
     for (auto& entry : m_datasets) entry.second->setTransaction(IBTransactionSell.get());
     IBTransactionSell->ensureActive();
-    // The loss may be found deep inside any window's work, which then ends
-    // with its own message; the user is asked once that action is over.
+    // The loss may be found deep inside any window's work (or on a report's
+    // fetching thread); whoever handles it is told once that action is over.
     IBDatabase.connection().setLostHandler([] {
         ui::Application::afterEvent([] {
-            if (dmMain) dmMain->connectionLost();
+            if (dmMain && dmMain->m_linkLost) dmMain->m_linkLost();
         });
     });
 }
@@ -195,46 +191,12 @@ void TdmMain::reconnect() {
     IBTransactionSell->ensureActive();
 }
 
-namespace {
+void TdmMain::setLinkLostHandler(std::function<void()> handler) { m_linkLost = std::move(handler); }
 
-constexpr const char* kEndOrRetry = "\n\n«Нет» завершит работу программы.";
+bool TdmMain::linkLost() const { return IBDatabase.connection().lost(); }
 
-}  // namespace
-
-void TdmMain::connectionLost() {
-    db::Connection& link = IBDatabase.connection();
-    if (!link.lost()) return;
-    mvlog::errorLog().writeFailure("потеряна связь с базой данных ", link.lostReason());
-    std::string text = "Связь с базой данных потеряна: " + link.lostReason() +
-                       "\n\nНесохраненная работа в базу не записана: сервер ее отменил. "
-                       "После подключения введите ее снова.\n\nПодключиться к базе данных снова?" +
-                       kEndOrRetry;
-    while (ui::showMessage(text, "", ui::Buttons::YesNo, ui::Icon::Warning) == ui::Answer::Yes) {
-        try {
-            reconnect();
-        } catch (const std::exception& e) {
-            mvlog::errorLog().writeFailure("сбой подключения к базе данных ", e.what());
-            text = "Не удалось подключиться к базе данных:\n" + std::string(e.what()) +
-                   "\n\nСервер базы данных еще недоступен. Повторить попытку?" + kEndOrRetry;
-            continue;
-        }
-        if (frmMain) frmMain->reactivateChild();
-        ui::showStatus("Связь с базой данных восстановлена");
-        return;
-    }
-    endWithoutConnection();
-}
-
-// Without its database the program can do nothing: what the lost link held
-// is let go, so no window asks to keep work that is gone, and the exit
-// routine runs as at "Выход".
-void TdmMain::endWithoutConnection() {
-    IBDatabase.connection().abandon();
-    ui::showMessage("Без связи с базой данных программа работать не может и будет закрыта.\n"
-                    "Запустите ее снова, когда база данных станет доступна.",
-                    "", ui::Buttons::Ok, ui::Icon::Error);
-    core::requestTermination(1);
-    QApplication::closeAllWindows();
+std::string TdmMain::linkLostText() const {
+    return "Связь с базой данных потеряна: " + IBDatabase.connection().lostReason();
 }
 
 // The embedded database the settings name is made on its first start, with

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,15 +81,14 @@ public:
     // be posted over the new link. Throws db::Error (Category::Connection)
     // while the database still cannot be reached.
     void reconnect();
-    // What the user meets once the action that found the link lost is over
-    // (the connection's lost handler queues it): a box naming the loss,
-    // saying that nothing unsaved was stored, and offering to connect again
-    // or to end the program. Connected again, the active window reopens its
-    // rows; while the database cannot be reached, a box says so and offers
-    // another try; ending shows why, asks the program to end with code 1 and
-    // closes every window (the main window runs its exit routine). Nothing
-    // when the link is not lost. Throws only what the user services throw.
-    void connectionLost();
+    // Runs once the action that found the link lost is over (on the
+    // user-interface thread): the main window's question whether to connect
+    // again. Nothing runs while none is set.
+    void setLinkLostHandler(std::function<void()> handler);
+    bool linkLost() const;
+    // "Связь с базой данных потеряна: " and the server's words: what every
+    // call over the lost link fails with.
+    std::string linkLostText() const;
 
     const Options& options() const { return m_options; }
     // The database file used when the settings name none: "Morvel.fdb"
@@ -243,6 +243,15 @@ public:
     // ---- fields that are not settings ---------------------------------------
     std::string ErrorLogName;   // "Error.log", relative to the current folder
     std::string CurrentPerson;  // the cashier chosen for the sale window
+    // That cashier's PERSON.IDPERSON, NULL before a choice: the person of
+    // every new sale. Kept apart from qryPerson, whose current row is lost
+    // whenever the list is opened again.
+    db::Value CurrentPersonId;
+    // The cashier the sale windows work for, as the picker or the search chose him.
+    void chooseCashier(const db::Value& personId, const std::string& name) {
+        CurrentPersonId = personId;
+        CurrentPerson = name;
+    }
     int ExchangeMode = 0;       // mvschema::TExchangeMode of the exchange window
     bool IsCashier = false;     // the verified user has the cashier role
     bool LoginFailed = false;   // no user is verified
@@ -383,7 +392,6 @@ private:
     void readNumberSetting(const ini::IniFile& settings, const char* section, const char* key,
                            int defaultValue, int& field, bool onlyWhenPresent);
     void connect();
-    void endWithoutConnection();
     void makeMissingDatabase();
     bool fail(const std::string& description, const std::string& message);
     // A box during the start-up, shown without the start-up's hourglass.
@@ -395,6 +403,7 @@ private:
     bool m_starting = false;              // inside DataModuleCreate, under the hourglass
     std::vector<std::pair<std::string, db::Dataset*>> m_datasets;
     std::vector<std::pair<std::string, db::UpdateSql*>> m_updates;
+    std::function<void()> m_linkLost;
 };
 
 // The data module of the run; null before it is built and after it is gone.

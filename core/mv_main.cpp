@@ -60,11 +60,13 @@ TfrmMain::TfrmMain(core::MenuBindings bindings)
     bindMenuItems();
     buildToolBar();
     buildUpdateNotice();
+    watchDatabaseLink();
     // Last: a constructor that throws leaves no dangling frmMain behind.
     frmMain = this;
 }
 
 TfrmMain::~TfrmMain() {
+    stopWatchingDatabaseLink();
     if (frmMain == this) frmMain = nullptr;
 }
 

@@ -88,12 +88,28 @@ private:
     void closeSession();
     void showUpdateNotice(const ui::HttpReply& reply);
 
+    // ---- a lost database link (mv_main_link.cpp) ---------------------------
+    // Set up by the constructor: the data module calls askToReconnect once
+    // the action that found the link lost is over.
+    void watchDatabaseLink();
+    void stopWatchingDatabaseLink();
+    // One box names the loss, says that nothing unsaved was stored and
+    // offers to connect again (the server's words last); while the database
+    // cannot be reached a box says so and offers another try. Connected
+    // again, every dataset that was open is opened again at its row and
+    // every window shows what it showed. Ending shows why, asks the program
+    // to end with code 1 and closes every window (this one runs its exit
+    // routine). Nothing when the link is not lost.
+    void askToReconnect();
+    void endWithoutConnection();
+
     core::MenuBindings m_bindings;
     std::vector<std::pair<QPointer<ui::MenuItem>, bool>> m_itemStates;  // while the menu is disabled
     std::int64_t m_loginRecordId = 0;
     bool m_sessionClosed = false;
     bool m_updatePending = false;
     bool m_updateDisabled = false;
+    bool m_askingToReconnect = false;  // the question about a lost link is open
 };
 
 // The main window of the run; null before it is built and after it is gone.

@@ -47,7 +47,7 @@ std::unique_ptr<db::Connection> connect(const DatabaseSettings& settings, const 
         params.user = login->user;
         params.password = login->password;
     }
-    return std::make_unique<db::Connection>(params);
+    return reachable(settings.name, [&] { return std::make_unique<db::Connection>(params); });
 }
 
 }  // namespace pelmora

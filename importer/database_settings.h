@@ -52,7 +52,25 @@ using LoginPrompt = db::DatabaseLoginPrompt;
 // Connects as the settings say. Throws std::runtime_error naming the file
 // when an embedded database file does not exist (Pelmora does not make one),
 // db::Error (Connection) when the prompt is cancelled or the database cannot
-// be opened, std::logic_error when the prompt is on and none is given.
+// be opened (a server that cannot be reached told in Russian, by
+// reachable()), std::logic_error when the prompt is on and none is given.
 std::unique_ptr<db::Connection> connect(const DatabaseSettings& settings, const LoginPrompt& prompt);
+
+// Runs `attach` (a connect or a reconnect to the database `name`); a server
+// it cannot reach is told in Russian, the server's words after. Other
+// failures go on as they are.
+template <class Attach>
+auto reachable(const std::string& name, Attach&& attach) -> decltype(attach()) {
+    try {
+        return attach();
+    } catch (const db::Error& e) {
+        if (!e.networkFailure()) throw;
+        throw db::Error(db::Error::Category::Connection,
+                        "Сервер базы данных недоступен: не удалось подключиться к " + name +
+                            ". Проверьте, что сервер запущен и компьютер с ним доступен по сети, "
+                            "и повторите.\n\nОтвет сервера: " + e.message(),
+                        e.sqlCode(), e.gdsCode());
+    }
+}
 
 }  // namespace pelmora

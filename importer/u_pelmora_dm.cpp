@@ -52,7 +52,7 @@ db::Connection& TDataModule2::connection() {
         // A link lost under an earlier step (the server restarted) is made
         // anew for the next: each step runs whole in a transaction of its
         // own, so the one the loss cut off stored nothing.
-        m_connection->reconnect();
+        pelmora::reachable(m_connection->params().database, [this] { m_connection->reconnect(); });
     }
     return *m_connection;
 }

@@ -164,7 +164,7 @@ TfrmSell* TfrmFind::dxDBGridDblClick() {
         ui::showMessage("Это продажа другого кассира.", "Внимание!");
         return nullptr;
     }
-    dm.CurrentPerson = qrySell.fieldByName("PERSONNAME").asString();
+    dm.chooseCashier(person, qrySell.fieldByName("PERSONNAME").asString());
     TfrmSell* window = frmMain->openChild<TfrmSell>();
     if (!window) return nullptr;
     // The sale's day in the new window's day list (its first day when the

@@ -61,7 +61,7 @@ void TfrmPersonTree::dxDBTreeList1Click() {
     const qsizetype separator = caption.indexOf(';');
     const QString kept = separator >= 0 ? caption.left(separator) : caption;
     frmMain->setWindowTitle(kept + "; " + QString::fromStdString(name));
-    dm.CurrentPerson = name;
+    dm.chooseCashier(dm.qryPerson.fieldByName("IDPERSON").value(), name);
     frmMain->openChild<TfrmSell>();
     closeWindow();
 }

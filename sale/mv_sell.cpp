@@ -171,6 +171,31 @@ void TfrmSell::FormActivate() {
     if (subWindow() && !subWindow()->isMaximized()) setMaximized();
 }
 
+// ---------------------------------------------------------------- a new connection
+
+void TfrmSell::keepPlace() {
+    TdmMain& dm = *dmMain;
+    m_place = Place{!dxDBGrid1->isVisibleTo(this), db::DatasetPlace(dm.qryvSells, "SELLDATE"),
+                    db::DatasetPlace(dm.qrySell), db::DatasetPlace(dm.qryCupon)};
+}
+
+// The main window has opened the data module's datasets again at their rows
+// (the day list and the sales of the day shown among them, in their own
+// text); the day is found again by its date, as the list may have grown.
+void TfrmSell::returnToPlace() {
+    // The blank the lost sale marked was unmarked with it by the server.
+    m_markedBlank.reset();
+    btnOK->setEnabled(false);
+    if (!m_place) return;
+    const Place place = std::move(*m_place);
+    m_place.reset();
+    place.day.returnTo();
+    if (!place.dayOpen) return;
+    if (!dmMain->qrySell.active()) dxDBGrid1DblClick();
+    place.sale.returnTo();
+    place.coupon.returnTo();
+}
+
 // The cashier's days in the working period, newest first. The period
 // includes its whole last day; the values are bound, never spliced.
 void TfrmSell::openDayTotals() {

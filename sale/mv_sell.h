@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/dataset_place.h"
 #include "platform/db/value.h"
 #include "platform/ui/bound_controls.h"
 #include "platform/ui/child_window.h"
@@ -240,6 +241,11 @@ protected:
     void FormClose() override;
     // Asks before a sale being entered is dropped by closing.
     void closeEvent(QCloseEvent* event) override;
+    // A new connection: the window comes back on the cashier's day and sale
+    // it stood on, where they still exist; the sale being entered is gone
+    // (the server undid it), so the window browses.
+    void keepPlace() override;
+    void returnToPlace() override;
     // Enter presses "OK", the window's default button.
     void keyPressEvent(QKeyEvent* event) override;
     // A double click anywhere in the day list opens a day, also in an
@@ -424,4 +430,12 @@ private:
     // The blank checks' and the save's statements, in the shared transaction.
     sale::StatementCache& statements();
     std::unique_ptr<sale::StatementCache> m_statements;
+    // Where the window stood when the connection was lost.
+    struct Place {
+        bool dayOpen = false;  // a day's sales shown, not the day list
+        db::DatasetPlace day;
+        db::DatasetPlace sale;
+        db::DatasetPlace coupon;
+    };
+    std::optional<Place> m_place;
 };

@@ -349,8 +349,7 @@ void TfrmSell::writeTicketSale(const sale::TicketSale& plan, const mvschema::Sal
     coupon.fieldByName("CUPONNUMBER").setAsInteger(kFirstCouponNumber);
     coupon.fieldByName("SELLID").setValue(sale.fieldByName("IDSELL").value());
     CheckBox1->setChecked(true);
-    if (dm.qryPerson.active() && !dm.qryPerson.isEmpty())
-        sale.fieldByName("IDPERSON").setValue(dm.qryPerson.fieldByName("IDPERSON").value());
+    sale.fieldByName("IDPERSON").setValue(dm.CurrentPersonId);
     sale.fieldByName("IDOPERATIONTYPE").setAsInteger(otSale);
     sale.fieldByName("IDCARRYTYPE").setAsInteger(ctVVL);
     sale.fieldByName("IDPLACE").setAsInteger(kFixedPlaceId);

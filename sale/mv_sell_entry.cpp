@@ -237,8 +237,7 @@ void TfrmSell::startNewSale() {
     coupon.fieldByName("CUPONNUMBER").setAsInteger(1);
     coupon.fieldByName("SELLID").setValue(sale.fieldByName("IDSELL").value());
     CheckBox1->setChecked(true);
-    if (dm.qryPerson.active() && !dm.qryPerson.isEmpty())
-        sale.fieldByName("IDPERSON").setValue(dm.qryPerson.fieldByName("IDPERSON").value());
+    sale.fieldByName("IDPERSON").setValue(dm.CurrentPersonId);
     edtSeria->setText("");
     const sale::SaleDefaults& last = sale::saleWindowState().LastSaleDefaults;
     if (last.operation != 0) sale.fieldByName("IDOPERATIONTYPE").setAsInteger(last.operation);

@@ -112,6 +112,8 @@ public:
     // identifier from the program's own lists.
     void setGeneratorField(const std::string& field, const std::string& generator,
                            std::int64_t step = 1);
+    // The field the generator fills: the key of the dataset's rows; "" without one.
+    const std::string& generatorField() const { return m_generator.field; }
 
     // The master: a dataset with a data source takes its parameters from the
     // master's current row (fields of the same name) and, while open, is

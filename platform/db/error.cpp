@@ -1,5 +1,7 @@
 #include "platform/db/error.h"
 
+#include <ibase.h>
+
 namespace db {
 
 Error::Error(Category category, std::string message, int sqlCode, long gdsCode, std::string sql)
@@ -12,6 +14,12 @@ Error::Error(Category category, std::string message, int sqlCode, long gdsCode, 
 
 Error Error::withSql(const std::string& sql) const {
     return Error(m_category, m_message, m_sqlCode, m_gdsCode, sql);
+}
+
+bool Error::networkFailure() const {
+    return m_category == Category::Connection &&
+           (m_gdsCode == isc_network_error || m_gdsCode == isc_net_connect_err ||
+            m_gdsCode == isc_unavailable);
 }
 
 }  // namespace db

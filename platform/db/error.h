@@ -33,6 +33,9 @@ public:
     const std::string& message() const { return m_message; }
 
     Error withSql(const std::string& sql) const;
+    // The network request to the server could not be completed: met while
+    // connecting, the server is down or cannot be reached at its address.
+    bool networkFailure() const;
 
 private:
     Category m_category;

@@ -1,8 +1,12 @@
 #include "platform/ui/child_window.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 
+#include "platform/db/data_source.h"
+#include "platform/db/dataset.h"
 #include "platform/ui/events.h"
+#include "platform/ui/grid.h"
 
 namespace ui {
 
@@ -42,6 +46,30 @@ bool ChildWindow::runCreate() {
 
 void ChildWindow::runActivate() {
     runHandler([this] { FormActivate(); });
+}
+
+// ---------------------------------------------------------------- a new connection
+
+void ChildWindow::keepPlace() {
+    m_gridPlaces.clear();
+    for (const DbGrid* grid : findChildren<DbGrid*>()) {
+        if (!grid->isVisibleTo(this)) continue;
+        db::DataSource* source = grid->dataSource();
+        db::Dataset* dataset = source ? source->dataset() : nullptr;
+        if (!dataset) continue;
+        const bool noted = std::any_of(m_gridPlaces.begin(), m_gridPlaces.end(),
+                                       [&](const db::DatasetPlace& p) { return &p.dataset() == dataset; });
+        if (!noted) m_gridPlaces.emplace_back(*dataset);
+    }
+}
+
+// A grid shown lists its rows, also when the action that met the lost link
+// closed its dataset before the place was noted.
+void ChildWindow::returnToPlace() {
+    for (const db::DatasetPlace& place : m_gridPlaces) {
+        if (!place.dataset().active()) place.dataset().open();
+        place.returnTo();
+    }
 }
 
 }  // namespace ui

@@ -9,10 +9,17 @@
 //                itself. When it throws, the error is shown and the window
 //                stays open.
 // Any number of windows of one class may be open at once.
+//
+// When the database connection is made anew every dataset closes: before
+// it the main window asks each window to keepPlace(), after it to
+// returnToPlace(), so the window shows again what it showed.
 
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QWidget>
+#include <vector>
+
+#include "platform/db/dataset_place.h"
 
 namespace ui {
 
@@ -37,12 +44,23 @@ protected:
     virtual void FormActivate() {}
     virtual void FormClose() {}
 
+    // Before the connection is made anew: notes where the datasets of the
+    // window's shown grids stand. Throws db::Error when a key cannot be read.
+    virtual void keepPlace();
+    // After it (the datasets that were open are open again): opens the
+    // dataset of each shown grid again where needed and stands on its row,
+    // where it still exists. A window whose lists follow more than its grids
+    // (a day chosen) overrides both.
+    virtual void returnToPlace();
+
     void closeEvent(QCloseEvent* event) override;
 
 private:
     friend class MainWindowBase;
     bool runCreate();
     void runActivate();
+
+    std::vector<db::DatasetPlace> m_gridPlaces;
 };
 
 }  // namespace ui

@@ -89,8 +89,17 @@ ChildWindow* MainWindowBase::activeChild() const {
     return frame ? qobject_cast<ChildWindow*>(frame->widget()) : nullptr;
 }
 
-void MainWindowBase::reactivateChild() {
-    if (ChildWindow* child = activeChild()) child->runActivate();
+void MainWindowBase::keepPlacesOfChildren() {
+    for (ChildWindow* child : childWindows()) runHandler([child] { child->keepPlace(); });
+}
+
+void MainWindowBase::returnChildrenToPlaces() {
+    QList<ChildWindow*> children = childWindows();
+    if (ChildWindow* active = activeChild(); active && children.removeOne(active)) {
+        active->runActivate();
+        children.append(active);
+    }
+    for (ChildWindow* child : children) runHandler([child] { child->returnToPlace(); });
 }
 
 QList<ChildWindow*> MainWindowBase::childWindows() const {

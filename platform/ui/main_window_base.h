@@ -48,10 +48,14 @@ public:
     // The active child window, nullptr when there is none.
     ChildWindow* activeChild() const;
     QList<ChildWindow*> childWindows() const;
-    // Runs the active child's activation again, as a return to it would: it
-    // reopens what it shows (after the connection was made anew, which
-    // closed every dataset). Nothing when no child is open.
-    void reactivateChild();
+    // The database connection is made anew, which closes every dataset:
+    // before it every child notes where it stands; after it the active
+    // child runs its activation again (it reopens what it shows, as on a
+    // return to it) and every child goes back to where it stood, the active
+    // one last, so the datasets windows share stand where it has them. A
+    // child that fails has its error shown and the others go on.
+    void keepPlacesOfChildren();
+    void returnChildrenToPlaces();
 
     // A tool button bound to a menu item: it shows the item's caption, hint
     // and state, its click is the item's click, and an item with sub-items

@@ -8,7 +8,12 @@ namespace {
 Services g_services;
 bool g_installed = false;
 std::string g_programTitle;
+std::function<bool(const std::string&)> g_toldElsewhere;
 }  // namespace
+
+void setToldElsewhere(std::function<bool(const std::string& text)> toldElsewhere) {
+    g_toldElsewhere = std::move(toldElsewhere);
+}
 
 void setProgramTitle(const std::string& title) { g_programTitle = title; }
 const std::string& programTitle() { return g_programTitle; }
@@ -28,6 +33,7 @@ void installServices(const Services& s) {
 
 Answer showMessage(const std::string& text, const std::string& caption, Buttons buttons,
                    Icon icon) {
+    if (buttons == Buttons::Ok && g_toldElsewhere && g_toldElsewhere(text)) return Answer::Ok;
     return services().messages->show(text, caption, buttons, icon);
 }
 

@@ -107,6 +107,13 @@ void installServices(const Services& s);
 void setProgramTitle(const std::string& title);
 const std::string& programTitle();
 
+// A box that only tells (one OK button) and would repeat what the user is
+// about to be told in full elsewhere (a lost database link, which the main
+// window's question names once the action that met it is over) is not
+// shown when `toldElsewhere` accepts its text; it is answered OK. Set by the
+// program's main window; an empty function shows every box.
+void setToldElsewhere(std::function<bool(const std::string& text)> toldElsewhere);
+
 // Shorthands for the common calls.
 Answer showMessage(const std::string& text, const std::string& caption,
                    Buttons buttons = Buttons::Ok, Icon icon = Icon::None);

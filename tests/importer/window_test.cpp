@@ -199,4 +199,23 @@ TEST_F(WindowTest, AMissingDatabaseIsShownAndTriedAgainByTheNextStep) {
     EXPECT_EQ(quits, 0);
 }
 
+// No server answers at the address the settings name (a port nothing
+// listens on): START says so in Russian, the server's words after, and the
+// program stays for another try.
+TEST_F(WindowTest, StartWhileTheServerIsDownSaysItCannotBeReached) {
+    form.reset();
+    dataModule = std::make_unique<TDataModule2>(TDataModule2::Options{
+        importer_test::writeSettings(dir, "Name=127.0.0.1/1:/nowhere/Morvel.fdb\n"), {}});
+    form = std::make_unique<TForm1>(*dataModule, [this] { ++quits; });
+    form->setFolder(importer_test::workbookFolder());
+    ASSERT_TRUE(form->selectFile("sales.xls"));
+    click("BitBtn5");
+    ASSERT_EQ(services.messages.size(), 1u);
+    const std::string& text = services.messages[0].text;
+    EXPECT_EQ(text.rfind("Сервер базы данных недоступен: не удалось подключиться к 127.0.0.1/1:", 0), 0u)
+        << text;
+    EXPECT_NE(text.find("\n\nОтвет сервера: "), std::string::npos) << text;
+    EXPECT_EQ(quits, 0);
+}
+
 }  // namespace

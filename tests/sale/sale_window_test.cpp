@@ -17,6 +17,8 @@
 #include "core/app_control.h"
 #include "core/mv_dm.h"
 #include "core/mv_main.h"
+#include "directories/blank_issue.h"
+#include "directories/blank_transfer.h"
 #include "sale/copy_window.h"
 #include "sale/mv_person_tree.h"
 #include "sale/trace_window.h"
@@ -28,6 +30,8 @@ namespace sale_test {
 namespace {
 
 using Nav = ui::DbNavigator::Button;
+
+constexpr int kPetrov = 101;  // "Петров П.П.", the fixture's second cashier
 
 std::vector<bool> topMenuVisibility() {
     std::vector<bool> visible;
@@ -104,6 +108,24 @@ TEST_F(SaleWindowTest, PickingACashierOpensTheSaleWindowForThatCashier) {
     // A second pick replaces the name after the ";".
     ASSERT_NE(openSaleWindow(kCashierName), nullptr);
     EXPECT_EQ(frameCaption(), caption + "; Иванов И.И.");
+}
+
+// The cashier list may be read again (a new connection, another window)
+// and stand elsewhere: a sale is still the chosen cashier's.
+TEST_F(SaleWindowTest, ASaleIsTheChosenCashiersWhateverRowTheCashierListStandsOn) {
+    seedSales();
+    stockBlanks({"5551234569"}, kPetrov);
+    ASSERT_TRUE(startDesk(core_test::kAdminLogin, core_test::kAdminPassword));
+    TfrmSell* w = openSaleWindow("Петров П.П.");
+    ASSERT_NE(w, nullptr);
+    openDay(*w);
+    dmMain->qryPerson.close();
+    dmMain->qryPerson.open();
+    ASSERT_NE(dmMain->qryPerson.fieldByName("IDPERSON").asInteger(), kPetrov);
+    recordSale(*w, "5551234569");
+    ASSERT_TRUE(services.messages.empty()) << services.messages.front().text;
+    EXPECT_EQ(query("select IDPERSON from SELL where BSONUMBER = '5551234569'"),
+              (Rows{{std::to_string(kPetrov)}}));
 }
 
 TEST_F(SaleWindowTest, TheRouteGridAndTheCopyButtonOpenTheirWindows) {
@@ -362,22 +384,37 @@ protected:
         db::Connection(m_server).dropDatabase();
     }
 
-    // The fixture's database with `blanks` in the cashier's stock, on the
-    // server; the cashier's desk started on it.
-    bool startServerDesk(const std::vector<std::string>& blanks) {
-        stockBlanks(blanks);
+    // The fixture's database with `blanks` held by `holder` (0: in the
+    // warehouse), on the server; the desk of `login` started on it.
+    bool startServerDesk(const std::vector<std::string>& blanks,
+                         int holder = core_test::kCashierPerson,
+                         const std::string& login = core_test::kCashierLogin,
+                         const std::string& password = core_test::kCashierPassword) {
+        stockBlanks(blanks, holder);
         const std::string file = m_server.database.substr(m_server.database.find(':') + 1);
         std::filesystem::copy_file(databaseFile(), file);
         const passwd* firebird = ::getpwnam("firebird");
         if (!firebird || ::chown(file.c_str(), firebird->pw_uid, firebird->pw_gid) != 0) return false;
         writeSettings("[Date]\nDateBegin=01.01.2010\nDateEnd=31.01.2010\n[Database]\nName=" +
                       m_server.database + "\nPassword=" + m_server.password + "\nIDFirm=7\n");
-        script({core_test::typeLogin(core_test::kCashierLogin, core_test::kCashierPassword)});
+        script({core_test::typeLogin(login, password)});
         if (!start({{"mnuSell", core::openWindow<TfrmPersonTree>()}})) return false;
         frmMain->resize(1280, 900);
         frmMain->show();
         QApplication::setActiveWindow(frmMain);
         return QTest::qWaitForWindowActive(frmMain);
+    }
+
+    std::string allMessages() const {
+        std::string all;
+        for (const auto& m : services.messages) all += "[" + m.text + "]\n";
+        return all;
+    }
+
+    // A press of a button as the user makes it, and what runs once it is over.
+    static void press(QAbstractButton* button) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents();
     }
 
     Rows onServer(const std::string& sql) {
@@ -400,15 +437,17 @@ TEST_F(SaleRestartServerTest, AfterARestartTheUserIsToldReconnectsAndTheNextSale
     enterSale(*w, "5551234568");
     { test_support::StoppedServer restarted; }  // stopped, and up again at once
     click(w->btnOK);  // the save meets the link the restart broke
-    ASSERT_EQ(services.messages.size(), 2u);
-    // The window's own box of the failed save names the loss ...
-    EXPECT_NE(services.messages[0].text.find("Связь с базой данных потеряна: "), std::string::npos)
-        << services.messages[0].text;
-    // ... and once the press is over the user chooses to connect again.
-    const auto& asked = services.messages[1];
-    EXPECT_EQ(asked.text.rfind("Связь с базой данных потеряна: ", 0), 0u) << asked.text;
+    // Once the press is over the user meets one box, the loss named in
+    // Russian first and the server's words last, and chooses to connect again.
+    ASSERT_EQ(services.messages.size(), 1u) << allMessages();
+    const auto& asked = services.messages[0];
+    EXPECT_EQ(asked.text.rfind("Связь с базой данных потеряна. ", 0), 0u) << asked.text;
     EXPECT_NE(asked.text.find("Несохраненная работа в базу не записана"), std::string::npos);
+    const size_t words = asked.text.find("\n\nОтвет сервера: ");
+    EXPECT_NE(words, std::string::npos) << asked.text;
+    EXPECT_GT(words, asked.text.find("Подключиться к базе данных снова?"));
     EXPECT_EQ(asked.buttons, ui::Buttons::YesNo);
+    EXPECT_NE(errorLog().find("- сбой "), std::string::npos) << "the failed save is still logged";
     EXPECT_EQ(services.statusLines.back(), "Связь с базой данных восстановлена");
     EXPECT_TRUE(dmMain->qryCupon.active()) << "the window reopened what it shows";
     EXPECT_FALSE(dmMain->IBDatabase.connection().lost());
@@ -438,19 +477,107 @@ TEST_F(SaleRestartServerTest, WhileTheServerIsDownTheUserMayRetryOrEndTheProgram
     enterSale(*w, "5551234567");
     {
         test_support::StoppedServer stopped;
-        // The sale's box, connect again (still down), then give up.
-        services.scriptAnswers({ui::Answer::Ok, ui::Answer::Yes, ui::Answer::No});
+        // Connect again (still down), then give up.
+        services.scriptAnswers({ui::Answer::Yes, ui::Answer::No});
         click(w->btnOK);
-        ASSERT_EQ(services.messages.size(), 4u);
-        EXPECT_EQ(services.messages[2].text.rfind("Не удалось подключиться к базе данных:\n", 0), 0u)
+        ASSERT_EQ(services.messages.size(), 3u) << allMessages();
+        EXPECT_EQ(services.messages[1].text.rfind("Не удалось подключиться к базе данных: сервер "
+                                                  "базы данных еще недоступен.", 0), 0u)
+            << services.messages[1].text;
+        EXPECT_NE(services.messages[1].text.find("\n\nОтвет сервера: "), std::string::npos);
+        EXPECT_EQ(services.messages[2].text.rfind("Без связи с базой данных программа работать не может", 0), 0u)
             << services.messages[2].text;
-        EXPECT_EQ(services.messages[3].text.rfind("Без связи с базой данных программа работать не может", 0), 0u)
-            << services.messages[3].text;
         EXPECT_TRUE(core::terminationRequested());
         EXPECT_EQ(core::terminationCode(), 1);
         EXPECT_FALSE(frmMain->isVisible()) << "every window closed, the exit routine run";
     }
     EXPECT_EQ(onServer("select count(*) from SELL"), (Rows{{"0"}}));
+}
+
+// An administrator sells for a chosen cashier, not the first of the list.
+TEST_F(SaleRestartServerTest, AfterARestartTheWindowStandsWhereItStoodAndSellsForTheChosenCashier) {
+    seedSales();
+    ASSERT_TRUE(startServerDesk({"5551234568"}, kPetrov, core_test::kAdminLogin,
+                                core_test::kAdminPassword));
+    TfrmSell* w = openSaleWindow("Петров П.П.");
+    ASSERT_NE(w, nullptr);
+    openDay(*w);  // his one day of the period, with its one sale
+    ASSERT_EQ(dmMain->qrySell.fieldByName("IDSELL").asString(), "3");
+
+    { test_support::StoppedServer restarted; }
+    press(w->DBNavigator->button(Nav::Insert));  // a new sale meets the broken link
+    ASSERT_EQ(services.messages.size(), 1u) << allMessages();
+    EXPECT_EQ(services.messages[0].text.rfind("Связь с базой данных потеряна. ", 0), 0u);
+    EXPECT_EQ(services.statusLines.back(), "Связь с базой данных восстановлена");
+
+    // His day and sale, the sale list shown with its navigator live.
+    EXPECT_TRUE(w->dxDBGrid->isVisible());
+    EXPECT_FALSE(w->dxDBGrid1->isVisible());
+    EXPECT_EQ(dmMain->qryvSells.fieldByName("PERSONNAME").asString(), "Петров П.П.");
+    EXPECT_EQ(dmMain->qryvSells.fieldByName("SELLDATE").asString(), "07.01.2010");
+    EXPECT_EQ(dmMain->qrySell.fieldByName("IDSELL").asString(), "3");
+    EXPECT_EQ(dmMain->qryPerson.fieldByName("PERSONNAME").asString(), "Петров П.П.");
+    EXPECT_TRUE(w->DBNavigator->button(Nav::Insert)->isEnabled());
+    EXPECT_FALSE(w->btnOK->isEnabled()) << "nothing is being entered";
+
+    // Whatever row the cashier list stands on, the sale is the chosen cashier's.
+    dmMain->qryPerson.first();
+    ASSERT_NE(dmMain->qryPerson.fieldByName("IDPERSON").asInteger(), kPetrov);
+    services.messages.clear();
+    recordSale(*w, "5551234568");
+    ASSERT_TRUE(services.messages.empty()) << allMessages();
+    EXPECT_EQ(onServer("select IDPERSON from SELL where BSONUMBER = '5551234568'"),
+              (Rows{{std::to_string(kPetrov)}}));
+}
+
+TEST_F(SaleRestartServerTest, AfterARestartTheBlankIssueAndTransferWindowsWorkOn) {
+    ASSERT_TRUE(startServerDesk({"5551234567"}, 0, core_test::kAdminLogin,
+                                core_test::kAdminPassword));
+    auto* issue = frmMain->openChild<TfrmBSOOrderMove>();
+    auto* transfer = frmMain->openChild<TfrmBSOOrderMoveTo>();
+    ASSERT_TRUE(issue && transfer);
+    const auto standOn = [](ui::DbGrid& grid, const char* column, const QString& value) {
+        for (int row = 0; row < grid.visibleRowCount(); ++row) {
+            if (grid.cellText(row, column) != value) continue;
+            grid.selectVisibleRow(row);
+            return true;
+        }
+        return false;
+    };
+    const auto issueBlank = [&] {
+        frmMain->mdiArea()->setActiveSubWindow(issue->subWindow());
+        ASSERT_TRUE(standOn(*issue->dxDBGrid1, "NUMBER", "5551234567"));
+        choose(issue->edtPerson, QString::fromStdString(kCashierName));
+        issue->edtDataOut->setValue(db::DateTime::date(2010, 1, 10));
+        issue->dxSpinEdit1->setValue(1);
+        press(issue->btnRemove);
+    };
+
+    { test_support::StoppedServer restarted; }
+    issueBlank();  // "Передать" meets the broken link
+    ASSERT_EQ(services.messages.size(), 1u) << allMessages();
+    EXPECT_EQ(services.messages[0].buttons, ui::Buttons::YesNo);
+    EXPECT_FALSE(frmMain->findChildren<TfrmBSOOrderMove*>().isEmpty());
+    EXPECT_FALSE(frmMain->findChildren<TfrmBSOOrderMoveTo*>().isEmpty());
+    EXPECT_TRUE(dmMain->qryvBSOLog.active()) << "the custody list shows its rows again";
+
+    // Both windows do their work over the new link.
+    services.messages.clear();
+    issueBlank();
+    ASSERT_TRUE(services.messages.empty()) << allMessages();
+    EXPECT_EQ(onServer("select IDPERSON from BSOORDER where NUMBER = '5551234567'"),
+              (Rows{{std::to_string(core_test::kCashierPerson)}}));
+
+    frmMain->mdiArea()->setActiveSubWindow(transfer->subWindow());
+    transfer->CheckBox1Click();  // the list read again after the issue
+    ASSERT_TRUE(standOn(*transfer->dxDBGrid1, "NUMBER", "5551234567"));
+    choose(transfer->edtPerson, "Петров П.П.");
+    transfer->edtDataOut->setValue(db::DateTime::date(2010, 1, 12));
+    transfer->dxSpinEdit1->setValue(1);
+    press(transfer->btnRemove);
+    ASSERT_TRUE(services.messages.empty()) << allMessages();
+    EXPECT_EQ(onServer("select IDPERSON from BSOORDER where NUMBER = '5551234567'"),
+              (Rows{{std::to_string(kPetrov)}}));
 }
 
 }  // namespace
