@@ -552,6 +552,53 @@ INSTANTIATE_TEST_SUITE_P(
                       RulesCase{"Overwrite", true, "remote", "Remote firm", 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ------------------------------------------------------------ money
+
+// A peer's amounts with a fraction of a kopeck (an office on an old version
+// stored what it computed) are stored here in whole kopecks, halves away
+// from zero; percentages and the foreign-currency fare come as sent.
+struct MoneyCase {
+    const char* word;    // the file's table word
+    const char* column;  // its column
+    const char* text;    // as the file carries it
+    double stored;
+};
+
+const MoneyCase kMoneyCases[] = {
+    {"Sell", "PRICE", "2000,005", 2000.01},
+    {"Sell", "VSEGO", "-1234,495", -1234.50},
+    {"Sell", "COMMISIONP", "0,0049996", 0.01},  // a kopeck held as its binary neighbour
+    {"Sell", "ITOGO", "1271,53", 1271.53},
+    {"Sell", "CURS", "12,3456", 12.3456},
+    {"cupon", "COMMISION", "37,035", 37.04},
+    {"cupon", "COMMISION", "-37,035", -37.04},
+    {"cupon", "SBORVPDP", "0,004", 0.0},
+    {"cupon", "PERSENT", "3,125", 3.125},
+    {"taxes", "TAXSUMMA", "0,125", 0.13},
+    {"Inkassa", "SUMMA", "-500,005", -500.01},
+};
+
+TEST(ImportMoney, AmountsAreStoredInWholeKopecks) {
+    Receiver receiver;
+    std::map<std::string, std::string> files;
+    int key = 3000;
+    for (const MoneyCase& c : kMoneyCases) {
+        const exchange::TableLayout& layout = *exchange::findLayout(c.word);
+        files[c.word] += record(layout.fields.size(), {{1, std::to_string(++key)}, {layout.indexOf(c.column) + 1, c.text}});
+    }
+    for (const auto& [word, lines] : files) writeFile(receiver.folder() / ("export_" + word + "4.txt"), lines);
+    const ImportResult result = receiver.run(exchange::operationalImportPlan(), "4", administrator());
+    ASSERT_EQ(result.outcome, Outcome::Applied) << result.message;
+    key = 3000;
+    for (const MoneyCase& c : kMoneyCases) {
+        const exchange::TableLayout& layout = *exchange::findLayout(c.word);
+        const db::Value stored =
+            receiver.database.value("select " + std::string(c.column) + " from " + std::string(layout.table) +
+                                    " where " + std::string(layout.key().column) + " = " + std::to_string(++key));
+        EXPECT_DOUBLE_EQ(stored.toDouble(), c.stored) << c.word << " " << c.column << " " << c.text;
+    }
+}
+
 // --------------------------------------------------------- users and rights
 
 TEST(ImportAccess, UsersAndRightsComeOnlyWithTheRightToChangeThem) {
