@@ -12,6 +12,7 @@
 #include "exchange/importer_db.h"
 #include "exchange/layouts.h"
 #include "platform/text/cp1251.h"
+#include "schema/money_columns.h"
 #include "schema/password_hash.h"
 #include "tests/exchange/exchange_db.h"
 #include "tests/support/temp_dir.h"
@@ -79,8 +80,19 @@ std::vector<const exchange::TableLayout*> travellingTables() {
 std::vector<Row> tableRows(TestDatabase& db, const exchange::TableLayout& layout, bool onlyToExport) {
     const std::string table(layout.table);
     const std::string key(layout.key().column);
-    return db.rows("select * from " + table +
+    std::string columns;
+    for (const exchange::FieldSpec& field : layout.fields)
+        columns += (columns.empty() ? "" : ", ") + std::string(field.column);
+    return db.rows("select " + columns + " from " + table +
                    (onlyToExport ? " where DATE_REP is null or DATE_REP = '5.3.2026'" : "") + " order by " + key);
+}
+
+// Rows of tableRows() as the import stores them: amounts in whole kopecks.
+std::vector<Row> amountsInKopecks(const exchange::TableLayout& layout, std::vector<Row> rows) {
+    for (Row& row : rows)
+        for (std::size_t i = 0; i < row.size(); ++i)
+            row[i] = mvschema::moneyInKopecks(layout.table, layout.fields[i].column, row[i]);
+    return rows;
 }
 
 // A folder of exchange files and a database to import them into, with the
@@ -155,7 +167,7 @@ TEST(ImportRoundTrip, EveryTableArrivesRowByRow) {
     for (const exchange::TableLayout* layout : travellingTables()) {
         const std::string table(layout->table);
         ASSERT_FALSE(sent[table].empty()) << table;
-        EXPECT_EQ(tableRows(receiver.database, *layout, false), sent[table]) << table;
+        EXPECT_EQ(tableRows(receiver.database, *layout, false), amountsInKopecks(*layout, sent[table])) << table;
     }
     // Every file read went to the archive; the firm file once, with the first import.
     EXPECT_EQ(namesIn(receiver.folder()), std::vector<std::string>{});
