@@ -11,6 +11,7 @@
 #include "exchange/value_text.h"
 #include "platform/db/text_column.h"
 #include "schema/fixed_ids.h"
+#include "schema/money_columns.h"
 #include "schema/password_hash.h"
 
 namespace exchange {
@@ -295,6 +296,14 @@ const db::Value* columnValue(const TableLayout& layout, const std::vector<db::Va
     return index != TableLayout::npos && index < values.size() ? &values[index] : nullptr;
 }
 
+// Amounts as every writer of this office stores them: in whole kopecks,
+// whatever fraction the peer's row carried.
+void roundMoney(const TableLayout& layout, std::vector<db::Value>& values) {
+    const std::size_t count = std::min(values.size(), layout.fields.size());
+    for (std::size_t i = 0; i < count; ++i)
+        values[i] = mvschema::moneyInKopecks(layout.table, layout.fields[i].column, values[i]);
+}
+
 // The fields this office fills in itself, whatever the file says.
 void applySpecialFields(const TableLayout& layout, std::vector<db::Value>& values) {
     if (layout.table == "SELL") {
@@ -336,6 +345,7 @@ RecordApplier::Outcome RecordApplier::apply(const Record& record) {
         throw std::logic_error("ключ таблицы " + std::string(layout.table) + " не целое число");
 
     std::vector<db::Value> values = record.values;
+    roundMoney(layout, values);
     applySpecialFields(layout, values);
     TableWriter& writer = writerFor(layout);
     const bool isSale = layout.table == "SELL";

@@ -6,7 +6,9 @@
 // is new is inserted; a row whose key exists is overwritten when its table's
 // rule says so: the directory tables always, the operational tables (and
 // the firms, in both imports) only when the office allows it (the setting
-// [Database] NoUpdate=0). Special fields: an imported sale is open (CLOSED
+// [Database] NoUpdate=0). Special fields: the amounts of sales, coupons,
+// taxes and cash movements are stored in whole kopecks, as this office's own
+// writers store them; an imported sale is open (CLOSED
 // 0); an empty sale of a coupon keeps the coupon's sale; a passenger without
 // a document type or number gets 1 for each; a password in clear (from an
 // office on an old version) is stored as its salted hash.

@@ -4,6 +4,7 @@
 
 #include "importer/amadeus_layout.h"
 #include "schema/fixed_ids.h"
+#include "schema/money_columns.h"
 
 namespace pelmora {
 namespace {
@@ -16,20 +17,24 @@ double refundAmount(double value) {
 }  // namespace
 
 SaleAmounts saleAmounts(const RowAmounts& row, bool refund) {
-    auto taken = [refund](double value) { return refund ? std::fabs(value) : value; };
+    // Every amount in whole kopecks as it is taken, so what is worked out
+    // from them adds up to the kopeck: the workbook's amounts may carry a
+    // fraction (a fare converted from another currency), a commission of a
+    // percentage almost always does.
+    auto money = [refund](double value) { return mvschema::inKopecks(refund ? std::fabs(value) : value); };
     SaleAmounts sale;
-    sale.total = taken(row.total);
-    sale.taxes = taken(row.taxes);
-    sale.serviceFee = taken(row.serviceFee);
-    sale.percent = taken(row.percent);
-    sale.price = taken(row.fare);
-    if (sale.price == 0) sale.price = sale.total - sale.taxes;
+    sale.total = money(row.total);
+    sale.taxes = money(row.taxes);
+    sale.serviceFee = money(row.serviceFee);
+    sale.percent = refund ? std::fabs(row.percent) : row.percent;
+    sale.price = money(row.fare);
+    if (sale.price == 0) sale.price = mvschema::inKopecks(sale.total - sale.taxes);
     if (sale.price != 0) {
-        // In extended precision, stored as a double, as the office's program did.
+        // Worked out in extended precision, then rounded to the kopeck.
         const long double commission = static_cast<long double>(sale.price) * sale.percent * 0.01L;
-        sale.commission = static_cast<double>(commission);
+        sale.commission = mvschema::inKopecks(static_cast<double>(commission));
     }
-    sale.net = sale.total - sale.commission.value_or(0);
+    sale.net = mvschema::inKopecks(sale.total - sale.commission.value_or(0));
     if (refund) {
         sale.price = refundAmount(sale.price);
         sale.total = refundAmount(sale.total);

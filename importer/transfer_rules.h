@@ -37,9 +37,12 @@ struct SaleAmounts {
     double net = 0;                   // VSEGO: total less commission
 };
 
-// The amounts of a sale. For a refund every amount (and the percentage) is
-// taken as positive and the resulting amounts are stored negative, as the
-// system stores every refund; the percentage stays positive.
+// The amounts of a sale, each in whole kopecks (half away from zero): the
+// workbook's amounts rounded as they are taken, the price, commission and
+// net worked out from those and rounded again. For a refund every amount
+// (and the percentage) is taken as positive and the resulting amounts are
+// stored negative, as the system stores every refund; the percentage stays
+// positive.
 SaleAmounts saleAmounts(const RowAmounts& row, bool refund);
 
 // TTariffType of a booking class: "F" first, "C" business, anything else

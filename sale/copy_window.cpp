@@ -61,7 +61,7 @@ struct Source : sale::StoredSale {
 };
 
 Source readSource(TdmMain& dm, const db::Value& id) {
-    Source s{sale::readStoredSale(*dm.IBTransactionSell, id), {}};
+    Source s{sale::moneyInKopecks(sale::readStoredSale(*dm.IBTransactionSell, id)), {}};
     s.number = columnOf(s.sale, "BSONUMBER").toString();
     return s;
 }

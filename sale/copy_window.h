@@ -15,11 +15,13 @@
 // held, and only then written to the journal.
 //
 // What a copy takes from its source: every stored column of the sale, by
-// name, its amounts as they stand (not recounted from the coupons), except its key, passenger, firm, blank number (the source's plus the
+// name, its amounts as they stand (not recounted from the coupons) in whole
+// kopecks, except its key, passenger, firm, blank number (the source's plus the
 // copy's ordinal, leading zeros kept), the blank's serial and К-95 numbers
 // (those of the source's own blanks), the period lock and the replication
 // stamps; every coupon's columns except its key, sale, К-95 number, lock and
-// stamps; every route point's city; every tax's code and sum.
+// stamps (its amounts in whole kopecks); every route point's city; every
+// tax's code and sum in whole kopecks.
 
 #include "platform/ui/child_window.h"
 #include "platform/ui/controls.h"

@@ -7,6 +7,10 @@ namespace {
 
 double v(const std::optional<double>& x) { return x.value_or(0.0); }
 
+// An amount as the coupon shows it, in kopecks: a row stored with a fraction
+// of a kopeck (long ago, or by another office) adds up as its columns read.
+double k(const std::optional<double>& x) { return roundKopecks(v(x)); }
+
 }  // namespace
 
 double commissionFor(double fare, std::optional<double> persent) {
@@ -15,16 +19,14 @@ double commissionFor(double fare, std::optional<double> persent) {
 
 CouponTotals recountCoupon(const CouponMoney& m, std::optional<double> commissionShown) {
     CouponTotals t;
-    const double cash = v(m.price) + v(m.taxRu) + v(m.cks) + v(m.ags) + v(m.fuel);
-    const double order = v(m.priceP) + v(m.taxRuP) + v(m.cksP) + v(m.agsP) + v(m.fuelP);
-    t.itogo = roundKopecks(cash);
-    t.itogP = roundKopecks(order);
-    t.vsego = roundKopecks(cash + order - v(commissionShown));
+    t.itogo = roundKopecks(k(m.price) + k(m.taxRu) + k(m.cks) + k(m.ags) + k(m.fuel));
+    t.itogP = roundKopecks(k(m.priceP) + k(m.taxRuP) + k(m.cksP) + k(m.agsP) + k(m.fuelP));
+    t.vsego = roundKopecks(t.itogo + t.itogP - k(commissionShown));
     // A NULL fee adds nothing: skipping it and counting it as 0 agree.
-    const double fees = v(m.ivu) + v(m.backPay) + v(m.bron) + v(m.ivuP) + v(m.backPayP) +
-                        v(m.bronP) + v(m.fine) + v(m.sborVpdP) + v(m.sborVpd);
-    t.vsegoPass = roundKopecks(cash + order + fees);
-    t.commission = commissionFor(v(m.price) + v(m.priceP), m.persent);
+    const double fees = k(m.ivu) + k(m.backPay) + k(m.bron) + k(m.ivuP) + k(m.backPayP) + k(m.bronP) +
+                        k(m.fine) + k(m.sborVpdP) + k(m.sborVpd);
+    t.vsegoPass = roundKopecks(t.itogo + t.itogP + fees);
+    t.commission = commissionFor(k(m.price) + k(m.priceP), m.persent);
     return t;
 }
 

@@ -28,7 +28,10 @@ struct CouponTotals {
 
 // The totals of one coupon. `commissionShown` is the commission the window
 // shows before this recount (nothing when its edit is empty): VSEGO
-// subtracts it, while COMMISION is computed afresh from the percent.
+// subtracts it, while COMMISION is computed afresh from the percent. Every
+// amount is taken in whole kopecks, so each total is the sum of its parts
+// as they show (ITOGO the fare and taxes, VSEGO both totals less the
+// commission shown), whatever fraction a stored part carries.
 CouponTotals recountCoupon(const CouponMoney& money, std::optional<double> commissionShown);
 
 // The commission on a fare at a percent (nothing counts as 0), in kopecks.

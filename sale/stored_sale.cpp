@@ -1,8 +1,10 @@
 #include "sale/stored_sale.h"
 
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/db/database.h"
+#include "schema/money_columns.h"
 
 namespace sale {
 namespace {
@@ -18,6 +20,10 @@ std::vector<StoredRow> readRows(db::Transaction& transaction, const std::string&
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+void roundMoneyColumns(std::string_view table, StoredRow& row) {
+    for (auto& [column, value] : row) value = mvschema::moneyInKopecks(table, column, value);
 }
 
 }  // namespace
@@ -39,6 +45,13 @@ StoredSale readStoredSale(db::Transaction& transaction, const db::Value& saleId)
     s.route = readRows(transaction, "select * from TRACE where IDSELL = :ID order by IDTRACE", saleId);
     s.taxes = readRows(transaction, "select * from TAXES where IDSELL = :ID order by IDTAXES", saleId);
     return s;
+}
+
+StoredSale moneyInKopecks(StoredSale stored) {
+    roundMoneyColumns("SELL", stored.sale);
+    for (StoredRow& coupon : stored.coupons) roundMoneyColumns("CUPON", coupon);
+    for (StoredRow& tax : stored.taxes) roundMoneyColumns("TAXES", tax);
+    return stored;
 }
 
 }  // namespace sale

@@ -32,4 +32,9 @@ struct StoredSale {
 // sale, db::Error.
 StoredSale readStoredSale(db::Transaction& transaction, const db::Value& saleId);
 
+// The sale as a copy writes it: every money column of its sale row, coupons
+// and tax lines in whole kopecks (schema/money_columns.h), whatever a row
+// stored long ago holds; every other column as it is.
+StoredSale moneyInKopecks(StoredSale stored);
+
 }  // namespace sale

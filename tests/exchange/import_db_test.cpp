@@ -12,6 +12,7 @@
 #include "exchange/importer_db.h"
 #include "exchange/layouts.h"
 #include "platform/text/cp1251.h"
+#include "schema/money_columns.h"
 #include "schema/password_hash.h"
 #include "tests/exchange/exchange_db.h"
 #include "tests/support/temp_dir.h"
@@ -79,8 +80,19 @@ std::vector<const exchange::TableLayout*> travellingTables() {
 std::vector<Row> tableRows(TestDatabase& db, const exchange::TableLayout& layout, bool onlyToExport) {
     const std::string table(layout.table);
     const std::string key(layout.key().column);
-    return db.rows("select * from " + table +
+    std::string columns;
+    for (const exchange::FieldSpec& field : layout.fields)
+        columns += (columns.empty() ? "" : ", ") + std::string(field.column);
+    return db.rows("select " + columns + " from " + table +
                    (onlyToExport ? " where DATE_REP is null or DATE_REP = '5.3.2026'" : "") + " order by " + key);
+}
+
+// Rows of tableRows() as the import stores them: amounts in whole kopecks.
+std::vector<Row> amountsInKopecks(const exchange::TableLayout& layout, std::vector<Row> rows) {
+    for (Row& row : rows)
+        for (std::size_t i = 0; i < row.size(); ++i)
+            row[i] = mvschema::moneyInKopecks(layout.table, layout.fields[i].column, row[i]);
+    return rows;
 }
 
 // A folder of exchange files and a database to import them into, with the
@@ -155,7 +167,7 @@ TEST(ImportRoundTrip, EveryTableArrivesRowByRow) {
     for (const exchange::TableLayout* layout : travellingTables()) {
         const std::string table(layout->table);
         ASSERT_FALSE(sent[table].empty()) << table;
-        EXPECT_EQ(tableRows(receiver.database, *layout, false), sent[table]) << table;
+        EXPECT_EQ(tableRows(receiver.database, *layout, false), amountsInKopecks(*layout, sent[table])) << table;
     }
     // Every file read went to the archive; the firm file once, with the first import.
     EXPECT_EQ(namesIn(receiver.folder()), std::vector<std::string>{});
@@ -551,6 +563,53 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RulesCase{"KeepExisting", false, "local", "Local firm", 0},
                       RulesCase{"Overwrite", true, "remote", "Remote firm", 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------ money
+
+// A peer's amounts with a fraction of a kopeck (an office on an old version
+// stored what it computed) are stored here in whole kopecks, halves away
+// from zero; percentages and the foreign-currency fare come as sent.
+struct MoneyCase {
+    const char* word;    // the file's table word
+    const char* column;  // its column
+    const char* text;    // as the file carries it
+    double stored;
+};
+
+const MoneyCase kMoneyCases[] = {
+    {"Sell", "PRICE", "2000,005", 2000.01},
+    {"Sell", "VSEGO", "-1234,495", -1234.50},
+    {"Sell", "COMMISIONP", "0,0049996", 0.01},  // a kopeck held as its binary neighbour
+    {"Sell", "ITOGO", "1271,53", 1271.53},
+    {"Sell", "CURS", "12,3456", 12.3456},
+    {"cupon", "COMMISION", "37,035", 37.04},
+    {"cupon", "COMMISION", "-37,035", -37.04},
+    {"cupon", "SBORVPDP", "0,004", 0.0},
+    {"cupon", "PERSENT", "3,125", 3.125},
+    {"taxes", "TAXSUMMA", "0,125", 0.13},
+    {"Inkassa", "SUMMA", "-500,005", -500.01},
+};
+
+TEST(ImportMoney, AmountsAreStoredInWholeKopecks) {
+    Receiver receiver;
+    std::map<std::string, std::string> files;
+    int key = 3000;
+    for (const MoneyCase& c : kMoneyCases) {
+        const exchange::TableLayout& layout = *exchange::findLayout(c.word);
+        files[c.word] += record(layout.fields.size(), {{1, std::to_string(++key)}, {layout.indexOf(c.column) + 1, c.text}});
+    }
+    for (const auto& [word, lines] : files) writeFile(receiver.folder() / ("export_" + word + "4.txt"), lines);
+    const ImportResult result = receiver.run(exchange::operationalImportPlan(), "4", administrator());
+    ASSERT_EQ(result.outcome, Outcome::Applied) << result.message;
+    key = 3000;
+    for (const MoneyCase& c : kMoneyCases) {
+        const exchange::TableLayout& layout = *exchange::findLayout(c.word);
+        const db::Value stored =
+            receiver.database.value("select " + std::string(c.column) + " from " + std::string(layout.table) +
+                                    " where " + std::string(layout.key().column) + " = " + std::to_string(++key));
+        EXPECT_DOUBLE_EQ(stored.toDouble(), c.stored) << c.word << " " << c.column << " " << c.text;
+    }
+}
 
 // --------------------------------------------------------- users and rights
 

@@ -89,6 +89,14 @@ TEST(TransferRules, SaleAmounts) {
          {-1000, -1350, -200, -150, 5, -50.0, -1300}},
         {"refund with a negative rate", {1000, 0, 0, 1000, -5}, true, {-1000, -1000, 0, 0, 5, -50.0, -950}},
         {"commission of 0.29 roubles", {5.8, 0, 0, 5.8, 5}, false, {5.8, 5.8, 0, 0, 5, 0.29, 5.51}},
+        // Stored in whole kopecks, halves away from zero: 37.035 of commission.
+        {"half a kopeck of commission", {1234.5, 0, 0, 1234.5, 3}, false,
+         {1234.5, 1234.5, 0, 0, 3, 37.04, 1197.46}},
+        {"half a kopeck of a refund's commission", {1234.5, 0, 0, 1234.5, 3}, true,
+         {-1234.5, -1234.5, 0, 0, 3, -37.04, -1197.46}},
+        // The workbook's own fractions: the price, total less taxes, adds up.
+        {"amounts with a fraction of a kopeck", {0, 150.004, 20.005, 2150.005, 1.5}, false,
+         {2000.01, 2150.01, 150, 20.01, 1.5, 30.0, 2120.01}},
     };
     for (const Case& c : cases) {
         const pelmora::SaleAmounts a = pelmora::saleAmounts(c.row, c.refund);

@@ -77,6 +77,38 @@ TEST(CouponAmounts, KopecksStayKopecks) {
     EXPECT_DOUBLE_EQ(t.commission, 3300.00);  // 3300.00033 in kopecks
 }
 
+// Every total in whole kopecks and the sum of its parts as they show, also
+// for a row stored with fractions of a kopeck (long ago, or by another
+// office), so a sale's total is its fare and taxes to the kopeck.
+TEST(CouponAmounts, TotalsAreTheirPartsInKopecks) {
+    struct Case {
+        const char* what;
+        CouponMoney money;
+        std::optional<double> shown;  // the commission before the recount
+        sale::CouponTotals totals;    // ITOGO, ITOGP, VSEGO, VSEGOSPASS, COMMISION
+    };
+    const Case cases[] = {
+        {"half a kopeck of commission", {.price = 1234.5, .persent = 3}, std::nullopt,
+         {1234.5, 0, 1234.5, 1234.5, 37.04}},
+        {"and of a refund's", {.price = -1234.5, .persent = 3}, -37.04, {-1234.5, 0, -1197.46, -1234.5, -37.04}},
+        {"a commission stored with half a kopeck", {.price = 1271.53, .persent = 3}, 37.035,
+         {1271.53, 0, 1234.49, 1271.53, 38.15}},
+        {"a fare and taxes stored with fractions", {.price = 2000.004, .taxRu = 0.004}, std::nullopt,
+         {2000, 0, 2000, 2000, 0}},
+        {"both parts and the fees", {.price = 1000.005, .priceP = 500.005, .ivu = 0.005, .ivuP = 0.005, .persent = 1},
+         std::nullopt, {1000.01, 500.01, 1500.02, 1500.04, 15.0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const sale::CouponTotals t = sale::recountCoupon(c.money, c.shown);
+        EXPECT_DOUBLE_EQ(t.itogo, c.totals.itogo);
+        EXPECT_DOUBLE_EQ(t.itogP, c.totals.itogP);
+        EXPECT_DOUBLE_EQ(t.vsego, c.totals.vsego);
+        EXPECT_DOUBLE_EQ(t.vsegoPass, c.totals.vsegoPass);
+        EXPECT_DOUBLE_EQ(t.commission, c.totals.commission);
+    }
+}
+
 struct VatCase {
     const char* payKind;
     double base;  // IVU + BACKPAY + BRON + FUEL

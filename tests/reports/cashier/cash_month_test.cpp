@@ -15,8 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "directories/cash_desk.h"
 #include "directories/cash_desk_days.h"
 #include "directories/ostatok_window.h"
+#include "importer/import_steps.h"
 #include "reports/cashier/cashier_day.h"
 #include "reports/cashier/mv_report5.h"
 #include "sale/coupon_amounts.h"
@@ -61,6 +63,23 @@ struct Movement {
     int code;
     std::optional<int> toPerson = std::nullopt;
     std::optional<int> toFirm = std::nullopt;
+};
+
+// Two cash tickets of the booking system, carried in by Pelmora and sold by
+// its seller "Amadeus": on the 26th a fare of 1234.50 and taxes of 112.35 at
+// 3 %, a commission of 37.035, half a kopeck; on the 27th a row without a
+// fare whose total and taxes carry fractions of a kopeck (a fare converted
+// from another currency), 2150.005 and 150.004, at 1.5 %.
+constexpr int kPelmora = 1;
+struct WorkbookRow {
+    int day;
+    const char* number;
+    const char* fare;  // as SQL: "null" for an empty cell
+    double taxes, total, percent;
+};
+const WorkbookRow kWorkbookRows[] = {
+    {26, "9105000026", "1234.5", 112.35, 1346.85, 3},
+    {27, "9105000027", "null", 150.004, 2150.005, 1.5},
 };
 
 bool sunday(int day) { return std::find(std::begin(kSundays), std::end(kSundays), day) != std::end(kSundays); }
@@ -173,6 +192,27 @@ void addSale(db::Transaction& transaction, int id, const Sale& sale) {
     sale::storeSaleTotals(transaction, db::Value(id));
 }
 
+// The workbook's rows as Check leaves them (cash, sale, the month's airline),
+// then Pelmora's transfer.
+void addWorkbookRows(db::Connection& connection) {
+    {
+        db::Transaction transaction(connection);
+        transaction.start();
+        int id = 9700;
+        for (const WorkbookRow& row : kWorkbookRows)
+            db::Statement(transaction,
+                          "insert into AMADEUS (IDAMADEUS, TKDATE, TICKETNO, NUMBER, FAREEQ, TAXES, TOTAL, COMMISION, "
+                          "IDPAYTYPE, IDAIR, IDOPER) values (" +
+                              std::to_string(++id) + ", " + dayText(row.day, "09:00") + ", '555-" + row.number +
+                              "', '" + row.number + "', " + row.fare + ", " + sqlNumber(row.taxes) + ", " +
+                              sqlNumber(row.total) + ", " + sqlNumber(row.percent) + ", 1, 10, 1)")
+                .execute();
+        transaction.commit();
+    }
+    const pelmora::TransferResult transferred = pelmora::transmite(connection, [](const std::string&) {});
+    if (transferred.sales != 2) throw std::runtime_error("Pelmora transferred " + std::to_string(transferred.sales));
+}
+
 void addMonth(db::Connection& connection) {
     db::Transaction transaction(connection);
     transaction.start();
@@ -197,6 +237,7 @@ void addMonth(db::Connection& connection) {
                                        (m.toFirm ? std::to_string(*m.toFirm) : "null") + ")")
             .execute();
     transaction.commit();
+    addWorkbookRows(connection);
 }
 
 // ---- What the windows show ----------------------------------------------------
@@ -244,11 +285,14 @@ protected:
         return cash;
     }
 
+    static const char* personName(int person) {
+        if (person == kKuznetsova) return kKuznetsovaName;
+        return person == kMorozov ? "Морозов" : "Amadeus";
+    }
+
     reports::Params reportParams(std::optional<int> person) {
         reports::Params params = cashier_test::nothingChosen();
-        if (person)
-            cashier_test::choose(params, "Person", "Person", *person, "PersonName",
-                                 *person == kKuznetsova ? kKuznetsovaName : "Морозов");
+        if (person) cashier_test::choose(params, "Person", "Person", *person, "PersonName", personName(*person));
         return params;
     }
 
@@ -281,20 +325,27 @@ protected:
                 number(window->edtOstOut)};
     }
 
+    // What Pelmora's seller took on the day, by the cash desk's rule.
+    double pelmorasTakings(int day) {
+        db::Transaction reading(connection(), db::Isolation::SnapshotReadOnly);
+        const db::DateTime next = day < kDays ? november(day + 1) : db::DateTime::date(2024, 12, 1);
+        return cash_desk::cashBalance(reading, {kPelmora}, november(day), next).taken;
+    }
+
     const reports::ReportJob m_summary = cashier::cashierDaySummaryJob();
 };
 
 // The cash a holder holds, every day: the report's end balance is the next
 // day's opening, "Остатки" shows the same figures, and the office's cash
-// changes by what its two cashiers' does (a hand-over between them moves
-// none of it).
+// changes by what its two cashiers' and Pelmora's seller's does (a
+// hand-over between the cashiers moves none of it).
 TEST_F(CashMonth, EveryDayClosesWhereTheNextOpensInBothWindows) {
     TfrmOstatok* balance = open<TfrmOstatok>();
     std::optional<Cash> before[3];
     for (int day = 1; day <= kDays; ++day) {
         SCOPED_TRACE("day " + std::to_string(day));
         const Cash office = report(std::nullopt, day, day);
-        double cashiersChange = 0;
+        double cashiersChange = pelmorasTakings(day);
         for (int person : {kKuznetsova, kMorozov}) {
             SCOPED_TRACE(person);
             const Cash inReport = report(person, day, day);
@@ -350,7 +401,8 @@ const PeriodCase kPeriodCases[] = {
     // The whole month: every day's takings and movements, not the first day's.
     {"KuznetsovasMonth", kKuznetsova, 1, 30, {0, 40531.10, 31000, 2000, 11531.10}},
     {"MorozovsMonth", kMorozov, 1, 30, {0, 65437.50, 32000, 1500, 34937.50}},
-    {"TheOfficesMonth", std::nullopt, 1, 30, {0, 105968.60, 60000, 500, 0}},
+    // With Pelmora's two tickets, 1346.85 and 2150.01.
+    {"TheOfficesMonth", std::nullopt, 1, 30, {0, 109465.46, 60000, 500, 0}},
 };
 
 class CashPeriod : public CashMonth, public ::testing::WithParamInterface<PeriodCase> {
@@ -380,6 +432,64 @@ TEST_P(CashPeriod, TheReportAndTheBalanceWindowShowIt) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CashPeriod, ::testing::ValuesIn(kPeriodCases),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// Pelmora's tickets as stored: every amount in whole kopecks, each sale's
+// total its fare and taxes, its coupon the same; then their two days in the
+// day report and "Остатки": the 26th closes where the 27th opens.
+TEST_F(CashMonth, PelmorasTicketsAddUpToTheKopeckThroughTheirDays) {
+    struct Stored {
+        double price, taxes, total, commission, net;
+    };
+    const Stored expected[] = {
+        {1234.50, 112.35, 1346.85, 37.04, 1309.81},  // 37.035 away from zero
+        {2000.01, 150.00, 2150.01, 30.00, 2120.01},  // the price is what total and taxes leave
+    };
+    {
+        db::Transaction reading(connection(), db::Isolation::SnapshotReadOnly);
+        reading.ensureActive();
+        for (size_t n = 0; n < std::size(kWorkbookRows); ++n) {
+            SCOPED_TRACE(kWorkbookRows[n].number);
+            for (const char* table : {"SELL s", "CUPON c join SELL s on s.IDSELL = c.SELLID"}) {
+                SCOPED_TRACE(table);
+                const std::string row = std::string(table).substr(0, 1) == "S" ? "s" : "c";
+                db::Statement select(reading, "select " + row + ".PRICE, " + row + ".CKS, " + row + ".ITOGO, " +
+                                                  row + ".COMMISION, " + row + ".VSEGO from " + table +
+                                                  " where s.BSONUMBER = '" + kWorkbookRows[n].number + "'");
+                select.execute();
+                ASSERT_TRUE(select.fetch());
+                const Stored stored{select.getDouble(0), select.getDouble(1), select.getDouble(2),
+                                    select.getDouble(3), select.getDouble(4)};
+                for (double amount : {stored.price, stored.taxes, stored.total, stored.commission, stored.net})
+                    EXPECT_EQ(amount, kopecks(amount)) << "a fraction of a kopeck stored";
+                EXPECT_DOUBLE_EQ(stored.total, kopecks(stored.price + stored.taxes));
+                EXPECT_DOUBLE_EQ(stored.price, expected[n].price);
+                EXPECT_DOUBLE_EQ(stored.taxes, expected[n].taxes);
+                EXPECT_DOUBLE_EQ(stored.total, expected[n].total);
+                EXPECT_DOUBLE_EQ(stored.commission, expected[n].commission);
+                EXPECT_DOUBLE_EQ(stored.net, expected[n].net);
+                select.closeCursor();
+            }
+        }
+        reading.commit();
+    }
+    TfrmOstatok* balance = open<TfrmOstatok>();
+    std::optional<Cash> first, yesterday;
+    for (int day : {26, 27}) {
+        SCOPED_TRACE("day " + std::to_string(day));
+        const Cash inReport = report(kPelmora, day, day);
+        const Cash inWindow = balanceWindow(balance, kPelmora, day);
+        EXPECT_DOUBLE_EQ(inReport.taken, expected[day - 26].total);
+        EXPECT_DOUBLE_EQ(inReport.taken, inWindow.taken);
+        EXPECT_DOUBLE_EQ(inReport.opening, inWindow.opening);
+        EXPECT_DOUBLE_EQ(inReport.closing, inWindow.closing);
+        if (yesterday) {
+            EXPECT_DOUBLE_EQ(inReport.opening, yesterday->closing);
+        }
+        if (!first) first = inReport;
+        yesterday = inReport;
+    }
+    EXPECT_DOUBLE_EQ(kopecks(yesterday->closing - first->opening), 3496.86);
+}
 
 // Types a date into a date picker as a user does: into the whole date
 // selected on entry, then Tab.
