@@ -81,6 +81,8 @@ void deleteDataBefore(db::Transaction& transaction, const db::DateTime& firstKep
 void runArchive(TfrmMain& main) {
     TdmMain& dm = *dmMain;
     if (!allowed(dm)) return;
+    // The archive commits the shared transaction before it copies the database.
+    if (dm.saleEnteredStops()) return;
     const std::optional<db::DateTime> begin = db::DateTime::parse(dm.DateBegin);
     if (!begin) {
         ui::showMessage("Начало рабочего периода \"" + dm.DateBegin +

@@ -143,15 +143,6 @@ void reload(TdmMain& dm, const Period& p) {
     }
 }
 
-// A sale, passenger, coupon, route point or tax line being entered, which
-// reloading the sale list would drop.
-bool saleBeingEntered(const TdmMain& dm) {
-    for (const db::Query* d :
-         {&dm.qrySell, &dm.qryCupon, &dm.qryPassenger, &dm.qryTrace, &dm.qryTaxes})
-        if (d->editing() && d->modified()) return true;
-    return false;
-}
-
 void writePeriod(const std::filesystem::path& file, const std::string& first,
                  const std::string& last) {
     ini::IniFile settings(file);
@@ -210,11 +201,8 @@ void TfrmDate::btnSaveClick() {
         ui::showMessage("Укажите обе даты периода.", "Внимание!");
         return;
     }
-    if (saleBeingEntered(dm)) {
-        ui::showMessage("Вводится продажа: сохраните или отмените ее, затем меняйте период.",
-                        "Внимание!");
-        return;
-    }
+    // Reloading the sale list would drop the sale being entered.
+    if (dm.saleEnteredStops()) return;
     const QDate b = dteBegin->date();
     const QDate e = dteEnd->date();
     const db::DateTime first = db::DateTime::date(b.year(), b.month(), b.day());

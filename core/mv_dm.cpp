@@ -70,21 +70,93 @@ TdmMain::~TdmMain() {
 
 const std::string& TdmMain::LogLine() const { return mvlog::errorLog().lastLine(); }
 
+namespace {
+
+// The commit of a step or of posted work failed: logged, and told as such.
+[[noreturn]] void throwCommitFailure(const db::Error& e) {
+    mvlog::errorLog().writeFailure("сбой записи в базу ", e.what());
+    throw db::Error(e.category(), "Изменения не записаны в базу окончательно: " + e.message(),
+                    e.sqlCode(), e.gdsCode(), e.sql());
+}
+
+}  // namespace
+
 void TdmMain::commitWork() {
     db::Transaction* work = IBTransactionSell.get();
     if (!work || !work->active() || db::Savepoint::openIn(*work) || saleBeingEntered()) return;
     try {
         work->commitRetaining();
     } catch (const db::Error& e) {
-        mvlog::errorLog().writeFailure("сбой записи в базу ", e.what());
-        throw db::Error(e.category(), "Изменения не записаны в базу окончательно: " + e.message(),
-                        e.sqlCode(), e.gdsCode(), e.sql());
+        throwCommitFailure(e);
+    }
+}
+
+void TdmMain::commitStep(db::Savepoint& step) {
+    if (saleBeingEntered()) throw SaleBeingEntered(saleBeingEnteredMessage());
+    try {
+        step.commitRetaining();
+    } catch (const db::Error& e) {
+        throwCommitFailure(e);
     }
 }
 
 bool TdmMain::saleBeingEntered() const {
-    return qrySell.state() == db::DatasetState::Insert ||
-           (qrySell.state() == db::DatasetState::Edit && qrySell.modified());
+    if (saleEntryOpen() || qrySell.state() == db::DatasetState::Insert) return true;
+    for (const db::Query* d : {&qrySell, &qryCupon, &qryPassenger, &qryTrace, &qryTaxes})
+        if (d->editing() && d->modified()) return true;
+    return false;
+}
+
+bool TdmMain::saleEntryOpen() const { return m_saleEntry && m_saleEntry->open(); }
+
+std::string TdmMain::saleBeingEnteredMessage() const {
+    std::string sale = qrySell.state() == db::DatasetState::Insert ? "новая продажа" : "продажа";
+    if (qrySell.active()) {
+        const std::string blank = qrySell.fieldByName("BSONUMBER").asString();
+        if (!blank.empty()) sale += " по БСО " + blank;
+    }
+    if (!CurrentPerson.empty()) sale += ", кассир " + CurrentPerson;
+    return "В окне «Продажа авиабилета» вводится " + sale +
+           ".\nСохраните ее кнопкой «OK» или отмените кнопкой «Отмена», затем повторите.";
+}
+
+bool TdmMain::saleEnteredStops() const {
+    if (!saleBeingEntered()) return false;
+    ui::showMessage(saleBeingEnteredMessage(), "Внимание!", ui::Buttons::Ok, ui::Icon::Warning);
+    return true;
+}
+
+void TdmMain::beginSaleEntry() {
+    db::Transaction* work = IBTransactionSell.get();
+    if (!work || saleEntryOpen() || !qrySell.editing() || db::Savepoint::openIn(*work)) return;
+    m_saleEntry.reset();
+    m_saleEntry = std::make_unique<db::Savepoint>(*work);
+}
+
+void TdmMain::dropSaleEntry() {
+    if (!m_saleEntry) return;
+    m_saleEntry->rollback();
+    m_saleEntry.reset();
+}
+
+bool TdmMain::isSaleDataset(const db::Dataset& dataset) const {
+    if (m_writingForSale) return true;
+    for (const db::Query* d : {&qrySell, &qryCupon, &qryPassenger, &qryTrace, &qryTaxes})
+        if (d == &dataset) return true;
+    return false;
+}
+
+TdmMain::WritingForSale::WritingForSale(TdmMain& dm) : m_dm(dm), m_was(dm.m_writingForSale) {
+    m_dm.m_writingForSale = true;
+}
+
+TdmMain::WritingForSale::~WritingForSale() { m_dm.m_writingForSale = m_was; }
+
+// Another window's row written while the sale's entry is open would be
+// undone with the sale should the cashier drop it.
+void TdmMain::refuseWhileSaleEntryOpen(const db::Dataset& dataset) const {
+    if (saleEntryOpen() && !isSaleDataset(dataset))
+        throw SaleBeingEntered(saleBeingEnteredMessage());
 }
 
 std::filesystem::path TdmMain::defaultDatabaseFile() const {

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "platform/db/data_source.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
+#include "platform/db/savepoint.h"
 #include "platform/db/table.h"
 #include "platform/db/update_sql.h"
 #include "platform/ui/services.h"
@@ -30,6 +32,13 @@
 namespace ini {
 class IniFile;
 }
+
+// Work refused because a sale is being entered in the sale window; the
+// message names the sale and says to save or drop it first.
+class SaleBeingEntered : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // The USERS row of the user verified at login. Kept apart from qryUsers,
 // which a commit of the shared transaction closes.
@@ -325,23 +334,62 @@ public:
     std::string UpdateVersionPage;  // [Update] VersionPage: the version text's address
     std::string UpdateDownloadPage; // [Update] DownloadPage: shown in the update notice
 
-    // ---- work made permanent ------------------------------------------------
-    // What a window posts or deletes becomes permanent at once, and other
-    // desks and programs see it, as a sale does at its OK: the shared
-    // transaction is committed retaining its datasets. Every post and delete
-    // of the module's datasets calls this; code that writes through
-    // statements, or in a step, calls it once its work has held. It waits
-    // while a step is open in the transaction (the step's owner calls it when
-    // the step has held) and while a sale is being entered, whose OK, drop or
-    // window close commits what was posted meanwhile: a commit now would make
-    // the blanks the sale's checks marked, and the rows copied for it,
-    // permanent before the sale itself. A failed commit is written to the
-    // error log and thrown (the category kept); the work stays posted.
+    // ---- work made permanent: every commit of IBTransactionSell -------------
+    // One rule for every commit of the shared transaction:
+    //  - A sale being entered (a new one, or a stored one opened for editing)
+    //    is one unit of work: what is written for it (its rows and parts, the
+    //    blanks its checks mark, a refund's copy) is kept by its OK, which
+    //    commits it inside the save's step, and undone whole when it is
+    //    dropped ("Отмена", leaving it, closing its window). Nothing of it is
+    //    committed without its OK.
+    //  - What a window posts or deletes is committed at once (commitWork), as
+    //    a sale is at its OK, so other desks and programs see it and a crash
+    //    keeps it; while a step is open or a sale is being entered the commit
+    //    waits for that step or sale to end. While something has been written
+    //    for the sale being entered, another window's post is refused, since
+    //    dropping the sale would undo it too.
+    //  - Work that must be kept at a definite moment (a blank run, a copy, the
+    //    period lock, an export's stamps, an import, an archive, a recount)
+    //    asks saleEnteredStops() before it starts and commits inside its own
+    //    step (commitStep): a commit the database refuses undoes the step.
     void commitWork();
-    // A sale is open for entry in the sale window: a new sale not saved yet,
-    // or a stored one with unsaved changes. What its checks write for it is
-    // its own until its OK or its drop.
+    // Commits `step` for good, retaining the transaction. Refused while a
+    // sale is being entered (SaleBeingEntered: the sale would be committed
+    // half typed); a commit the database refuses is logged and thrown, the
+    // step left open for its owner to undo. Throws db::Error or SaleBeingEntered.
+    void commitStep(db::Savepoint& step);
+    // A sale is open for entry in the sale window: its entry has written
+    // something, or it is new, or one of its rows holds typed changes.
     bool saleBeingEntered() const;
+    // When a sale is being entered, tells the user in a box which sale to
+    // save or drop first and returns true: the caller does not start.
+    bool saleEnteredStops() const;
+    // The text of that box: the sale and what to do with it.
+    std::string saleBeingEnteredMessage() const;
+    // What the sale window is about to write belongs to the sale being
+    // entered: the entry's savepoint is set, once, unless a step of its own
+    // (the save, a copy, a ticket-text sale) holds the work. Nothing when no
+    // sale is in insert or edit. Throws db::Error.
+    void beginSaleEntry();
+    // Undoes everything written for the sale being entered since its entry
+    // began; the caller re-reads the sale's rows. Nothing when none was
+    // written. Throws db::Error.
+    void dropSaleEntry();
+    // Something has been written for the sale being entered and not kept yet.
+    bool saleEntryOpen() const;
+    // While it lives, rows the sale window posts in other tables for the sale
+    // being entered (a firm it adds) belong to that sale's entry.
+    class WritingForSale {
+    public:
+        explicit WritingForSale(TdmMain& dm);
+        ~WritingForSale();
+        WritingForSale(const WritingForSale&) = delete;
+        WritingForSale& operator=(const WritingForSale&) = delete;
+
+    private:
+        TdmMain& m_dm;
+        bool m_was;
+    };
 
     // ---- dataset events -----------------------------------------------------
     // BeforeOpen of qryTrace: opens qryCity, the source of the route lookups.
@@ -397,7 +445,14 @@ private:
     // A box during the start-up, shown without the start-up's hourglass.
     void tell(const std::string& text, const std::string& caption, ui::Icon icon);
 
+    void refuseWhileSaleEntryOpen(const db::Dataset& dataset) const;
+    bool isSaleDataset(const db::Dataset& dataset) const;
+
     Options m_options;
+    // The savepoint of the sale being entered; declared after the transaction,
+    // so it goes first.
+    std::unique_ptr<db::Savepoint> m_saleEntry;
+    bool m_writingForSale = false;
     std::string m_designPassword;  // [Database] Password, the design-time parameters' password
     bool m_makesMissingDatabase = false;  // [Database] Name names an embedded file
     bool m_starting = false;              // inside DataModuleCreate, under the hourglass

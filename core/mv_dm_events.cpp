@@ -9,8 +9,19 @@
 
 void TdmMain::bindEvents() {
     for (const auto& entry : m_datasets) {
-        entry.second->setAfterPost([this](db::Dataset&) { commitWork(); });
-        entry.second->setAfterDelete([this](db::Dataset&) { commitWork(); });
+        db::Dataset& dataset = *entry.second;
+        // What the sale writes joins its entry; another window waits for it.
+        auto beforeWrite = [this](db::Dataset& d) {
+            if (isSaleDataset(d)) {
+                beginSaleEntry();
+            } else {
+                refuseWhileSaleEntryOpen(d);
+            }
+        };
+        dataset.setBeforePost(beforeWrite);
+        dataset.setBeforeDelete(beforeWrite);
+        dataset.setAfterPost([this](db::Dataset&) { commitWork(); });
+        dataset.setAfterDelete([this](db::Dataset&) { commitWork(); });
     }
     qryTrace.setBeforeOpen([this](db::Dataset& d) { qryTraceBeforeOpen(d); });
     // The carriage type first: a point that changes it belongs to the sale
@@ -20,9 +31,18 @@ void TdmMain::bindEvents() {
         commitWork();
     });
     qrySell.setBeforeInsert([this](db::Dataset& d) { qrySellBeforeInsert(d); });
+    // Deleting a stored sale ends its editing: what the edit wrote is undone
+    // and the delete is committed at once.
+    qrySell.setBeforeDelete([this](db::Dataset&) { dropSaleEntry(); });
     qrySell.setOnPostError([this](db::Dataset& d, const db::Error& e) { qrySellPostError(d, e); });
-    qryBSOOrder.setBeforePost([this](db::Dataset& d) { qryBSOOrderBeforePost(d); });
-    qryTaxes.setBeforePost([this](db::Dataset& d) { qryTaxesBeforePost(d); });
+    qryBSOOrder.setBeforePost([this](db::Dataset& d) {
+        refuseWhileSaleEntryOpen(d);
+        qryBSOOrderBeforePost(d);
+    });
+    qryTaxes.setBeforePost([this](db::Dataset& d) {
+        qryTaxesBeforePost(d);
+        beginSaleEntry();
+    });
 }
 
 void TdmMain::qryTraceBeforeOpen(db::Dataset&) {

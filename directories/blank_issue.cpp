@@ -141,6 +141,7 @@ void TfrmBSOOrderMove::issue() {
     TdmMain& dm = *dmMain;
     db::Query& stock = dm.qryBSOOrder;
     ui::commitFocusedControl(&dm.dsBSOOrder);
+    if (dm.saleEnteredStops()) return;
     if (!stock.active() || stock.isEmpty()) return;
     const db::Field& person = stock.fieldByName("IDPERSON");
     const db::Field& issued = stock.fieldByName("BSODATAOUT");
@@ -175,8 +176,7 @@ void TfrmBSOOrderMove::issue() {
         directories::setBlankHolder(dm, blank, cashier, date);
         directories::openCustodyRow(dm, blank, cashier, date);
     }
-    savepoint.release();
-    dm.commitWork();
+    dm.commitStep(savepoint);
 }
 
 bool TfrmBSOOrderMove::chosenBlankIsFree(std::int64_t blankId) {

@@ -179,6 +179,8 @@ bool TfrmBSOOrder::receive() {
     TdmMain& dm = *dmMain;
     db::Query& stock = dm.qryBSOOrder;
     ui::commitFocusedControl(&dm.dsBSOOrder);
+    // The program ends after a receipt: a sale being entered would be lost.
+    if (dm.saleEnteredStops()) return false;
     const int count = dxSpinEdit1->value();
     const db::DatasetState state = stock.state();
 
@@ -200,8 +202,7 @@ bool TfrmBSOOrder::receive() {
     db::Savepoint savepoint(*dm.IBTransactionSell);
     if (run) writeRun(*run);
     cleanStoredNumbers();
-    savepoint.release();
-    dm.IBTransactionSell->commit();
+    dm.commitStep(savepoint);
     return true;
 }
 

@@ -125,6 +125,7 @@ void TfrmBSOOrderMoveTo::btnRemoveClick() {
 // False (after telling the user) when the transfer was refused.
 bool TfrmBSOOrderMoveTo::transfer() {
     TdmMain& dm = *dmMain;
+    if (dm.saleEnteredStops()) return false;
     const db::Value receiver = edtPerson->keyValue();
     if (receiver.isNull() || receiver.toInt64() == mvschema::fpExcluded) {
         refuse("Не выбран кассир, которому передаются БСО.");
@@ -145,8 +146,7 @@ bool TfrmBSOOrderMoveTo::transfer() {
         closeOpenCustody(blank, date);
         directories::openCustodyRow(dm, blank, receiver.toInt64(), date);
     }
-    savepoint.release();
-    dm.commitWork();
+    dm.commitStep(savepoint);
     // The custody rows closed by their keys are read again.
     directories::reopen(dm.qryBSOLog);
     return true;

@@ -116,10 +116,9 @@ void TfrmInkassa::btnCancelClick() {
 
 void TfrmInkassa::FormClose() {
     // Everything posted anywhere in the program since the last commit point
-    // becomes permanent here, as at every commit point.
-    db::Transaction& transaction = *dmMain->IBTransactionSell;
-    transaction.commit();
-    transaction.start();
+    // becomes permanent here, as at every commit point; a sale being entered
+    // keeps its own and is kept by its OK, with what waits for it.
+    dmMain->commitWork();
 }
 
 // True when the window may close: nothing pending, or the pending row was

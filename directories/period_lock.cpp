@@ -5,12 +5,15 @@
 #include <QMdiSubWindow>
 #include <QVBoxLayout>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 
 #include "core/menu_rights.h"
 #include "core/mv_dm.h"
 #include "directories/cash_desk_days.h"
+#include "platform/db/savepoint.h"
 #include "platform/log/error_log.h"
+#include "platform/ui/events.h"
 #include "platform/ui/services.h"
 #include "schema/fixed_ids.h"
 
@@ -107,18 +110,23 @@ void TfrmPeriodLock::btnOKClick() {
         ui::showMessage(m_kind.noRight, "Внимание!", ui::Buttons::Ok, ui::Icon::Warning);
         return;
     }
+    if (dmMain->saleEnteredStops()) return;
     if (ui::showMessage(m_kind.question, "Внимание!", ui::Buttons::YesNo, ui::Icon::None) !=
         ui::Answer::Yes)
         return;
     ui::BusyCursor busy;
-    runUpdate("SELL", "SELLDATE", m_kind.salesFailure);
-    runUpdate("BSOORDER", "BSODATAOUT", m_kind.blanksFailure);
-    dmMain->commitWork();
+    // The sales and the blanks of the range change together or not at all:
+    // a failure of either leaves both as they were.
+    std::optional<db::Savepoint> step;
+    if (!ui::runHandler([&] { step.emplace(*dmMain->IBTransactionSell); })) return;
+    if (!runUpdate("SELL", "SELLDATE", m_kind.salesFailure)) return;
+    if (!runUpdate("BSOORDER", "BSODATAOUT", m_kind.blanksFailure)) return;
+    ui::runHandler([&] { dmMain->commitStep(*step); });
 }
 
 // Sets the flag on the rows of `table` whose `dateColumn` lies in the range,
-// both days whole. A failure is logged and shown; the caller goes on.
-void TfrmPeriodLock::runUpdate(const char* table, const char* dateColumn, const char* failure) {
+// both days whole. A failure is logged and shown, and false returned.
+bool TfrmPeriodLock::runUpdate(const char* table, const char* dateColumn, const char* failure) {
     const db::DateTime begin = dteBegin->value().dateOnly();
     const db::DateTime end = cash_desk::nextDay(dteEnd->value());
     db::Query& q = dmMain->qryCommand;
@@ -134,7 +142,9 @@ void TfrmPeriodLock::runUpdate(const char* table, const char* dateColumn, const 
         mvlog::errorLog().writeFailure(failure, e.what());
         ui::showMessage("- " + std::string(failure) + e.what(), "Ошибка", ui::Buttons::Ok,
                         ui::Icon::Error);
+        return false;
     }
+    return true;
 }
 
 TfrmClosePeriod::TfrmClosePeriod() : TfrmPeriodLock(kClose) {}

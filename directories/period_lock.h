@@ -54,7 +54,7 @@ protected:
 
 private:
     bool userMayRun() const;
-    void runUpdate(const char* table, const char* dateColumn, const char* failure);
+    bool runUpdate(const char* table, const char* dateColumn, const char* failure);
 
     const Kind& m_kind;
 };

@@ -77,9 +77,9 @@ ExportResult runDatabaseExport(const ExportPlan& plan, db::Transaction& transact
     DatabaseExportSource source(transaction);
     ExportResult result = runExport(plan, source, reporter, folder, today);
     if (result.succeeded) {
-        stamps.release();
-        // The files are out: their stamps hold from now on, whatever becomes of the program.
-        transaction.commitRetaining();
+        // The files are out: their stamps hold from now on, whatever becomes
+        // of the program; a commit refused undoes them.
+        stamps.commitRetaining();
     } else {
         stamps.rollback();
     }

@@ -169,6 +169,9 @@ void TfrmImport::lbFilesClick() {
 
 void TfrmImport::BitBtn1Click() {
     ui::BusyCursor busy;
+    // An import or export commits the shared transaction, with whatever a
+    // sale being entered holds in it.
+    if (dmMain->saleEnteredStops()) return;
     switch (m_mode) {
         case mvschema::emImportDirectories: ImportSpravData(); break;
         case mvschema::emImportData: ImportData(); break;

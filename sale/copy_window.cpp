@@ -150,13 +150,13 @@ void makeCopy(TdmMain& dm, const Source& source, int ordinal) {
         copyParts(dm, source);
         line = sale::journalLine(dm.qrySell);
         dateText = dm.qrySell.fieldByName("SELLDATE").asString();
-        step.release();
+        // Permanent before the journal names it, as a sale is; a commit
+        // refused undoes the copy.
+        dm.commitStep(step);
     } catch (...) {
         undoCopy(dm);
         throw;
     }
-    // Permanent before the journal names it, as a sale is.
-    dm.commitWork();
     const std::filesystem::path file = sale::journalFile(std::filesystem::current_path(), dateText);
     try {
         sale::appendJournalLine(file, line);
@@ -221,11 +221,9 @@ int TfrmCopy::BitBtn1Click() {
     }
     // The copies' rows would end what is being entered: posted with the
     // first copy, or dropped.
-    for (const db::Query* d : {&dm.qrySell, &dm.qryCupon, &dm.qryPassenger, &dm.qryTrace, &dm.qryTaxes}) {
-        if (d->editing() && (d->modified() || d == &dm.qrySell)) {
-            ui::showMessage("Продажа не сохранена: сохраните ее, затем копируйте.", "Внимание!");
-            return 0;
-        }
+    if (dm.saleBeingEntered() || sale.editing()) {
+        ui::showMessage("Продажа не сохранена: сохраните ее, затем копируйте.", "Внимание!");
+        return 0;
     }
     int made = 0;
     try {

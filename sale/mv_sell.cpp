@@ -44,6 +44,7 @@ TfrmSell::TfrmSell() : ui::ChildWindow("frmSell") {
     // being entered (another row, "+", a refresh) drops it rather than
     // storing it half entered. The datasets are shared, so the rule names no window.
     dmMain->qrySell.setOnLeavePending([](db::Dataset&) { dropPendingEntry(); });
+    dmMain->qryCupon.setOnNewRecord([](db::Dataset& coupon) { newCouponDefaults(coupon); });
 }
 
 TfrmSell::~TfrmSell() {
@@ -68,7 +69,12 @@ sale::StatementCache& TfrmSell::statements() {
 void TfrmSell::bindHandlers() {
     btnOK->onClick = [this] { btnOKClick(); };
     // The sale navigator's "post" saves as "OK" does, never the sale row alone.
+    // Its "cancel" drops the sale's parts with it, as "Отмена" does.
     DBNavigator->beforeAction = [this](ui::DbNavigator::Button button) {
+        if (button == ui::DbNavigator::Button::Cancel) {
+            btnCancelClick();
+            return false;
+        }
         if (button != ui::DbNavigator::Button::Post) return true;
         if (btnOK->isEnabled()) btnOKClick();
         return false;
@@ -231,13 +237,7 @@ void TfrmSell::openBlankStock() {
 
 // ---------------------------------------------------------------- closing
 
-bool TfrmSell::entryPending() const {
-    const TdmMain& dm = *dmMain;
-    for (const db::Query* d : {&dm.qrySell, &dm.qryCupon,
-                                 &dm.qryPassenger, &dm.qryTrace, &dm.qryTaxes})
-        if (d->editing() && d->modified()) return true;
-    return false;
-}
+bool TfrmSell::entryPending() const { return dmMain->saleBeingEntered(); }
 
 void TfrmSell::closeEvent(QCloseEvent* event) {
     if (entryPending() &&
@@ -251,13 +251,11 @@ void TfrmSell::closeEvent(QCloseEvent* event) {
 
 void TfrmSell::FormClose() {
     TdmMain& dm = *dmMain;
-    // What is still being entered is dropped (the user agreed), a new sale
-    // with whatever was written for it; everything posted is made permanent
-    // and visible to the other desks.
-    dropUnsavedSale();
-    for (db::Query* d : {&dm.qryCupon, &dm.qryPassenger,
-                           &dm.qryTrace, &dm.qryTaxes, &dm.qrySell})
-        d->cancel();
+    // What is still being entered is dropped (the user agreed) with
+    // whatever was written for it; everything posted is made permanent and
+    // visible to the other desks.
+    m_markedBlank.reset();
+    dropPendingEntry();
     try {
         dm.IBTransactionSell->commit();
     } catch (const std::exception& e) {

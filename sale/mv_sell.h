@@ -337,6 +337,7 @@ private:
     void noteLastCouponNumber();
     void dropUnsavedSale();
     static void dropPendingEntry();
+    static void newCouponDefaults(db::Dataset& coupon);
     void DBNavigatorClick(ui::DbNavigator::Button button);
     void DBNavigator1Click(ui::DbNavigator::Button button);
     void DBNavigator2Click(ui::DbNavigator::Button button);

@@ -306,7 +306,7 @@ bool TfrmSell::makeSaleFromTicket(const sale::TicketSale& plan, std::vector<std:
     try {
         db::Savepoint step(*dm.IBTransactionSell);
         writeTicketSale(plan, pay, warnings);
-        step.release();
+        dm.commitStep(step);
         made = true;
     } catch (const BlankRefused&) {
     } catch (const std::exception& e) {
@@ -314,10 +314,7 @@ bool TfrmSell::makeSaleFromTicket(const sale::TicketSale& plan, std::vector<std:
         ui::showMessage("Продажа не создана, в базу ничего не записано:\n" + std::string(e.what()),
                         kAttention, ui::Buttons::Ok, ui::Icon::Error);
     }
-    if (made) {
-        dm.commitWork();
-        return true;
-    }
+    if (made) return true;
     try {
         for (db::Query* d : {&dm.qryCupon, &dm.qryPassenger, &dm.qryTrace, &dm.qryTaxes,
                              &dm.qryFirm, &sale})

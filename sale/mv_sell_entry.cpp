@@ -246,21 +246,26 @@ void TfrmSell::startNewSale() {
     if (last.place != 0) sale.fieldByName("IDPLACE").setAsInteger(last.place);
 }
 
-// A new coupon takes the next number of its sale and belongs to it.
+// A new coupon's number and sale are its defaults (newCouponDefaults).
 void TfrmSell::DBNavigator1Click(ui::DbNavigator::Button button) {
     if (!isInsert(button)) return;
-    TdmMain& dm = *dmMain;
-    db::Query& coupon = dm.qryCupon;
+    sale::saleWindowState().LastCouponNumber =
+        static_cast<int>(dmMain->qryCupon.fieldByName("CUPONNUMBER").asInteger());
+}
+
+// A new coupon takes the next number of its sale and belongs to it. These
+// are defaults, not changes: a coupon left before anything is typed into it
+// is dropped, never stored empty.
+void TfrmSell::newCouponDefaults(db::Dataset& coupon) {
     const db::Field& number = coupon.fieldByName("CUPONNUMBER");
     std::int64_t last = 0;
     for (size_t row = 0; row < coupon.rowCount(); ++row) {
         if (static_cast<long>(row) == coupon.currentIndex()) continue;
         last = std::max(last, coupon.valueAt(row, number).toInt64());
     }
-    const int next = static_cast<int>(last) + 1;
-    sale::saleWindowState().LastCouponNumber = next;
-    coupon.fieldByName("CUPONNUMBER").setAsInteger(next);
-    coupon.fieldByName("SELLID").setValue(dm.qrySell.fieldByName("IDSELL").value());
+    coupon.fieldByName("CUPONNUMBER").setAsInteger(static_cast<int>(last) + 1);
+    const db::Query& sale = dmMain->qrySell;
+    if (sale.active()) coupon.fieldByName("SELLID").setValue(sale.fieldByName("IDSELL").value());
 }
 
 // A new tax line belongs to the sale before anything is typed into it.
@@ -487,14 +492,13 @@ void TfrmSell::PageControlChange() {
 
 // ---------------------------------------------------------------- buttons and boxes
 
-// Drops what is being entered; a new sale never stored leaves nothing behind.
+// Drops what is being entered: a new sale never stored leaves nothing
+// behind, a stored one being edited is as stored again, its parts too.
 void TfrmSell::btnCancelClick() {
-    db::Query& sale = dmMain->qrySell;
-    if (sale.state() == db::DatasetState::Insert) {
+    if (dmMain->qrySell.state() == db::DatasetState::Insert) {
         dropUnsavedSale();
     } else {
-        dmMain->qryCupon.cancel();
-        sale.cancel();
+        dropPendingEntry();
     }
     btnOK->setEnabled(false);
 }
@@ -550,7 +554,10 @@ void TfrmSell::sbnSaveClick() {
     ledFirm->show();
     edtFirm->hide();
     db::Query& firms = dmMain->qryFirm;
-    firms.post();
+    {
+        TdmMain::WritingForSale forSale(*dmMain);
+        firms.post();
+    }
     const db::Value firm = firms.fieldByName("IDFIRM").value();
     beginPassengerIfNone();
     db::Query& passenger = dmMain->qryPassenger;

@@ -366,6 +366,9 @@ void TfrmSell::buildSalePage() {
     DBEdit1->setReadOnly(true);
     DBEdit1->setMaximumWidth(50);
     DBNavigator1 = new ui::DbNavigator("DBNavigator1", GroupBox7);
+    // A new coupon takes the next number, so it stands after the last one:
+    // "◀" from it goes back to the coupon before.
+    DBNavigator1->setInsertAppends(true);
     DBNavigator1->setVisibleButtons({ui::DbNavigator::Button::Prior, ui::DbNavigator::Button::Next,
                                      ui::DbNavigator::Button::Insert, ui::DbNavigator::Button::Delete,
                                      ui::DbNavigator::Button::Edit, ui::DbNavigator::Button::Post,

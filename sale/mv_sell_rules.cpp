@@ -133,6 +133,7 @@ bool TfrmSell::checkSaleBlank(bool askToAdd) {
             if (add && sale.editing()) {
                 ui::showStatus("Ввод БСО в базу");
                 mvlog::errorLog().writeLine("- добавляем БСО в базу");
+                dm.beginSaleEntry();
                 const db::Value stockId = sale::addBlank(t, type, number, currentSaleRef(),
                                                          sale.fieldByName("SELLDATE").value());
                 forgetMarkedBlankIfOther(stockId);
@@ -175,6 +176,7 @@ bool TfrmSell::useBlank(const sale::StockBlank& blank, const std::string& number
     }
     if (!sale.editing()) return true;
     try {
+        dmMain->beginSaleEntry();
         if (!sale::markBlank(statements(), blank.id, ref)) {
             reportSoldBlank(number);
             if (caption) caption->setFontColor(Qt::red);
@@ -225,6 +227,7 @@ void TfrmSell::copySoldTicketIntoRefund() {
     const db::Value soldId = sale::findSoldTicket(t, dm.qrySell);
     if (soldId.isNull()) return;
     for (db::Query* part : {&dm.qryCupon, &dm.qryTrace, &dm.qryTaxes}) part->cancel();
+    dm.beginSaleEntry();
     sale::copySoldTicket(t, soldId, dm.qrySell);
     for (db::Query* part : {&dm.qryCupon, &dm.qryTrace, &dm.qryTaxes}) {
         if (!part->active()) continue;
@@ -243,8 +246,10 @@ void TfrmSell::dropUnsavedSale() {
     dropPendingEntry();
 }
 
-// The sale being entered or edited, with its parts, is dropped as a whole;
-// a new sale never stored takes what its checks wrote for its key with it.
+// The sale being entered or edited, with its parts, is dropped as a whole:
+// what its entry wrote (its coupons, route, taxes and passenger, the blanks
+// its checks marked, a refund's copy) is undone and its parts are read again
+// as stored; a new sale never stored leaves nothing for its key.
 void TfrmSell::dropPendingEntry() {
     TdmMain& dm = *dmMain;
     db::Query& sale = dm.qrySell;
@@ -252,9 +257,17 @@ void TfrmSell::dropPendingEntry() {
     const db::Value saleId = sale.active() ? sale.fieldByName("IDSELL").value() : db::Value();
     for (db::Query* d : {&dm.qryCupon, &dm.qryPassenger, &dm.qryTrace, &dm.qryTaxes, &sale})
         d->cancel();
+    const bool written = dm.saleEntryOpen();
+    dm.dropSaleEntry();
     if (unsaved && !saleId.isNull()) sale::dropRowsOfUnsavedSale(*dm.IBTransactionSell, saleId);
-    // Its blanks free again, and what other windows posted while it was
-    // being entered, are permanent now.
+    if (written) {
+        for (db::Query* part : {&dm.qryPassenger, &dm.qryTrace, &dm.qryCupon, &dm.qryTaxes}) {
+            if (!part->active()) continue;
+            part->close();
+            part->open();
+        }
+    }
+    // What other windows posted while it was being entered is permanent now.
     dm.commitWork();
 }
 

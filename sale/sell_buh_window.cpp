@@ -14,6 +14,7 @@
 #include "core/mv_date.h"
 #include "core/mv_dm.h"
 #include "platform/db/database.h"
+#include "platform/db/savepoint.h"
 #include "platform/log/error_log.h"
 #include "platform/ui/bound_controls.h"
 #include "platform/ui/services.h"
@@ -388,11 +389,15 @@ void TfrmSellBuh::BitBtn1Click() {
         ui::showMessage("Данные закрыты от редактирования.", "Внимание!");
         return;
     }
+    if (dm.saleEnteredStops()) return;
     const db::Value saleId = qrySell.fieldByName("IDSELL").value();
     const db::Value couponId = qryCupon.fieldByName("CUPONID").value();
     ui::showStatus("Пересчёт сумм");
     try {
+        // The coupon and its sale's totals are kept together or not at all.
+        db::Savepoint step(*dm.IBTransactionSell);
         sale::recountStoredTicket(*dm.IBTransactionSell, qryCupon);
+        dm.commitStep(step);
     } catch (const std::exception& e) {
         ui::showStatus("");
         mvlog::errorLog().writeFailure("сбой пересчета билета ", e.what());
@@ -401,7 +406,6 @@ void TfrmSellBuh::BitBtn1Click() {
         return;
     }
     ui::showStatus("");
-    dm.commitWork();
     try {
         qrySell.close();
         showTicket(saleId, couponId);

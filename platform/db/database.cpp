@@ -450,7 +450,10 @@ Transaction::~Transaction() {
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
-void Transaction::forgetConnection() { m_handle = nullptr; }
+void Transaction::forgetConnection() {
+    m_handle = nullptr;
+    ++m_ends;
+}
 
 void Transaction::dropLostHandle() {
     if (!m_handle) return;
@@ -510,6 +513,7 @@ void Transaction::commitRetaining() {
     } catch (const FbException& e) {
         throw m_connection.failed(toError(e));
     }
+    ++m_ends;
 }
 
 // Over a lost link the server has rolled back already: the rollback holds.
@@ -544,6 +548,7 @@ void Transaction::unsubscribe(int id) {
 }
 
 void Transaction::notify(Event event) {
+    ++m_ends;
     // A listener may unsubscribe itself while we walk the list.
     auto copy = m_listeners;
     for (auto& [id, fn] : copy) fn(event);

@@ -146,6 +146,9 @@ public:
     void rollback();
     // Starts the transaction when it is not active.
     void ensureActive();
+    // How many times the transaction has ended (committed, retaining or not,
+    // or rolled back): every savepoint set before an end is gone with it.
+    unsigned long ends() const { return m_ends; }
 
     // Called after every commit and rollback (not commitRetaining): the
     // dataset layer closes its datasets here. Returns an id for unsubscribe.
@@ -169,6 +172,7 @@ private:
     Firebird::ITransaction* m_handle = nullptr;
     std::vector<std::pair<int, Listener>> m_listeners;
     int m_nextListenerId = 1;
+    unsigned long m_ends = 0;
 };
 
 // A result column, named as the program reads it: the alias, an unaliased

@@ -693,9 +693,10 @@ void Dataset::startNewRow(bool append) {
     m_current = static_cast<long>(position);
     if (keyField) initField(*keyField, key);
     onNewRecord();
-    m_modified = false;  // what a new row starts with is not a change
     m_bof = m_eof = false;
     setState(DatasetState::Insert);
+    if (m_onNewRecordHandler) m_onNewRecordHandler(*this);
+    m_modified = false;  // what a new row starts with is not a change
     notifyRowsChanged();
     notifyMoved();
 }
@@ -772,6 +773,7 @@ void Dataset::deleteRecord() {
     }
     if (m_current < 0) throw Error(Error::Category::Usage, m_name + ": нет строки для удаления");
     requireModifiable();
+    if (m_beforeDelete) m_beforeDelete(*this);
     if (m_state == DatasetState::Edit) {
         m_rows.setValues(static_cast<size_t>(m_current), m_oldRow);
         m_modified = false;

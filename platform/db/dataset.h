@@ -129,6 +129,13 @@ public:
     void setBeforeInsert(Handler handler) { m_beforeInsert = std::move(handler); }
     void setBeforePost(Handler handler) { m_beforePost = std::move(handler); }
     void setAfterPost(Handler handler) { m_afterPost = std::move(handler); }
+    // Runs when a new row has been started, the dataset in insert: what it
+    // writes are the row's defaults, not changes, so a new row nobody wrote
+    // to afterwards is dropped when left, never stored.
+    void setOnNewRecord(Handler handler) { m_onNewRecordHandler = std::move(handler); }
+    // Runs before a stored row is deleted (not when a new row is only
+    // dropped); throwing keeps the row.
+    void setBeforeDelete(Handler handler) { m_beforeDelete = std::move(handler); }
     // Runs once a stored row has been deleted (not when a new row is only dropped).
     void setAfterDelete(Handler handler) { m_afterDelete = std::move(handler); }
     void setOnPostError(ErrorHandler handler) { m_onPostError = std::move(handler); }
@@ -310,8 +317,8 @@ private:
     DataSource* m_master = nullptr;
     std::unique_ptr<MasterLink> m_masterLink;
 
-    Handler m_beforeOpen, m_beforeInsert, m_beforePost, m_afterPost, m_afterDelete, m_afterScroll,
-        m_onLeavePending;
+    Handler m_beforeOpen, m_beforeInsert, m_beforePost, m_afterPost, m_beforeDelete,
+        m_afterDelete, m_afterScroll, m_onLeavePending, m_onNewRecordHandler;
     ErrorHandler m_onPostError;
     ObserverList<DatasetObserver> m_observers;
 

@@ -15,10 +15,10 @@ std::string nextName() {
     return "MV_STEP_" + std::to_string(++counter);
 }
 
-// The transaction of every open step, once per step.
+// Every open step, in the order they were set.
 struct OpenSteps {
     std::mutex lock;
-    std::vector<const Transaction*> transactions;
+    std::vector<Savepoint*> steps;
 };
 
 OpenSteps& openSteps() {
@@ -31,11 +31,15 @@ OpenSteps& openSteps() {
 Savepoint::Savepoint(Transaction& transaction) : m_transaction(transaction), m_name(nextName()) {
     m_transaction.ensureActive();
     run("SAVEPOINT " + m_name);
+    m_ends = m_transaction.ends();
     setOpen(true);
 }
 
 Savepoint::~Savepoint() {
-    if (!m_open) return;
+    if (!open()) {
+        if (m_open) setOpen(false);
+        return;
+    }
     try {
         rollback();
     } catch (...) {
@@ -50,11 +54,14 @@ Savepoint::~Savepoint() {
     if (m_open) setOpen(false);
 }
 
+bool Savepoint::open() const { return m_open && m_ends == m_transaction.ends(); }
+
 bool Savepoint::openIn(const Transaction& transaction) {
     OpenSteps& steps = openSteps();
     std::lock_guard<std::mutex> guard(steps.lock);
-    return std::find(steps.transactions.begin(), steps.transactions.end(), &transaction) !=
-           steps.transactions.end();
+    return std::any_of(steps.steps.begin(), steps.steps.end(), [&](const Savepoint* step) {
+        return &step->m_transaction == &transaction && step->open();
+    });
 }
 
 void Savepoint::setOpen(bool open) {
@@ -62,11 +69,25 @@ void Savepoint::setOpen(bool open) {
     OpenSteps& steps = openSteps();
     std::lock_guard<std::mutex> guard(steps.lock);
     if (open) {
-        steps.transactions.push_back(&m_transaction);
+        steps.steps.push_back(this);
         return;
     }
-    const auto own = std::find(steps.transactions.begin(), steps.transactions.end(), &m_transaction);
-    if (own != steps.transactions.end()) steps.transactions.erase(own);
+    const auto own = std::find(steps.steps.begin(), steps.steps.end(), this);
+    if (own != steps.steps.end()) steps.steps.erase(own);
+}
+
+// The engine forgets the savepoints set after the one rolled back to.
+void Savepoint::closeInnerSteps() {
+    OpenSteps& steps = openSteps();
+    std::lock_guard<std::mutex> guard(steps.lock);
+    const auto own = std::find(steps.steps.begin(), steps.steps.end(), this);
+    if (own == steps.steps.end()) return;
+    const auto inner = std::remove_if(own + 1, steps.steps.end(), [this](Savepoint* step) {
+        if (&step->m_transaction != &m_transaction) return false;
+        step->m_open = false;
+        return true;
+    });
+    steps.steps.erase(inner, steps.steps.end());
 }
 
 void Savepoint::run(const std::string& sql) {
@@ -77,7 +98,10 @@ void Savepoint::run(const std::string& sql) {
 // The step stays open until its end has held: a failed release or rollback
 // leaves the destructor to undo it.
 void Savepoint::release() {
-    if (!m_open) return;
+    if (!open()) {
+        if (m_open) setOpen(false);
+        return;
+    }
     // A transaction ended inside the step took the savepoint with it.
     if (m_transaction.active()) run("RELEASE SAVEPOINT " + m_name + " ONLY");
     setOpen(false);
@@ -86,15 +110,15 @@ void Savepoint::release() {
 // A commit ends every savepoint of the transaction, so a commit that held
 // leaves nothing to release; one that failed leaves the savepoint in place.
 void Savepoint::commitRetaining() {
-    if (!m_open) throw Error(Error::Category::Usage, "Шаг работы уже завершен");
+    if (!open()) throw Error(Error::Category::Usage, "Шаг работы уже завершен");
     m_transaction.commitRetaining();
     setOpen(false);
 }
 
 void Savepoint::rollback() {
-    if (!m_open) return;
-    if (m_transaction.active()) {
+    if (open() && m_transaction.active()) {
         run("ROLLBACK TO SAVEPOINT " + m_name);
+        closeInnerSteps();
         setOpen(false);
         run("RELEASE SAVEPOINT " + m_name + " ONLY");
     }

@@ -15,6 +15,11 @@ class Transaction;
 // its owner, but for commitRetaining(): a step that must be kept for good or
 // not at all commits inside itself.
 //
+// Steps nest. As in the engine, an end of the transaction (a commit, with
+// retaining or not, or a rollback) ends every step in it, and rolling back a
+// step ends the steps set inside it: such a step is no longer open, and its
+// rollback does nothing.
+//
 //     db::Savepoint step(transaction);
 //     ... writes that belong together ...
 //     step.release();
@@ -42,8 +47,9 @@ public:
     // rollback() or the destructor undoes exactly it and the transaction goes
     // on as it was before the step.
     void commitRetaining();
-    // Neither released nor rolled back yet.
-    bool open() const { return m_open; }
+    // Neither released nor rolled back yet, and not ended with the
+    // transaction or with a step it was set inside of.
+    bool open() const;
     // Whether a step is open in `transaction`: a commit now would make its
     // half permanent, so the transaction's owner leaves the commit to the
     // step's owner, once the step has held.
@@ -52,9 +58,12 @@ public:
 private:
     void run(const std::string& sql);
     void setOpen(bool open);
+    // Closes the steps set in the same transaction after this one.
+    void closeInnerSteps();
 
     Transaction& m_transaction;
     std::string m_name;  // unique in the process, so steps may nest
+    unsigned long m_ends = 0;  // the transaction's ends() when the step was set
     bool m_open = false;
 };
 

@@ -112,7 +112,7 @@ void DbNavigator::perform(Button b) {
         case Button::Prior: set->prior(); break;
         case Button::Next: set->next(); break;
         case Button::Last: set->last(); break;
-        case Button::Insert: set->insert(); break;
+        case Button::Insert: m_insertAppends ? set->append() : set->insert(); break;
         case Button::Delete:
             if (!m_confirmDelete || showMessage("Удалить запись?", "", Buttons::OkCancel,
                                                 Icon::Question) == Answer::Ok)

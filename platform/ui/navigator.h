@@ -36,6 +36,9 @@ public:
     void setHints(const QStringList& hints);
     // Ask "Удалить запись?" before deleting (on at first).
     void setConfirmDelete(bool confirm) { m_confirmDelete = confirm; }
+    // "+" starts the new row after the last one rather than before the
+    // current one (off at first): for rows numbered in order of entry.
+    void setInsertAppends(bool appends) { m_insertAppends = appends; }
 
     QToolButton* button(Button button) const { return m_buttons[static_cast<size_t>(button)]; }
     // Plays a click on the button as the user would; nothing when it is
@@ -63,6 +66,7 @@ private:
     db::Dataset* m_destroyed = nullptr;
     std::array<QToolButton*, kButtonCount> m_buttons{};
     bool m_confirmDelete = true;
+    bool m_insertAppends = false;
 };
 
 }  // namespace ui

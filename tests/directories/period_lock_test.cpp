@@ -148,20 +148,34 @@ TEST_F(PeriodLockTest, OnlyRolesWhoseRightsAllowItMayCloseOrOpen) {
     }
 }
 
-// A statement the server refuses is logged and shown; the other one runs.
-TEST_F(PeriodLockTest, ARefusedStatementIsLoggedAndShownAndTheOtherStillRuns) {
-    copyDatabase();
-    exec("create exception E_TEST 'sales are busy'");
-    exec("create trigger SELL_TEST for SELL before update as begin exception E_TEST; end");
-    startAs(kAdminLogin, kAdminPassword);
-    run<TfrmClosePeriod>(db::DateTime::date(2010, 1, 10), db::DateTime::date(2010, 1, 15));
-    ASSERT_EQ(services.messages.size(), 2u);
-    EXPECT_THAT(services.messages[1].text, ::testing::StartsWith("- сбой закрытия Sell "));
-    EXPECT_THAT(services.messages[1].text, ::testing::HasSubstr("sales are busy"));
-    EXPECT_EQ(services.messages[1].caption, "Ошибка");
-    EXPECT_THAT(errorLogLines(), ::testing::StartsWith("- сбой закрытия Sell "));
-    EXPECT_EQ(closedIds("SELL", "IDSELL"), "");
-    EXPECT_EQ(closedIds("BSOORDER", "IDBSOORDER"), "1 4");
+// A statement the server refuses is logged and shown, and the range stays as
+// it was: the sales and the blanks change together or not at all, for this
+// desk and for every other.
+TEST_F(PeriodLockTest, ARefusedStatementIsLoggedAndShownAndNothingIsClosed) {
+    struct Case {
+        const char* table;
+        const char* failure;
+    };
+    for (const Case& c : {Case{"SELL", "- сбой закрытия Sell "}, Case{"BSOORDER", "- сбой закрытия BSOOrder "}}) {
+        SCOPED_TRACE(c.table);
+        services.messages.clear();
+        copyDatabase();
+        exec("create exception E_TEST 'rows are busy'");
+        exec(std::string("create trigger T_TEST for ") + c.table +
+             " before update as begin exception E_TEST; end");
+        startAs(kAdminLogin, kAdminPassword);
+        run<TfrmClosePeriod>(db::DateTime::date(2010, 1, 10), db::DateTime::date(2010, 1, 15));
+        ASSERT_EQ(services.messages.size(), 2u);
+        EXPECT_THAT(services.messages[1].text, ::testing::StartsWith(c.failure));
+        EXPECT_THAT(services.messages[1].text, ::testing::HasSubstr("rows are busy"));
+        EXPECT_EQ(services.messages[1].caption, "Ошибка");
+        EXPECT_THAT(errorLogLines(), ::testing::HasSubstr(c.failure));
+        EXPECT_EQ(closedIds("SELL", "IDSELL"), "");
+        EXPECT_EQ(closedIds("BSOORDER", "IDBSOORDER"), "");
+        EXPECT_EQ(query("select count(*) from SELL where CLOSED = 1"), (Rows{{"0"}}));
+        EXPECT_EQ(query("select count(*) from BSOORDER where CLOSED = 1"), (Rows{{"0"}}));
+        stop();
+    }
 }
 
 }  // namespace

@@ -632,6 +632,40 @@ TEST_F(CommitRefusedOnceTest, OkAgainStoresTheSaleOnceWithOneJournalLine) {
     EXPECT_EQ(dmMain->qrySell.state(), db::DatasetState::Browse);
 }
 
+// ---------------------------------------------------------------- coupon navigation
+
+// The coupon navigator moves as its buttons say: after "+" the "◀" shows
+// coupon 1 again, with the amounts typed for it; the new coupon left empty
+// is not stored; OK stores both coupons once, with their own amounts.
+TEST_F(SaleEntryTest, TheCouponNavigatorGoesBackToTheFirstCouponWithItsAmounts) {
+    TfrmSell& w = *window;
+    startSale(w, "Продажа", "Наличными", QDate(2010, 1, 10));
+    enterTicket("ПЕТРОВ П.П.", "5551234567", "BR1");
+    enterCoupon({"SU", QDate(2010, 1, 20), "1234", "YOW", "5", "1000", "200", "", "", "", ""});
+    ASSERT_TRUE(w.DBNavigator1->click(Nav::Insert));
+    EXPECT_EQ(w.DBEdit1->text(), "2");
+    ASSERT_TRUE(w.DBNavigator1->click(Nav::Prior));
+    EXPECT_EQ(w.DBEdit1->text(), "1");
+    EXPECT_EQ(dmMain->qryCupon.fieldByName("CUPONNUMBER").asInteger(), 1);
+    EXPECT_EQ(dmMain->qryCupon.fieldByName("PRICE").asString(), "1000");
+    EXPECT_EQ(w.edFlight->text(), "1234");
+    const std::string sale = dmMain->qrySell.fieldByName("IDSELL").asString();
+    EXPECT_EQ(work("select CUPONNUMBER, PRICE from CUPON where SELLID = " + sale), (Rows{{"1", "1000"}}));
+
+    ASSERT_TRUE(w.DBNavigator1->click(Nav::Insert));
+    enterCoupon({"SU", QDate(2010, 1, 25), "1235", "YOW", "5", "500", "100", "", "", "", ""});
+    ASSERT_TRUE(w.DBNavigator1->click(Nav::Prior));
+    EXPECT_EQ(w.DBEdit1->text(), "1");
+    ASSERT_TRUE(w.DBNavigator1->click(Nav::Next));
+    EXPECT_EQ(w.DBEdit1->text(), "2");
+    EXPECT_EQ(dmMain->qryCupon.fieldByName("PRICE").asString(), "500");
+    click(w.btnOK);
+    EXPECT_TRUE(services.messages.empty()) << services.messages.front().text;
+    EXPECT_EQ(query("select CUPONNUMBER, PRICE, FLIGHT from CUPON where SELLID = " + sale +
+                    " order by CUPONNUMBER"),
+              (Rows{{"1", "1000", "1234"}, {"2", "500", "1235"}}));
+}
+
 // ---------------------------------------------------------------- the route branch
 
 TEST_F(SaleEntryTest, EnterOnTheRouteCitySavesThePointAndTheTotalsWithoutAJournalLine) {

@@ -87,9 +87,10 @@ TEST_F(StoredAtOnceTest, WhatTheCompanionsStoreIsSeenByAnotherDeskAndOutlivesThe
 }
 
 // A firm added for the passenger of a sale being entered is that sale's: it
-// reaches the database with the sale's OK, or with its drop (the blank its
-// checks marked then free again, for every desk).
-TEST_F(StoredAtOnceTest, WhileASaleIsBeingEnteredWhatIsPostedWaitsForItsOkOrItsDrop) {
+// reaches the database with the sale's OK, and is undone with its drop, as
+// everything written for the sale is (the blank its checks marked then free
+// again, for every desk).
+TEST_F(StoredAtOnceTest, WhatIsPostedForASaleBeingEnteredIsKeptByItsOkAndUndoneByItsDrop) {
     stockBlanks({"5551234561", "5551234562"});
     ASSERT_TRUE(startDesk());
     TfrmSell* w = openSaleWindow();
@@ -107,9 +108,11 @@ TEST_F(StoredAtOnceTest, WhileASaleIsBeingEnteredWhatIsPostedWaitsForItsOkOrItsD
     EXPECT_EQ(query(firms), Rows{}) << "the sale's, not yet another desk's";
     EXPECT_EQ(committedMark("5551234561"), "<null>");
 
-    // "+" drops the sale being entered: the firm stays, the blank is free.
+    // "+" drops the sale being entered with its firm; the blank is free.
     ASSERT_TRUE(w->DBNavigator->click(ui::DbNavigator::Button::Insert));
-    EXPECT_EQ(query(firms), (Rows{{"ООО Вектор"}}));
+    EXPECT_EQ(work(firms), Rows{});
+    EXPECT_EQ(query(firms), Rows{});
+    EXPECT_EQ(work("select IDSELL from BSOORDER where NUMBER = '5551234561'"), (Rows{{"<null>"}}));
     EXPECT_EQ(committedMark("5551234561"), "<null>");
 
     startSale(*w, "Продажа", "Наличными", QDate(2010, 1, 10));
@@ -117,21 +120,21 @@ TEST_F(StoredAtOnceTest, WhileASaleIsBeingEnteredWhatIsPostedWaitsForItsOkOrItsD
     choose(w->ledBSO, "SU");
     typeInto(w->edtNumber, "5551234562");
     addFirm(*w, "ООО Сигма");
-    EXPECT_EQ(query(firms), (Rows{{"ООО Вектор"}}));
+    EXPECT_EQ(query(firms), Rows{});
     EXPECT_EQ(committedMark("5551234562"), "<null>");
     w->PageControl->setCurrentWidget(w->TabSheet2);
     typeInto(w->dedPrice, "1000");
     w->PageControl->setCurrentWidget(w->TabSheet1);
     click(w->btnOK);
     ASSERT_TRUE(services.messages.empty()) << services.messages.front().text;
-    EXPECT_EQ(query(firms), (Rows{{"ООО Вектор"}, {"ООО Сигма"}})) << "with the sale's OK";
+    EXPECT_EQ(query(firms), (Rows{{"ООО Сигма"}})) << "with the sale's OK";
     const Rows sale = query("select IDSELL from SELL where BSONUMBER = '5551234562'");
     ASSERT_EQ(sale.size(), 1u);
     EXPECT_EQ(committedMark("5551234562"), sale[0][0]);
 
     // The sale's own commit ended its step: what is posted next is stored at once again.
     addFirm(*w, "ООО Тензор");
-    EXPECT_EQ(query(firms), (Rows{{"ООО Вектор"}, {"ООО Сигма"}, {"ООО Тензор"}}));
+    EXPECT_EQ(query(firms), (Rows{{"ООО Сигма"}, {"ООО Тензор"}}));
 }
 
 // A point in a city of another kind changes the carriage type of the saved

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
 #include "platform/db/database.h"
@@ -117,7 +118,8 @@ TEST_F(SavepointTest, AStepIsKnownOpenInItsTransactionUntilItEnds) {
     {
         db::Savepoint step(work());
         work().commit();
-        EXPECT_TRUE(db::Savepoint::openIn(work())) << "until its owner ends it";
+        EXPECT_FALSE(db::Savepoint::openIn(work())) << "the commit ended it, as in the engine";
+        EXPECT_FALSE(step.open());
     }
     EXPECT_FALSE(db::Savepoint::openIn(work()));
 }
@@ -132,6 +134,48 @@ TEST_F(SavepointTest, AStepCutShortByTheTransactionsEndIsClosedQuietly) {
     work().rollback();
     EXPECT_NO_THROW(other.rollback());
     EXPECT_EQ(rows(), "1,");
+}
+
+// Nested steps end as the engine ends them: a commit inside the inner one
+// ends the outer one too (its work kept), and undoing the outer one undoes
+// and ends the inner one, whose own undo then does nothing.
+TEST_F(SavepointTest, NestedStepsEndWithTheCommitOrTheUndoThatTookThem) {
+    {
+        db::Savepoint outer(work());
+        insert(1);
+        db::Savepoint inner(work());
+        insert(2);
+        inner.commitRetaining();
+        EXPECT_FALSE(outer.open()) << "the commit took every step with it";
+        EXPECT_FALSE(db::Savepoint::openIn(work()));
+        EXPECT_NO_THROW(outer.rollback());
+    }
+    EXPECT_EQ(rows(), "1,2,");
+    {
+        db::Savepoint outer(work());
+        insert(3);
+        auto inner = std::make_unique<db::Savepoint>(work());
+        insert(4);
+        outer.rollback();
+        EXPECT_FALSE(inner->open());
+        EXPECT_FALSE(db::Savepoint::openIn(work()));
+        EXPECT_NO_THROW(inner->rollback());
+        inner.reset();
+        insert(5);
+    }
+    EXPECT_EQ(rows(), "1,2,5,");
+    {
+        db::Savepoint outer(work());
+        insert(6);
+        {
+            db::Savepoint inner(work());
+            insert(7);
+        }  // undone alone
+        EXPECT_TRUE(outer.open());
+        EXPECT_TRUE(db::Savepoint::openIn(work()));
+        outer.release();
+    }
+    EXPECT_EQ(rows(), "1,2,5,6,");
 }
 
 // A step that commits inside itself is kept for good; a commit the database
