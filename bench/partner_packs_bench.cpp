@@ -218,8 +218,8 @@ void BM_ClearingExchangeRegister(benchmark::State& state) {
 }
 BENCHMARK(BM_ClearingExchangeRegister)->Apply(bench::januaryAndYear);
 
-// Ровенд's МСО register: the refunds of the period that carry a penalty
-// blank, one row per penalty.
+// Ровенд's МСО register: the coupons of the period's refunds that carry a
+// penalty blank, one row per coupon.
 void BM_RovendMsoRegister(benchmark::State& state) { registerBesideFloor(state, partners::rovendMsoRegister()); }
 BENCHMARK(BM_RovendMsoRegister)->Apply(bench::januaryAndYear);
 

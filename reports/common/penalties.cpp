@@ -34,4 +34,14 @@ SqlLine penaltyRows(const std::string& join, const std::string& alias) {
                    ")");
 }
 
+SqlLine firstPenaltySale() {
+    // The "+ 0"s keep out the operation's index, which would be read over
+    // every penalty of the database for each coupon, and the key's, read up
+    // to the penalty's key.
+    return SqlLine(
+        "left join SELL f on f.IDBSOFINE = c.NUMBER and f.IDOPERATIONTYPE + 0 = 4 and f.IDSELL <> c.IDSELL "
+        "and not exists (select 1 from SELL e where e.IDBSOFINE = c.NUMBER and e.IDOPERATIONTYPE + 0 = 4 "
+        "and e.IDSELL <> c.IDSELL and e.IDSELL + 0 < f.IDSELL)");
+}
+
 }  // namespace reports

@@ -69,4 +69,15 @@ inline SqlLine couponPenalties(const std::string& join = "left join", PenaltyDat
 // of the blank each names: the МСО registers, whose rows are the penalties.
 SqlLine penaltyRows(const std::string& join, const std::string& alias = "v");
 
+// The penalty sale whose blank is the penalty number (NUMB1) of each coupon
+// c, left joined as f: its blank's first penalty by key, at most one row per
+// coupon, so `f.BSONUMBER` is the coupon's NUMB1. The lazy view's own NUMB1
+// is a sub-select that walks the sales in key order, up to the whole table
+// for a blank without penalty; this costs two probes of the penalty number's
+// index per coupon.
+SqlLine firstPenaltySale();
+
+// The condition that the coupon c carries a penalty number, over firstPenaltySale.
+inline constexpr const char* kCarriesPenaltyNumber = "and f.BSONUMBER is not null";
+
 }  // namespace reports

@@ -20,20 +20,8 @@ const char* const kColumns =
     "c.CUPONNUMBER, c.SELLDATE, c.FLIGHT, c.DEPARTUREDATE, c.TARIF_CODE, c.PRICE, c.PRICEP, c.TAXRU, c.TAXRUP, "
     "c.AGS, c.AGSP, c.CKS, c.CKSP, c.FUEL, c.PERSENT, c.COMMISION, c.FINE";
 
-// The penalty blank of the number (NUMB1): the blank of its first penalty
-// by key, empty when that penalty has none. The view's own NUMB1 seeks it
-// with a search per row that walks the sales in key order, up to the whole
-// table for a blank without penalty; joined here as f, admitting no earlier
-// penalty, it costs two probes of the penalty number's index per row. The
-// "+ 0"s keep out the operation's index, which would be read over every
-// penalty of the database for each row, and the key's, read up to the
-// penalty's key.
+// The penalty blank of the number (NUMB1), joined by firstPenaltySale.
 const std::string kColumnsWithPenaltyBlank = std::string(kColumns) + ", f.BSONUMBER NUMB1";
-const char* const kFirstPenalty =
-    "left join SELL f on f.IDBSOFINE = c.NUMBER and f.IDOPERATIONTYPE + 0 = 4 and f.IDSELL <> c.IDSELL "
-    "and not exists (select 1 from SELL e where e.IDBSOFINE = c.NUMBER and e.IDOPERATIONTYPE + 0 = 4 "
-    "and e.IDSELL <> c.IDSELL and e.IDSELL + 0 < f.IDSELL)";
-const char* const kWithPenaltyBlank = "and f.BSONUMBER is not null";
 
 const SqlLine kBlankName = SqlLine("and c.BSOName = ", bound(param::kBlankName)).onlyIf(ifSet(param::kBlankChosen));
 const char* const kOrder = "Order by c.BSONAME, c.SERIA, c.NUMBER";
@@ -83,12 +71,12 @@ RegisterLayout insertedRegister(BrilonRegister which) {
                  "Where c.IDOPERATIONTYPE = 2", SqlLine::carriage(carriage::kSaleFourItems)};
         break;
     case BrilonRegister::Exchanges:
-        lines = {kColumnsWithPenaltyBlank + ", v.FINE Fine1 From vCupons_lazy c", couponPenalties(), kFirstPenalty,
-                 "Where c.IDOPERATIONTYPE = 6 ", kWithPenaltyBlank, SqlLine::carriage(carriage::kSaleFourItems)};
+        lines = {kColumnsWithPenaltyBlank + ", v.FINE Fine1 From vCupons_lazy c", couponPenalties(), firstPenaltySale(),
+                 "Where c.IDOPERATIONTYPE = 6 ", kCarriesPenaltyNumber, SqlLine::carriage(carriage::kSaleFourItems)};
         break;
     default:  // the МСО register: each penalty of a blank is a row of its own
         lines = {kColumnsWithPenaltyBlank + ", v.FINE Fine1 From vCupons_lazy c", penaltyRows("left join"),
-                 kFirstPenalty, "Where (c.IDOPERATIONTYPE = 2 or c.IDOPERATIONTYPE = 6) ", kWithPenaltyBlank,
+                 firstPenaltySale(), "Where (c.IDOPERATIONTYPE = 2 or c.IDOPERATIONTYPE = 6) ", kCarriesPenaltyNumber,
                  SqlLine::carriage(carriage::kSaleFourItems)};
         break;
     }

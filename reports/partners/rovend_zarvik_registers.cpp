@@ -16,6 +16,8 @@ using namespace reports;
 namespace {
 
 const char* const kOrder = "Order by c.BSONAME, c.SERIA, c.NUMBER";
+// A ticket's coupons in their order.
+const char* const kCouponOrder = "Order by c.BSONAME, c.SERIA, c.NUMBER, c.CUPONNUMBER";
 
 const LabelTable kRovendOperations{{1, std::nullopt, "Продан"}, {2, std::nullopt, "за возврат"},
                                    {3, std::nullopt, "Анулир"}, {4, std::nullopt, "Штраф"},
@@ -47,13 +49,12 @@ RegisterLayout rovendMsoRegister() {
         // A Latin "c" after "Период", as the association has always had it.
         {{3, 1, {PeriodTextPart{"Период c ", " по "}}}, {1, 1, {bound(param::kShortName)}}},
         {},
+        // A row per coupon that carries a penalty number, whatever number
+        // of penalties its blank has: the rows show the coupons' own fares.
         {{{"Select c.NUMBER, c.SELLDATE, c.IDOPERATIONTYPE, c.IDPAYTYPE, c.VALIDATOR, c.PRICE, c.PRICEP "
            "From vCupons_lazy c",
-           penaltyRows("left join"), "Where (c.IDOPERATIONTYPE = 2 or c.IDOPERATIONTYPE = 6) ",
-           // A refund or exchange carries a penalty blank exactly when a
-           // penalty row joined it: the join answers what the view's
-           // penalty number would seek again for every row.
-           SqlLine::carriage(carriage::kSale), "and v.BSOFINE is not null", SqlLine::period("c."), kOrder}}},
+           firstPenaltySale(), "Where (c.IDOPERATIONTYPE = 2 or c.IDOPERATIONTYPE = 6) ",
+           SqlLine::carriage(carriage::kSale), kCarriesPenaltyNumber, SqlLine::period("c."), kCouponOrder}}},
         {column(2, RowRule::Text, {"NUMBER"}), column(3, RowRule::AsRead, {"SELLDATE"}, Kind::AsRead), operation,
          column(5, RowRule::Text, {"VALIDATOR"}), column(6, RowRule::WholeAmount, {"PRICE", "PRICEP"}, Kind::Integer)}};
 }

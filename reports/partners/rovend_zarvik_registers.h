@@ -6,8 +6,9 @@
 
 namespace partners {
 
-// Refunds and exchanges that carry a penalty blank, by the carriage item
-// (0 also takes coupons without a carriage type).
+// The coupons of refunds and exchanges that carry a penalty blank, one row
+// each however many penalties the blank has, by the carriage item (0 also
+// takes coupons without a carriage type).
 reports::RegisterLayout rovendMsoRegister();
 
 // Clearing-house coupons (blank type 2): `refunds` false lists sales, voids,

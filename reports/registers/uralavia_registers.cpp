@@ -1,5 +1,7 @@
 #include "reports/registers/uralavia_registers.h"
 
+#include <string>
+
 #include "reports/common/penalties.h"
 #include "reports/registers/register_parts.h"
 
@@ -127,12 +129,17 @@ RegisterLayout uralaviaExchangeRegister() {
 
 RegisterLayout uralaviaMcoRegister() {
     // Every blank type of the airline; the period is the refund's, the date
-    // shown the penalty's.
+    // shown the penalty's. A penalty stands on its blank's first coupon, so
+    // the airline is asked of the refund's coupons, any of them: a refund
+    // whose coupon of the airline is not its first lists its penalties too.
+    const std::string airline = SqlLine::airline("У6", "a.").texts().front();
     return layout("Реестр МСО (У6).xlt", {kSaleTitle},
                   {"Select Number, v.SellDate, PersonName, DEPARTUREDATE, v.Fine, v.Persent, IdSell "
                    "From vCupons c ",
                    penaltyRows("inner join"), "Where IDOPERATIONTYPE = 2",
-                   SqlLine::airline("У6"), SqlLine::period("c."), kOrder},
+                   "and exists (select 1 from CUPON k join AIRCOMPANY a on a.IDAIRCOMPANY = k.AIRID "
+                   "where k.SELLID = c.IDSELL " + airline + ")",
+                   SqlLine::period("c."), kOrder},
                   {{2, RowRule::AsRead, {"SELLDATE"}, Kind::AsRead, "SELLDATE"},
                    {3, RowRule::AsRead, {"NUMBER"}, Kind::AsRead, "NUMBER"},
                    {4, RowRule::Text, {"PERSONNAME"}},

@@ -219,7 +219,9 @@ insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PRICE) values (93211, 9321, 1, 
 /* ---- the Ровенд МСО and Зарвик registers, December 2024 ----------------- */
 /* Ровенд: refunds and exchanges of blank type 1 that have a penalty blank:
    a domestic refund at -1234.99, an exchange without carriage type at 0.7,
-   an international refund; a domestic refund without penalty is left out. */
+   an international refund, a domestic refund of two coupons on two carriers
+   (-7000 and -2000) with two penalties; a domestic refund without penalty
+   is left out. */
 insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, SELLDATE, BSONUMBER)
   values (9401, 1, 2, 1, 1, 2, '05.12.2024 10:00', '5000000401');
 insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PRICE, PRICEP) values (94011, 9401, 1, -1234.99, 0);
@@ -241,6 +243,16 @@ insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYP
 insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, SELLDATE, BSONUMBER,
     IDBSOFINE, PRICE)
   values (9406, 8, 2, 1, 1, 4, '07.12.2024 11:00', '8000000406', '5000000405', 10);
+insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, SELLDATE, BSONUMBER)
+  values (9408, 1, 2, 1, 1, 2, '09.12.2024 10:00', '5000000408');
+insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (94081, 9408, 31, 1, -7000);
+insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (94082, 9408, 33, 2, -2000);
+insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, SELLDATE, BSONUMBER,
+    IDBSOFINE, PRICE)
+  values (9409, 8, 2, 1, 1, 4, '09.12.2024 11:00', '8000000418', '5000000408', 300);
+insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, SELLDATE, BSONUMBER,
+    IDBSOFINE, PRICE)
+  values (9410, 8, 2, 1, 1, 4, '09.12.2024 12:00', '8000000419', '5000000408', 200);
 
 /* Зарвик, blank type 2: an electronic sale MOW-LED-AER and an electronic
    void, a paper sale; an electronic refund at -1234.99 without penalty and

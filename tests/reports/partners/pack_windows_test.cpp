@@ -127,7 +127,7 @@ TEST_F(KordisWindows, RovendAndZarvikRegisters) {
     pressOk(zarvik);
     auto files = savedReports();
     ASSERT_EQ(files.size(), 2u);
-    expectCells(workbook::Workbook::open(files[0]), {{"B5", CellValue("5000000401")}, {"A8", CellValue()}});
+    expectCells(workbook::Workbook::open(files[0]), {{"B5", CellValue("5000000401")}, {"A10", CellValue()}});
     expectCells(workbook::Workbook::open(files[1]), {{"B10", CellValue("2000000414")}, {"M11", CellValue(12.5)}});
 }
 

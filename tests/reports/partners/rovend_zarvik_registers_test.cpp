@@ -37,14 +37,21 @@ TEST_F(RovendZarvikTest, RovendListsRefundsAndExchangesWithAPenaltyBlank) {
                 {"D", CellValue("за возврат")}, {"E", kEmpty}, {"F", CellValue(1234)}}),
         // no carriage type counts as domestic; 0.7 cut to 0
         row(6, {{"A", CellValue(2)}, {"B", CellValue("5000000403")}, {"D", CellValue("за обмен")}, {"F", CellValue(0)}}),
-        row(7, {{"A", CellValue(3)}, {"B", CellValue("2000000415")}, {"F", CellValue(100)}}),
+        // a refund of two coupons with two penalties: each coupon once, with its own fare
+        row(7, {{"A", CellValue(3)}, {"B", CellValue("5000000408")}, {"F", CellValue(7000)}}),
+        row(8, {{"A", CellValue(4)}, {"B", CellValue("5000000408")}, {"F", CellValue(2000)}}),
+        row(9, {{"A", CellValue(5)}, {"B", CellValue("2000000415")}, {"F", CellValue(100)}}),
         // the refund without a penalty blank and the international one left out
-        {{"A8", kEmpty}}}));
+        {{"A10", kEmpty}}}));
+    // The column adds up to the listed coupons' fares, each counted once.
+    double total = 0;
+    for (int r = 5; r <= 9; ++r) total += domestic.cell(r, 6).number();
+    EXPECT_EQ(total, 1234 + 0 + 7000 + 2000 + 100);
     const workbook::Workbook international = produce(partners::rovendMsoRegister(), 1);
     expectCells(international, {{"B5", CellValue("5000000405")}, {"A6", kEmpty}});
     // With the carriage lines switched off every carriage type is listed.
     const workbook::Workbook all = produce(partners::rovendMsoRegister(), 1, kDecember, true);
-    expectCells(all, {{"A8", CellValue(4)}, {"A9", kEmpty}});
+    expectCells(all, {{"A10", CellValue(6)}, {"A11", kEmpty}});
     const workbook::Workbook empty = produce(partners::rovendMsoRegister(), 0, pack_test::january());
     expectCells(empty, {{"A3", CellValue("Период c 01.01.2025 по 31.01.2025")}, {"A5", kEmpty}, {"B5", kEmpty}});
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "reports/common/report_run.h"
@@ -336,7 +337,6 @@ TEST_F(TwoCouponPenaltyRows, MsoRegistersListEachPenaltyOnce) {
     const Mso registers[] = {
         {"UralAvia", registers::uralaviaMcoRegister, refunded(15), 7, 14},
         {"Brilon", [] { return partners::brilonRegister(partners::BrilonRegister::Mso); }, "", 11, 4},
-        {"Rovend", partners::rovendMsoRegister, refunded(15), 0, 20},
         // the refund's penalties in column 10, the exchange's in 11
         {"Siberia", registers::siberiaMcoRegister, "", 10, 2},
     };
@@ -358,6 +358,26 @@ TEST_F(TwoCouponPenaltyRows, MsoRegistersListEachPenaltyOnce) {
             EXPECT_EQ(numbersIn(book, 11, 12, 13), onePair);
         }
     }
+}
+
+// Ровенд's МСО register lists coupons, not penalties: every coupon of a
+// refunded or exchanged blank with penalties is one row with its own fare,
+// however many penalties the blank has.
+TEST_F(TwoCouponPenaltyRows, RovendMsoListsEachCouponOnceWithItsOwnFare) {
+    ReportRun run(connection(), monthPeriod(2024, 5), may());
+    ASSERT_TRUE(produce(registerJob(partners::rovendMsoRegister()), run));
+    workbook::Workbook book = onlyReport();
+    std::multiset<std::pair<std::string, double>> listed;
+    double fares = 0;
+    for (int r = 5; !book.cell(r, 1).isNull(); ++r) {
+        listed.insert({book.cell(r, 2).text(), book.cell(r, 6).number()});
+        fares += book.cell(r, 6).number();
+    }
+    std::multiset<std::pair<std::string, double>> coupons;
+    for (int type : {1, 2, 3, 4, 5, 9, 11, 15})
+        coupons.insert({{refunded(type), 600}, {refunded(type), 400}, {exchanged(type), 250}, {exchanged(type), 150}});
+    EXPECT_EQ(listed, coupons);
+    EXPECT_EQ(fares, 8 * (1000 + 400));
 }
 
 // The letters add the refunds and exchanges up: the blank's penalties count

@@ -433,7 +433,7 @@ TEST_F(ReportPlans, AFullReadOfCouponsIsCaught) {
 // The registers whose rows are the penalties themselves: each penalty of a
 // refunded or exchanged blank is a row of its own.
 const std::set<std::string> kPenaltyRowReports{"general MCO register", "Siberia MCO register", "airport MCO register",
-                                               "UralAvia MCO register", "Ровенд МСО register", "Брилон МСО register"};
+                                               "UralAvia MCO register", "Брилон МСО register"};
 
 std::string lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 
 #include "reports/common/report_run.h"
 #include "reports/registers/uralavia_registers.h"
@@ -173,6 +174,24 @@ TEST_F(UralaviaShippedAirline, TheMcoRegisterListsThePenaltyOfARefundOfTheSeeded
                    join({row(10, {{"A", CellValue(1)}, {"B", date(21, 6)}, {"C", CellValue("1200006701")},
                                   {"G", CellValue(80.0)}}),
                          row(11, {{"A", kEmpty}})}));
+}
+
+// A refund whose first coupon is another airline's and whose second is
+// УралАвиа's, with two penalties: the МСО register lists each penalty once.
+TEST_F(UralaviaShippedAirline, TheMcoRegisterListsThePenaltiesOfARefundWhoseSecondCouponIsTheAirlines) {
+    execAll({std::string(kSell) + "(6721, 12, 2, 1, 1, 2, '20.06.2024', null, '1200006721', null, null, null, null)",
+             std::string(kCupon) + "(67211, 6721, 1, 31, null, -7000, 0, 0, 0, 0, 0, 0, 0, 0)",
+             std::string(kCupon) + "(67212, 6721, 2, 9, null, -2000, 0, 0, 0, 0, 0, 0, 0, 0)",
+             std::string(kSell) + "(6722, 12, 2, 1, 1, 4, '21.06.2024', null, '1200006728', '1200006721', null, "
+                                  "300, 4)",
+             std::string(kSell) + "(6723, 12, 2, 1, 1, 4, '22.06.2024', null, '1200006729', '1200006721', null, "
+                                  "200, 4)"});
+    ReportRun run(connection(), monthPeriod(2024, 6), report_test::officeParams());
+    ASSERT_TRUE(produce(registerJob(uralaviaMcoRegister()), run));
+    const workbook::Workbook book = onlyReport();
+    expectCells(book, {{"C10", CellValue("1200006721")}, {"C11", CellValue("1200006721")}, {"A12", kEmpty}});
+    EXPECT_EQ(std::multiset<double>({book.cell(10, 7).number(), book.cell(11, 7).number()}),
+              std::multiset<double>({200.0, 300.0}));
 }
 
 }  // namespace
