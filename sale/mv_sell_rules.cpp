@@ -151,7 +151,7 @@ bool TfrmSell::checkSaleBlank(bool askToAdd) {
 
 // The holder test and the mark (see BlankUse). Returns false on a refusal.
 bool TfrmSell::useBlank(const sale::StockBlank& blank, const std::string& number,
-                        const BlankUse& use) {
+                        const BlankUse& use, bool readAgain) {
     db::Query& sale = dmMain->qrySell;
     const sale::SaleRef ref = currentSaleRef();
     ui::Label* caption = use.caption;
@@ -184,6 +184,13 @@ bool TfrmSell::useBlank(const sale::StockBlank& blank, const std::string& number
         // Another desk is entering a sale on this blank, or has just used or moved it.
         if (e.category() != db::Error::Category::LockConflict) throw;
         mvlog::errorLog().writeFailure("сбой операции БСО ", e.what());
+        if (readAgain && !e.waitRanOut()) {
+            // The other desk committed while the mark waited for it (the
+            // engine refuses the mark even so): its work, now visible, says
+            // whether the blank was sold or only issued or moved.
+            if (const auto now = sale::readBlank(statements(), blank.id))
+                return useBlank(*now, number, use, false);
+        }
         if (sale::blankHeldByOpenWork(*dmMain->IBTransactionSell, blank.id, ref.saleId))
             warn("БСО " + number + " сейчас оформляется на другом рабочем месте.");
         else
