@@ -12,9 +12,9 @@
 // Two desks selling the same blank: the mark is an update of the blank's row,
 // so the second desk's mark meets the first desk's change and is refused
 // (the server reports an update conflict once the first desk's work is
-// committed, even in a read-committed transaction, or a lock conflict when
-// the wait for the first desk's open work runs out); read again, the row
-// shows the blank sold.
+// committed, even in a read-committed transaction, and the same when the wait
+// for the first desk's open work runs out); read again, the row shows the
+// blank sold, or unchanged while that work is still open.
 
 #include <optional>
 #include <string>

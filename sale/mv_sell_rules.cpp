@@ -184,11 +184,13 @@ bool TfrmSell::useBlank(const sale::StockBlank& blank, const std::string& number
         // Another desk is entering a sale on this blank, or has just used or moved it.
         if (e.category() != db::Error::Category::LockConflict) throw;
         mvlog::errorLog().writeFailure("сбой операции БСО ", e.what());
-        if (readAgain && !e.waitRanOut()) {
-            // The other desk committed while the mark waited for it (the
-            // engine refuses the mark even so): its work, now visible, says
-            // whether the blank was sold or only issued or moved.
-            if (const auto now = sale::readBlank(statements(), blank.id))
+        if (readAgain) {
+            // The engine refuses the mark alike when the other desk committed
+            // a change of the blank while the mark waited and when its work
+            // is still open: a change now visible says what it did (sold the
+            // blank, moved it, issued it to this cashier), and is checked.
+            const auto now = sale::readBlank(statements(), blank.id);
+            if (now && !(now->holder == blank.holder && now->sale == blank.sale))
                 return useBlank(*now, number, use, false);
         }
         if (sale::blankHeldByOpenWork(*dmMain->IBTransactionSell, blank.id, ref.saleId))

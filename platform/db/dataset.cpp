@@ -724,16 +724,20 @@ void Dataset::rereadCurrentRow() {
 }
 
 // The post of an edited row met another desk's work on it: the engine's
-// words name a deadlock, which the user must not read. The edit is dropped
-// and the row re-read, so the window shows the values the other desk left.
+// words name a deadlock, which the user must not read, and are the same
+// whether that desk committed a change while the post waited or its work is
+// still open after the wait. The edit is dropped and the row read again: a
+// row that changed shows the values the other desk left.
 Error Dataset::rowChangedElsewhere(const Error& conflict) {
     cancel();
+    const Row before = m_rows.values(static_cast<size_t>(m_current));
     rereadCurrentRow();
+    const bool changed = before != m_rows.values(static_cast<size_t>(m_current));
     const std::string text =
-        conflict.waitRanOut() ? "Запись сейчас изменяется на другом рабочем месте. Ваше изменение не сохранено; "
-                    "повторите его, когда там закончат."
-                  : "Запись изменена на другом рабочем месте. Ваше изменение не сохранено; "
-                    "показаны новые значения, измените запись снова.";
+        changed ? "Запись изменена на другом рабочем месте. Ваше изменение не сохранено; "
+                  "показаны новые значения, измените запись снова."
+                : "Запись сейчас изменяется на другом рабочем месте. Ваше изменение не сохранено; "
+                  "повторите его, когда там закончат.";
     return Error(Error::Category::LockConflict, text, conflict.sqlCode(), conflict.gdsCode(),
                  conflict.sql());
 }

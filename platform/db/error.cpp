@@ -1,7 +1,5 @@
 #include "platform/db/error.h"
 
-#include <ibase.h>
-
 namespace db {
 
 Error::Error(Category category, std::string message, int sqlCode, long gdsCode, std::string sql)
@@ -14,11 +12,6 @@ Error::Error(Category category, std::string message, int sqlCode, long gdsCode, 
 
 Error Error::withSql(const std::string& sql) const {
     return Error(m_category, m_message, m_sqlCode, m_gdsCode, sql);
-}
-
-bool Error::waitRanOut() const {
-    return m_category == Category::LockConflict &&
-           (m_gdsCode == isc_lock_conflict || m_gdsCode == isc_lock_timeout);
 }
 
 }  // namespace db

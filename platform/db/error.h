@@ -34,11 +34,6 @@ public:
 
     Error withSql(const std::string& sql) const;
 
-    // A lock conflict whose other side is still open work (the wait for
-    // another desk's uncommitted change ran out), as against one whose other
-    // side has committed a change of the row meanwhile (an update conflict).
-    bool waitRanOut() const;
-
 private:
     Category m_category;
     std::string m_message;

@@ -404,7 +404,7 @@ TEST_F(DirectoryWindowTest, ACityAnotherDeskChangedIsEditedAsItNowStandsOrToldAs
     // A city another desk adds shows at the next refresh.
     exec("insert into CITY (IDCITY, CITYNAME, CITYCODE, CITYTYPE) values (91, 'Бийск', 'BSK', 'ВВЛ')");
     ASSERT_TRUE(cities->DBNavigator->click(B::Refresh));
-    EXPECT_GE(rowOf(grid, "CITYCODE", "BSK"), 0);
+    EXPECT_TRUE(cities->dataset().locate("CITYCODE", db::Value("BSK")));
     const int row = rowOf(grid, "CITYCODE", "ABA");
     ASSERT_GE(row, 0);
     const char* const select = "select CITYNAME, CITYTYPE from CITY where IDCITY = 90";

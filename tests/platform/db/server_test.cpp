@@ -137,14 +137,25 @@ TEST_F(ServerTest, AReadCommittedDeskSeesEachCommitAtItsNextStatement) {
 // A directory row in a grid on one desk, read before another desk changed it.
 class RowEditServerTest : public ServerTest {
 protected:
-    void SetUp() override {
-        ServerTest::SetUp();
-        if (IsSkipped()) return;
-        rows.sql().add("select ID, AMOUNT from T order by ID");
-        update.modifySql().add("update T set AMOUNT = :AMOUNT where ID = :OLD_ID");
-        update.refreshSql().add("select ID, AMOUNT from T where ID = :ID");
-        rows.setUpdateObject(&update);
-    }
+    // The grid's rows in a desk's work transaction, made after it and gone
+    // before it, as a window's datasets are.
+    struct Grid {
+        explicit Grid(Transaction& work) {
+            rows.sql().add("select ID, AMOUNT from T order by ID");
+            update.modifySql().add("update T set AMOUNT = :AMOUNT where ID = :OLD_ID");
+            update.refreshSql().add("select ID, AMOUNT from T where ID = :ID");
+            rows.setUpdateObject(&update);
+            rows.setTransaction(&work);
+            rows.open();
+        }
+        ~Grid() { rows.setTransaction(nullptr); }
+        Grid(const Grid&) = delete;
+        Grid& operator=(const Grid&) = delete;
+        double amount() const { return rows.fieldByName("AMOUNT").asFloat(); }
+
+        db::UpdateSql update;
+        db::Query rows;
+    };
 
     // The other desk's change of the row, committed at once or left open.
     static void change(Transaction& other, double amount) {
@@ -152,34 +163,20 @@ protected:
         s.setParam(0, db::Value(amount));
         s.execute();
     }
-
-    // The rows in a desk's transaction for the guard's scope (which ends
-    // before the transaction's).
-    struct Bound {
-        Bound(db::Query& query, Transaction& work) : rows(query) { rows.setTransaction(&work); }
-        ~Bound() { rows.setTransaction(nullptr); }
-        Bound(const Bound&) = delete;
-        Bound& operator=(const Bound&) = delete;
-        db::Query& rows;
-    };
-
-    db::UpdateSql update;
-    db::Query rows;
 };
 
 TEST_F(RowEditServerTest, AnEditStartsFromTheRowAsAnotherDeskLeftIt) {
     Connection desk(params), other(params);
     Transaction work(desk, db::Isolation::ReadCommitted);
-    Bound bound(rows, work);
-    rows.open();
+    Grid grid(work);
     Transaction theirs(other);
     change(theirs, 150);
     theirs.commit();
-    EXPECT_EQ(rows.fieldByName("AMOUNT").asFloat(), 100) << "the grid shows what it read";
-    rows.edit();
-    EXPECT_EQ(rows.fieldByName("AMOUNT").asFloat(), 150) << "the edit starts from the latest row";
-    rows.fieldByName("AMOUNT").setAsFloat(rows.fieldByName("AMOUNT").asFloat() + 1);
-    rows.post();
+    EXPECT_EQ(grid.amount(), 100) << "the grid shows what it read";
+    grid.rows.edit();
+    EXPECT_EQ(grid.amount(), 150) << "the edit starts from the latest row";
+    grid.rows.fieldByName("AMOUNT").setAsFloat(grid.amount() + 1);
+    grid.rows.post();
     work.commit();
     EXPECT_EQ(amount(other), 151);
 }
@@ -207,15 +204,14 @@ TEST_F(RowEditServerTest, APostMeetingAnotherDesksChangeSaysSoAndShowsTheRowAnew
             reset.commit();
         }
         Transaction work(desk, db::Isolation::ReadCommitted);
-        Bound bound(rows, work);
-        rows.open();
-        rows.edit();
-        rows.fieldByName("AMOUNT").setAsFloat(7);
+        Grid grid(work);
+        grid.rows.edit();
+        grid.rows.fieldByName("AMOUNT").setAsFloat(7);
         Transaction theirs(other);
         change(theirs, 150);
         auto posting = std::async(std::launch::async, [&]() -> std::string {
             try {
-                rows.post();
+                grid.rows.post();
                 return {};
             } catch (const Error& e) {
                 return e.category() == Error::Category::LockConflict ? e.what()
@@ -235,8 +231,8 @@ TEST_F(RowEditServerTest, APostMeetingAnotherDesksChangeSaysSoAndShowsTheRowAnew
         } else {
             EXPECT_EQ(told, "");
         }
-        EXPECT_EQ(rows.state(), db::DatasetState::Browse);
-        EXPECT_EQ(rows.fieldByName("AMOUNT").asFloat(), c.shown);
+        EXPECT_EQ(grid.rows.state(), db::DatasetState::Browse);
+        EXPECT_EQ(grid.amount(), c.shown);
         work.commit();
         EXPECT_EQ(amount(other), c.commits ? 150 : c.shown);
     }
