@@ -5,9 +5,9 @@
 // generator keys, the blank check and mark, in a step (savepoint) the
 // passenger, route point and coupon, the totals summed over the coupons, the
 // sale row with its totals and its re-read, and the commit retaining of the
-// step. The work transaction is a snapshot (`/0/`, the server's default) or
-// read committed (`/1/`, what the program uses), so one run gives the figures
-// of both.
+// step. The work transaction is a snapshot (`read_committed:0`, the server's
+// default, which the program used before) or read committed
+// (`read_committed:1`, what it uses now), so one run gives the figures of both.
 //
 // Reported: the benchmark's time is the wall time of a round (every desk
 // saving kSalesPerDesk sales at once); sales_per_s over all desks, and the
