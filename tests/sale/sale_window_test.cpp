@@ -300,10 +300,10 @@ TEST_F(SaleWindowTest, ReturningToTheWindowRebuildsTheDayList) {
     TfrmSell* other = frmMain->openChild<TfrmSell>();
     ASSERT_NE(other, nullptr);
     frmMain->mdiArea()->setActiveSubWindow(w->subWindow());
-    // Rebuilt from the query file: the first row again, the other desk's sale
-    // not yet visible in this transaction's snapshot.
+    // Rebuilt from the query file: the first row again, and the day of the
+    // sale another desk stored meanwhile is read with it.
     EXPECT_EQ(dmMain->qryvSells.currentIndex(), 0);
-    EXPECT_EQ(w->dxDBGrid1->visibleRowCount(), 2);
+    EXPECT_EQ(w->dxDBGrid1->visibleRowCount(), 3);
 }
 
 TEST_F(SaleWindowTest, ScreenshotOfASaleBeingEntered) {
