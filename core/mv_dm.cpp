@@ -244,7 +244,13 @@ std::string TdmMain::programFilesHandBack() const {
 void TdmMain::connect() {
     if (m_makesMissingDatabase) makeMissingDatabase();
     IBDatabase.open();
-    IBTransactionSell = std::make_unique<db::Transaction>(IBDatabase.connection());
+    // Read committed, not the server's default snapshot: the transaction
+    // lives as long as the desk runs and commits retaining, which keeps a
+    // snapshot's moment, so a desk would never see what the other desks
+    // confirmed (a blank issued to its cashier, a city changed) until a
+    // full commit.
+    IBTransactionSell =
+        std::make_unique<db::Transaction>(IBDatabase.connection(), db::Isolation::ReadCommitted);
     for (auto& entry : m_datasets) entry.second->setTransaction(IBTransactionSell.get());
     IBTransactionSell->ensureActive();
     // The loss may be found deep inside any window's work (or on a report's

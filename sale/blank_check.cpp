@@ -50,6 +50,17 @@ std::optional<StockBlank> findBlank(StatementCache& statements, const db::Value&
     return blank;
 }
 
+std::optional<StockBlank> readBlank(StatementCache& statements, const db::Value& stockId) {
+    db::Statement& read = statements.statement(
+        "select IDBSOORDER, IDPERSON, IDSELL from BSOORDER where IDBSOORDER = :ID");
+    read.setParam("ID", stockId);
+    read.execute();
+    if (!read.fetch()) return std::nullopt;
+    StockBlank blank{read.value(0), read.value(1), read.value(2)};
+    read.closeCursor();
+    return blank;
+}
+
 std::optional<StockBlank> findBlank(db::Transaction& transaction, const db::Value& blankType,
                                     const std::string& number) {
     StatementCache once(transaction);

@@ -12,8 +12,9 @@
 // Two desks selling the same blank: the mark is an update of the blank's row,
 // so the second desk's mark meets the first desk's change and is refused
 // (the server reports an update conflict once the first desk's work is
-// committed, or when the wait for the first desk's open work runs out; a
-// desk starting after that commit sees the blank as sold).
+// committed, even in a read-committed transaction, and the same when the wait
+// for the first desk's open work runs out); read again, the row shows the
+// blank sold, or unchanged while that work is still open.
 
 #include <optional>
 #include <string>
@@ -64,6 +65,10 @@ std::optional<StockBlank> findBlank(db::Transaction& transaction, const db::Valu
 // The same with the statement prepared once, in the cache's transaction.
 std::optional<StockBlank> findBlank(StatementCache& statements, const db::Value& blankType,
                                     const std::string& number);
+
+// The blank's row as the transaction sees it now, by its IDBSOORDER;
+// nothing when it is gone. Throws db::Error.
+std::optional<StockBlank> readBlank(StatementCache& statements, const db::Value& stockId);
 
 // The verdict for `sale` on a found blank. Pure.
 BlankVerdict judgeBlank(const StockBlank& blank, const SaleRef& sale, WarehouseRule rule);

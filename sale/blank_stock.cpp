@@ -43,11 +43,12 @@ std::int64_t nextId(db::Transaction& transaction, const char* generator) {
     return id;
 }
 
-void run(db::Transaction& transaction, const std::string& sql,
-         std::initializer_list<std::pair<const char*, db::Value>> params) {
+std::int64_t run(db::Transaction& transaction, const std::string& sql,
+                 std::initializer_list<std::pair<const char*, db::Value>> params) {
     db::Statement statement(transaction, sql);
     for (const auto& [name, value] : params) statement.setParam(name, value);
     statement.execute();
+    return statement.rowsAffected();
 }
 
 void addBlank(db::Transaction& transaction, const SaleBlank& blank) {
@@ -82,9 +83,12 @@ BlankVerdict checkAndMarkBlank(db::Transaction& transaction, const SaleBlank& bl
         if (sameId(row.sale, blank.saleId)) return BlankVerdict::Marked;
         return BlankVerdict::AlreadySold;
     }
-    run(transaction, "update BSOORDER set IDSELL = :IDSELL where IDBSOORDER = :ID",
-        {{"IDSELL", blank.saleId}, {"ID", row.id}});
-    return BlankVerdict::Marked;
+    // Only while no sale uses it: another desk's sale committed since the
+    // row was read must not be overwritten.
+    const std::int64_t marked =
+        run(transaction, "update BSOORDER set IDSELL = :IDSELL where IDBSOORDER = :ID and IDSELL is null",
+            {{"IDSELL", blank.saleId}, {"ID", row.id}});
+    return marked == 1 ? BlankVerdict::Marked : BlankVerdict::AlreadySold;
 }
 
 std::string blankRefusalText(BlankVerdict verdict) {

@@ -387,7 +387,10 @@ private:
     sale::SaleRef currentSaleRef() const;
     bool checkSaleBlank(bool askToAdd);
     // `number` names the blank in the log line of a blank already sold.
-    bool useBlank(const sale::StockBlank& blank, const std::string& number, const BlankUse& use);
+    // `readAgain`: a mark refused because another desk committed a change of
+    // the blank meanwhile reads the row again and runs the check on it once more.
+    bool useBlank(const sale::StockBlank& blank, const std::string& number, const BlankUse& use,
+                  bool readAgain = true);
     void reportSoldBlank(const std::string& number);
     void forgetMarkedBlankIfOther(const db::Value& stockId);
     void copySoldTicketIntoRefund();

@@ -152,7 +152,7 @@ bool TfrmSell::checkSaleBlank(bool askToAdd) {
 
 // The holder test and the mark (see BlankUse). Returns false on a refusal.
 bool TfrmSell::useBlank(const sale::StockBlank& blank, const std::string& number,
-                        const BlankUse& use) {
+                        const BlankUse& use, bool readAgain) {
     db::Query& sale = dmMain->qrySell;
     const sale::SaleRef ref = currentSaleRef();
     ui::Label* caption = use.caption;
@@ -186,6 +186,15 @@ bool TfrmSell::useBlank(const sale::StockBlank& blank, const std::string& number
         // Another desk is entering a sale on this blank, or has just used or moved it.
         if (e.category() != db::Error::Category::LockConflict) throw;
         mvlog::errorLog().writeFailure("сбой операции БСО ", e.what());
+        if (readAgain) {
+            // The engine refuses the mark alike when the other desk committed
+            // a change of the blank while the mark waited and when its work
+            // is still open: a change now visible says what it did (sold the
+            // blank, moved it, issued it to this cashier), and is checked.
+            const auto now = sale::readBlank(statements(), blank.id);
+            if (now && !(now->holder == blank.holder && now->sale == blank.sale))
+                return useBlank(*now, number, use, false);
+        }
         if (sale::blankHeldByOpenWork(*dmMain->IBTransactionSell, blank.id, ref.saleId))
             warn("БСО " + number + " сейчас оформляется на другом рабочем месте.");
         else

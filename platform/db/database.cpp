@@ -470,6 +470,12 @@ void Transaction::start() {
             tpb = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait,
                    isc_tpb_lock_timeout, 4, kLockWaitSeconds, 0, 0, 0};
             break;
+        case Isolation::ReadCommitted:
+            // The record version's latest committed value; a row another
+            // desk's open work holds is waited for as in a snapshot.
+            tpb = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+                   isc_tpb_wait, isc_tpb_lock_timeout, 4, kLockWaitSeconds, 0, 0, 0};
+            break;
         case Isolation::ReadCommittedReadOnly:
             tpb = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
                    isc_tpb_wait};

@@ -121,7 +121,10 @@ private:
 
 // How a transaction sees other desks' work.
 enum class Isolation {
-    Concurrency,            // a snapshot, waits on locks: the shared work transaction
+    Concurrency,            // a snapshot, waits on locks: a short unit of work that must
+                            // read one moment (a build, an import run, a user's change)
+    ReadCommitted,          // each statement sees every commit, waits on locks: the shared
+                            // work transaction, which lives as long as the desk runs
     ReadCommittedReadOnly,  // sees every commit, writes nothing: lookups and checks
     SnapshotReadOnly,       // one moment of the books, writes nothing: reports, whose
                             // statements must agree with each other to the kopeck

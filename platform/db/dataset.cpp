@@ -709,9 +709,38 @@ void Dataset::edit() {
     if (editing()) return;
     requireModifiable();
     if (m_current < 0) throw Error(Error::Category::Usage, m_name + ": нет строки для изменения");
+    // The row may have been read long ago and changed by another desk since:
+    // the edit starts from the row as the database holds it now.
+    rereadCurrentRow();
     m_oldRow = m_rows.values(static_cast<size_t>(m_current));
     m_modified = false;
     setState(DatasetState::Edit);
+}
+
+void Dataset::rereadCurrentRow() {
+    const auto row = static_cast<size_t>(m_current);
+    const Row before = m_rows.values(row);
+    if (m_updateObject->refreshRow(*this) && before != m_rows.values(row))
+        m_observers.forEach([this, row](DatasetObserver& o) { o.rowChanged(*this, row); });
+}
+
+// The post of an edited row met another desk's work on it: the engine's
+// words name a deadlock, which the user must not read, and are the same
+// whether that desk committed a change while the post waited or its work is
+// still open after the wait. The edit is dropped and the row read again: a
+// row that changed shows the values the other desk left.
+Error Dataset::rowChangedElsewhere(const Error& conflict) {
+    cancel();
+    const Row before = m_rows.values(static_cast<size_t>(m_current));
+    rereadCurrentRow();
+    const bool changed = before != m_rows.values(static_cast<size_t>(m_current));
+    const std::string text =
+        changed ? "Запись изменена на другом рабочем месте. Ваше изменение не сохранено; "
+                  "показаны новые значения, измените запись снова."
+                : "Запись сейчас изменяется на другом рабочем месте. Ваше изменение не сохранено; "
+                  "повторите его, когда там закончат.";
+    return Error(Error::Category::LockConflict, text, conflict.sqlCode(), conflict.gdsCode(),
+                 conflict.sql());
 }
 
 void Dataset::applyPost() {
@@ -727,6 +756,8 @@ void Dataset::post() {
         applyPost();
     } catch (const Error& e) {
         if (m_onPostError) m_onPostError(*this, e);
+        if (e.category() == Error::Category::LockConflict && m_state == DatasetState::Edit)
+            throw rowChangedElsewhere(e);
         throw;
     }
     m_oldRow = m_rows.values(static_cast<size_t>(m_current));

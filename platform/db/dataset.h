@@ -229,12 +229,19 @@ public:
     void insert();
     void append();
     // Starts editing the current row; nothing when already editing or
-    // inserting. Throws Error (Usage) on an empty or read-only dataset.
+    // inserting. The row is first read again through the update object's
+    // refresh statement (when given), so the edit starts from what the
+    // database holds now, another desk's change included. Throws Error
+    // (Usage) on an empty or read-only dataset, Error from the server.
     void edit();
     // Writes the row through the update object at once: BeforePost, the
     // insert or modify statement, the refresh statement (when given), then
     // AfterPost. On failure OnPostError runs, the error is rethrown and the
     // row stays in edit/insert state with its values. Nothing in browse state.
+    // An edited row whose modify meets another desk's work on it (a lock
+    // conflict) is the exception: the edit is dropped, the row read again,
+    // and the Error (LockConflict) says in Russian that another desk changed
+    // the row (or is changing it), never the engine's own words.
     void post();
     // Drops the pending insert or edit; nothing in browse state.
     void cancel();
@@ -287,6 +294,8 @@ private:
     void dropInsertedRow();
     void setState(DatasetState state);
     void applyPost();
+    void rereadCurrentRow();
+    Error rowChangedElsewhere(const Error& conflict);
     void afterRowsChanged();
     void notifyMoved();
     void notifyRowsChanged();

@@ -7,10 +7,14 @@
 #include <QApplication>
 #include <QTableView>
 #include <QTest>
+#include <chrono>
+#include <future>
+#include <thread>
 
 #include "core/mv_dm.h"
 #include "directories/blank_payments.h"
 #include "directories/directory_windows.h"
+#include "platform/db/database.h"
 #include "tests/directories/directory_test_fixture.h"
 
 namespace directories_test {
@@ -384,6 +388,56 @@ TEST_F(DirectoryWindowTest, ANewKindOfVpdCarriageTakesTheNextKey) {
     kinds->btnOK->click();
     EXPECT_EQ(inProgram("select PKPID, PKP from PKP order by PKPID"),
               (Rows{{"4", "Воинские"}, {"5", "Гражданские"}}));
+}
+
+// A city another desk adds shows at the window's next refresh. Another desk
+// changed a city after this desk's window read it: an edit starts
+// from the city as that desk left it; an OK that meets another desk's open
+// change of the city waits for it and, once that desk commits, says so in
+// Russian and shows the city as it now stands, to be edited again.
+TEST_F(DirectoryWindowTest, ACityAnotherDeskChangedIsEditedAsItNowStandsOrToldAsChanged) {
+    startShown(core_test::kAdminLogin, core_test::kAdminPassword,
+               {"insert into CITY (IDCITY, CITYNAME, CITYCODE, CITYTYPE) values (90, 'Абакан', 'ABA', 'ВВЛ')"});
+    directories::TfrmDirectory* cities = openDirectory("N12");
+    ASSERT_NE(cities, nullptr);
+    ui::DbGrid& grid = *cities->dxDBGrid1;
+    // A city another desk adds shows at the next refresh.
+    exec("insert into CITY (IDCITY, CITYNAME, CITYCODE, CITYTYPE) values (91, 'Бийск', 'BSK', 'ВВЛ')");
+    ASSERT_TRUE(cities->DBNavigator->click(B::Refresh));
+    EXPECT_TRUE(cities->dataset().locate("CITYCODE", db::Value("BSK")));
+    const int row = rowOf(grid, "CITYCODE", "ABA");
+    ASSERT_GE(row, 0);
+    const char* const select = "select CITYNAME, CITYTYPE from CITY where IDCITY = 90";
+
+    exec("update CITY set CITYNAME = 'Абакан-2' where IDCITY = 90");
+    typeInCell(grid, row, "CITYTYPE", "МВЛ");
+    EXPECT_EQ(grid.cellText(row, "CITYNAME"), "Абакан-2");
+    cities->btnOK->click();
+    EXPECT_EQ(query(select), (Rows{{"Абакан-2", "МВЛ"}}));
+
+    db::Connection otherDesk({databaseFile()});
+    db::Transaction theirs(otherDesk);
+    db::Statement(theirs, "update CITY set CITYNAME = 'Абакан-3' where IDCITY = 90").execute();
+    typeInCell(grid, row, "CITYNAME", "Абакан-Ж");
+    auto commit = std::async(std::launch::async, [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        theirs.commit();
+    });
+    cities->btnOK->click();
+    commit.get();
+    ASSERT_EQ(services.messages.size(), 1u);
+    const std::string& told = services.messages[0].text;
+    EXPECT_EQ(told.rfind("Запись изменена на другом рабочем месте.", 0), 0u) << told;
+    EXPECT_EQ(told.find("deadlock"), std::string::npos) << told;
+    EXPECT_EQ(cities->dataset().state(), db::DatasetState::Browse);
+    EXPECT_EQ(grid.cellText(row, "CITYNAME"), "Абакан-3");
+    EXPECT_EQ(query(select), (Rows{{"Абакан-3", "МВЛ"}}));
+
+    services.messages.clear();
+    typeInCell(grid, row, "CITYNAME", "Абакан-Ж");
+    cities->btnOK->click();
+    EXPECT_TRUE(services.messages.empty());
+    EXPECT_EQ(query(select), (Rows{{"Абакан-Ж", "МВЛ"}}));
 }
 
 }  // namespace

@@ -196,10 +196,12 @@ protected:
 };
 
 // Both desks started before either marked: the second waits for the first
-// and is refused once the first commits.
+// and is refused once the first commits (read committed as the desks' work
+// transaction is: the engine still refuses an update that waited for a
+// commit of the same row).
 TEST_F(TwoDesksServerTest, ExactlyOneDeskSellsABlankBothTakeAtOnce) {
     db::Connection desk1(params), desk2(params);
-    db::Transaction t1(desk1), t2(desk2);
+    db::Transaction t1(desk1, db::Isolation::ReadCommitted), t2(desk2, db::Isolation::ReadCommitted);
     t1.start();
     t2.start();
     ASSERT_TRUE(sell(t1, {id(501), id(100)}));

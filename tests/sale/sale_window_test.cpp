@@ -12,7 +12,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <thread>
 
 #include "core/app_control.h"
 #include "core/mv_dm.h"
@@ -319,10 +322,10 @@ TEST_F(SaleWindowTest, ReturningToTheWindowRebuildsTheDayList) {
     TfrmSell* other = frmMain->openChild<TfrmSell>();
     ASSERT_NE(other, nullptr);
     frmMain->mdiArea()->setActiveSubWindow(w->subWindow());
-    // Rebuilt from the query file: the first row again, the other desk's sale
-    // not yet visible in this transaction's snapshot.
+    // Rebuilt from the query file: the first row again, and the day of the
+    // sale another desk stored meanwhile is read with it.
     EXPECT_EQ(dmMain->qryvSells.currentIndex(), 0);
-    EXPECT_EQ(w->dxDBGrid1->visibleRowCount(), 2);
+    EXPECT_EQ(w->dxDBGrid1->visibleRowCount(), 3);
 }
 
 TEST_F(SaleWindowTest, ScreenshotOfASaleBeingEntered) {
@@ -366,15 +369,14 @@ TEST_F(SaleWindowTest, ScreenshotOfASaleBeingEntered) {
     ASSERT_TRUE(frmMain->grab().save(dir + "/sale_window_payment.png"));
 }
 
-// A desk on a Firebird server that is stopped and started again under it.
-// The sale database is put on the server as a copy of the fixture's file.
-class SaleRestartServerTest : public SaleWindowTest {
+// A desk on a Firebird server, the sale database put there as a copy of
+// the fixture's file.
+class SaleServerTest : public SaleWindowTest {
 protected:
     void SetUp() override {
-        const auto server = test_support::testServerDatabase("sale-restart");
+        const auto server = test_support::testServerDatabase("sale-desk");
         if (!server) GTEST_SKIP() << "no test server (MORVEL_TEST_SERVER unset)";
-        const std::string why = test_support::serverRestartUnavailable();
-        if (!why.empty()) GTEST_SKIP() << why;
+        if (::geteuid() != 0) GTEST_SKIP() << "handing the database to the server's user needs root";
         m_server = *server;
     }
 
@@ -423,7 +425,76 @@ protected:
         return testing_support::fetchRows(t, sql);
     }
 
+    // Another desk's statement in a transaction of its own, committed.
+    void onServerDo(const std::string& sql) {
+        db::Connection other(m_server);
+        db::Transaction t(other);
+        db::Statement(t, sql).execute();
+        t.commit();
+    }
+
     db::ConnectionParams m_server;
+};
+
+// Another desk's work on a blank while the cashier's window stays open: what
+// it confirmed is what the cashier's checks meet, before and during the mark.
+TEST_F(SaleServerTest, TheOpenSaleWindowChecksABlankAgainstWhatOtherDesksConfirmed) {
+    stockBlanks({"5559000001"}, 101);  // Петров's for now
+    ASSERT_TRUE(startServerDesk({"5559000002", "5559000003"}));
+    TfrmSell* w = openSaleWindow();
+    ASSERT_NE(w, nullptr);
+    openDay(*w);
+
+    // Issued to the cashier by the stock desk, after the window opened.
+    onServerDo("update BSOORDER set IDPERSON = 100 where NUMBER = '5559000001'");
+    recordSale(*w, "5559000001");
+    ASSERT_TRUE(services.messages.empty()) << services.messages.front().text;
+    EXPECT_EQ(onServer("select s.BSONUMBER from SELL s join BSOORDER o on o.IDSELL = s.IDSELL"),
+              (Rows{{"5559000001"}}));
+
+    // Another desk's work on the blank is open when the cashier types its
+    // number, and is committed while the mark waits for it.
+    const struct {
+        const char* number;
+        const char* otherDesk;
+        const char* told;
+    } meanwhile[] = {
+        {"5559000002", "update BSOORDER set IDPERSON = 101 where NUMBER = '5559000002'",
+         "Данный БСО значится у другого кассира. "},
+        {"5559000003", "update BSOORDER set IDSELL = 999 where NUMBER = '5559000003'",
+         "БСО уже был продан!."},
+    };
+    startSale(*w, "Продажа", "Наличными", QDate(2010, 1, 10));
+    choose(w->ledBSO, "SU");
+    for (const auto& c : meanwhile) {
+        SCOPED_TRACE(c.number);
+        services.messages.clear();
+        db::Connection other(m_server);
+        db::Transaction theirs(other);
+        db::Statement(theirs, c.otherDesk).execute();
+        auto commit = std::async(std::launch::async, [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            theirs.commit();
+        });
+        typeInto(w->edtNumber, c.number);
+        commit.get();
+        ASSERT_EQ(services.messages.size(), 1u);
+        EXPECT_EQ(services.messages[0].text, c.told);
+    }
+    EXPECT_EQ(onServer("select NUMBER, IDPERSON, IDSELL from BSOORDER where NUMBER > '5559000001' "
+                       "order by NUMBER"),
+              (Rows{{"5559000002", "101", "<null>"}, {"5559000003", "100", "999"}}))
+        << "the other desks' work, nothing of this desk's";
+}
+
+// A desk on a Firebird server that is stopped and started again under it.
+class SaleRestartServerTest : public SaleServerTest {
+protected:
+    void SetUp() override {
+        const std::string why = test_support::serverRestartUnavailable();
+        if (!why.empty()) GTEST_SKIP() << why;
+        SaleServerTest::SetUp();
+    }
 };
 
 TEST_F(SaleRestartServerTest, AfterARestartTheUserIsToldReconnectsAndTheNextSaleIsStored) {

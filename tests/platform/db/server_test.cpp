@@ -15,6 +15,7 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "tests/support/child_test.h"
+#include "platform/db/update_sql.h"
 #include "tests/support/test_server.h"
 
 namespace {
@@ -137,6 +138,135 @@ TEST(ServerChild, IsRefusedWithoutTheEngine) {
     const std::string mapped((std::istreambuf_iterator<char>(maps)), std::istreambuf_iterator<char>());
     ASSERT_NE(mapped.find("libfbclient"), std::string::npos) << "the client library was used";
     EXPECT_EQ(mapped.find("libEngine12"), std::string::npos) << "the embedded engine was loaded";
+}
+
+// The program's shared work transaction: read committed, living as long as
+// the desk and committing retaining after each confirmed post.
+TEST_F(ServerTest, AReadCommittedDeskSeesEachCommitAtItsNextStatement) {
+    Connection desk1(params), desk2(params);
+    Transaction work(desk2, db::Isolation::ReadCommitted);
+    Statement read(work, "select count(*) from T");
+    const auto count = [&] {
+        read.execute();
+        read.fetch();
+        const long long rows = read.getInt64(0);
+        read.closeCursor();
+        return rows;
+    };
+    EXPECT_EQ(count(), 1);
+    Statement(work, "update T set AMOUNT = 101 where ID = 1").execute();
+    work.commitRetaining();
+    Transaction t1(desk1);
+    Statement(t1, "insert into T values (2, 5)").execute();
+    EXPECT_EQ(count(), 1) << "another desk's open work stays unseen";
+    t1.commit();
+    EXPECT_EQ(count(), 2) << "its commit is seen at once, though this transaction goes on";
+    work.commitRetaining();
+    EXPECT_EQ(count(), 2);
+}
+
+// A directory row in a grid on one desk, read before another desk changed it.
+class RowEditServerTest : public ServerTest {
+protected:
+    // The grid's rows in a desk's work transaction, made after it and gone
+    // before it, as a window's datasets are.
+    struct Grid {
+        explicit Grid(Transaction& work) {
+            rows.sql().add("select ID, AMOUNT from T order by ID");
+            update.modifySql().add("update T set AMOUNT = :AMOUNT where ID = :OLD_ID");
+            update.refreshSql().add("select ID, AMOUNT from T where ID = :ID");
+            rows.setUpdateObject(&update);
+            rows.setTransaction(&work);
+            rows.open();
+        }
+        ~Grid() { rows.setTransaction(nullptr); }
+        Grid(const Grid&) = delete;
+        Grid& operator=(const Grid&) = delete;
+        double amount() const { return rows.fieldByName("AMOUNT").asFloat(); }
+
+        db::UpdateSql update;
+        db::Query rows;
+    };
+
+    // The other desk's change of the row, committed at once or left open.
+    static void change(Transaction& other, double amount) {
+        Statement s(other, "update T set AMOUNT = ? where ID = 1");
+        s.setParam(0, db::Value(amount));
+        s.execute();
+    }
+};
+
+TEST_F(RowEditServerTest, AnEditStartsFromTheRowAsAnotherDeskLeftIt) {
+    Connection desk(params), other(params);
+    Transaction work(desk, db::Isolation::ReadCommitted);
+    Grid grid(work);
+    Transaction theirs(other);
+    change(theirs, 150);
+    theirs.commit();
+    EXPECT_EQ(grid.amount(), 100) << "the grid shows what it read";
+    grid.rows.edit();
+    EXPECT_EQ(grid.amount(), 150) << "the edit starts from the latest row";
+    grid.rows.fieldByName("AMOUNT").setAsFloat(grid.amount() + 1);
+    grid.rows.post();
+    work.commit();
+    EXPECT_EQ(amount(other), 151);
+}
+
+// The post waits for the other desk's open change; what it meets there is
+// told in Russian, the edit dropped and the row shown as the database holds it.
+TEST_F(RowEditServerTest, APostMeetingAnotherDesksChangeSaysSoAndShowsTheRowAnew) {
+    struct Case {
+        const char* name;
+        bool commits;       // the other desk commits while the post waits
+        bool holds;         // or holds its change past the wait
+        const char* told;   // the message's start; nullptr: the post holds
+        double shown;       // the amount the desk shows afterwards
+    } cases[] = {
+        {"committed meanwhile", true, false, "Запись изменена на другом рабочем месте.", 150},
+        {"rolled back meanwhile", false, false, nullptr, 7},
+        {"held past the wait", false, true, "Запись сейчас изменяется на другом рабочем месте.", 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Connection desk(params), other(params);
+        {
+            Transaction reset(other);
+            change(reset, 100);
+            reset.commit();
+        }
+        Transaction work(desk, db::Isolation::ReadCommitted);
+        Grid grid(work);
+        grid.rows.edit();
+        grid.rows.fieldByName("AMOUNT").setAsFloat(7);
+        Transaction theirs(other);
+        change(theirs, 150);
+        auto posting = std::async(std::launch::async, [&]() -> std::string {
+            try {
+                grid.rows.post();
+                return {};
+            } catch (const Error& e) {
+                return e.category() == Error::Category::LockConflict ? e.what()
+                                                                      : "other: " + std::string(e.what());
+            }
+        });
+        if (!c.holds) {
+            ASSERT_EQ(posting.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout)
+                << "the post waits for the other desk";
+            c.commits ? theirs.commit() : theirs.rollback();
+        }
+        const std::string told = posting.get();
+        if (c.holds) theirs.rollback();
+        if (c.told) {
+            EXPECT_EQ(told.rfind(c.told, 0), 0u) << told;
+            EXPECT_EQ(told.find("deadlock"), std::string::npos);
+        } else {
+            EXPECT_EQ(told, "");
+        }
+        EXPECT_EQ(grid.rows.state(), db::DatasetState::Browse);
+        EXPECT_EQ(grid.amount(), c.shown);
+        work.commit();
+        EXPECT_EQ(amount(other), c.commits ? 150 : c.shown);
+    }
 }
 
 // One desk over a server that is stopped and started again between two
