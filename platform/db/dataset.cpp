@@ -710,8 +710,14 @@ void Dataset::edit() {
     requireModifiable();
     if (m_current < 0) throw Error(Error::Category::Usage, m_name + ": нет строки для изменения");
     // The row may have been read long ago and changed by another desk since:
-    // the edit starts from the row as the database holds it now.
-    rereadCurrentRow();
+    // the edit starts from the row as the database holds it now. Over a lost
+    // link nothing can be read: the edit starts from the row as held, and its
+    // post meets the loss and reports it, as every other call over the link does.
+    try {
+        rereadCurrentRow();
+    } catch (const Error& e) {
+        if (e.category() != Error::Category::Connection) throw;
+    }
     m_oldRow = m_rows.values(static_cast<size_t>(m_current));
     m_modified = false;
     setState(DatasetState::Edit);
