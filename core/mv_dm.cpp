@@ -1,5 +1,6 @@
 #include "core/mv_dm.h"
 
+#include <array>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -79,6 +80,11 @@ namespace {
                     e.sqlCode(), e.gdsCode(), e.sql());
 }
 
+// The sale and its parts, the rows the sale window enters.
+std::array<const db::Query*, 5> saleRows(const TdmMain& dm) {
+    return {&dm.qrySell, &dm.qryCupon, &dm.qryPassenger, &dm.qryTrace, &dm.qryTaxes};
+}
+
 }  // namespace
 
 void TdmMain::commitWork() {
@@ -102,7 +108,7 @@ void TdmMain::commitStep(db::Savepoint& step) {
 
 bool TdmMain::saleBeingEntered() const {
     if (saleEntryOpen() || qrySell.state() == db::DatasetState::Insert) return true;
-    for (const db::Query* d : {&qrySell, &qryCupon, &qryPassenger, &qryTrace, &qryTaxes})
+    for (const db::Query* d : saleRows(*this))
         if (d->editing() && d->modified()) return true;
     return false;
 }
@@ -141,7 +147,7 @@ void TdmMain::dropSaleEntry() {
 
 bool TdmMain::isSaleDataset(const db::Dataset& dataset) const {
     if (m_writingForSale) return true;
-    for (const db::Query* d : {&qrySell, &qryCupon, &qryPassenger, &qryTrace, &qryTaxes})
+    for (const db::Query* d : saleRows(*this))
         if (d == &dataset) return true;
     return false;
 }
