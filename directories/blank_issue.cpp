@@ -165,11 +165,11 @@ bool TfrmBSOOrderMove::issue() {
         stock.cancel();
         return true;
     }
-    std::vector<std::int64_t> run{chosen};
-    for (std::int64_t blank : restOfRun(stock.fieldByName("IDBSO").asInteger(),
-                                        stock.fieldByName("SERIA").value(),
-                                        stock.fieldByName("NUMBER").asString(), dxSpinEdit1->value()))
-        run.push_back(blank);
+    std::vector<std::int64_t> run = restOfRun(stock.fieldByName("IDBSO").asInteger(),
+                                              stock.fieldByName("SERIA").value(),
+                                              stock.fieldByName("NUMBER").asString(),
+                                              dxSpinEdit1->value());
+    run.insert(run.begin(), chosen);
     try {
         writeRun(run, cashier, date);
     } catch (const directories::BlankTaken& taken) {

@@ -229,7 +229,8 @@ std::string TfrmBSOOrderMoveTo::takenText(const directories::BlankTaken& taken,
 std::string TfrmBSOOrderMoveTo::personName(std::int64_t person) {
     db::Query& read = dmMain->qryCommand;
     read.sql().clear();
-    read.sql().add("select PERSONNAME from PERSON where IDPERSON = ", static_cast<long long>(person));
+    read.sql().add("select PERSONNAME from PERSON where IDPERSON = ",
+                   static_cast<long long>(person));
     read.open();
     const std::string name = read.fieldByName("PERSONNAME").asString();
     read.close();

@@ -61,21 +61,18 @@ TEST_F(BlankAsReadTest, AHolderIsWrittenOnlyWhileTheBlankIsAsTheRunReadIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         db::Savepoint step(*dmMain->IBTransactionSell);
-        const std::string before =
-            valueInProgram("select IDPERSON from BSOORDER where IDBSOORDER = " + std::to_string(c.blank));
+        const std::string holder =
+            "select IDPERSON from BSOORDER where IDBSOORDER = " + std::to_string(c.blank);
+        const std::string before = valueInProgram(holder);
         try {
-            directories::setBlankHolder(*dmMain, c.blank, 102, std::nullopt, c.read);
+            directories::setBlankHolder(*dmMain, c.blank, 100, std::nullopt, c.read);
             EXPECT_FALSE(c.taken) << "written over another desk's work";
-            EXPECT_EQ(valueInProgram("select IDPERSON from BSOORDER where IDBSOORDER = " +
-                                     std::to_string(c.blank)),
-                      "102");
+            EXPECT_EQ(valueInProgram(holder), "100");
         } catch (const directories::BlankTaken& taken) {
             EXPECT_TRUE(c.taken);
             EXPECT_EQ(taken.blank(), c.blank);
             EXPECT_FALSE(taken.busy());
-            EXPECT_EQ(valueInProgram("select IDPERSON from BSOORDER where IDBSOORDER = " +
-                                     std::to_string(c.blank)),
-                      before);
+            EXPECT_EQ(valueInProgram(holder), before);
         }
     }
 }
@@ -85,7 +82,8 @@ protected:
     void SetUp() override {
         const auto server = test_support::testServerDatabase("blank-run");
         if (!server) GTEST_SKIP() << "no test server (MORVEL_TEST_SERVER unset)";
-        if (::geteuid() != 0) GTEST_SKIP() << "handing the database to the server's user needs root";
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "handing the database to the server's user needs root";
         m_server = *server;
     }
 
@@ -174,7 +172,8 @@ TEST_F(TakenBlankServerTest, AnIssueMeetingAnotherDesksCommittedIssueOfABlankIsU
               "Передача не выполнена, ничего не записано; список обновлен, проверьте его и "
               "повторите.");
     EXPECT_EQ(onServer(kRunHolders), (Rows{{"11", "<null>"}, {"12", "101"}, {"13", "<null>"}}));
-    EXPECT_EQ(onServer(kRunCustody), (Rows{{"12", "101", "<null>"}})) << "the other desk's row only";
+    EXPECT_EQ(onServer(kRunCustody), (Rows{{"12", "101", "<null>"}}))
+        << "the other desk's row only";
     // The typed input stays on the chosen blank, the count too; the list
     // shows who has the taken blank now.
     db::Query& stock = dmMain->qryBSOOrder;
@@ -245,13 +244,15 @@ TEST_F(TakenBlankServerTest, ATransferOfABlankAnotherDeskMovedMeanwhileIsUndoneW
         db::Connection desk(m_server);
         db::Transaction theirs(desk, db::Isolation::ReadCommitted);
         db::Statement(theirs, "update BSOORDER set IDPERSON = 100 where IDBSOORDER = 2").execute();
-        db::Statement(theirs, "update BSOLOG set DATEOUT = '12.01.2010' where IDBSOLOG = 2").execute();
+        db::Statement(theirs, "update BSOLOG set DATEOUT = '12.01.2010' where IDBSOLOG = 2")
+            .execute();
         db::Statement(theirs, "insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN) "
                               "values (500, 2, 100, '12.01.2010')")
             .execute();
         theirs.commit();
     }
-    const char* const holders = "select IDBSOORDER, IDPERSON from BSOORDER where IDBSOORDER < 3 order by 1";
+    const char* const holders =
+        "select IDBSOORDER, IDPERSON from BSOORDER where IDBSOORDER < 3 order by 1";
     const char* const custody =
         "select IDBSOLOG, IDBSOORDER, IDPERSON, DATEOUT from BSOLOG order by IDBSOLOG";
     const Rows custodyBefore{{"1", "1", "100", "<null>"},
