@@ -17,7 +17,8 @@ db::Value cashierPerson(const TdmMain& dm) {
 void addAsRead(db::SqlText& sql, std::int64_t blankId, const BlankAsRead& read) {
     sql.add("where IDBSOORDER = ", static_cast<long long>(blankId));
     if (read.holder == mvschema::fpStock) {
-        sql.add("and (IDPERSON is null or IDPERSON = ", static_cast<long long>(mvschema::fpStock), ")");
+        sql.add("and (IDPERSON is null or IDPERSON = ", static_cast<long long>(mvschema::fpStock),
+                ")");
     } else {
         sql.add("and IDPERSON = ", static_cast<long long>(read.holder));
     }
