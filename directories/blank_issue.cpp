@@ -121,8 +121,9 @@ void TfrmBSOOrderMove::btnRemoveClick() {
     ui::BusyCursor busy;
     btnRemove->setEnabled(false);
     dxDBGrid1->hide();
+    bool done = true;
     try {
-        issue();
+        done = issue();
     } catch (const std::exception& e) {
         mvlog::errorLog().writeFailure("сбой передачи БСО ", e.what());
         ui::showMessage(mvlog::errorLog().lastLine(), "Ошибка", ui::Buttons::Ok, ui::Icon::Error);
@@ -132,27 +133,27 @@ void TfrmBSOOrderMove::btnRemoveClick() {
             directories::reopen(dmMain->qryBSOLog);
         });
     }
-    dxSpinEdit1->setValue(0);
+    if (done) dxSpinEdit1->setValue(0);
     btnRemove->setEnabled(true);
     dxDBGrid1->show();
 }
 
-void TfrmBSOOrderMove::issue() {
+bool TfrmBSOOrderMove::issue() {
     TdmMain& dm = *dmMain;
     db::Query& stock = dm.qryBSOOrder;
     ui::commitFocusedControl(&dm.dsBSOOrder);
-    if (dm.saleEnteredStops()) return;
-    if (!stock.active() || stock.isEmpty()) return;
+    if (dm.saleEnteredStops()) return true;
+    if (!stock.active() || stock.isEmpty()) return true;
     const db::Field& person = stock.fieldByName("IDPERSON");
     const db::Field& issued = stock.fieldByName("BSODATAOUT");
     if (person.isNull() || person.asInteger() == mvschema::fpExcluded ||
         person.asInteger() == mvschema::fpStock) {
         refuse("Не выбран кассир, которому передаются БСО.");
-        return;
+        return true;
     }
     if (issued.isNull()) {
         refuse("Не указана дата передачи.");
-        return;
+        return true;
     }
     const std::int64_t cashier = person.asInteger();
     const db::DateTime date = issued.asDateTime();
@@ -162,21 +163,67 @@ void TfrmBSOOrderMove::issue() {
                stock.fieldByName("NUMBER").asString() +
                " не на складе: он выдан кассиру, продан или в закрытом периоде.");
         stock.cancel();
-        return;
+        return true;
     }
-    const std::int64_t blankType = stock.fieldByName("IDBSO").asInteger();
-    const db::Value series = stock.fieldByName("SERIA").value();
-    const std::string number = stock.fieldByName("NUMBER").asString();
-    const int count = dxSpinEdit1->value();
+    std::vector<std::int64_t> run = restOfRun(stock.fieldByName("IDBSO").asInteger(),
+                                              stock.fieldByName("SERIA").value(),
+                                              stock.fieldByName("NUMBER").asString(),
+                                              dxSpinEdit1->value());
+    run.insert(run.begin(), chosen);
+    try {
+        writeRun(run, cashier, date);
+    } catch (const directories::BlankTaken& taken) {
+        showStockAgain(chosen, cashier, date);
+        refuse(takenText(taken));
+        return false;
+    }
+    // The run was written past the stock dataset: the typed values on the
+    // chosen blank are stored, and the list shows the run as stored.
+    stock.cancel();
+    stock.refresh();
+    directories::reopen(dm.qryBSOLog);
+    return true;
+}
 
+// One step: each blank only while it still lies in the warehouse unsold, as
+// the run read it; a blank another desk took meanwhile undoes the whole run.
+void TfrmBSOOrderMove::writeRun(const std::vector<std::int64_t>& run, std::int64_t cashier,
+                                const db::DateTime& date) {
+    TdmMain& dm = *dmMain;
     db::Savepoint savepoint(*dm.IBTransactionSell);
-    if (stock.editing()) stock.post();  // the chosen blank: its cashier and date
-    directories::openCustodyRow(dm, chosen, cashier, date);
-    for (std::int64_t blank : restOfRun(blankType, series, number, count)) {
-        directories::setBlankHolder(dm, blank, cashier, date);
+    for (std::int64_t blank : run) {
+        directories::setBlankHolder(dm, blank, cashier, date, directories::BlankAsRead{});
         directories::openCustodyRow(dm, blank, cashier, date);
     }
     dm.commitStep(savepoint);
+}
+
+// After an undone run: the stock as stored now, standing on the chosen blank
+// with the cashier and date typed on it while it still lies in the warehouse
+// (else the list shows who has it).
+void TfrmBSOOrderMove::showStockAgain(std::int64_t chosen, std::int64_t cashier,
+                                      const db::DateTime& date) {
+    TdmMain& dm = *dmMain;
+    db::Query& stock = dm.qryBSOOrder;
+    stock.cancel();
+    stock.refresh();
+    directories::reopen(dm.qryBSOLog);
+    if (!stock.locate("IDBSOORDER", db::Value(static_cast<long long>(chosen))) ||
+        !chosenBlankIsFree(chosen))
+        return;
+    stock.edit();
+    stock.fieldByName("IDPERSON").setAsInteger(cashier);
+    stock.fieldByName("BSODATAOUT").setAsDateTime(date);
+}
+
+std::string TfrmBSOOrderMove::takenText(const directories::BlankTaken& taken) {
+    const std::string blank = "БСО " + directories::blankName(*dmMain, taken.blank());
+    if (taken.busy())
+        return blank + " сейчас передается на другом рабочем месте. Передача не выполнена, "
+                       "ничего не записано; повторите, когда там закончат.";
+    return blank + " уже выдан другому кассиру или продан на другом рабочем месте. "
+                   "Передача не выполнена, ничего не записано; список обновлен, проверьте его "
+                   "и повторите.";
 }
 
 bool TfrmBSOOrderMove::chosenBlankIsFree(std::int64_t blankId) {

@@ -17,6 +17,10 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/navigator.h"
 
+namespace directories {
+class BlankTaken;
+}
+
 class TfrmBSOOrderMove : public ui::ChildWindow {
     Q_OBJECT
 public:
@@ -39,9 +43,13 @@ public:
     // most count above it, taken in number order, and only blanks that are
     // in the warehouse, unsold and not period-locked. Refused with a message
     // (nothing written) when no cashier or date was entered or the chosen
-    // blank itself is not free. One run is all or nothing: a failure is
-    // logged ("- сбой передачи БСО "), shown, and undoes the run. Always
-    // sets the count to 0 and shows the grid again. Never throws.
+    // blank itself is not free. One run is all or nothing: each blank is
+    // written only while it still lies in the warehouse unsold; one that
+    // another desk took meanwhile (or is taking, past the wait) undoes the
+    // run, and the user is told which, the list read again and the typed
+    // cashier, date and count kept. Any other failure is logged ("- сбой
+    // передачи БСО "), shown, and undoes the run. Otherwise sets the count
+    // to 0; shows the grid again. Never throws.
     void btnRemoveClick();
     void btnCancelClick();
     // The period-lock rule for cashiers.
@@ -56,7 +64,12 @@ protected:
 
 private:
     void build();
-    void issue();
+    // False when the run was undone for a taken blank: the count stays.
+    bool issue();
+    void writeRun(const std::vector<std::int64_t>& run, std::int64_t cashier,
+                  const db::DateTime& date);
+    void showStockAgain(std::int64_t chosen, std::int64_t cashier, const db::DateTime& date);
+    static std::string takenText(const directories::BlankTaken& taken);
     bool chosenBlankIsFree(std::int64_t blankId);
     std::vector<std::int64_t> restOfRun(std::int64_t blankType, const db::Value& series,
                                         const std::string& number, int count);

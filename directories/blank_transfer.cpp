@@ -4,6 +4,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "core/mv_dm.h"
 #include "directories/stock_rules.h"
@@ -137,58 +139,102 @@ bool TfrmBSOOrderMoveTo::transfer() {
     }
     const QDate day = edtDataOut->date();
     const db::DateTime date = db::DateTime::date(day.year(), day.month(), day.day());
-    const std::vector<std::int64_t> blanks = runBlanks(dxSpinEdit1->value());
-    if (blanks.empty()) return true;
+    const std::vector<RunBlank> run = runBlanks(dxSpinEdit1->value());
+    if (run.empty()) return true;
 
-    db::Savepoint savepoint(*dm.IBTransactionSell);
-    for (std::int64_t blank : blanks) {
-        directories::setBlankHolder(dm, blank, receiver.toInt64(), std::nullopt);
-        closeOpenCustody(blank, date);
-        directories::openCustodyRow(dm, blank, receiver.toInt64(), date);
+    try {
+        db::Savepoint savepoint(*dm.IBTransactionSell);
+        for (const RunBlank& blank : run) {
+            directories::setBlankHolder(dm, blank.id, receiver.toInt64(), std::nullopt, blank.read);
+            directories::closeCustody(dm, blank.id, blank.read.holder, date);
+            directories::openCustodyRow(dm, blank.id, receiver.toInt64(), date);
+        }
+        dm.commitStep(savepoint);
+    } catch (const directories::BlankTaken& taken) {
+        // The step undid the run; the custody rows posted in it are gone.
+        directories::reopen(dm.qryBSOLog);
+        refuse(takenText(taken, run));
+        return false;
     }
-    dm.commitStep(savepoint);
-    // The custody rows closed by their keys are read again.
+    // The custody rows closed past the dataset are read again.
     directories::reopen(dm.qryBSOLog);
     return true;
 }
 
 // The blanks of the run: the list's current row and the rows after it,
-// `count` rows in all, each blank once.
-std::vector<std::int64_t> TfrmBSOOrderMoveTo::runBlanks(int count) {
+// `count` rows in all, each blank once, with what the run reads of each.
+std::vector<TfrmBSOOrderMoveTo::RunBlank> TfrmBSOOrderMoveTo::runBlanks(int count) {
     db::Query& list = dmMain->qryvBSOLog;
     if (count <= 0 || !list.active() || list.currentIndex() < 0) return {};
     list.fetchAll();
+    const db::Field& custodyField = list.fieldByName("IDBSOLOG");
     const db::Field& blankField = list.fieldByName("IDBSOORDER");
-    std::vector<std::int64_t> blanks;
+    const db::Field& closedField = list.fieldByName("DATEOUT");
+    std::vector<RunBlank> run;
     const size_t first = static_cast<size_t>(list.currentIndex());
     for (size_t row = first; row < list.rowCount() && row < first + static_cast<size_t>(count);
          ++row) {
         const db::Value blank = list.valueAt(row, blankField);
         if (blank.isNull()) continue;
-        if (std::find(blanks.begin(), blanks.end(), blank.toInt64()) == blanks.end())
-            blanks.push_back(blank.toInt64());
+        const auto same = [&](const RunBlank& b) { return b.id == blank.toInt64(); };
+        if (std::find_if(run.begin(), run.end(), same) != run.end()) continue;
+        const std::optional<directories::BlankAsRead> read =
+            readGiver(list.valueAt(row, custodyField).toInt64(),
+                      list.valueAt(row, closedField).isNull());
+        if (read) run.push_back({blank.toInt64(), *read});
     }
-    return blanks;
+    return run;
 }
 
-// Closes every custody row of `blank` that is still open, each by its key.
-void TfrmBSOOrderMoveTo::closeOpenCustody(std::int64_t blank, const db::DateTime& date) {
-    TdmMain& dm = *dmMain;
-    db::Query& keys = dm.qryCommand;
-    keys.sql().clear();
-    keys.sql().add("select IDBSOLOG from BSOLOG");
-    keys.sql().add("where IDBSOORDER = ", static_cast<long long>(blank), " and DATEOUT is null");
-    keys.open();
-    std::vector<std::int64_t> open;
-    for (; !keys.eof(); keys.next()) open.push_back(keys.fieldByName("IDBSOLOG").asInteger());
-    keys.close();
-    db::Query& close = dm.qryCom1;
-    for (std::int64_t key : open) {
-        close.sql().clear();
-        close.sql().add("update BSOLOG set DATEOUT = ", date);
-        close.sql().add("where IDBSOLOG = ", static_cast<long long>(key), " and DATEOUT is null");
-        close.execSql();
+// Who gives the blank of a listed custody row. While the list showed the row
+// open, its cashier: the blank was his when the list was read, and a custody
+// row never changes hands, so another desk's move since then is caught. For
+// a closed row (the full list) the blank's holder now. Whether the blank is
+// sold is read now: the list shows only a sale's date. Nothing when the row
+// or its blank is gone.
+std::optional<directories::BlankAsRead> TfrmBSOOrderMoveTo::readGiver(std::int64_t custodyRow,
+                                                                      bool listedOpen) {
+    db::Query& read = dmMain->qryCommand;
+    read.sql().clear();
+    read.sql().add("select l.IDPERSON as CUSTODIAN, o.IDPERSON as HOLDER, o.IDSELL from BSOLOG l");
+    read.sql().add("join BSOORDER o on o.IDBSOORDER = l.IDBSOORDER");
+    read.sql().add("where l.IDBSOLOG = ", static_cast<long long>(custodyRow));
+    read.open();
+    std::optional<directories::BlankAsRead> asRead;
+    if (!read.isEmpty()) {
+        const db::Field& giver = read.fieldByName(listedOpen ? "CUSTODIAN" : "HOLDER");
+        const std::int64_t holder =
+            giver.isNull() ? std::int64_t{mvschema::fpStock} : giver.asInteger();
+        asRead = directories::BlankAsRead{holder, read.fieldByName("IDSELL").isNull()};
     }
+    read.close();
+    return asRead;
+}
+
+std::string TfrmBSOOrderMoveTo::takenText(const directories::BlankTaken& taken,
+                                          const std::vector<RunBlank>& run) {
+    TdmMain& dm = *dmMain;
+    const std::string blank = "БСО " + directories::blankName(dm, taken.blank());
+    if (taken.busy())
+        return blank + " сейчас передается на другом рабочем месте. Передача не выполнена, "
+                       "ничего не записано; повторите, когда там закончат.";
+    std::int64_t giver = mvschema::fpStock;
+    for (const RunBlank& b : run)
+        if (b.id == taken.blank()) giver = b.read.holder;
+    return blank + " уже не значится у кассира " + personName(giver) +
+           ": его передали или продали на другом рабочем месте. Передача не выполнена, ничего не "
+           "записано; обновите список и повторите.";
+}
+
+std::string TfrmBSOOrderMoveTo::personName(std::int64_t person) {
+    db::Query& read = dmMain->qryCommand;
+    read.sql().clear();
+    read.sql().add("select PERSONNAME from PERSON where IDPERSON = ",
+                   static_cast<long long>(person));
+    read.open();
+    const std::string name = read.fieldByName("PERSONNAME").asString();
+    read.close();
+    return name;
 }
 
 void TfrmBSOOrderMoveTo::reloadList() {

@@ -8,8 +8,11 @@
 // for the receiver.
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
+#include "directories/stock_rules.h"
 #include "platform/ui/bound_controls.h"
 #include "platform/ui/child_window.h"
 #include "platform/ui/controls.h"
@@ -32,12 +35,17 @@ public:
     ui::Button* btnRemove;         // "Передать"
 
     // The transfer of the run: the selected row and the rows after it in the
-    // list, count rows in all, each blank once. A blank's open custody rows
-    // are closed by their keys. Refused with a message (nothing written)
-    // without a receiving cashier or a date. One run is all or nothing: a
-    // failure is logged ("- сбой передачи БСО "), shown and undoes the run,
-    // and the count stays. Afterwards the count is 0 and the list is read
-    // again, standing on its last row. Never throws.
+    // list, count rows in all, each blank once. Refused with a message
+    // (nothing written) without a receiving cashier or a date. Each blank
+    // moves only while its giver still holds it (the cashier of its custody
+    // row as listed open; for a closed row, its holder now) and, when read
+    // unsold, still unsold; only the giver's open custody rows of it are
+    // closed. One run is all or nothing: a blank another desk moved or sold
+    // meanwhile (or is moving, past the wait) undoes the run and the user is
+    // told which; any other failure is logged ("- сбой передачи БСО "),
+    // shown and undoes the run; the count and the typed input stay either
+    // way. Afterwards the count is 0 and the list is read again, standing on
+    // its last row. Never throws.
     void btnRemoveClick();
     void btnCancelClick();
     // Reloads the list: every custody row while ticked, the open ones
@@ -54,9 +62,17 @@ protected:
     void FormClose() override;
 
 private:
+    // A blank of the run and what the run read of it.
+    struct RunBlank {
+        std::int64_t id;
+        directories::BlankAsRead read;
+    };
     void build();
     bool transfer();
-    std::vector<std::int64_t> runBlanks(int count);
-    void closeOpenCustody(std::int64_t blank, const db::DateTime& date);
+    std::vector<RunBlank> runBlanks(int count);
+    std::optional<directories::BlankAsRead> readGiver(std::int64_t custodyRow, bool listedOpen);
+    static std::string takenText(const directories::BlankTaken& taken,
+                                 const std::vector<RunBlank>& run);
+    static std::string personName(std::int64_t person);
     void reloadList();
 };

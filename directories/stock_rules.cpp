@@ -13,6 +13,29 @@ db::Value cashierPerson(const TdmMain& dm) {
     return db::Value(static_cast<long long>(dm.LoginUser->personId));
 }
 
+// The blank as a run read it, the WHERE of its write (values bound).
+void addAsRead(db::SqlText& sql, std::int64_t blankId, const BlankAsRead& read) {
+    sql.add("where IDBSOORDER = ", static_cast<long long>(blankId));
+    if (read.holder == mvschema::fpStock) {
+        sql.add("and (IDPERSON is null or IDPERSON = ", static_cast<long long>(mvschema::fpStock),
+                ")");
+    } else {
+        sql.add("and IDPERSON = ", static_cast<long long>(read.holder));
+    }
+    if (read.unsold) sql.add("and IDSELL is null");
+}
+
+bool stillAsRead(TdmMain& dm, std::int64_t blankId, const BlankAsRead& read) {
+    db::Query& check = dm.qryCommand;
+    check.sql().clear();
+    check.sql().add("select count(*) from BSOORDER");
+    addAsRead(check.sql(), blankId, read);
+    check.open();
+    const bool same = check.field(0).asInteger() > 0;
+    check.close();
+    return same;
+}
+
 }  // namespace
 
 void setStockListText(TdmMain& dm) {
@@ -54,17 +77,14 @@ void applyPeriodLock(TdmMain& dm, db::Dataset& stock, QPushButton& action,
     if (closed && stock.state() == db::DatasetState::Edit) stock.cancel();
 }
 
+BlankTaken::BlankTaken(std::int64_t blank, bool busy)
+    : std::runtime_error(busy ? "БСО сейчас передается на другом рабочем месте"
+                              : "БСО уже передан или продан на другом рабочем месте"),
+      m_blank(blank),
+      m_busy(busy) {}
+
 void setBlankHolder(TdmMain& dm, std::int64_t blankId, std::int64_t person,
-                    const std::optional<db::DateTime>& issued) {
-    db::Query& stock = dm.qryBSOOrder;
-    const db::Value blank(static_cast<long long>(blankId));
-    if (stock.active() && stock.locate("IDBSOORDER", blank)) {
-        stock.edit();
-        stock.fieldByName("IDPERSON").setAsInteger(person);
-        if (issued) stock.fieldByName("BSODATAOUT").setAsDateTime(*issued);
-        stock.post();
-        return;
-    }
+                    const std::optional<db::DateTime>& issued, const BlankAsRead& read) {
     // The same columns as a post through the stock dataset writes: its select
     // has no replication stamps, so they become empty (not yet exported).
     db::Query& command = dm.qryCom1;
@@ -72,8 +92,45 @@ void setBlankHolder(TdmMain& dm, std::int64_t blankId, std::int64_t person,
     command.sql().add("update BSOORDER set IDPERSON = ", static_cast<long long>(person));
     if (issued) command.sql().add(", BSODATAOUT = ", *issued);
     command.sql().add(", REP_ID = null, DATE_CHANGE = null, DATE_REP = null");
-    command.sql().add("where IDBSOORDER = ", blank);
-    command.execSql();
+    addAsRead(command.sql(), blankId, read);
+    std::int64_t written = 0;
+    try {
+        written = command.execSql();
+    } catch (const db::Error& e) {
+        if (e.category() != db::Error::Category::LockConflict) throw;
+        // Another desk's work held the blank: still open if the blank still
+        // reads as before, committed meanwhile if not.
+        throw BlankTaken(blankId, stillAsRead(dm, blankId, read));
+    }
+    if (written == 0) throw BlankTaken(blankId, false);
+}
+
+void closeCustody(TdmMain& dm, std::int64_t blankId, std::int64_t giver, const db::DateTime& date) {
+    db::Query& command = dm.qryCom1;
+    command.sql().clear();
+    command.sql().add("update BSOLOG set DATEOUT = ", date);
+    command.sql().add("where IDBSOORDER = ", static_cast<long long>(blankId),
+                      " and IDPERSON = ", static_cast<long long>(giver));
+    command.sql().add("and DATEOUT is null");
+    try {
+        command.execSql();
+    } catch (const db::Error& e) {
+        if (e.category() != db::Error::Category::LockConflict) throw;
+        throw BlankTaken(blankId, true);
+    }
+}
+
+std::string blankName(TdmMain& dm, std::int64_t blankId) {
+    db::Query& read = dm.qryCommand;
+    read.sql().clear();
+    read.sql().add("select SERIA, NUMBER from BSOORDER where IDBSOORDER = ",
+                   static_cast<long long>(blankId));
+    read.open();
+    std::string name = read.fieldByName("SERIA").asString();
+    if (!name.empty()) name += " ";
+    name += read.fieldByName("NUMBER").asString();
+    read.close();
+    return name;
 }
 
 void openCustodyRow(TdmMain& dm, std::int64_t blankId, std::int64_t person,

@@ -1,19 +1,22 @@
 #pragma once
 // What the blank-stock windows (receipt, issue, transfer) share: the texts
 // they give the shared stock and custody datasets, the period-lock rule for
-// cashiers, and writing a blank's holder. A run of writes is made all or
-// nothing inside the shared transaction by a db::Savepoint.
+// cashiers, and writing a blank's holder under what the run read of it. A
+// run of writes is made all or nothing inside the shared transaction by a
+// db::Savepoint.
 
 #include <QPushButton>
 #include <QWidget>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "directories/dataset_helpers.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/ui/navigator.h"
+#include "schema/fixed_ids.h"
 
 class TdmMain;
 
@@ -38,11 +41,43 @@ void setCustodyListText(TdmMain& dm, bool allRows, bool orderByBlank);
 void applyPeriodLock(TdmMain& dm, db::Dataset& stock, QPushButton& action,
                      ui::DbNavigator& navigator, QWidget& editPanel);
 
+// What a run read of a blank before writing it: its holder (the giver;
+// mvschema::fpStock for the warehouse, where a blank without a holder lies
+// too) and whether it was unsold. The run writes the blank only while it is
+// still so, since another desk may move or sell it meanwhile.
+struct BlankAsRead {
+    std::int64_t holder = mvschema::fpStock;
+    bool unsold = true;
+};
+
+// A blank of a run is no longer as the run read it: another desk moved or
+// sold it and committed, or (busy) another desk's work on it was still open
+// when the wait for it ended. The run's step is to be undone whole.
+class BlankTaken : public std::runtime_error {
+public:
+    BlankTaken(std::int64_t blank, bool busy);
+    std::int64_t blank() const { return m_blank; }
+    bool busy() const { return m_busy; }
+
+private:
+    std::int64_t m_blank;
+    bool m_busy;
+};
+
 // Makes `person` the holder of the blank `blankId` (and sets its issue date
-// when given) through the shared stock dataset when it holds that blank, or
-// else with one statement that writes the same columns. Throws db::Error.
+// when given) with one statement, only while the blank is as `read`. The
+// stock dataset is left alone: the window reads it again once the run is
+// kept. Throws BlankTaken, db::Error.
 void setBlankHolder(TdmMain& dm, std::int64_t blankId, std::int64_t person,
-                    const std::optional<db::DateTime>& issued);
+                    const std::optional<db::DateTime>& issued, const BlankAsRead& read);
+
+// Closes on `date` the open custody rows of the blank that `giver` holds;
+// another cashier's open row is not the run's to close. Throws BlankTaken
+// (busy) when another desk's open work holds them past the wait, db::Error.
+void closeCustody(TdmMain& dm, std::int64_t blankId, std::int64_t giver, const db::DateTime& date);
+
+// The blank as the user knows it, "<series> <number>", for messages.
+std::string blankName(TdmMain& dm, std::int64_t blankId);
 
 // A new custody row through qryBSOLog: the blank, its holder, taken on `taken`.
 // Throws db::Error.
