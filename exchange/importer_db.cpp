@@ -433,7 +433,7 @@ void RecordApplier::storeSaleSums(std::map<std::string, std::unique_ptr<db::Stat
     bool changed = false;
     for (std::size_t i = 0; i < sale.size(); ++i) {
         const auto& [column, value] = sale[i];
-        const bool isSum = std::any_of(mvschema::kSaleSums.begin(), mvschema::kSaleSums.end(),
+        const bool isSum = std::any_of(std::begin(mvschema::kSaleSums), std::end(mvschema::kSaleSums),
                                        [&](const mvschema::SaleSum& sum) { return !sum.wholeRoubles && sum.column == column; });
         if (!isSum) continue;
         sets += (sets.empty() ? "" : ", ") + column + " = ?";

@@ -12,30 +12,6 @@ namespace {
 // Beyond this a double no longer counts every kopeck.
 constexpr double kMostKopecks = 9007199254740992.0;  // 2^53
 
-const SaleSum kSaleSumList[] = {
-    {"PRICE", "PRICE", "", false},
-    {"TAXRU", "TAXRU", "", false},
-    {"COMMISION", "COMMISION", "", false},
-    {"COMMISIONP", "COMMISIONP", "", false},
-    {"CKS", "CKS", "", false},
-    {"AGS", "AGS", "", false},
-    {"IVU", "IVU", "IVUP", false},
-    {"BACKPAY", "BACKPAY", "BACKPAYP", false},
-    {"TAXNDS", "TAXNDS", "", true},
-    {"BRON", "BRON", "BRONP", false},
-    {"FINE", "FINE", "", false},
-    {"ITOGO", "ITOGO", "", false},
-    {"VSEGO", "VSEGO", "", false},
-    {"SBORVPD", "SBORVPD", "SBORVPDP", false},
-    {"PRICEP", "PRICEP", "", false},
-    {"TAXRUP", "TAXRUP", "", false},
-    {"CKSP", "CKSP", "", false},
-    {"AGSP", "AGSP", "", false},
-    {"ITOGP", "ITOGP", "", false},
-    {"VSEGOSPASS", "VSEGOSPASS", "", false},
-    {"FUEL", "FUEL", "FUELP", false},
-};
-
 // One part of a coupon's total: a column, added or taken away.
 struct Part {
     std::string_view column;
@@ -51,8 +27,17 @@ const CouponTotal kCouponTotals[] = {
     {"ITOGP", {{"PRICEP", 1}, {"TAXRUP", 1}, {"CKSP", 1}, {"AGSP", 1}, {"FUELP", 1}}},
     {"VSEGO", {{"ITOGO", 1}, {"ITOGP", 1}, {"COMMISION", -1}}},
     {"VSEGOSPASS",
-     {{"ITOGO", 1}, {"ITOGP", 1}, {"IVU", 1}, {"BACKPAY", 1}, {"BRON", 1}, {"IVUP", 1}, {"BACKPAYP", 1},
-      {"BRONP", 1}, {"FINE", 1}, {"SBORVPD", 1}, {"SBORVPDP", 1}}},
+     {{"ITOGO", 1},
+      {"ITOGP", 1},
+      {"IVU", 1},
+      {"BACKPAY", 1},
+      {"BRON", 1},
+      {"IVUP", 1},
+      {"BACKPAYP", 1},
+      {"BRONP", 1},
+      {"FINE", 1},
+      {"SBORVPD", 1},
+      {"SBORVPDP", 1}}},
 };
 
 bool isCouponTotal(std::string_view column) {
@@ -84,7 +69,9 @@ std::optional<double> amountIn(const NamedRow& row, std::string_view column) {
     return std::nullopt;
 }
 
-double amountOr0(const NamedRow& row, std::string_view column) { return amountIn(row, column).value_or(0.0); }
+double amountOr0(const NamedRow& row, std::string_view column) {
+    return amountIn(row, column).value_or(0.0);
+}
 
 // The kopecks of an amount; nothing when a double cannot count them.
 std::optional<Kopecks> countedKopecks(double amount) {
@@ -129,11 +116,10 @@ double totalOf(double givenTotal, const PartsSum& parts) {
 
 }  // namespace
 
-const std::span<const SaleSum> kSaleSums(kSaleSumList);
-
 Kopecks kopecksOf(double amount) {
     const std::optional<Kopecks> kopecks = countedKopecks(amount);
-    if (!kopecks) throw std::range_error("сумма " + db::formatNumber(amount) + " вне допустимых пределов");
+    if (!kopecks)
+        throw std::range_error("сумма " + db::formatNumber(amount) + " вне допустимых пределов");
     return *kopecks;
 }
 
@@ -177,12 +163,14 @@ void saleInKopecks(NamedRow& sale, const std::vector<NamedRow>& coupons) {
         PartsSum parts;
         for (std::size_t i = 0; i < coupons.size(); ++i)
             for (std::string_view column : {sum.couponColumn, sum.paymentOrderColumn})
-                if (!column.empty()) parts.add(amountIn(coupons[i], column), amountOr0(rounded[i], column));
+                if (!column.empty())
+                    parts.add(amountIn(coupons[i], column), amountOr0(rounded[i], column));
         *find(sale, sum.column) = db::Value(totalOf(*givenTotal, parts));
     }
 }
 
-std::vector<std::pair<std::string_view, db::Value>> saleSumsOf(const std::vector<NamedRow>& coupons) {
+std::vector<std::pair<std::string_view, db::Value>> saleSumsOf(
+    const std::vector<NamedRow>& coupons) {
     std::vector<std::pair<std::string_view, db::Value>> sums;
     for (const SaleSum& sum : kSaleSums) {
         PartsSum parts;
@@ -191,7 +179,8 @@ std::vector<std::pair<std::string_view, db::Value>> saleSumsOf(const std::vector
                 if (!column.empty()) parts.add(amountIn(coupon, column), amountOr0(coupon, column));
         db::Value value;
         if (sum.wholeRoubles)
-            value = db::Value(static_cast<long long>(rounding::toDecimals(parts.given, 0, rounding::Rule::HalfUp)));
+            value = db::Value(static_cast<long long>(
+                rounding::toDecimals(parts.given, 0, rounding::Rule::HalfUp)));
         else
             value = db::Value(parts.counted ? amountOf(parts.rounded) : inKopecks(parts.given));
         sums.emplace_back(sum.column, value);

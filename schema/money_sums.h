@@ -27,7 +27,6 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -63,7 +62,29 @@ struct SaleSum {
     std::string_view paymentOrderColumn;  // added to it; empty when none
     bool wholeRoubles;                    // TAXNDS: whole roubles in SELL
 };
-extern const std::span<const SaleSum> kSaleSums;
+inline constexpr SaleSum kSaleSums[] = {
+    {"PRICE", "PRICE", "", false},
+    {"TAXRU", "TAXRU", "", false},
+    {"COMMISION", "COMMISION", "", false},
+    {"COMMISIONP", "COMMISIONP", "", false},
+    {"CKS", "CKS", "", false},
+    {"AGS", "AGS", "", false},
+    {"IVU", "IVU", "IVUP", false},
+    {"BACKPAY", "BACKPAY", "BACKPAYP", false},
+    {"TAXNDS", "TAXNDS", "", true},
+    {"BRON", "BRON", "BRONP", false},
+    {"FINE", "FINE", "", false},
+    {"ITOGO", "ITOGO", "", false},
+    {"VSEGO", "VSEGO", "", false},
+    {"SBORVPD", "SBORVPD", "SBORVPDP", false},
+    {"PRICEP", "PRICEP", "", false},
+    {"TAXRUP", "TAXRUP", "", false},
+    {"CKSP", "CKSP", "", false},
+    {"AGSP", "AGSP", "", false},
+    {"ITOGP", "ITOGP", "", false},
+    {"VSEGOSPASS", "VSEGOSPASS", "", false},
+    {"FUEL", "FUEL", "FUELP", false},
+};
 
 // The money columns of a CUPON row in whole kopecks, its totals derived from
 // its rounded parts as the rule above says.
@@ -80,6 +101,7 @@ void saleInKopecks(NamedRow& sale, const std::vector<NamedRow>& coupons);
 // sum rounded where an amount is beyond what kopecks are counted in),
 // TAXNDS their sum in whole roubles half up. A sale without coupons gets 0
 // in each.
-std::vector<std::pair<std::string_view, db::Value>> saleSumsOf(const std::vector<NamedRow>& coupons);
+std::vector<std::pair<std::string_view, db::Value>> saleSumsOf(
+    const std::vector<NamedRow>& coupons);
 
 }  // namespace mvschema
