@@ -412,7 +412,8 @@ std::vector<mvschema::NamedRow> RecordApplier::storedCoupons(db::Statement& sele
     std::vector<mvschema::NamedRow> coupons;
     while (select.fetch()) {
         mvschema::NamedRow coupon;
-        for (std::size_t i = 0; i < select.columnCount(); ++i) coupon.emplace_back(select.column(i).name, select.value(i));
+        for (std::size_t i = 0; i < select.columnCount(); ++i)
+            coupon.emplace_back(select.column(i).name, select.value(i));
         const auto given = m_givenCoupons.find(select.getInt64(0));
         if (given != m_givenCoupons.end())
             for (const auto& [column, value] : given->second)
@@ -433,9 +434,10 @@ void RecordApplier::storeSaleSums(std::map<std::string, std::unique_ptr<db::Stat
     bool changed = false;
     for (std::size_t i = 0; i < sale.size(); ++i) {
         const auto& [column, value] = sale[i];
-        const bool isSum = std::any_of(std::begin(mvschema::kSaleSums), std::end(mvschema::kSaleSums),
-                                       [&](const mvschema::SaleSum& sum) { return !sum.wholeRoubles && sum.column == column; });
-        if (!isSum) continue;
+        const auto isThisSum = [&column](const mvschema::SaleSum& sum) {
+            return !sum.wholeRoubles && sum.column == column;
+        };
+        if (std::none_of(std::begin(mvschema::kSaleSums), std::end(mvschema::kSaleSums), isThisSum)) continue;
         sets += (sets.empty() ? "" : ", ") + column + " = ?";
         values.push_back(value);
         changed = changed || value != mvschema::moneyInKopecks("SELL", column, given[i].second);
