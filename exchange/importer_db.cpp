@@ -12,6 +12,7 @@
 #include "platform/db/text_column.h"
 #include "schema/fixed_ids.h"
 #include "schema/money_columns.h"
+#include "schema/money_sums.h"
 #include "schema/password_hash.h"
 
 namespace exchange {
@@ -296,9 +297,25 @@ const db::Value* columnValue(const TableLayout& layout, const std::vector<db::Va
     return index != TableLayout::npos && index < values.size() ? &values[index] : nullptr;
 }
 
+// The fields of a record by column name.
+mvschema::NamedRow namedRow(const TableLayout& layout, const std::vector<db::Value>& values) {
+    mvschema::NamedRow row;
+    const std::size_t count = std::min(values.size(), layout.fields.size());
+    for (std::size_t i = 0; i < count; ++i) row.emplace_back(std::string(layout.fields[i].column), values[i]);
+    return row;
+}
+
 // Amounts as every writer of this office stores them: in whole kopecks,
-// whatever fraction the peer's row carried.
+// whatever fraction the peer's row carried, a coupon's totals derived from
+// its rounded parts (money_sums.h). A sale's sums wait for its coupons
+// (RecordApplier::finish).
 void roundMoney(const TableLayout& layout, std::vector<db::Value>& values) {
+    if (layout.table == "CUPON") {
+        mvschema::NamedRow coupon = namedRow(layout, values);
+        mvschema::couponInKopecks(coupon);
+        for (std::size_t i = 0; i < coupon.size(); ++i) values[i] = std::move(coupon[i].second);
+        return;
+    }
     const std::size_t count = std::min(values.size(), layout.fields.size());
     for (std::size_t i = 0; i < count; ++i)
         values[i] = mvschema::moneyInKopecks(layout.table, layout.fields[i].column, values[i]);
@@ -349,16 +366,89 @@ RecordApplier::Outcome RecordApplier::apply(const Record& record) {
     applySpecialFields(layout, values);
     TableWriter& writer = writerFor(layout);
     const bool isSale = layout.table == "SELL";
-    if (!writer.exists(record.key().integer())) {
+    const std::int64_t key = record.key().integer();
+    if (!writer.exists(key)) {
         writer.insert(values);
         if (isSale) ++m_added;
+        rememberAmounts(layout, key, record.values);
         return Outcome::Inserted;
     }
     const bool overwrite = !isOperationalTable(layout.table) || m_options.allowOverwrite;
     if (!overwrite) return Outcome::Kept;
     writer.update(values);
     if (isSale) ++m_overwritten;
+    rememberAmounts(layout, key, record.values);
     return Outcome::Overwritten;
+}
+
+void RecordApplier::rememberAmounts(const TableLayout& layout, std::int64_t key,
+                                    const std::vector<db::Value>& given) {
+    if (layout.table == "SELL") m_givenSales[key] = namedRow(layout, given);
+    if (layout.table == "CUPON") m_givenCoupons[key] = namedRow(layout, given);
+}
+
+void RecordApplier::finish() {
+    db::Statement coupons(m_transaction, "select * from CUPON where SELLID = ? order by CUPONID");
+    std::map<std::string, std::unique_ptr<db::Statement>> updates;  // by their text
+    for (const auto& [saleKey, given] : m_givenSales) {
+        try {
+            mvschema::NamedRow sale = given;
+            mvschema::saleInKopecks(sale, storedCoupons(coupons, saleKey));
+            storeSaleSums(updates, saleKey, given, sale);
+        } catch (const std::exception& e) {
+            throw RecordFailure("продажа " + std::to_string(saleKey) + ", суммы по купонам: " + e.what(),
+                                std::to_string(saleKey));
+        }
+    }
+    m_givenSales.clear();
+    m_givenCoupons.clear();
+}
+
+// The coupons of a sale as stored, those this run wrote as their records
+// gave them.
+std::vector<mvschema::NamedRow> RecordApplier::storedCoupons(db::Statement& select, std::int64_t saleKey) {
+    select.setParam(0, db::Value(static_cast<long long>(saleKey)));
+    select.execute();
+    std::vector<mvschema::NamedRow> coupons;
+    while (select.fetch()) {
+        mvschema::NamedRow coupon;
+        for (std::size_t i = 0; i < select.columnCount(); ++i)
+            coupon.emplace_back(select.column(i).name, select.value(i));
+        const auto given = m_givenCoupons.find(select.getInt64(0));
+        if (given != m_givenCoupons.end())
+            for (const auto& [column, value] : given->second)
+                for (auto& [name, stored] : coupon)
+                    if (name == column) stored = value;
+        coupons.push_back(std::move(coupon));
+    }
+    return coupons;
+}
+
+// The sale's sums as worked out, into the columns its record carried where
+// they differ from what apply() wrote, each amount rounded on its own.
+void RecordApplier::storeSaleSums(std::map<std::string, std::unique_ptr<db::Statement>>& updates,
+                                  std::int64_t saleKey, const mvschema::NamedRow& given,
+                                  const mvschema::NamedRow& sale) {
+    std::string sets;
+    std::vector<db::Value> values;
+    bool changed = false;
+    for (std::size_t i = 0; i < sale.size(); ++i) {
+        const auto& [column, value] = sale[i];
+        const auto isThisSum = [&column](const mvschema::SaleSum& sum) {
+            return !sum.wholeRoubles && sum.column == column;
+        };
+        if (std::none_of(std::begin(mvschema::kSaleSums), std::end(mvschema::kSaleSums), isThisSum)) continue;
+        sets += (sets.empty() ? "" : ", ") + column + " = ?";
+        values.push_back(value);
+        changed = changed || value != mvschema::moneyInKopecks("SELL", column, given[i].second);
+    }
+    if (!changed) return;
+    const std::string sql = "update SELL set " + sets + " where IDSELL = ?";
+    std::unique_ptr<db::Statement>& update = updates[sql];
+    if (!update) update = std::make_unique<db::Statement>(m_transaction, sql);
+    for (std::size_t i = 0; i < values.size(); ++i) update->setParam(i, values[i]);
+    update->setParam(values.size(), db::Value(static_cast<long long>(saleKey)));
+    update->execute();
 }
 
 // ---------------------------------------------------------------- the run
@@ -454,6 +544,8 @@ private:
             applyFile(applier, file);
             result.applied.push_back(file.path);
         }
+        m_word = "sell";
+        applier.finish();
         result.added = applier.added();
         result.overwritten = applier.overwritten();
     }

@@ -8,7 +8,8 @@
 // the firms, in both imports) only when the office allows it (the setting
 // [Database] NoUpdate=0). Special fields: the amounts of sales, coupons,
 // taxes and cash movements are stored in whole kopecks, as this office's own
-// writers store them; an imported sale is open (CLOSED
+// writers store them, a coupon's totals and a sale's sums over its coupons
+// worked out from the rounded parts; an imported sale is open (CLOSED
 // 0); an empty sale of a coupon keeps the coupon's sale; a passenger without
 // a document type or number gets 1 for each; a password in clear (from an
 // office on an old version) is stored as its salted hash.
@@ -20,6 +21,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -29,6 +31,7 @@
 #include "exchange/layouts.h"
 #include "exchange/records.h"
 #include "platform/db/database.h"
+#include "schema/money_sums.h"
 
 namespace exchange {
 
@@ -143,18 +146,30 @@ public:
     // db::Error when the database refuses the row.
     Outcome apply(const Record& record);
 
+    // Gives each sale written by apply() the sums of its coupons as stored
+    // now, in whole kopecks (schema/money_sums.h): the sale's file comes
+    // before its coupons'. Throws std::runtime_error naming the sale.
+    void finish();
+
     long added() const { return m_added; }
     long overwritten() const { return m_overwritten; }
 
 private:
     class TableWriter;
     TableWriter& writerFor(const TableLayout& layout);
+    void rememberAmounts(const TableLayout& layout, std::int64_t key, const std::vector<db::Value>& given);
+    std::vector<mvschema::NamedRow> storedCoupons(db::Statement& select, std::int64_t saleKey);
+    void storeSaleSums(std::map<std::string, std::unique_ptr<db::Statement>>& updates, std::int64_t saleKey,
+                       const mvschema::NamedRow& given, const mvschema::NamedRow& sale);
 
     db::Transaction& m_transaction;
     ImportOptions m_options;
     std::vector<std::unique_ptr<TableWriter>> m_writers;
     long m_added = 0;
     long m_overwritten = 0;
+    // The sales and coupons written, as their records gave them.
+    std::map<std::int64_t, mvschema::NamedRow> m_givenSales;
+    std::map<std::int64_t, mvschema::NamedRow> m_givenCoupons;
 };
 
 }  // namespace exchange

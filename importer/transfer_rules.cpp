@@ -4,45 +4,47 @@
 
 #include "importer/amadeus_layout.h"
 #include "schema/fixed_ids.h"
-#include "schema/money_columns.h"
+#include "schema/money_sums.h"
 
 namespace pelmora {
-namespace {
-
-// A refund amount: negative whatever sign it came with; 0 stays 0.
-double refundAmount(double value) {
-    return value == 0 ? 0.0 : -std::fabs(value);
-}
-
-}  // namespace
 
 SaleAmounts saleAmounts(const RowAmounts& row, bool refund) {
-    // Every amount in whole kopecks as it is taken, so what is worked out
-    // from them adds up to the kopeck: the workbook's amounts may carry a
-    // fraction (a fare converted from another currency), a commission of a
-    // percentage almost always does.
-    auto money = [refund](double value) { return mvschema::inKopecks(refund ? std::fabs(value) : value); };
-    SaleAmounts sale;
-    sale.total = money(row.total);
-    sale.taxes = money(row.taxes);
-    sale.serviceFee = money(row.serviceFee);
-    sale.percent = refund ? std::fabs(row.percent) : row.percent;
-    sale.price = money(row.fare);
-    if (sale.price == 0) sale.price = mvschema::inKopecks(sale.total - sale.taxes);
-    if (sale.price != 0) {
+    // In whole kopecks: the workbook's amounts may carry a fraction (a fare
+    // converted from another currency), a commission of a percentage almost
+    // always does. The total is derived from the rounded fare and taxes
+    // (money_sums.h), so the stored parts add up to it.
+    using mvschema::kopecksOf;
+    auto given = [refund](double value) { return refund ? std::fabs(value) : value; };
+    const double fare = given(row.fare), taxes = given(row.taxes), total = given(row.total);
+    const mvschema::Kopecks taxesK = kopecksOf(taxes);
+    mvschema::Kopecks priceK = kopecksOf(fare);
+    mvschema::Kopecks totalK = 0;
+    if (priceK == 0) {
+        totalK = kopecksOf(total);
+        priceK = totalK - taxesK;
+    } else {
+        totalK = mvschema::totalOfParts(total, {fare, taxes});
+    }
+    std::optional<mvschema::Kopecks> commissionK;
+    const double percent = refund ? std::fabs(row.percent) : row.percent;
+    if (priceK != 0) {
         // Worked out in extended precision, then rounded to the kopeck.
-        const long double commission = static_cast<long double>(sale.price) * sale.percent * 0.01L;
-        sale.commission = mvschema::inKopecks(static_cast<double>(commission));
+        const long double commission = static_cast<long double>(priceK) * percent / 10000;
+        commissionK = kopecksOf(static_cast<double>(commission));
     }
-    sale.net = mvschema::inKopecks(sale.total - sale.commission.value_or(0));
-    if (refund) {
-        sale.price = refundAmount(sale.price);
-        sale.total = refundAmount(sale.total);
-        sale.taxes = refundAmount(sale.taxes);
-        sale.serviceFee = refundAmount(sale.serviceFee);
-        if (sale.commission) sale.commission = refundAmount(*sale.commission);
-        sale.net = refundAmount(sale.net);
-    }
+    const mvschema::Kopecks netK = totalK - commissionK.value_or(0);
+
+    // A refund is stored negative whatever sign it came with; 0 stays 0.
+    const int sign = refund ? -1 : 1;
+    auto amount = [sign](mvschema::Kopecks kopecks) { return mvschema::amountOf(sign * kopecks); };
+    SaleAmounts sale;
+    sale.price = amount(priceK);
+    sale.total = amount(totalK);
+    sale.taxes = amount(taxesK);
+    sale.serviceFee = amount(kopecksOf(given(row.serviceFee)));
+    sale.percent = percent;
+    if (commissionK) sale.commission = amount(*commissionK);
+    sale.net = amount(netK);
     return sale;
 }
 

@@ -29,7 +29,7 @@ struct RowAmounts {
 // What the sale and its coupon store.
 struct SaleAmounts {
     double price = 0;                 // PRICE: the fare, or total less taxes when the fare is 0
-    double total = 0;                 // ITOGO
+    double total = 0;                 // ITOGO: price + taxes
     double taxes = 0;                 // CKS
     double serviceFee = 0;            // AGS
     double percent = 0;               // PERSENT
@@ -38,11 +38,14 @@ struct SaleAmounts {
 };
 
 // The amounts of a sale, each in whole kopecks (half away from zero): the
-// workbook's amounts rounded as they are taken, the price, commission and
-// net worked out from those and rounded again. For a refund every amount
-// (and the percentage) is taken as positive and the resulting amounts are
-// stored negative, as the system stores every refund; the percentage stays
-// positive.
+// workbook's fare, taxes and service fee rounded as they are taken; the
+// price the fare, or the total less the taxes when the fare is 0; the total
+// the price plus the taxes where the workbook's total is their sum to the
+// kopeck (else the workbook's total, an amount of its own); the commission
+// worked out from the price and rounded; the net the total less the
+// commission. For a refund every amount (and the percentage) is taken as
+// positive and the resulting amounts are stored negative, as the system
+// stores every refund; the percentage stays positive.
 SaleAmounts saleAmounts(const RowAmounts& row, bool refund);
 
 // TTariffType of a booking class: "F" first, "C" business, anything else

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <stdexcept>
 
 #include "importer/amadeus_layout.h"
 #include "importer/import_steps.h"
@@ -111,7 +112,9 @@ public:
 
     // Why the row cannot become a sale; "" when it can.
     std::string refusal(const AmadeusRow& a) const;
-    // The sale, its coupon, its passenger and route points.
+    // The sale, its coupon, its passenger and route points. Throws
+    // std::range_error, before writing anything, for an amount beyond what
+    // kopecks are counted in.
     void writeSale(const AmadeusRow& a);
     void markImported(std::int64_t idAmadeus);
     // The blank row of a transferred ticket.
@@ -258,7 +261,13 @@ TransferResult transmite(db::Connection& connection, const Progress& progress) {
                 result.skipped.push_back({a.id, a.ticketNumber, std::move(reason)});
                 continue;
             }
-            writer.writeSale(a);
+            try {
+                writer.writeSale(a);
+            } catch (const std::range_error& e) {
+                // Found before anything of the row is written.
+                result.skipped.push_back({a.id, a.ticketNumber, e.what()});
+                continue;
+            }
             transferred.push_back({a.number, a.ticketDate});
             ++result.sales;
         }

@@ -124,9 +124,10 @@ void copyParts(TdmMain& dm, const Source& source) {
         taxes.fieldByName("TAXSUMMA").setValue(columnOf(tax, "TAXSUMMA"));
         taxes.post();
     }
-    // The copy keeps the source's amounts as stored: a sale's own totals need
-    // not be its coupons' sums (an imported sale holds its service fee on the
-    // sale row alone). Only the route may have changed the carriage type.
+    // The copy keeps the source's amounts as stored, in kopecks
+    // (sale::moneyInKopecks): a sale's own totals need not be its coupons'
+    // sums (an imported sale holds its service fee on the sale row alone).
+    // Only the route may have changed the carriage type.
     if (dm.qrySell.editing()) dm.qrySell.post();
 }
 

@@ -1,12 +1,15 @@
 #include "sale/refund_copy.h"
 
 #include <string>
+#include <string_view>
 
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/savepoint.h"
 #include "sale/blank_check.h"
 #include "schema/fixed_ids.h"
+#include "schema/money_columns.h"
+#include "schema/money_sums.h"
 
 namespace sale {
 namespace {
@@ -81,6 +84,18 @@ const SalePart kCoupons{"CUPON", "CUPONID", "GEN_CUPON_ID", "SELLID"};
 const SalePart kRoute{"TRACE", "IDTRACE", "GEN_TRACE_ID", "IDSELL"};
 const SalePart kTaxes{"TAXES", "IDTAXES", "GEN_TAXES_ID", "IDSELL"};
 
+// A row's amounts in whole kopecks as they are written: a ticket stored long
+// ago may carry fractions, and a coupon's totals are then derived from its
+// rounded parts (schema/money_sums.h). The sale's own sums are totalled
+// from its coupons when it is saved.
+void roundAmounts(std::string_view table, mvschema::NamedRow& row) {
+    if (table == "CUPON") {
+        mvschema::couponInKopecks(row);
+        return;
+    }
+    for (auto& [column, value] : row) value = mvschema::moneyInKopecks(table, column, value);
+}
+
 template <size_t N>
 void copyPart(db::Transaction& t, const SalePart& part, const CopiedColumn (&columns)[N],
               const db::Value& sourceId, const db::Value& refundId) {
@@ -98,9 +113,11 @@ void copyPart(db::Transaction& t, const SalePart& part, const CopiedColumn (&col
                                 ", 1), :REFUND" + places + ")");
     source.execute();
     while (source.fetch()) {
+        mvschema::NamedRow row;
+        for (size_t i = 0; i < N; ++i) row.emplace_back(columns[i].name, source.value(i));
+        roundAmounts(part.table, row);
         insert.setParam("REFUND", refundId);
-        for (size_t i = 0; i < N; ++i)
-            insert.setParam(columns[i].name, copied(source.value(i), columns[i].how));
+        for (size_t i = 0; i < N; ++i) insert.setParam(columns[i].name, copied(row[i].second, columns[i].how));
         insert.execute();
     }
 }
@@ -140,7 +157,7 @@ void copySoldTicket(db::Transaction& transaction, const db::Value& soldId, db::D
     for (const CopiedColumn& c : kRefundSaleColumns) {
         db::Field& field = refund.fieldByName(c.name);
         if (field.readOnly()) continue;
-        field.setValue(copied(column(c.name), c.how));
+        field.setValue(copied(mvschema::moneyInKopecks("SELL", c.name, column(c.name)), c.how));
     }
     refund.fieldByName("FIRSTDATE").setValue(column("SELLDATE"));
     source.closeCursor();

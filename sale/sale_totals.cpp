@@ -2,79 +2,37 @@
 
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
-#include "sale/money.h"
+#include "schema/money_sums.h"
 #include "sale/statement_cache.h"
 
 namespace sale {
 namespace {
 
-// A sale column, the coupon column summed into it, and the payment-order
-// part added where the sale keeps one column for both parts.
-struct SaleTotal {
-    const char* column;
-    const char* sum;
-    const char* secondSum;
-    bool wholeRoubles;
-};
-const SaleTotal kSaleTotals[] = {
-    {"PRICE", "PRICE", nullptr, false},
-    {"TAXRU", "TAXRU", nullptr, false},
-    {"COMMISION", "COMMISION", nullptr, false},
-    {"COMMISIONP", "COMMISIONP", nullptr, false},
-    {"CKS", "CKS", nullptr, false},
-    {"AGS", "AGS", nullptr, false},
-    {"IVU", "IVU", "IVUP", false},
-    {"BACKPAY", "BACKPAY", "BACKPAYP", false},
-    {"TAXNDS", "TAXNDS", nullptr, true},
-    {"BRON", "BRON", "BRONP", false},
-    {"FINE", "FINE", nullptr, false},
-    {"ITOGO", "ITOGO", nullptr, false},
-    {"VSEGO", "VSEGO", nullptr, false},
-    {"SBORVPD", "SBORVPD", "SBORVPDP", false},
-    {"PRICEP", "PRICEP", nullptr, false},
-    {"TAXRUP", "TAXRUP", nullptr, false},
-    {"CKSP", "CKSP", nullptr, false},
-    {"AGSP", "AGSP", nullptr, false},
-    {"ITOGP", "ITOGP", nullptr, false},
-    {"VSEGOSPASS", "VSEGOSPASS", nullptr, false},
-    {"FUEL", "FUEL", "FUELP", false},
-};
-
-std::string sumsSelect() {
-    std::string select = "select ";
-    bool first = true;
-    for (const SaleTotal& t : kSaleTotals) {
-        for (const char* column : {t.sum, t.secondSum}) {
-            if (!column) continue;
-            if (!first) select += ", ";
-            first = false;
-            select += std::string("sum(") + column + ") " + column;
-        }
-    }
-    return select + " from CUPON where SELLID = :SELLID";
+// The coupon columns the sale's sums take.
+std::string couponsSelect() {
+    std::string columns;
+    for (const mvschema::SaleSum& sum : mvschema::kSaleSums)
+        for (std::string_view column : {sum.couponColumn, sum.paymentOrderColumn})
+            if (!column.empty()) columns += (columns.empty() ? "" : ", ") + std::string(column);
+    return "select " + columns + " from CUPON where SELLID = :SELLID";
 }
 
 }  // namespace
 
 std::vector<SaleColumnValue> saleTotalsFromCoupons(StatementCache& statements,
                                                    const db::Value& saleId) {
-    static const std::string select = sumsSelect();
-    db::Statement& sums = statements.statement(select);
-    sums.setParam("SELLID", saleId);
-    sums.execute();
-    const bool found = sums.fetch();
-    // An aggregate over no rows is NULL, read as 0.
-    auto sumOf = [&](const char* column) {
-        return found ? sums.getDouble(static_cast<size_t>(sums.columnIndex(column))) : 0.0;
-    };
-    std::vector<SaleColumnValue> totals;
-    for (const SaleTotal& t : kSaleTotals) {
-        double value = sumOf(t.sum);
-        if (t.secondSum) value += sumOf(t.secondSum);
-        totals.push_back({t.column, t.wholeRoubles ? db::Value(static_cast<long long>(roundHalfUp(value)))
-                                                   : db::Value(roundKopecks(value))});
+    static const std::string select = couponsSelect();
+    db::Statement& read = statements.statement(select);
+    read.setParam("SELLID", saleId);
+    read.execute();
+    std::vector<mvschema::NamedRow> coupons;
+    while (read.fetch()) {
+        mvschema::NamedRow coupon;
+        for (size_t i = 0; i < read.columnCount(); ++i) coupon.emplace_back(read.column(i).name, read.value(i));
+        coupons.push_back(std::move(coupon));
     }
-    if (found) sums.closeCursor();
+    std::vector<SaleColumnValue> totals;
+    for (auto& [column, value] : mvschema::saleSumsOf(coupons)) totals.push_back({std::string(column), value});
     return totals;
 }
 

@@ -2,7 +2,7 @@
 // A sale's money columns are the sums over its coupons. One rule for every
 // writer that recounts a sale: the sale window's save and the accounting
 // view's recount. The copier recounts nothing: a copy keeps its source's
-// amounts.
+// amounts, in kopecks as schema/money_sums.h says.
 
 #include <string>
 #include <vector>
@@ -25,10 +25,13 @@ struct SaleColumnValue {
 };
 
 // The money columns of sale `saleId` from its coupons as `transaction` sees
-// them: each column the sum of the same coupon column; IVU, BACKPAY, BRON,
-// FUEL and SBORVPD with their payment-order parts added. A NULL part counts
-// nothing; a column no coupon fills (or a sale without coupons) is 0.
-// Rounded to kopecks; TAXNDS, whole roubles in SELL, half up. Throws db::Error.
+// them (schema/money_sums.h): each column the sum of the same coupon column,
+// each coupon's amount taken in kopecks, so the sale adds up to its coupons
+// as they show even where a coupon stored long ago carries a fraction; IVU,
+// BACKPAY, BRON, FUEL and SBORVPD with their payment-order parts added. A
+// NULL part counts nothing; a column no coupon fills (or a sale without
+// coupons) is 0. TAXNDS, whole roubles in SELL, is their sum half up.
+// Throws db::Error.
 std::vector<SaleColumnValue> saleTotalsFromCoupons(db::Transaction& transaction,
                                                    const db::Value& saleId);
 // The same read with the statement prepared once, in the cache's transaction.

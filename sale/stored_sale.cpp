@@ -5,6 +5,7 @@
 
 #include "platform/db/database.h"
 #include "schema/money_columns.h"
+#include "schema/money_sums.h"
 
 namespace sale {
 namespace {
@@ -48,8 +49,9 @@ StoredSale readStoredSale(db::Transaction& transaction, const db::Value& saleId)
 }
 
 StoredSale moneyInKopecks(StoredSale stored) {
-    roundMoneyColumns("SELL", stored.sale);
-    for (StoredRow& coupon : stored.coupons) roundMoneyColumns("CUPON", coupon);
+    // The sale's sums from its coupons as read, before they are rounded.
+    mvschema::saleInKopecks(stored.sale, stored.coupons);
+    for (StoredRow& coupon : stored.coupons) mvschema::couponInKopecks(coupon);
     for (StoredRow& tax : stored.taxes) roundMoneyColumns("TAXES", tax);
     return stored;
 }

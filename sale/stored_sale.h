@@ -33,8 +33,10 @@ struct StoredSale {
 StoredSale readStoredSale(db::Transaction& transaction, const db::Value& saleId);
 
 // The sale as a copy writes it: every money column of its sale row, coupons
-// and tax lines in whole kopecks (schema/money_columns.h), whatever a row
-// stored long ago holds; every other column as it is.
+// and tax lines in whole kopecks, whatever a row stored long ago holds, each
+// coupon's totals and the sale's sums over its coupons worked out from the
+// rounded parts where the stored total was their sum (schema/money_sums.h);
+// every other column as it is.
 StoredSale moneyInKopecks(StoredSale stored);
 
 }  // namespace sale

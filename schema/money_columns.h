@@ -5,7 +5,9 @@
 // they are, so an amount written with a fraction of a kopeck makes a total
 // that its own rows, each shown in kopecks, do not add up to. A writer that
 // repeats rows it did not compute (the copier, the exchange import) writes
-// each such column through moneyInKopecks. The percentages (PERSENT), the
+// a sale's and a coupon's amounts through money_sums.h, which also derives
+// their totals from the rounded parts, and any other such column through
+// moneyInKopecks. The percentages (PERSENT), the
 // fare in another currency (CURS) and the whole-rouble VAT of a sale
 // (SELL.TAXNDS, an integer column) are no such amounts.
 

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <map>
 
@@ -608,6 +609,72 @@ TEST(ImportMoney, AmountsAreStoredInWholeKopecks) {
             receiver.database.value("select " + std::string(c.column) + " from " + std::string(layout.table) +
                                     " where " + std::string(layout.key().column) + " = " + std::to_string(++key));
         EXPECT_DOUBLE_EQ(stored.toDouble(), c.stored) << c.word << " " << c.column << " " << c.text;
+    }
+}
+
+// A peer's sale whose amounts carry half kopecks: each coupon's totals are
+// its rounded parts and the sale's sums its rounded coupons, so the stored
+// sale adds up to its coupons to the kopeck; a fee the sale holds alone
+// stays its own amount. Values are read back as the doubles stored.
+TEST(ImportMoney, ASalesSumsAreItsRoundedCoupons) {
+    Receiver receiver;
+    const exchange::TableLayout& sell = *exchange::findLayout("Sell");
+    const exchange::TableLayout& cupon = *exchange::findLayout("cupon");
+    auto line = [](const exchange::TableLayout& layout, const std::map<std::string, std::string>& columns) {
+        std::map<std::size_t, std::string> texts;
+        for (const auto& [column, text] : columns) texts[layout.indexOf(column) + 1] = text;
+        return record(layout.fields.size(), texts);
+    };
+    writeFile(receiver.folder() / "export_Sell4.txt",
+              line(sell, {{"IDSELL", "4001"}, {"PRICE", "2000,01"}, {"ITOGO", "2000,01"}, {"VSEGO", "1900,01"},
+                          {"COMMISION", "100"}, {"AGS", "150,005"}}) +
+                  line(sell, {{"IDSELL", "4002"}, {"PRICE", "8641,98"}, {"TAXRU", "1234,56"}, {"ITOGO", "9876,54"},
+                              {"VSEGO", "9876,54"}}));
+    writeFile(receiver.folder() / "export_cupon4.txt",
+              line(cupon, {{"CUPONID", "5001"}, {"SELLID", "4001"}, {"PRICE", "1000,005"}, {"ITOGO", "1000,005"},
+                           {"COMMISION", "50"}, {"VSEGO", "950,005"}}) +
+                  line(cupon, {{"CUPONID", "5002"}, {"SELLID", "4001"}, {"PRICE", "1000,005"},
+                               {"ITOGO", "1000,005"}, {"COMMISION", "50"}, {"VSEGO", "950,005"}}) +
+                  line(cupon, {{"CUPONID", "5003"}, {"SELLID", "4002"}, {"PRICE", "8641,98"}, {"TAXRU", "1234,56"},
+                               {"ITOGO", "9876,54"}, {"VSEGO", "9876,54"}}));
+    const ImportResult result = receiver.run(exchange::operationalImportPlan(), "4", administrator());
+    ASSERT_EQ(result.outcome, Outcome::Applied) << result.message;
+
+    auto stored = [&](const std::string& sql) { return receiver.database.value(sql).toDouble(); };
+    struct Expected {
+        const char* column;
+        double sale4001, coupon5001, sale4002;
+    };
+    const Expected expected[] = {
+        {"PRICE", 2000.02, 1000.01, 8641.98},  {"ITOGO", 2000.02, 1000.01, 9876.54},
+        {"COMMISION", 100, 50, 0},             {"VSEGO", 1900.02, 950.01, 9876.54},
+        {"TAXRU", 0, 0, 1234.56},
+    };
+    for (const Expected& e : expected) {
+        const std::string column(e.column);
+        // Exactly: a stored 9876.540000000001 is a fault.
+        EXPECT_EQ(stored("select coalesce(" + column + ", 0) from SELL where IDSELL = 4001"), e.sale4001) << column;
+        EXPECT_EQ(stored("select coalesce(" + column + ", 0) from CUPON where CUPONID = 5001"), e.coupon5001)
+            << column;
+        EXPECT_EQ(stored("select coalesce(" + column + ", 0) from SELL where IDSELL = 4002"), e.sale4002) << column;
+        // The sale is its coupons, to the kopeck.
+        for (const char* sale : {"4001", "4002"}) {
+            long long coupons = 0;
+            for (const Row& coupon : receiver.database.rows("select coalesce(" + column +
+                                                            ", 0) from CUPON where SELLID = " + sale))
+                coupons += std::llround(coupon[0].toDouble() * 100);
+            EXPECT_EQ(std::llround(stored("select coalesce(" + column + ", 0) from SELL where IDSELL = " + sale) * 100),
+                      coupons)
+                << column << " of " << sale;
+        }
+    }
+    EXPECT_EQ(stored("select AGS from SELL where IDSELL = 4001"), 150.01) << "the sale's own fee";
+    // ITOGO = fare + taxes and VSEGO = ITOGO - COMMISION on every coupon.
+    for (const Row& c : receiver.database.rows("select coalesce(PRICE, 0), coalesce(TAXRU, 0), ITOGO, "
+                                               "coalesce(COMMISION, 0), VSEGO from CUPON")) {
+        auto k = [&c](std::size_t i) { return std::llround(c[i].toDouble() * 100); };
+        EXPECT_EQ(k(2), k(0) + k(1));
+        EXPECT_EQ(k(4), k(2) - k(3));
     }
 }
 

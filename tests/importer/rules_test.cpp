@@ -97,6 +97,14 @@ TEST(TransferRules, SaleAmounts) {
         // The workbook's own fractions: the price, total less taxes, adds up.
         {"amounts with a fraction of a kopeck", {0, 150.004, 20.005, 2150.005, 1.5}, false,
          {2000.01, 2150.01, 150, 20.01, 1.5, 30.0, 2120.01}},
+        // Half kopecks in the fare and taxes: the total is their rounded
+        // sum, so the stored parts add up to it.
+        {"half kopecks of fare and taxes", {1234.565, 100.005, 0, 1334.57, 0}, false,
+         {1234.57, 1334.58, 100.01, 0, 0, 0.0, 1334.58}},
+        {"half kopecks of a refund's fare and taxes", {1234.565, 100.005, 0, 1334.57, 0}, true,
+         {-1234.57, -1334.58, -100.01, 0, 0, 0.0, -1334.58}},
+        {"a total a kopeck off its parts is the workbook's", {1234.565, 100.005, 0, 1334.56, 0}, false,
+         {1234.57, 1334.56, 100.01, 0, 0, 0.0, 1334.56}},
     };
     for (const Case& c : cases) {
         const pelmora::SaleAmounts a = pelmora::saleAmounts(c.row, c.refund);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 
 #include "importer/import_steps.h"
@@ -152,6 +153,92 @@ TEST(LoadStep, ASaleAndItsRefundBothLoadAndARepeatedRowLoadsOnce) {
     EXPECT_EQ(pelmora::transmite(*conn, ignore).sales, 2);
     EXPECT_EQ(query(*conn, "select IDOPERATIONTYPE, PRICE from SELL where IDSELL < 900 order by IDSELL"),
               (Rows{{"1", "1000"}, {"2", "-1000"}}));
+}
+
+// The amounts of one stored sale and its coupon, read as the doubles stored.
+struct StoredAmounts {
+    double price, taxes, total, commission, net;
+};
+
+std::vector<StoredAmounts> storedAmounts(db::Connection& conn, const std::string& table, const std::string& order) {
+    db::Transaction t(conn);
+    t.start();
+    db::Statement s(t, "select PRICE, CKS, ITOGO, coalesce(COMMISION, 0), VSEGO from " + table +
+                           " where " + order + " < 900 order by " + order);
+    s.execute();
+    std::vector<StoredAmounts> rows;
+    while (s.fetch()) rows.push_back({s.getDouble(0), s.getDouble(1), s.getDouble(2), s.getDouble(3), s.getDouble(4)});
+    t.commit();
+    return rows;
+}
+
+// Workbook amounts with half kopecks, and parts whose doubles add up with a
+// residue: the stored parts add up to their totals to the kopeck, each
+// stored value exactly the double its kopecks read as.
+TEST(TransmiteStep, StoredPartsAddUpToTheirTotalsExactly) {
+    struct Case {
+        const char* what;
+        double fare, taxes, total, percent;
+        bool refund;
+        StoredAmounts stored;
+    };
+    const Case cases[] = {
+        {"half kopecks", 1234.565, 100.005, 1334.57, 0, false, {1234.57, 100.01, 1334.58, 0, 1334.58}},
+        {"a refund's half kopecks", 1234.565, 100.005, 1334.57, 0, true, {-1234.57, -100.01, -1334.58, 0, -1334.58}},
+        {"a sum with a residue in doubles", 8641.98, 1234.56, 9876.54, 3, false,
+         {8641.98, 1234.56, 9876.54, 259.26, 9617.28}},
+        {"no fare: total less taxes", 0, 100.005, 1334.565, 5, false, {1234.56, 100.01, 1334.57, 61.73, 1272.84}},
+    };
+    std::vector<importer_test::SheetRow> rows = {importer_test::headingRow()};
+    int number = 0;
+    for (const Case& c : cases) {
+        importer_test::Ticket t;
+        t.ticketDate = db::DateTime::date(2024, 3, 12);
+        t.lastName = "ОРЛОВ";
+        t.ticketNumber = "555-100000000" + std::to_string(++number);
+        t.status = c.refund ? "RFND" : "TKTT";
+        if (c.refund) t.refundDate = db::DateTime::date(2024, 3, 14);
+        t.departureDate = db::DateTime::date(2024, 3, 20);
+        t.airline = "SU";
+        t.route = "KJA OVB";
+        t.commissionPercent = c.percent;
+        t.taxes = c.taxes;
+        if (c.fare != 0) t.fare = c.fare;
+        t.total = c.total;
+        t.payment = "CASH";
+        t.flightClass = "Y";
+        rows.push_back(t.row());
+    }
+    const auto workbook = importer_test::makeWorkbook(importer_test::workbookFolder(), "half_kopecks", rows);
+    if (!workbook) GTEST_SKIP() << "LibreOffice is not installed";
+
+    testing_support::TempDir dir;
+    const auto conn = importer_test::openOfficeDatabase(dir);
+    const auto ignore = [](const std::string&) {};
+    ASSERT_EQ(pelmora::load(*conn, *workbook, ignore), 4);
+    pelmora::check(*conn, ignore);
+    ASSERT_EQ(pelmora::transmite(*conn, ignore).sales, 4);
+
+    const std::vector<StoredAmounts> sales = storedAmounts(*conn, "SELL", "IDSELL");
+    const std::vector<StoredAmounts> coupons = storedAmounts(*conn, "CUPON", "SELLID");
+    ASSERT_EQ(sales.size(), std::size(cases));
+    ASSERT_EQ(coupons.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const StoredAmounts& want = cases[i].stored;
+        for (const StoredAmounts& got : {sales[i], coupons[i]}) {
+            // Exactly: a stored 9876.540000000001 is a fault.
+            EXPECT_EQ(got.price, want.price);
+            EXPECT_EQ(got.taxes, want.taxes);
+            EXPECT_EQ(got.total, want.total);
+            EXPECT_EQ(got.commission, want.commission);
+            EXPECT_EQ(got.net, want.net);
+            // ITOGO = fare + taxes, VSEGO = ITOGO - COMMISION, to the kopeck.
+            EXPECT_EQ(std::llround(got.total * 100), std::llround(got.price * 100) + std::llround(got.taxes * 100));
+            EXPECT_EQ(std::llround(got.net * 100),
+                      std::llround(got.total * 100) - std::llround(got.commission * 100));
+        }
+    }
 }
 
 TEST_F(StepsTest, ABrokenWorkbookLeavesTheDatabaseAsItWas) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <cmath>
 #include <sstream>
 
 #include "core/mv_dm.h"
@@ -139,6 +140,54 @@ TEST_F(CopyWindowTest, ACopyCarriesTheSourcesAmountsNotItsCouponsSums) {
     // The coupons are copied as they are, without the sale's fee or totals.
     EXPECT_EQ(work("select sum(AGS), sum(ITOGO), sum(PRICE) from CUPON where SELLID = 101"),
               (Rows{{"<null>", "<null>", "1000"}}));
+}
+
+// A source stored with half kopecks (long ago, or by another office): the
+// copy's coupons have their totals from their rounded parts and its sale the
+// sums of its rounded coupons, each value exactly the double its kopecks
+// read as.
+TEST_F(CopyWindowTest, ACopyOfHalfKopecksAddsUpToTheKopeck) {
+    seedOffice();
+    exec("update CUPON set PRICE = 600.005, TAXRU = 100.005, ITOGO = 700.01, COMMISION = 30.005, "
+         "VSEGO = 670.005, VSEGOSPASS = 700.01 where CUPONID = 200");
+    exec("update CUPON set PRICE = 400.005, TAXRU = 100, ITOGO = 500.005, COMMISION = 20, "
+         "VSEGO = 480.005, VSEGOSPASS = 500.005 where CUPONID = 201");
+    exec("update SELL set PRICE = 1000.01, TAXRU = 200.005, ITOGO = 1200.015, COMMISION = 50.005, "
+         "VSEGO = 1150.01, VSEGOSPASS = 1200.015 where IDSELL = 20");
+    exec("insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON) values (50, 1, '0000011', 100)");
+    ASSERT_TRUE(startCompanions(core_test::kCashierLogin, core_test::kCashierPassword));
+    TfrmCopy* copier = openCopier();
+    ASSERT_NE(copier, nullptr);
+    EXPECT_EQ(copier->BitBtn1Click(), 1);
+
+    const char* const columns[] = {"PRICE", "TAXRU", "ITOGO", "COMMISION", "VSEGO", "VSEGOSPASS"};
+    auto amounts = [&](const std::string& sql) {
+        db::Statement read(*dmMain->IBTransactionSell, sql);
+        read.execute();
+        std::vector<std::vector<double>> rows;
+        while (read.fetch()) {
+            rows.emplace_back();
+            for (size_t i = 0; i < read.columnCount(); ++i) rows.back().push_back(read.getDouble(i));
+        }
+        return rows;
+    };
+    const std::string list = "PRICE, TAXRU, ITOGO, COMMISION, VSEGO, VSEGOSPASS";
+    const auto sale = amounts("select " + list + " from SELL where IDSELL = 101");
+    const auto coupons = amounts("select " + list + " from CUPON where SELLID = 101 order by CUPONNUMBER");
+    ASSERT_EQ(sale.size(), 1u);
+    ASSERT_EQ(coupons.size(), 2u);
+    // Exactly: a stored 1200.0300000000002 is a fault.
+    EXPECT_EQ(coupons[0], (std::vector<double>{600.01, 100.01, 700.02, 30.01, 670.01, 700.02}));
+    EXPECT_EQ(coupons[1], (std::vector<double>{400.01, 100, 500.01, 20, 480.01, 500.01}));
+    EXPECT_EQ(sale[0], (std::vector<double>{1000.02, 200.01, 1200.03, 50.01, 1150.02, 1200.03}));
+    // The sale is its coupons; ITOGO = fare + taxes, VSEGO = ITOGO - COMMISION.
+    auto k = [](double amount) { return std::llround(amount * 100); };
+    for (size_t i = 0; i < std::size(columns); ++i)
+        EXPECT_EQ(k(sale[0][i]), k(coupons[0][i]) + k(coupons[1][i])) << columns[i];
+    for (const auto& c : coupons) {
+        EXPECT_EQ(k(c[2]), k(c[0]) + k(c[1]));
+        EXPECT_EQ(k(c[4]), k(c[2]) - k(c[3]));
+    }
 }
 
 TEST_F(CopyWindowTest, ABlankHeldByAnotherCashierStopsTheCopyingWithTheCopiesBeforeItWhole) {

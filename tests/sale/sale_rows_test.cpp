@@ -111,6 +111,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"PRICE, TAXNDS", "0.1, 0.5"}, {"PRICE", "0.2"}},
                    {"0,3", "0", "0", "0", "0", "0", "0", "0", "1", "0", "0", "0", "0", "0", "0", "0", "0", "0",
                     "0", "0", "0"}},
+        // Each coupon in kopecks, then added: two coupons of 1000,005 make
+        // 2000,02 as they show, not the 2000,01 of their sum rounded.
+        TotalsCase{"HalfKopecks",
+                   {{"PRICE, ITOGO, FUEL, FUELP", "1000.005, 1000.005, 0.005, 0.005"},
+                    {"PRICE, ITOGO", "1000.005, 1000.005"}},
+                   {"2000,02", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "2000,02", "0", "0", "0", "0",
+                    "0", "0", "0", "0", "0,02"}},
         TotalsCase{"NoCoupons",
                    {},
                    {"0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0",
@@ -230,6 +237,23 @@ TEST_F(RefundCopyTest, ARefundTakesTheSoldTicketNegatedAndCopiesAfreshOnEveryExi
               (Rows{{"1", "-600", "1234"}, {"2", "-400", "1235"}}));
     EXPECT_EQ(query("select CITYFROM from TRACE where IDSELL = 2 order by IDTRACE"), (Rows{{"1"}, {"3"}}));
     EXPECT_EQ(query("select TAXCODE, TAXSUMMA from TAXES where IDSELL = 2"), (Rows{{"YQ", "150"}}));
+}
+
+// A ticket stored with half kopecks long ago: the refund's coupon holds its
+// parts in kopecks and totals that are their sums.
+TEST_F(RefundCopyTest, HalfKopecksOfTheSoldTicketAreRefundedInKopecksThatAddUp) {
+    exec("update CUPON set PRICE = 600.005, TAXRU = 100.005, ITOGO = 700.01, COMMISION = 30.005, "
+         "VSEGO = 670.005 where CUPONID = 10");
+    exec("update SELL set AFES = 0.125 where IDSELL = 1");
+    db::Transaction t(*conn);
+    db::Table sales(&t);
+    enterRefund(sales);
+    sale::copySoldTicket(t, sale::findSoldTicket(t, sales), sales);
+    EXPECT_EQ(sales.fieldByName("AFES").asFloat(), -0.13);
+    sales.post();
+    t.commit();
+    EXPECT_EQ(query("select PRICE, TAXRU, ITOGO, COMMISION, VSEGO from CUPON where SELLID = 2 and CUPONNUMBER = 1"),
+              (Rows{{"-600,01", "-100,01", "-700,02", "-30,01", "-670,01"}}));
 }
 
 TEST_F(RefundCopyTest, NoSoldTicketOnTheBlankFindsNothing) {

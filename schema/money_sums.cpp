@@ -1,0 +1,191 @@
+#include "schema/money_sums.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/value/rounding.h"
+#include "schema/money_columns.h"
+
+namespace mvschema {
+namespace {
+
+// Beyond this a double no longer counts every kopeck.
+constexpr double kMostKopecks = 9007199254740992.0;  // 2^53
+
+// One part of a coupon's total: a column, added or taken away.
+struct Part {
+    std::string_view column;
+    int sign;
+};
+struct CouponTotal {
+    std::string_view column;
+    std::vector<Part> parts;
+};
+// In this order: VSEGO and VSEGOSPASS take the totals before them.
+const CouponTotal kCouponTotals[] = {
+    {"ITOGO", {{"PRICE", 1}, {"TAXRU", 1}, {"CKS", 1}, {"AGS", 1}, {"FUEL", 1}}},
+    {"ITOGP", {{"PRICEP", 1}, {"TAXRUP", 1}, {"CKSP", 1}, {"AGSP", 1}, {"FUELP", 1}}},
+    {"VSEGO", {{"ITOGO", 1}, {"ITOGP", 1}, {"COMMISION", -1}}},
+    {"VSEGOSPASS",
+     {{"ITOGO", 1},
+      {"ITOGP", 1},
+      {"IVU", 1},
+      {"BACKPAY", 1},
+      {"BRON", 1},
+      {"IVUP", 1},
+      {"BACKPAYP", 1},
+      {"BRONP", 1},
+      {"FINE", 1},
+      {"SBORVPD", 1},
+      {"SBORVPDP", 1}}},
+};
+
+bool isCouponTotal(std::string_view column) {
+    for (const CouponTotal& total : kCouponTotals)
+        if (total.column == column) return true;
+    return false;
+}
+
+db::Value* find(NamedRow& row, std::string_view column) {
+    for (auto& [name, value] : row)
+        if (name == column) return &value;
+    return nullptr;
+}
+
+// The amount a column holds; nothing for NULL, a missing column or a value
+// that is no number.
+std::optional<double> amountIn(const NamedRow& row, std::string_view column) {
+    for (const auto& [name, value] : row) {
+        if (name != column) continue;
+        switch (value.kind()) {
+            case db::Value::Kind::Integer:
+            case db::Value::Kind::Double:
+            case db::Value::Kind::Numeric:
+                return value.toDouble();
+            default:
+                return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
+double amountOr0(const NamedRow& row, std::string_view column) {
+    return amountIn(row, column).value_or(0.0);
+}
+
+// The kopecks of an amount; nothing when a double cannot count them.
+std::optional<Kopecks> countedKopecks(double amount) {
+    if (!std::isfinite(amount)) return std::nullopt;
+    const double kopecks = rounding::wholeUnits(amount, 2, rounding::Rule::HalfAwayFromZero);
+    if (!(std::fabs(kopecks) <= kMostKopecks)) return std::nullopt;
+    return static_cast<Kopecks>(kopecks);
+}
+
+// The parts of a total: as given, and in kopecks as written.
+struct PartsSum {
+    double given = 0;
+    Kopecks rounded = 0;
+    bool anyGiven = false;  // a part that is not NULL
+    bool counted = true;    // every part in kopecks a double counts
+
+    void add(std::optional<double> givenPart, double writtenPart, int sign = 1) {
+        if (!givenPart) return;
+        anyGiven = true;
+        given += sign * *givenPart;
+        const std::optional<Kopecks> kopecks = countedKopecks(writtenPart);
+        if (kopecks)
+            rounded += sign * *kopecks;
+        else
+            counted = false;
+    }
+};
+
+// Whether a total given as `givenTotal` was the sum of the parts given: what
+// parts them is less than a kopeck, which rounding alone makes. Not with no
+// part given, nor with amounts beyond what kopecks are counted in.
+bool isTheSum(double givenTotal, const PartsSum& parts) {
+    return parts.anyGiven && parts.counted && countedKopecks(givenTotal) &&
+           std::fabs(rounding::toMillionths(givenTotal - parts.given)) < 0.01;
+}
+
+// The total written: the rounded parts' sum where it was their sum, else
+// the total rounded on its own.
+double totalOf(double givenTotal, const PartsSum& parts) {
+    return isTheSum(givenTotal, parts) ? amountOf(parts.rounded) : inKopecks(givenTotal);
+}
+
+}  // namespace
+
+Kopecks kopecksOf(double amount) {
+    const std::optional<Kopecks> kopecks = countedKopecks(amount);
+    if (!kopecks)
+        throw std::range_error("сумма " + db::formatNumber(amount) + " вне допустимых пределов");
+    return *kopecks;
+}
+
+double amountOf(Kopecks kopecks) {
+    // Never a negative zero.
+    return kopecks == 0 ? 0.0 : static_cast<double>(kopecks) / 100.0;
+}
+
+Kopecks totalOfParts(double total, std::initializer_list<double> parts) {
+    PartsSum sum;
+    for (double part : parts) {
+        kopecksOf(part);  // throws for a part beyond the kopecks counted
+        sum.add(part, part);
+    }
+    return isTheSum(total, sum) ? sum.rounded : kopecksOf(total);
+}
+
+void couponInKopecks(NamedRow& coupon) {
+    const NamedRow given = coupon;
+    for (auto& [column, value] : coupon)
+        if (!isCouponTotal(column)) value = moneyInKopecks("CUPON", column, value);
+    for (const CouponTotal& total : kCouponTotals) {
+        const std::optional<double> givenTotal = amountIn(given, total.column);
+        if (!givenTotal) continue;
+        PartsSum parts;
+        for (const Part& part : total.parts)
+            parts.add(amountIn(given, part.column), amountOr0(coupon, part.column), part.sign);
+        *find(coupon, total.column) = db::Value(totalOf(*givenTotal, parts));
+    }
+}
+
+void saleInKopecks(NamedRow& sale, const std::vector<NamedRow>& coupons) {
+    std::vector<NamedRow> rounded = coupons;
+    for (NamedRow& coupon : rounded) couponInKopecks(coupon);
+    const NamedRow given = sale;
+    for (auto& [column, value] : sale) value = moneyInKopecks("SELL", column, value);
+    for (const SaleSum& sum : kSaleSums) {
+        if (sum.wholeRoubles) continue;
+        const std::optional<double> givenTotal = amountIn(given, sum.column);
+        if (!givenTotal) continue;
+        PartsSum parts;
+        for (std::size_t i = 0; i < coupons.size(); ++i)
+            for (std::string_view column : {sum.couponColumn, sum.paymentOrderColumn})
+                if (!column.empty())
+                    parts.add(amountIn(coupons[i], column), amountOr0(rounded[i], column));
+        *find(sale, sum.column) = db::Value(totalOf(*givenTotal, parts));
+    }
+}
+
+std::vector<std::pair<std::string_view, db::Value>> saleSumsOf(
+    const std::vector<NamedRow>& coupons) {
+    std::vector<std::pair<std::string_view, db::Value>> sums;
+    for (const SaleSum& sum : kSaleSums) {
+        PartsSum parts;
+        for (const NamedRow& coupon : coupons)
+            for (std::string_view column : {sum.couponColumn, sum.paymentOrderColumn})
+                if (!column.empty()) parts.add(amountIn(coupon, column), amountOr0(coupon, column));
+        db::Value value;
+        if (sum.wholeRoubles)
+            value = db::Value(static_cast<long long>(
+                rounding::toDecimals(parts.given, 0, rounding::Rule::HalfUp)));
+        else
+            value = db::Value(parts.counted ? amountOf(parts.rounded) : inKopecks(parts.given));
+        sums.emplace_back(sum.column, value);
+    }
+    return sums;
+}
+
+}  // namespace mvschema

@@ -1,0 +1,107 @@
+#pragma once
+// Which money columns of a sale and its coupons are totals of others, and
+// how a writer puts such a row in whole kopecks so that it still adds up.
+//
+// Rounding each column on its own breaks the sums: a fare of 1234.565 and
+// taxes of 100.005 make 1234.57 + 100.01 against a total of 1334.57, and two
+// coupons of 1000.005 make 2000.02 against a sale of 2000.01. So every
+// writer rounds the parts and derives each total from the rounded parts, in
+// whole kopecks held as integers (no 9876.540000000001 from adding doubles):
+//   coupon ITOGO      = PRICE + TAXRU + CKS + AGS + FUEL
+//   coupon ITOGP      = PRICEP + TAXRUP + CKSP + AGSP + FUELP
+//   coupon VSEGO      = ITOGO + ITOGP - COMMISION
+//   coupon VSEGOSPASS = ITOGO + ITOGP + the fees (IVU, BACKPAY, BRON with
+//                       their payment-order parts, FINE, SBORVPD, SBORVPDP)
+//   sale column       = the sum of that column over its coupons (IVU,
+//                       BACKPAY, BRON, FUEL and SBORVPD with their
+//                       payment-order parts; see kSaleSums)
+// A total given with its parts (a peer's row, a row stored long ago, a
+// workbook) is derived only where it was their sum to less than a kopeck:
+// then what tells it from the sum of the rounded parts is rounding alone. A
+// total that was an amount of its own (an imported sale's service fee kept
+// on the sale row alone, a net less a commission since changed), a total
+// with no part given (a sale whose coupons did not come) and one among
+// amounts beyond what a double counts in kopecks are rounded on their own,
+// so nothing a row says is lost.
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/value/value.h"
+
+namespace mvschema {
+
+// An amount in whole kopecks.
+using Kopecks = std::int64_t;
+
+// `amount` in whole kopecks, half away from zero (rounding.h). Throws
+// std::range_error for an amount that is no number or whose kopecks a
+// double cannot count exactly (beyond 2^53 kopecks).
+Kopecks kopecksOf(double amount);
+// The amount as it is written: kopecks / 100, the double "9876.54" reads as.
+double amountOf(Kopecks kopecks);
+
+// The total written beside `parts` (each rounded to kopecks): the sum of the
+// rounded parts when `total` is the sum of `parts` to the kopeck, otherwise
+// `total` rounded on its own. Throws as kopecksOf for any of them.
+Kopecks totalOfParts(double total, std::initializer_list<double> parts);
+
+// One row's columns by name, in any order; a NULL or missing column is no
+// amount.
+using NamedRow = std::vector<std::pair<std::string, db::Value>>;
+
+// A column of SELL and the coupon columns summed into it.
+struct SaleSum {
+    std::string_view column;
+    std::string_view couponColumn;
+    std::string_view paymentOrderColumn;  // added to it; empty when none
+    bool wholeRoubles;                    // TAXNDS: whole roubles in SELL
+};
+inline constexpr SaleSum kSaleSums[] = {
+    {"PRICE", "PRICE", "", false},
+    {"TAXRU", "TAXRU", "", false},
+    {"COMMISION", "COMMISION", "", false},
+    {"COMMISIONP", "COMMISIONP", "", false},
+    {"CKS", "CKS", "", false},
+    {"AGS", "AGS", "", false},
+    {"IVU", "IVU", "IVUP", false},
+    {"BACKPAY", "BACKPAY", "BACKPAYP", false},
+    {"TAXNDS", "TAXNDS", "", true},
+    {"BRON", "BRON", "BRONP", false},
+    {"FINE", "FINE", "", false},
+    {"ITOGO", "ITOGO", "", false},
+    {"VSEGO", "VSEGO", "", false},
+    {"SBORVPD", "SBORVPD", "SBORVPDP", false},
+    {"PRICEP", "PRICEP", "", false},
+    {"TAXRUP", "TAXRUP", "", false},
+    {"CKSP", "CKSP", "", false},
+    {"AGSP", "AGSP", "", false},
+    {"ITOGP", "ITOGP", "", false},
+    {"VSEGOSPASS", "VSEGOSPASS", "", false},
+    {"FUEL", "FUEL", "FUELP", false},
+};
+
+// The money columns of a CUPON row in whole kopecks, its totals derived from
+// its rounded parts as the rule above says.
+void couponInKopecks(NamedRow& coupon);
+
+// The money columns of a SELL row in whole kopecks beside its coupons as
+// given (before couponInKopecks): each column of kSaleSums the sum of its
+// rounded coupons as the rule above says; TAXNDS, an integer column, is
+// left alone.
+void saleInKopecks(NamedRow& sale, const std::vector<NamedRow>& coupons);
+
+// The sale's sums over `coupons`, each coupon amount taken in kopecks: the
+// value of each column of kSaleSums, kopecks as an amount (the doubles'
+// sum rounded where an amount is beyond what kopecks are counted in),
+// TAXNDS their sum in whole roubles half up. A sale without coupons gets 0
+// in each.
+std::vector<std::pair<std::string_view, db::Value>> saleSumsOf(
+    const std::vector<NamedRow>& coupons);
+
+}  // namespace mvschema

@@ -1,0 +1,139 @@
+// The one rule of a sale's amounts in kopecks: the parts rounded, the totals
+// derived from the rounded parts where they were their sum, exactly.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "schema/money_sums.h"
+
+namespace {
+
+using mvschema::NamedRow;
+
+double amount(const NamedRow& row, const std::string& column) {
+    for (const auto& [name, value] : row)
+        if (name == column) return value.toDouble();
+    ADD_FAILURE() << "no column " << column;
+    return 0;
+}
+
+bool isNull(const NamedRow& row, const std::string& column) {
+    for (const auto& [name, value] : row)
+        if (name == column) return value.isNull();
+    return true;
+}
+
+TEST(MoneySums, KopecksAreCountedExactlyAndWrittenAsTheirDecimalReads) {
+    // Adding the doubles leaves a residue; adding kopecks does not.
+    ASSERT_NE(8641.98 + 1234.56, 9876.54);
+    EXPECT_EQ(mvschema::amountOf(mvschema::kopecksOf(8641.98) + mvschema::kopecksOf(1234.56)),
+              9876.54);
+    EXPECT_EQ(mvschema::kopecksOf(1.005), 101);    // 1.00499999999999989 in binary
+    EXPECT_EQ(mvschema::kopecksOf(-1.005), -101);  // half away from zero
+    EXPECT_EQ(mvschema::kopecksOf(0.0049996), 1);
+    EXPECT_FALSE(std::signbit(mvschema::amountOf(mvschema::kopecksOf(-0.001))));
+    for (double beyond : {1e15, -1e15, std::numeric_limits<double>::infinity(),
+                          std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_THROW(mvschema::kopecksOf(beyond), std::range_error) << beyond;
+}
+
+TEST(MoneySums, ATotalOfItsPartsIsTheirRoundedSumAndAnAmountOfItsOwnStays) {
+    struct Case {
+        const char* what;
+        double total;
+        std::initializer_list<double> parts;
+        mvschema::Kopecks expected;
+    };
+    const Case cases[] = {
+        {"half kopecks in both parts", 1334.57, {1234.565, 100.005}, 133458},
+        {"a total rounded before, near the sum", 1334.574, {1234.565, 100.005}, 133458},
+        {"negative halves", -1334.57, {-1234.565, -100.005}, -133458},
+        {"whole kopecks as they are", 9876.54, {8641.98, 1234.56}, 987654},
+        {"a total a kopeck off is its own", 1334.56, {1234.565, 100.005}, 133456},
+        {"a total with a fee beside the parts", 1350, {1000, 200}, 135000},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mvschema::totalOfParts(c.total, c.parts), c.expected) << c.what;
+}
+
+TEST(MoneySums, ACouponsTotalsAreItsRoundedParts) {
+    NamedRow coupon = {{"PRICE", 1234.565},   {"TAXRU", 0.0},         {"CKS", 100.005},
+                       {"ITOGO", 1334.57},    {"PRICEP", 50.005},     {"ITOGP", 50.005},
+                       {"COMMISION", 37.035}, {"VSEGO", 1347.54},     {"IVU", 0.125},
+                       {"FINE", db::Value()}, {"VSEGOSPASS", 1384.7}, {"PERSENT", 3.125},
+                       {"TARIF_CODE", "Y"}};
+    mvschema::couponInKopecks(coupon);
+    EXPECT_EQ(amount(coupon, "PRICE"), 1234.57);
+    EXPECT_EQ(amount(coupon, "CKS"), 100.01);
+    EXPECT_EQ(amount(coupon, "ITOGO"), 1334.58);
+    EXPECT_EQ(amount(coupon, "ITOGP"), 50.01);
+    EXPECT_EQ(amount(coupon, "COMMISION"), 37.04);
+    EXPECT_EQ(amount(coupon, "VSEGO"), 1347.55);       // 1334.58 + 50.01 - 37.04
+    EXPECT_EQ(amount(coupon, "VSEGOSPASS"), 1384.72);  // 1334.58 + 50.01 + 0.13
+    EXPECT_EQ(amount(coupon, "PERSENT"), 3.125) << "no amount";
+    EXPECT_TRUE(isNull(coupon, "FINE"));
+
+    // A net that left out another commission than the one stored is its own.
+    NamedRow other = {
+        {"PRICE", 1000.005}, {"ITOGO", 1000.005}, {"COMMISION", 50}, {"VSEGO", 960.004}};
+    mvschema::couponInKopecks(other);
+    EXPECT_EQ(amount(other, "ITOGO"), 1000.01);
+    EXPECT_EQ(amount(other, "VSEGO"), 960.0);
+
+    // With no part given, or an amount beyond what kopecks are counted in,
+    // a total is rounded on its own, as every amount is.
+    NamedRow alone = {{"ITOGO", 0.0049996}, {"PRICE", db::Value()}};
+    mvschema::couponInKopecks(alone);
+    EXPECT_EQ(amount(alone, "ITOGO"), 0.01);
+    NamedRow huge = {{"PRICE", 1e20}, {"TAXRU", 0.005}, {"ITOGO", 1e20}};
+    mvschema::couponInKopecks(huge);
+    EXPECT_EQ(amount(huge, "ITOGO"), 1e20);
+    EXPECT_EQ(amount(huge, "TAXRU"), 0.01);
+}
+
+TEST(MoneySums, ASalesSumsAreItsRoundedCoupons) {
+    const std::vector<NamedRow> coupons = {
+        {{"PRICE", 1000.005},
+         {"ITOGO", 1000.005},
+         {"VSEGO", 1000.005},
+         {"IVU", 5.005},
+         {"IVUP", 1.005}},
+        {{"PRICE", 1000.005}, {"ITOGO", 1000.005}, {"VSEGO", 1000.005}, {"IVU", db::Value()}},
+    };
+    NamedRow sale = {{"PRICE", 2000.01}, {"ITOGO", 2000.01}, {"VSEGO", 2000.01}, {"IVU", 6.01},
+                     {"AGS", 150.005},   {"AFES", 0.125},    {"TAXNDS", 13},     {"CURS", 28.125}};
+    mvschema::saleInKopecks(sale, coupons);
+    EXPECT_EQ(amount(sale, "PRICE"), 2000.02);
+    EXPECT_EQ(amount(sale, "ITOGO"), 2000.02);
+    EXPECT_EQ(amount(sale, "VSEGO"), 2000.02);
+    EXPECT_EQ(amount(sale, "IVU"), 6.02) << "with the payment-order part";
+    EXPECT_EQ(amount(sale, "AGS"), 150.01) << "the fee on the sale row alone is its own";
+    EXPECT_EQ(amount(sale, "AFES"), 0.13);
+    EXPECT_EQ(sale[6].second.kind(), db::Value::Kind::Integer)
+        << "TAXNDS is whole roubles as it was";
+    EXPECT_EQ(amount(sale, "CURS"), 28.125) << "no amount";
+
+    // A sale whose coupons did not come keeps its own amounts.
+    NamedRow single = {{"PRICE", 2000.01}, {"COMMISIONP", 0.0049996}};
+    mvschema::saleInKopecks(single, {});
+    EXPECT_EQ(amount(single, "PRICE"), 2000.01);
+    EXPECT_EQ(amount(single, "COMMISIONP"), 0.01);
+
+    // What the recount writes into a sale: its coupons, each in kopecks.
+    for (const auto& [column, value] : mvschema::saleSumsOf(coupons)) {
+        if (column == "PRICE" || column == "ITOGO" || column == "VSEGO") {
+            EXPECT_EQ(value.toDouble(), 2000.02) << column;
+        } else if (column == "IVU") {
+            EXPECT_EQ(value.toDouble(), 6.02);
+        } else if (column == "TAXNDS") {
+            EXPECT_EQ(value.kind(), db::Value::Kind::Integer);
+        } else {
+            EXPECT_EQ(value.toDouble(), 0.0) << column;
+        }
+    }
+}
+
+}  // namespace
