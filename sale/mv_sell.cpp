@@ -165,7 +165,6 @@ void TfrmSell::FormActivate() {
         if (!dm.qryCupon.active()) dm.qryCupon.open();
         CheckBox1->setChecked(true);
         ui::showStatus("Ввод проданного билета");
-        openBlankStock();
     } catch (const std::exception& e) {
         mvlog::errorLog().writeLine("- ошибка открытия Sell " + std::string(e.what()));
         restoreMainMenu();
@@ -215,24 +214,6 @@ void TfrmSell::openDayTotals() {
     days.sql().add("Order by SellDate desc");
     days.open();
     lblNoDays->setVisible(days.isEmpty());
-}
-
-// Every blank for the checks of the numbers a cashier enters; a user with
-// the cashier role sees only the blanks he holds and those in the warehouse.
-void TfrmSell::openBlankStock() {
-    TdmMain& dm = *dmMain;
-    db::Query& stock = dm.qryBSOOrder;
-    stock.sql().clear();
-    stock.sql().add("select * ");
-    stock.sql().add("from BSOORDER o");
-    if (dm.IsCashier) {
-        // The text goes as written (no named parameters): the holder is "?".
-        stock.sql().add("where o.IDPERSON = ? or o.IDPERSON is null");
-        const bool hasPerson = dm.LoginUser && dm.LoginUser->hasPerson;
-        stock.setParam(0, hasPerson ? db::Value(static_cast<long long>(dm.LoginUser->personId))
-                                    : db::Value());
-    }
-    stock.open();
 }
 
 // ---------------------------------------------------------------- closing

@@ -268,7 +268,6 @@ private:
     void hideMainMenu();
     void restoreMainMenu();
     void openDayTotals();
-    void openBlankStock();
     void forgetWindow();
     bool entryPending() const;
 
