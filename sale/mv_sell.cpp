@@ -220,10 +220,18 @@ void TfrmSell::openDayTotals() {
 
 bool TfrmSell::entryPending() const { return dmMain->saleBeingEntered(); }
 
+std::string TfrmSell::droppedWithSale() {
+    const std::vector<std::string> written = dmMain->writtenForSaleElsewhere();
+    if (written.empty()) return {};
+    std::string text = "\nВместе с ней будет удалено добавленное при ее вводе: ";
+    for (size_t i = 0; i < written.size(); ++i) text += (i ? ", " : "") + written[i];
+    return text + ".";
+}
+
 void TfrmSell::closeEvent(QCloseEvent* event) {
     if (entryPending() &&
-        ui::showMessage("Продажа не сохранена. Закрыть окно без сохранения?", "Внимание!",
-                        ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes) {
+        ui::showMessage("Продажа не сохранена. Закрыть окно без сохранения?" + droppedWithSale(),
+                        "Внимание!", ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes) {
         event->ignore();
         return;
     }

@@ -270,6 +270,10 @@ private:
     void openDayTotals();
     void forgetWindow();
     bool entryPending() const;
+    // The rows of other tables written for the sale being entered, which
+    // dropping it undoes too, as a line for the box that drops it; empty
+    // when there are none.
+    static std::string droppedWithSale();
 
     // ---- amounts (mv_sell_amounts.cpp) -------------------------------------
     sale::CouponMoney couponMoney() const;
