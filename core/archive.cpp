@@ -5,6 +5,7 @@
 #include "core/mv_main.h"
 #include "platform/db/backup.h"
 #include "platform/db/query.h"
+#include "platform/db/savepoint.h"
 #include "platform/log/error_log.h"
 #include "platform/ui/services.h"
 
@@ -32,21 +33,21 @@ bool allowed(TdmMain& dm) {
     return false;
 }
 
-// Runs the deletion in the shared transaction; true when it was committed.
+// Runs the deletion in a step of the shared transaction, committed by the
+// data module's rule; a failure undoes the step alone, the other windows'
+// lists staying open. True when it was committed.
 bool deleteOldData(TdmMain& dm, const db::DateTime& firstKeptDay) {
-    db::Transaction& work = *dm.IBTransactionSell;
     std::string step;
     try {
-        work.ensureActive();
-        deleteDataBefore(work, firstKeptDay, [&](const std::string& text) {
+        db::Savepoint deletion(*dm.IBTransactionSell);
+        deleteDataBefore(*dm.IBTransactionSell, firstKeptDay, [&](const std::string& text) {
             step = text;
             ui::showStatus(text);
         });
         ui::showStatus("запись транзакции");
-        work.commit();
+        dm.commitStep(deletion);
         return true;
     } catch (const std::exception& e) {
-        if (work.active()) work.rollback();
         fail(step == kDeletingBlanks ? "сбой удаления Order " : "сбой удаления Sell ", e.what(),
              "Данные не удалены: база осталась как была.");
         return false;
@@ -95,9 +96,8 @@ void runArchive(TfrmMain& main) {
         return;
 
     ui::BusyCursor busy;
-    db::Transaction& work = *dm.IBTransactionSell;
     ui::showStatus("запись транзакции");
-    if (work.active()) work.commit();
+    dm.commitWork();
 
     ui::showStatus("Копируем базу");
     const db::ConnectionParams& params = dm.IBDatabase.connection().params();
@@ -105,12 +105,10 @@ void runArchive(TfrmMain& main) {
         db::backupDatabase(params, archiveCopyName(params.database));
     } catch (const std::exception& e) {
         fail("сбой копирования файла ", e.what(), "Копия базы не сделана, данные не удалены.");
-        work.ensureActive();
         main.OpenDirectories();
         return;
     }
     deleteOldData(dm, begin->dateOnly());
-    work.ensureActive();
     main.OpenDirectories();
 }
 

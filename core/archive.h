@@ -32,15 +32,17 @@ void deleteDataBefore(db::Transaction& transaction, const db::DateTime& firstKep
 // is not a date. Asks "Удалить данные ранее " + DateBegin (caption "Внимание",
 // Yes/No, question icon); any answer but Yes ends there. Then, under the
 // hourglass, each step in the status line: commits the shared transaction
-// ("запись транзакции"), so the copy holds this desk's work too; takes the
-// copy with the engine's backup ("Копируем базу", db::backupDatabase into
-// archiveCopyName); deletes the old data in the shared transaction
-// ("Удаляем продажи", "Удаляяем БСО", deleteDataBefore) and commits it.
-// When the copy fails nothing is deleted; when a deletion fails everything
-// is rolled back. Either failure is logged ("- сбой копирования файла ",
-// "- сбой удаления Sell ", "- сбой удаления Order ") and shown in a box
-// captioned "Ошибка". At the end the shared transaction runs again and the
-// directories are open (TfrmMain::OpenDirectories).
+// ("запись транзакции", TdmMain::commitWork, retaining it), so the copy
+// holds this desk's work too; takes the copy with the engine's backup
+// ("Копируем базу", db::backupDatabase into archiveCopyName); deletes the
+// old data in a step of the shared transaction ("Удаляем продажи",
+// "Удаляяем БСО", deleteDataBefore) and commits it (TdmMain::commitStep).
+// When the copy fails nothing is deleted; when a deletion or its commit
+// fails the step is undone whole. Either failure is logged ("- сбой
+// копирования файла ", "- сбой удаления Sell ", "- сбой удаления Order ")
+// and shown in a box captioned "Ошибка". The shared transaction goes on
+// throughout, the open windows' lists with it; at the end the directories
+// are open (TfrmMain::OpenDirectories).
 // Throws only what the user services, the rights check and the first commit
 // throw.
 void runArchive(TfrmMain& main);

@@ -136,6 +136,7 @@ void TdmMain::beginSaleEntry() {
     db::Transaction* work = IBTransactionSell.get();
     if (!work || saleEntryOpen() || !qrySell.editing() || db::Savepoint::openIn(*work)) return;
     m_saleEntry.reset();
+    m_writtenForSale.clear();
     m_saleEntry = std::make_unique<db::Savepoint>(*work);
 }
 
@@ -143,6 +144,15 @@ void TdmMain::dropSaleEntry() {
     if (!m_saleEntry) return;
     m_saleEntry->rollback();
     m_saleEntry.reset();
+    m_writtenForSale.clear();
+}
+
+void TdmMain::noteWrittenForSale(std::string what) {
+    if (saleEntryOpen()) m_writtenForSale.push_back(std::move(what));
+}
+
+std::vector<std::string> TdmMain::writtenForSaleElsewhere() const {
+    return saleEntryOpen() ? m_writtenForSale : std::vector<std::string>{};
 }
 
 bool TdmMain::isSaleDataset(const db::Dataset& dataset) const {

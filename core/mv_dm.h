@@ -377,6 +377,12 @@ public:
     void dropSaleEntry();
     // Something has been written for the sale being entered and not kept yet.
     bool saleEntryOpen() const;
+    // Notes `what` ("фирма «ООО Вектор»"), just written in another table for
+    // the sale being entered, when the sale's entry holds it: dropping the
+    // sale undoes it too, and the boxes that drop the sale say so.
+    void noteWrittenForSale(std::string what);
+    // What was so noted for the entry open now; empty when none is open.
+    std::vector<std::string> writtenForSaleElsewhere() const;
     // While it lives, rows the sale window posts in other tables for the sale
     // being entered (a firm it adds) belong to that sale's entry.
     class WritingForSale {
@@ -452,6 +458,7 @@ private:
     // The savepoint of the sale being entered; declared after the transaction,
     // so it goes first.
     std::unique_ptr<db::Savepoint> m_saleEntry;
+    std::vector<std::string> m_writtenForSale;  // noteWrittenForSale, for m_saleEntry
     bool m_writingForSale = false;
     std::string m_designPassword;  // [Database] Password, the design-time parameters' password
     bool m_makesMissingDatabase = false;  // [Database] Name names an embedded file

@@ -170,8 +170,10 @@ void TfrmBSOOrder::btnOKClick() {
     }
     dxDBGrid1->show();
     DBNavigator->show();
+    // A refused or failed receipt keeps what was typed, for the user to correct.
+    if (!ended) return;
     dxSpinEdit1->setValue(0);
-    if (ended) endProgram();
+    endProgram();
 }
 
 // True when the receipt is written and committed and the program is to end.
@@ -196,13 +198,14 @@ bool TfrmBSOOrder::receive() {
         if (!run) return false;
         if (state == db::DatasetState::Edit) stock.post();
         if (refuseOverlap(*run)) return false;
-        // A new row only carried the run's values: the run writes the blanks.
-        if (state == db::DatasetState::Insert) stock.cancel();
     }
     db::Savepoint savepoint(*dm.IBTransactionSell);
     if (run) writeRun(*run);
     cleanStoredNumbers();
     dm.commitStep(savepoint);
+    // A new row only carried the run's values, kept until the run held: the
+    // run wrote the blanks.
+    if (stock.state() == db::DatasetState::Insert) stock.cancel();
     return true;
 }
 

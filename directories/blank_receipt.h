@@ -51,7 +51,8 @@ public:
     // and series already in stock; otherwise writes one warehouse blank per
     // number, commits and ends the program through the main window's exit.
     // A failure is logged ("- сбой операции ввода БСО "), shown, and undoes
-    // the run. Always shows the grid again and sets the count to 0. Never throws.
+    // the run. Always shows the grid again; a refusal or failure keeps what
+    // was typed (the count, a new row's values). Never throws.
     void btnOKClick();
     void btnCancelClick();
     // The period-lock rule for cashiers.

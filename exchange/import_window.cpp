@@ -199,6 +199,9 @@ void TfrmImport::runImportPlan(const exchange::ImportPlan& plan) {
     exchange::ImportOptions options;
     options.allowOverwrite = dmMain->AllowOverwrite;
     options.mayChangeAccess = dmMain->LoginUser && exchange::userMayChangeAccess(transaction, dmMain->LoginUser->id);
+    // The day's step commits by the data module's rule; a failed day undoes
+    // the step alone, the other windows' lists staying open.
+    options.commitStep = [](db::Savepoint& day) { dmMain->commitStep(day); };
     ImportProgress progress(*this, !plan.directories);
     const exchange::ImportResult result = exchange::runImport(plan, transaction, exchange::kExportFolder,
                                                               Edit1->text().toStdString(), options, progress);

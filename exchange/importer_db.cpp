@@ -9,6 +9,7 @@
 #include "exchange/errors.h"
 #include "exchange/file_names.h"
 #include "exchange/value_text.h"
+#include "platform/db/savepoint.h"
 #include "platform/db/text_column.h"
 #include "schema/fixed_ids.h"
 #include "schema/money_columns.h"
@@ -72,15 +73,17 @@ bool isOperationalTable(std::string_view table) {
     return false;
 }
 
-// Marks `transaction` as the exchange import's: the period lock of the
-// database lets it overwrite closed sales and blanks (a peer's rows arrive
-// over rows this office exported, and the export closes what it sends).
-// The mark is a variable of this transaction alone, gone at its commit or
-// rollback; nothing else in the program sets it.
-void markAsExchangeImport(db::Transaction& transaction) {
-    db::Statement mark(
-        transaction,
-        "select rdb$set_context('USER_TRANSACTION', 'MV_EXCHANGE_IMPORT', '1') from rdb$database");
+// Marks `transaction` as the exchange import's (`on`) or takes the mark
+// away: while marked, the period lock of the database lets it overwrite
+// closed sales and blanks (a peer's rows arrive over rows this office
+// exported, and the export closes what it sends). The mark is a variable of
+// the transaction, which goes on after the import's step: the import takes
+// it away before it keeps or undoes its step. Nothing else in the program
+// sets it.
+void markAsExchangeImport(db::Transaction& transaction, bool on) {
+    db::Statement mark(transaction, std::string("select rdb$set_context('USER_TRANSACTION', "
+                                                "'MV_EXCHANGE_IMPORT', ") +
+                                        (on ? "'1'" : "null") + ") from rdb$database");
     mark.execute();
     mark.fetch();  // the function runs when its row is fetched
     mark.closeCursor();
@@ -471,18 +474,19 @@ public:
         ImportResult result;
         if (!findFiles(suffix, result)) return result;
         if (!checkAccess(result)) return result;
-        // What the user did before the import is kept, whatever becomes of it.
-        if (m_transaction.active()) m_transaction.commit();
-        m_transaction.start();
+        // The day is a step of the transaction: a failure undoes the day
+        // alone, the transaction and what was read in it going on.
+        db::Savepoint day(m_transaction);
         try {
-            markAsExchangeImport(m_transaction);
+            markAsExchangeImport(m_transaction, true);
             applyFiles(result);
-            m_transaction.commit();
+            markAsExchangeImport(m_transaction, false);
+            keep(day);
         } catch (const RecordFailure& e) {
-            fail(result, e.what(), e.key());
+            fail(result, day, e.what(), e.key());
             return result;
         } catch (const std::exception& e) {
-            fail(result, e.what(), m_key);
+            fail(result, day, e.what(), m_key);
             return result;
         }
         result.outcome = ImportResult::Outcome::Applied;
@@ -572,18 +576,30 @@ private:
         m_progress.finish();
     }
 
-    void fail(ImportResult& result, const std::string& why, const std::string& key) {
-        // A failed rollback leaves nothing to keep: the connection is gone.
-        try {
-            m_transaction.rollback();
-        } catch (const std::exception&) {
+    void keep(db::Savepoint& day) {
+        if (m_options.commitStep) {
+            m_options.commitStep(day);
+        } else {
+            day.commitRetaining();
         }
-        m_transaction.start();
+    }
+
+    void fail(ImportResult& result, db::Savepoint& day, const std::string& why, const std::string& key) {
         result.outcome = ImportResult::Outcome::Failed;
         result.added = result.overwritten = 0;
         result.applied.clear();
         result.message = std::string(kFailurePrefix) + why +
                          (m_plan.directories ? " ID=" + key : ", " + std::string(m_word) + ", ID = " + key);
+        try {
+            day.rollback();
+            markAsExchangeImport(m_transaction, false);
+        } catch (const std::exception& e) {
+            // The mark must not outlive the import: the transaction ends
+            // with it (over a lost connection the server has ended it).
+            result.message += "; отмена импорта: " + std::string(e.what());
+            if (m_transaction.active()) m_transaction.rollback();
+            m_transaction.start();
+        }
     }
 
     void archive(ImportResult& result) {

@@ -14,14 +14,15 @@
 // a document type or number gets 1 for each; a password in clear (from an
 // office on an old version) is stored as its salted hash.
 //
-// The day either applies whole or not at all: any failure rolls the
-// transaction back, and the files are moved to the archive folder only
-// after the commit.
+// The day either applies whole or not at all: it runs in a step (a
+// savepoint) of the transaction, any failure undoes that step alone, and the
+// files are moved to the archive folder only after the step is committed.
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -32,6 +33,7 @@
 #include "exchange/records.h"
 #include "platform/db/database.h"
 #include "schema/money_sums.h"
+#include "platform/db/savepoint.h"
 
 namespace exchange {
 
@@ -68,6 +70,10 @@ struct ImportOptions {
     // The user running the import may change users, roles and rights; when
     // not, a day whose files hold any such row is refused as a whole.
     bool mayChangeAccess = false;
+    // Commits the day's step for good (the program's commit rule); when
+    // empty the step commits the transaction itself, retaining it. Throws
+    // on a refused commit, which fails the day.
+    std::function<void(db::Savepoint&)> commitStep;
 };
 
 // Where an import tells its progress. progress() is called when a file
@@ -87,7 +93,7 @@ struct ImportResult {
     enum class Outcome {
         Applied,  // committed; the files are in the archive folder (see archiveFailures)
         Refused,  // nothing was done: an invalid day, ambiguous files, no right to the access tables
-        Failed,   // rolled back and started again; the files stay where they were
+        Failed,   // the day undone, the transaction going on; the files stay where they were
     };
     Outcome outcome = Outcome::Refused;
     // Refused: why. Failed: the failure line for Error.log.
@@ -110,20 +116,24 @@ std::filesystem::path archiveFolder(const std::filesystem::path& folder);
 // 1. refuses (nothing done) a suffix that is no day 1..31, a day with two
 //    files of one table that differ only in letter case, and, without
 //    options.mayChangeAccess, a day whose access tables' files hold rows;
-// 2. commits `transaction` (what the user did before) and starts it again;
+// 2. sets a savepoint in `transaction` (starting it when not active): the
+//    day's step;
 // 3. applies every record of every file found, in the plan's order (a
 //    missing file is skipped), reporting to `reporter`;
-// 4. commits, then moves each file read into archiveFolder(folder) (made
-//    when missing) under its own name, or with ".1", ".2" ... added when an
-//    earlier file holds that name.
+// 4. commits the step (options.commitStep), then moves each file read into
+//    archiveFolder(folder) (made when missing) under its own name, or with
+//    ".1", ".2" ... added when an earlier file holds that name.
 // Any failure in 3 or 4's commit (a record that cannot be read or is
-// short, a value its column refuses) rolls `transaction` back, starts it
-// again and gives Failed with the failure line:
+// short, a value its column refuses, a refused commit) undoes the step
+// alone, `transaction` going on as before it, and gives Failed with the
+// failure line:
 //   "- Ошибка импорта данных <why>, <word>, ID = <key>" (operational),
 //   "- Ошибка импорта данных <why> ID=<key>" (directories),
 // <why> naming the file, and <key> the key text of the record that failed.
-// Throws only db::Error from committing or starting `transaction` in 2, or
-// from starting it again after a failure.
+// Should the step not be undone, `transaction` is rolled back and started
+// again (the line then says so too).
+// Throws only db::Error from setting the step, or from ending and starting
+// `transaction` after a step that could not be undone.
 ImportResult runImport(const ImportPlan& plan, db::Transaction& transaction, const std::filesystem::path& folder,
                        std::string_view suffix, const ImportOptions& options, ImportReporter& reporter);
 

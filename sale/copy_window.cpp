@@ -167,10 +167,12 @@ void makeCopy(TdmMain& dm, const Source& source, int ordinal) {
     }
 }
 
+// The stock windows show the copies' blanks. A row another window holds
+// typed (a receipt not yet OK'd) is left as typed: a refresh would post it.
 void refreshStock(TdmMain& dm) {
     for (db::Query* d : {&dm.qryBSOOrder, &dm.qryBSOLog}) {
         try {
-            if (d->active()) d->refresh();
+            if (d->active() && !d->editing()) d->refresh();
         } catch (const std::exception& e) {
             mvlog::errorLog().writeFailure("сбой обновления списка БСО ", e.what());
         }

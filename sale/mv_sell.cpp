@@ -165,7 +165,6 @@ void TfrmSell::FormActivate() {
         if (!dm.qryCupon.active()) dm.qryCupon.open();
         CheckBox1->setChecked(true);
         ui::showStatus("Ввод проданного билета");
-        openBlankStock();
     } catch (const std::exception& e) {
         mvlog::errorLog().writeLine("- ошибка открытия Sell " + std::string(e.what()));
         restoreMainMenu();
@@ -217,32 +216,22 @@ void TfrmSell::openDayTotals() {
     lblNoDays->setVisible(days.isEmpty());
 }
 
-// Every blank for the checks of the numbers a cashier enters; a user with
-// the cashier role sees only the blanks he holds and those in the warehouse.
-void TfrmSell::openBlankStock() {
-    TdmMain& dm = *dmMain;
-    db::Query& stock = dm.qryBSOOrder;
-    stock.sql().clear();
-    stock.sql().add("select * ");
-    stock.sql().add("from BSOORDER o");
-    if (dm.IsCashier) {
-        // The text goes as written (no named parameters): the holder is "?".
-        stock.sql().add("where o.IDPERSON = ? or o.IDPERSON is null");
-        const bool hasPerson = dm.LoginUser && dm.LoginUser->hasPerson;
-        stock.setParam(0, hasPerson ? db::Value(static_cast<long long>(dm.LoginUser->personId))
-                                    : db::Value());
-    }
-    stock.open();
-}
-
 // ---------------------------------------------------------------- closing
 
 bool TfrmSell::entryPending() const { return dmMain->saleBeingEntered(); }
 
+std::string TfrmSell::droppedWithSale() {
+    const std::vector<std::string> written = dmMain->writtenForSaleElsewhere();
+    if (written.empty()) return {};
+    std::string text = "\nВместе с ней будет удалено добавленное при ее вводе: ";
+    for (size_t i = 0; i < written.size(); ++i) text += (i ? ", " : "") + written[i];
+    return text + ".";
+}
+
 void TfrmSell::closeEvent(QCloseEvent* event) {
     if (entryPending() &&
-        ui::showMessage("Продажа не сохранена. Закрыть окно без сохранения?", "Внимание!",
-                        ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes) {
+        ui::showMessage("Продажа не сохранена. Закрыть окно без сохранения?" + droppedWithSale(),
+                        "Внимание!", ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes) {
         event->ignore();
         return;
     }

@@ -268,9 +268,12 @@ private:
     void hideMainMenu();
     void restoreMainMenu();
     void openDayTotals();
-    void openBlankStock();
     void forgetWindow();
     bool entryPending() const;
+    // The rows of other tables written for the sale being entered, which
+    // dropping it undoes too, as a line for the box that drops it; empty
+    // when there are none.
+    static std::string droppedWithSale();
 
     // ---- amounts (mv_sell_amounts.cpp) -------------------------------------
     sale::CouponMoney couponMoney() const;

@@ -494,7 +494,14 @@ void TfrmSell::PageControlChange() {
 
 // Drops what is being entered: a new sale never stored leaves nothing
 // behind, a stored one being edited is as stored again, its parts too.
+// Rows of other tables written for the sale (a firm added meanwhile) go with
+// it: the cashier is asked first, the rows named.
 void TfrmSell::btnCancelClick() {
+    const std::string alsoDropped = droppedWithSale();
+    if (!alsoDropped.empty() &&
+        ui::showMessage("Отменить вводимую продажу?" + alsoDropped, "Внимание!", ui::Buttons::YesNo,
+                        ui::Icon::Question) != ui::Answer::Yes)
+        return;
     if (dmMain->qrySell.state() == db::DatasetState::Insert) {
         dropUnsavedSale();
     } else {
@@ -558,6 +565,7 @@ void TfrmSell::sbnSaveClick() {
         TdmMain::WritingForSale forSale(*dmMain);
         firms.post();
     }
+    dmMain->noteWrittenForSale("фирма «" + firms.fieldByName("FIRMNAME").asString() + "»");
     const db::Value firm = firms.fieldByName("IDFIRM").value();
     beginPassengerIfNone();
     db::Query& passenger = dmMain->qryPassenger;

@@ -115,6 +115,7 @@ TEST_F(ArchiveTest, TheCopyRestoresWithGbakWithTheOldDataAndTheLiveDatabaseKeeps
     command.execSql();
     services.scriptAnswers({ui::Answer::Yes});
     services.statusLines.clear();
+    dmMain->qryBSOLog.open();  // a list another window shows
 
     ASSERT_TRUE(click("N46"));
     EXPECT_TRUE(askedOnly());
@@ -126,6 +127,7 @@ TEST_F(ArchiveTest, TheCopyRestoresWithGbakWithTheOldDataAndTheLiveDatabaseKeeps
     EXPECT_EQ(services.statusLines.back(), "Открывается справочник Валидаторов");
     EXPECT_TRUE(dmMain->IBTransactionSell->active());
     EXPECT_TRUE(dmMain->qryAirCompany.active()) << "the directories are open again";
+    EXPECT_TRUE(dmMain->qryBSOLog.active()) << "the other windows' lists stay open";
 
     EXPECT_EQ(live(), kNewerOnly);
     Holdings copied = kEverything;
@@ -162,6 +164,7 @@ TEST_F(ArchiveTest, AFailedDeletionRollsEverythingBackAndIsLoggedAndShown) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(startArchive({"create exception E_KEEP 'не удалять'", c.trigger}));
         services.scriptAnswers({ui::Answer::Yes});
+        dmMain->qryBSOLog.open();  // a list another window shows
         ASSERT_TRUE(click("N46"));
         ASSERT_EQ(services.messages.size(), 2u);
         EXPECT_EQ(services.messages[1].caption, "Ошибка");
@@ -169,6 +172,7 @@ TEST_F(ArchiveTest, AFailedDeletionRollsEverythingBackAndIsLoggedAndShown) {
         EXPECT_EQ(live(), kEverything) << "the live data is untouched";
         EXPECT_EQ(restoredCopy(), kEverything) << "the copy was made before";
         EXPECT_TRUE(dmMain->IBTransactionSell->active());
+        EXPECT_TRUE(dmMain->qryBSOLog.active()) << "only the deletion's step was undone";
         EXPECT_EQ(services.busyDepth, 0);
         stop();
         services.messages.clear();

@@ -108,7 +108,7 @@ TEST_F(BlankStockTest, ReceiptIssueAndTransferTellEachBlanksStory) {
               std::string::npos)
         << lastMessage();
     EXPECT_EQ(valueInProgram("select count(*) from BSOORDER where IDBSO = 5"), "7");
-    EXPECT_EQ(receipt->dxSpinEdit1->value(), 0);
+    EXPECT_EQ(receipt->dxSpinEdit1->value(), 5) << "kept for the correction";
     EXPECT_TRUE(receipt->dxDBGrid1->isVisible());
     receipt->closeWindow();
     settle();
@@ -290,6 +290,7 @@ TEST_F(BlankStockTest, AnIncompleteReceiptIsRefusedAndTheProgramGoesOn) {
         EXPECT_NE(lastMessage().find(c.message), std::string::npos) << lastMessage();
         EXPECT_FALSE(core::terminationRequested());
         EXPECT_EQ(dmMain->qryBSOOrder.state(), db::DatasetState::Insert);  // kept for correction
+        EXPECT_EQ(receipt->dxSpinEdit1->value(), c.count);
         receipt->btnCancel->click();
     }
     EXPECT_EQ(valueInProgram("select count(*) from BSOORDER"), "3");

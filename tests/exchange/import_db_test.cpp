@@ -301,8 +301,8 @@ TEST_F(TradingOffices, APeersCorrectionOverwritesAClosedSaleAndBlank) {
     EXPECT_EQ(b.rows("select IDPERSON, CLOSED from BSOORDER where IDBSOORDER = 302"),
               (std::vector<Row>{{db::Value(13), db::Value(0)}}));
 
-    // The import's leave ended with its transaction: closed again, the rows
-    // refuse every other change.
+    // The import's leave ended with its step, the transaction going on:
+    // closed again, the rows refuse every other change made in it.
     b.exec("update SELL set CLOSED = 1 where IDSELL = 1017");
     b.exec("update BSOORDER set CLOSED = 1 where IDBSOORDER = 302");
     EXPECT_THAT(refusal(b, "update SELL set NOTES = 'local' where IDSELL = 1017"),

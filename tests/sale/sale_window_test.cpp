@@ -214,7 +214,10 @@ TEST_F(SaleWindowTest, AnEmptyDayListSaysThatADoubleClickStartsTheDay) {
     EXPECT_TRUE(w->DBNavigator->click(ui::DbNavigator::Button::Insert)) << "a sale can begin";
 }
 
-TEST_F(SaleWindowTest, TheBlankStockHoldsEveryBlankButACashierSeesOnlyHisAndTheWarehouses) {
+// The sale window checks blanks through statements of its own: the stock list
+// stays as the login gave it (a cashier's own blanks), never widened or
+// reopened by the sale window.
+TEST_F(SaleWindowTest, TheSaleWindowLeavesTheBlankStockAsTheLoginRestrictedIt) {
     // The fixture's blanks: 1 held by this cashier, 2 by another, 3 in the warehouse.
     auto blanks = [] {
         db::Query& stock = dmMain->qryBSOOrder;
@@ -225,11 +228,15 @@ TEST_F(SaleWindowTest, TheBlankStockHoldsEveryBlankButACashierSeesOnlyHisAndTheW
         return ids;
     };
     ASSERT_TRUE(startDesk());
-    ASSERT_NE(openSaleWindow(), nullptr);
-    EXPECT_EQ(blanks(), (std::vector<std::string>{"1", "3"}));
+    TfrmSell* w = openSaleWindow();
+    ASSERT_NE(w, nullptr);
+    openDay(*w);
+    EXPECT_EQ(blanks(), (std::vector<std::string>{"1"}));
     stop();
     ASSERT_TRUE(startDesk(core_test::kAdminLogin, core_test::kAdminPassword));
-    ASSERT_NE(openSaleWindow(), nullptr);
+    w = openSaleWindow();
+    ASSERT_NE(w, nullptr);
+    openDay(*w);
     EXPECT_EQ(blanks(), (std::vector<std::string>{"1", "2", "3"}));
 }
 
