@@ -80,12 +80,15 @@ namespace {
                     e.sqlCode(), e.gdsCode(), e.sql());
 }
 
-// The sale and its parts, the rows the sale window enters.
-std::array<const db::Query*, 5> saleRows(const TdmMain& dm) {
-    return {&dm.qrySell, &dm.qryCupon, &dm.qryPassenger, &dm.qryTrace, &dm.qryTaxes};
+}  // namespace
+
+std::array<db::Query*, 5> TdmMain::saleRows() {
+    return {&qrySell, &qryCupon, &qryPassenger, &qryTrace, &qryTaxes};
 }
 
-}  // namespace
+std::array<const db::Query*, 5> TdmMain::saleRows() const {
+    return {&qrySell, &qryCupon, &qryPassenger, &qryTrace, &qryTaxes};
+}
 
 void TdmMain::commitWork() {
     db::Transaction* work = IBTransactionSell.get();
@@ -108,7 +111,7 @@ void TdmMain::commitStep(db::Savepoint& step) {
 
 bool TdmMain::saleBeingEntered() const {
     if (saleEntryOpen() || qrySell.state() == db::DatasetState::Insert) return true;
-    for (const db::Query* d : saleRows(*this))
+    for (const db::Query* d : saleRows())
         if (d->editing() && d->modified()) return true;
     return false;
 }
@@ -157,7 +160,7 @@ std::vector<std::string> TdmMain::writtenForSaleElsewhere() const {
 
 bool TdmMain::isSaleDataset(const db::Dataset& dataset) const {
     if (m_writingForSale) return true;
-    for (const db::Query* d : saleRows(*this))
+    for (const db::Query* d : saleRows())
         if (d == &dataset) return true;
     return false;
 }

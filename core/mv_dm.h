@@ -10,6 +10,7 @@
 // sets dmMain; DataModuleCreate() then opens the error log, reads the
 // settings, connects and starts the transaction. The destructor resets dmMain.
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -261,6 +262,11 @@ public:
         CurrentPersonId = personId;
         CurrentPerson = name;
     }
+    // A new sale whose save met the lost link at its commit or after it, as
+    // the cashier knows it ("Продажа по БСО N"): the server may hold it or
+    // not. The reconnection question names it; the sale window, connected
+    // again, reads the database and tells which it is. "" when none.
+    std::string SaleInDoubt;
     int ExchangeMode = 0;       // mvschema::TExchangeMode of the exchange window
     bool IsCashier = false;     // the verified user has the cashier role
     bool LoginFailed = false;   // no user is verified
@@ -358,6 +364,10 @@ public:
     // half typed); a commit the database refuses is logged and thrown, the
     // step left open for its owner to undo. Throws db::Error or SaleBeingEntered.
     void commitStep(db::Savepoint& step);
+    // The sale and its parts (coupon, passenger, route, taxes), masters first:
+    // the rows the sale window enters.
+    std::array<db::Query*, 5> saleRows();
+    std::array<const db::Query*, 5> saleRows() const;
     // A sale is open for entry in the sale window: its entry has written
     // something, or it is new, or one of its rows holds typed changes.
     bool saleBeingEntered() const;

@@ -40,6 +40,18 @@ std::vector<db::DatasetPlace> openDatasets(const TdmMain& dm) {
     return places;
 }
 
+// What the loss did to the work: the server undid all that was not
+// committed, but a sale whose save met the loss at its commit may be stored.
+std::string lostWork(const TdmMain& dm) {
+    if (dm.SaleInDoubt.empty())
+        return "Несохраненная работа в базу не записана: сервер ее отменил. После подключения "
+               "введите ее снова.";
+    return dm.SaleInDoubt +
+           " сохранялась в этот момент: записана ли она в базу, программа проверит после "
+           "подключения и сообщит. Другая несохраненная работа в базу не записана: сервер ее "
+           "отменил.";
+}
+
 }  // namespace
 
 void TfrmMain::watchDatabaseLink() {
@@ -72,10 +84,9 @@ void TfrmMain::askToReconnect() {
     keepPlacesOfChildren();
     const std::vector<db::DatasetPlace> places = openDatasets(dm);
 
-    std::string text =
-        "Связь с базой данных потеряна. Несохраненная работа в базу не записана: сервер ее "
-        "отменил. После подключения введите ее снова.\n\nПодключиться к базе данных снова?" +
-        std::string(kEndOrRetry) + serverWords(reason);
+    std::string text = "Связь с базой данных потеряна. " + lostWork(dm) +
+                       "\n\nПодключиться к базе данных снова?" + std::string(kEndOrRetry) +
+                       serverWords(reason);
     while (ui::showMessage(text, "", ui::Buttons::YesNo, ui::Icon::Warning) == ui::Answer::Yes) {
         try {
             dm.reconnect();

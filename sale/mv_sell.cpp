@@ -23,6 +23,18 @@ namespace {
 // The top-level items an open sale window hides: all but "Помощь" (5) and "Выход" (6).
 constexpr int kHiddenItems[] = {0, 1, 2, 3, 4, 7, 8};
 
+// A read committed read of its own, which sees what the server holds now.
+bool saleStored(db::Connection& connection, const db::Value& saleId) {
+    db::Transaction read(connection, db::Isolation::ReadCommittedReadOnly);
+    db::Statement count(read, "select count(*) from SELL where IDSELL = ?");
+    count.setParam(0, saleId);
+    count.execute();
+    const bool stored = count.fetch() && count.getInt64(0) > 0;
+    count.closeCursor();
+    read.commit();
+    return stored;
+}
+
 }  // namespace
 
 TfrmSell::TfrmSell() : ui::ChildWindow("frmSell") {
@@ -191,6 +203,11 @@ void TfrmSell::returnToPlace() {
     // The blank the lost sale marked was unmarked with it by the server.
     m_markedBlank.reset();
     btnOK->setEnabled(false);
+    returnToDayAndSale();
+    if (m_saveInDoubt) tellSaveInDoubt();
+}
+
+void TfrmSell::returnToDayAndSale() {
     if (!m_place) return;
     const Place place = std::move(*m_place);
     m_place.reset();
@@ -198,7 +215,39 @@ void TfrmSell::returnToPlace() {
     if (!place.dayOpen) return;
     if (!dmMain->qrySell.active()) dxDBGrid1DblClick();
     place.sale.returnTo();
+    // Every part of the sale the window shows, whatever the loss left open:
+    // a save it met had closed some of them to read them again.
+    for (db::Query* rows : dmMain->saleRows())
+        if (!rows->active()) rows->open();
     place.coupon.returnTo();
+}
+
+void TfrmSell::noteSaveInDoubt(SaveInDoubt doubt, const std::string& blank) {
+    dmMain->SaleInDoubt = blank.empty() ? "Продажа" : "Продажа по БСО " + blank;
+    m_saveInDoubt = std::move(doubt);
+}
+
+// Whether the server kept the sale, read afresh: stored, it is shown and
+// journaled as any save that held; else the cashier enters it again. A read
+// that fails leaves the doubt for the next connection.
+void TfrmSell::tellSaveInDoubt() {
+    TdmMain& dm = *dmMain;
+    const std::string sale = dm.SaleInDoubt;
+    const bool stored = saleStored(dm.IBDatabase.connection(), m_saveInDoubt->keys.saleId);
+    const SaveInDoubt doubt = std::move(*m_saveInDoubt);
+    m_saveInDoubt.reset();
+    dm.SaleInDoubt.clear();
+    mvlog::errorLog().writeRaw(sale + (stored ? " записана" : " не записана") +
+                               " в базу до потери связи \n\r");
+    if (!stored) {
+        ui::showMessage(sale + " в базу не записана: сервер ее отменил. Введите ее снова.", "",
+                        ui::Buttons::Ok, ui::Icon::Warning);
+        return;
+    }
+    if (!doubt.journal.empty()) writeJournal(doubt.journal, doubt.sellDateText);
+    reloadSales(doubt.keys);
+    ui::showMessage(sale + " записана в базу: вводить ее снова не нужно.", "", ui::Buttons::Ok,
+                    ui::Icon::Information);
 }
 
 // The cashier's days in the working period, newest first. The period

@@ -16,6 +16,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,6 +78,12 @@ public:
     // the day list. A failure is logged; the grids are swapped all the same.
     // Never throws.
     void dxDBGrid1DblClick();
+
+    // A test's hand in the save, where it cuts the link: just before the
+    // save's commit, and right after it, before anything else of the save
+    // runs (a loss met there is a commit whose answer the loss took).
+    enum class SaveMoment { BeforeCommit, AfterCommit };
+    static inline std::function<void(SaveMoment)> onSaveMoment;
 
     // ---- components, named as the program's windows know them ------------
     QWidget* pnlButton;
@@ -245,6 +252,8 @@ protected:
     // it stood on, where they still exist; the sale being entered is gone
     // (the server undid it), so the window browses.
     void keepPlace() override;
+    // The sale's parts are opened whatever the loss left of them, and a save
+    // it met at its commit or after is found in the database and told.
     void returnToPlace() override;
     // Enter presses "OK", the window's default button.
     void keyPressEvent(QKeyEvent* event) override;
@@ -269,6 +278,7 @@ private:
     void restoreMainMenu();
     void openDayTotals();
     void forgetWindow();
+    void returnToDayAndSale();
     bool entryPending() const;
     // The rows of other tables written for the sale being entered, which
     // dropping it undoes too, as a line for the box that drops it; empty
@@ -302,14 +312,28 @@ private:
     void edBronNumberExit();
 
     // ---- saving (mv_sell_save.cpp) -----------------------------------------
-    struct SavedKeys;
+    // What the reload after a save looks for.
+    struct SavedKeys {
+        db::Value saleId;
+        db::Value person;
+        db::Value sellDate;
+        db::Value couponId;
+    };
     struct EntrySnapshot;
+    // A new sale whose save met the lost link at its commit or after it:
+    // what showing it and its journal line need, should the database hold it.
+    struct SaveInDoubt {
+        SavedKeys keys;
+        std::string journal;  // "" once written
+        std::string sellDateText;
+    };
     void btnOKClick();
     bool readyToSave();
     bool ownBlankAccepted();
     bool refundSignsAccepted();
-    bool saveAsOneStep(bool routeBranch, std::string& journal, std::string& sellDateText,
-                       SavedKeys& keys);
+    enum class SaveOutcome { Stored, Undone, InDoubt };
+    SaveOutcome saveAsOneStep(bool routeBranch, std::string& journal, std::string& sellDateText,
+                              SavedKeys& keys);
     void commitTypedText();
     void reportMissingEntry();
     bool entryComplete() const;
@@ -326,6 +350,8 @@ private:
     void writeJournal(const std::string& line, const std::string& sellDateText);
     void reloadSales(const SavedKeys& keys);
     static void daySalesStatement(db::SqlText& sql, const SavedKeys& keys);
+    void noteSaveInDoubt(SaveInDoubt doubt, const std::string& blank);
+    void tellSaveInDoubt();
 
     // ---- the entry road, layouts and navigation (mv_sell_entry.cpp) ------
     void openEntryDirectories();
@@ -445,4 +471,5 @@ private:
         db::DatasetPlace coupon;
     };
     std::optional<Place> m_place;
+    std::optional<SaveInDoubt> m_saveInDoubt;
 };

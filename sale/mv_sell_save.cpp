@@ -47,14 +47,6 @@ bool isCurrent(const db::Dataset& d, const char* key, const db::Value& value) {
 
 }  // namespace
 
-// What the reload after a save looks for.
-struct TfrmSell::SavedKeys {
-    db::Value saleId;
-    db::Value person;
-    db::Value sellDate;
-    db::Value couponId;
-};
-
 // The rows being entered when "OK" was pressed, to show them again after an
 // undo, and what the save changes of the window: the defaults of the next
 // sale and "Расчет", which it ticks to recount.
@@ -76,12 +68,20 @@ void TfrmSell::btnOKClick() {
     std::string journal;
     std::string sellDateText;
     SavedKeys keys;
-    if (!saveAsOneStep(routeBranch, journal, sellDateText, keys)) return;
+    // A new sale whose save met the lost link from its commit on may be
+    // stored: the database, connected again, tells.
+    const bool newSale = sale.state() == db::DatasetState::Insert;
+    const std::string blank = sale.fieldByName("BSONUMBER").asString();
+    const SaveOutcome outcome = saveAsOneStep(routeBranch, journal, sellDateText, keys);
+    if (outcome == SaveOutcome::InDoubt && newSale)
+        noteSaveInDoubt({keys, journal, sellDateText}, blank);
+    if (outcome != SaveOutcome::Stored) return;
     if (!routeBranch) writeJournal(journal, sellDateText);
     try {
         reloadSales(keys);
     } catch (const std::exception& e) {
         mvlog::errorLog().writeFailure("сбой сохранения Sell ", e.what());
+        if (newSale && dmMain->linkLost()) noteSaveInDoubt({keys, "", sellDateText}, blank);
         stopMessage("Продажа сохранена, но список продаж не обновлен:\n" + std::string(e.what()));
     }
 }
@@ -135,7 +135,9 @@ bool TfrmSell::ownBlankAccepted() {
 // typed. A commit the database refuses undoes the save like any other
 // failure: left in the shared transaction, the sale would be kept by the next
 // commit of any window, without its journal line, and "OK" again would find
-// it no longer being entered. False when it was undone (and reported).
+// it no longer being entered. Undone (and reported) when it failed; in doubt
+// when the failure was the link lost at the commit or right after it, which
+// the server may have carried out with only its answer lost.
 //
 // The commit retains the window's datasets. It writes each page the save
 // changed, one synchronous write apiece (a sale must outlive a power cut):
@@ -143,10 +145,11 @@ bool TfrmSell::ownBlankAccepted() {
 // of each index a key of theirs enters, the generators, the header and the
 // transaction's state. On a disk those writes, not the save's own work, are
 // most of what "OK" costs.
-bool TfrmSell::saveAsOneStep(bool routeBranch, std::string& journal, std::string& sellDateText,
-                             SavedKeys& keys) {
+TfrmSell::SaveOutcome TfrmSell::saveAsOneStep(bool routeBranch, std::string& journal,
+                                              std::string& sellDateText, SavedKeys& keys) {
     const EntrySnapshot before = captureEntry();
     m_salePostFailed = false;
+    bool committing = false;
     try {
         db::Savepoint step(*dmMain->IBTransactionSell);
         if (routeBranch) {
@@ -156,8 +159,12 @@ bool TfrmSell::saveAsOneStep(bool routeBranch, std::string& journal, std::string
             journal = saveSaleBranch();
         }
         keys = saveCouponAndTotals(routeBranch);
+        if (onSaveMoment) onSaveMoment(SaveMoment::BeforeCommit);
+        // Over a link known lost the commit fails before anything is sent.
+        committing = !dmMain->linkLost();
         step.commitRetaining();
-        return true;
+        if (onSaveMoment) onSaveMoment(SaveMoment::AfterCommit);
+        return SaveOutcome::Stored;
     } catch (const std::exception& e) {
         undoSave(before);
         ui::showStatus("");
@@ -165,7 +172,9 @@ bool TfrmSell::saveAsOneStep(bool routeBranch, std::string& journal, std::string
         // A failed post of the sale row has been reported by the data module.
         if (!m_salePostFailed)
             stopMessage("Продажа не сохранена, в базу ничего не записано:\n" + std::string(e.what()));
-        return false;
+        // A commit that met the lost link may have reached the server and
+        // lost only its answer.
+        return committing && dmMain->linkLost() ? SaveOutcome::InDoubt : SaveOutcome::Undone;
     }
 }
 

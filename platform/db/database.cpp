@@ -127,6 +127,13 @@ Error toError(const FbException& e, const std::string& sql = {},
     return Error(force.value_or(cat), message, sqlcode, gds, sql);
 }
 
+// The error names `code` anywhere among its lines.
+bool hasCode(const FbException& e, ISC_STATUS code) {
+    for (const intptr_t* p = e.getStatus()->getErrors(); p && *p != isc_arg_end; p += 2)
+        if (p[0] == isc_arg_gds && p[1] == code) return true;
+    return false;
+}
+
 bool isIdentifier(const std::string& s) {
     if (s.empty() || s.size() > 63) return false;
     if (!std::isalpha(static_cast<unsigned char>(s[0]))) return false;
@@ -859,8 +866,34 @@ void Statement::execute() {
             m_hasRow = !m_columns.empty();
         }
     } catch (const FbException& e) {
-        throw m_transaction.connection().failed(toError(e, m_sql));
+        throw failed(e);
     }
+}
+
+Error Statement::failed(const FbException& e) {
+    Error error = toError(e, m_sql);
+    if (hasCode(e, isc_dsql_cursor_open_err)) error = cursorLeftOpen(std::move(error));
+    return m_transaction.connection().failed(std::move(error));
+}
+
+// The server still holds open a cursor of the statement that this side
+// closed: the close travels with the next call, and on an attachment the
+// server has shut down it failed unseen, the server then answering the open
+// (or the first fetch the open travels with) with the cursor rather than
+// with the loss. The link itself tells: a lost
+// one is found here; over a live one the statement is let go and prepared
+// again at its next execute, which then starts clean.
+Error Statement::cursorLeftOpen(Error error) {
+    Connection& connection = m_transaction.connection();
+    auto* st = status();
+    try {
+        connection.attachment()->ping(st);
+    } catch (const FbException& e) {
+        Error pinged = connection.failed(toError(e, m_sql));
+        if (connection.lost()) return pinged;
+    }
+    release();
+    return error;
 }
 
 bool Statement::fetch() {
@@ -879,7 +912,8 @@ bool Statement::fetch() {
             return true;
         }
     } catch (const FbException& e) {
-        throw m_transaction.connection().failed(toError(e, m_sql));
+        // The cursor's open may travel with its first fetch.
+        throw failed(e);
     }
     closeCursor();
     return false;
@@ -896,8 +930,12 @@ void Statement::closeCursor() {
     auto* st = status();
     try {
         m_cursor->close(st);
-    } catch (const FbException&) {
-        // The transaction ended under the cursor; nothing is left to close.
+    } catch (const FbException& e) {
+        // The transaction ended under the cursor, or the link did: a loss is
+        // found here as at any call, or the client library, which still
+        // counts the cursor open, would refuse the statement's next one
+        // ("Attempt to reopen an open cursor") before anything told of it.
+        (void)m_transaction.connection().failed(toError(e, m_sql));
         m_cursor->release();
     }
     m_cursor = nullptr;

@@ -26,6 +26,7 @@ class ITransaction;
 class IStatement;
 class IResultSet;
 class IMessageMetadata;
+class FbException;
 }  // namespace Firebird
 
 namespace db {
@@ -247,6 +248,9 @@ private:
     void prepare();
     // Prepares the statement again when its connection attached anew since.
     void prepareForThisAttachment();
+    // The error to throw for a failed call of the statement.
+    Error failed(const Firebird::FbException& e);
+    Error cursorLeftOpen(Error error);
     void describeOutput();
     void release();
     void buildInput();

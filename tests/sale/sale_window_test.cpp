@@ -15,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <optional>
 #include <thread>
 
 #include "core/app_control.h"
@@ -656,6 +657,105 @@ TEST_F(SaleRestartServerTest, AfterARestartTheBlankIssueAndTransferWindowsWorkOn
     ASSERT_TRUE(services.messages.empty()) << allMessages();
     EXPECT_EQ(onServer("select IDPERSON from BSOORDER where NUMBER = '5551234567'"),
               (Rows{{std::to_string(kPetrov)}}));
+}
+
+// A desk whose attachment the server's administrator ends inside a save:
+// the server goes on, the desk's link is lost.
+class SaleLinkCutTest : public SaleServerTest {
+protected:
+    void TearDown() override {
+        TfrmSell::onSaveMoment = {};
+        SaleServerTest::TearDown();
+    }
+
+    // The next save's link cut at `moment`; found there by the save's next
+    // call, or (`foundByCommit`, before the commit) by the commit itself.
+    static void cutLinkAt(TfrmSell::SaveMoment moment, bool foundByCommit) {
+        TfrmSell::onSaveMoment = [=](TfrmSell::SaveMoment now) {
+            if (now != moment) return;
+            TfrmSell::onSaveMoment = {};
+            test_support::cutLink(dmMain->IBDatabase.connection());
+            if (!foundByCommit)
+                db::Statement(*dmMain->IBTransactionSell, "select 1 from RDB$DATABASE").execute();
+        };
+    }
+
+    static void expectSaleRowsOpen() {
+        for (const db::Query* rows : dmMain->saleRows()) EXPECT_TRUE(rows->active()) << rows->name();
+    }
+
+    std::string journal() { return fileText("Export/Sell_10.01.2010.txt"); }
+};
+
+// Whether the cut-off save reached the database, the cashier is told after
+// "Да" and never asked to enter a stored sale again; the window, its every
+// part open, stores the next sale.
+TEST_F(SaleLinkCutTest, ASaveTheLossMetIsToldStoredOrNotAndTheNextSaleIsStored) {
+    using Moment = TfrmSell::SaveMoment;
+    ASSERT_TRUE(startServerDesk(
+        {"5551234567", "5551234568", "5551234569", "5551234570", "5551234571", "5551234572"}));
+    TfrmSell* w = openSaleWindow();
+    ASSERT_NE(w, nullptr);
+    openDay(*w);
+    recordSale(*w, "5551234567");
+    ASSERT_TRUE(services.messages.empty()) << allMessages();
+
+    const struct {
+        const char* what;
+        std::optional<Moment> moment;  // none: cut before "OK" is pressed
+        bool foundByCommit;
+        const char* blank;
+        const char* told;  // after "Да"; nullptr: the question alone
+        const char* next;  // the sale the cashier enters then
+    } cases[] = {
+        {"the save's first statements meet the loss", std::nullopt, false, "5551234568", nullptr,
+         "5551234568"},
+        {"a statement of the save meets the loss", Moment::BeforeCommit, false, "5551234569",
+         nullptr, "5551234569"},
+        {"the commit meets it, sent or not", Moment::BeforeCommit, true, "5551234570",
+         "Продажа по БСО 5551234570 в базу не записана: сервер ее отменил. Введите ее снова.",
+         "5551234570"},
+        {"the commit held, its answer lost", Moment::AfterCommit, false, "5551234571",
+         "Продажа по БСО 5551234571 записана в базу: вводить ее снова не нужно.", "5551234572"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        services.messages.clear();
+        enterSale(*w, c.blank);
+        if (c.moment)
+            cutLinkAt(*c.moment, c.foundByCommit);
+        else
+            test_support::cutLink(dmMain->IBDatabase.connection());
+        click(w->btnOK);
+        // The question, then what the database says of the sale: no engine's box.
+        ASSERT_EQ(services.messages.size(), c.told ? 2u : 1u) << allMessages();
+        const std::string& asked = services.messages[0].text;
+        EXPECT_EQ(asked.rfind("Связь с базой данных потеряна. ", 0), 0u) << asked;
+        const std::string named = "Продажа по БСО " + std::string(c.blank) + " сохранялась";
+        EXPECT_EQ(asked.find(named) != std::string::npos, c.told != nullptr) << asked;
+        if (c.told) {
+            EXPECT_EQ(services.messages[1].text, c.told);
+        }
+        EXPECT_FALSE(dmMain->IBDatabase.connection().lost());
+        expectSaleRowsOpen();
+        const bool stored = c.next != std::string(c.blank);
+        EXPECT_EQ(onServer("select count(*) from SELL where BSONUMBER = '" + std::string(c.blank) + "'"),
+                  (Rows{{stored ? "1" : "0"}}));
+        if (stored) {
+            EXPECT_EQ(dmMain->qrySell.fieldByName("BSONUMBER").asString(), c.blank) << "shown";
+            EXPECT_NE(journal().find(c.blank), std::string::npos) << "journaled as a save that held";
+        }
+
+        services.messages.clear();
+        recordSale(*w, c.next);
+        ASSERT_TRUE(services.messages.empty()) << allMessages();
+        EXPECT_EQ(onServer("select count(*) from SELL where BSONUMBER = '" + std::string(c.next) + "'"),
+                  (Rows{{"1"}}));
+    }
+    EXPECT_EQ(onServer("select count(*) from SELL"), (Rows{{"6"}}));
+    EXPECT_EQ(onServer("select count(*) from CUPON"), (Rows{{"6"}}));
+    EXPECT_EQ(onServer("select count(*) from PASSENGER"), (Rows{{"6"}}))
+        << "each sale stored once, whatever the loss met";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -77,6 +78,51 @@ std::string serverRestartUnavailable() {
     if (::geteuid() != 0) return "stopping the test server needs root";
     if (!std::filesystem::exists(script())) return "no " + script();
     return {};
+}
+
+namespace {
+
+std::int64_t attachmentId(db::Connection& connection) {
+    db::Transaction t(connection, db::Isolation::ReadCommittedReadOnly);
+    db::Statement s(t, "select current_connection from rdb$database");
+    s.execute();
+    s.fetch();
+    const std::int64_t id = s.getInt64(0);
+    s.closeCursor();
+    t.commit();
+    return id;
+}
+
+bool attachmentThere(db::Connection& admin, std::int64_t id) {
+    // Each transaction reads the monitoring tables afresh.
+    db::Transaction t(admin, db::Isolation::ReadCommittedReadOnly);
+    db::Statement s(t, "select count(*) from MON$ATTACHMENTS where MON$ATTACHMENT_ID = ?");
+    s.setParam(0, db::Value(static_cast<long long>(id)));
+    s.execute();
+    s.fetch();
+    const bool there = s.getInt64(0) != 0;
+    s.closeCursor();
+    t.commit();
+    return there;
+}
+
+}  // namespace
+
+void cutLink(db::Connection& desk) {
+    const std::int64_t id = attachmentId(desk);
+    db::Connection admin(desk.params());
+    {
+        db::Transaction t(admin);
+        db::Statement cut(t, "delete from MON$ATTACHMENTS where MON$ATTACHMENT_ID = ?");
+        cut.setParam(0, db::Value(static_cast<long long>(id)));
+        cut.execute();
+        t.commit();
+    }
+    for (int i = 0; i < 200; ++i) {
+        if (!attachmentThere(admin, id)) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    throw std::runtime_error("the server kept the attachment it was told to end");
 }
 
 StoppedServer::StoppedServer() {

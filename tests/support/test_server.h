@@ -20,6 +20,13 @@ std::optional<db::ConnectionParams> testServerDatabase(const std::string& stem);
 // the script is run as root, as CI runs it.
 std::string serverRestartUnavailable();
 
+// Ends the attachment of `desk` as the server's administrator does, by its
+// row of MON$ATTACHMENTS deleted over a connection of its own, and waits
+// until the server has let it go: the desk's link is lost while the server
+// and every other desk go on. The desk's user must be the administrator.
+// Throws db::Error, or std::runtime_error when the attachment stays.
+void cutLink(db::Connection& desk);
+
 // The test server stopped for the lifetime of the guard: made, it stops the
 // server and waits until its port no longer answers; start() (or, whatever
 // happened, the destructor) starts it again and waits until it answers. Every

@@ -269,6 +269,45 @@ TEST_F(RowEditServerTest, APostMeetingAnotherDesksChangeSaysSoAndShowsTheRowAnew
     }
 }
 
+// The desk's attachment ended by the server's administrator while a select
+// of it stands open: whichever call meets the loss, the connection is lost
+// and says so, never a raw engine error of the cursor it could not close,
+// and over the new link the same statement opens its cursor again.
+TEST_F(ServerTest, AnAttachmentEndedUnderAnOpenCursorIsALostLinkAndTheCursorOpensAgain) {
+    Connection desk(params);
+    int heard = 0;
+    desk.setLostHandler([&] { ++heard; });
+    Transaction work(desk, db::Isolation::ReadCommitted);
+    Statement(work, "insert into T values (2, 5)").execute();
+    Statement list(work, "select ID from T order by ID");
+    const auto firstRow = [&] {
+        list.execute();
+        EXPECT_TRUE(list.fetch());
+        return list.getInt64(0);
+    };
+    ASSERT_EQ(firstRow(), 1);
+    ASSERT_TRUE(list.cursorOpen());
+
+    test_support::cutLink(desk);
+    for (int again = 0; again < 2; ++again) {
+        try {
+            // Closes the cursor the server has forgotten, then opens one.
+            list.execute();
+            list.fetch();
+            ADD_FAILURE() << "a select over an ended attachment ran";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.category(), Error::Category::Connection) << e.what();
+            EXPECT_EQ(std::string(e.what()).rfind("Связь с базой данных потеряна: ", 0), 0u) << e.what();
+        }
+        EXPECT_TRUE(desk.lost());
+    }
+    EXPECT_EQ(heard, 1);
+
+    desk.reconnect();
+    EXPECT_EQ(firstRow(), 1);
+    EXPECT_FALSE(list.fetch()) << "the insert the loss cut off is gone";
+}
+
 // One desk over a server that is stopped and started again between two
 // sales. Each test here stops the shared server: the suite's resource lock
 // keeps every other server test off it meanwhile.
