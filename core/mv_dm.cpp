@@ -6,6 +6,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "core/program.h"
 #include "platform/db/embedded_engine.h"
 #include "platform/db/savepoint.h"
 #include "platform/ui/application.h"
@@ -243,8 +244,7 @@ std::string TdmMain::programFilesHandBack() const {
     std::error_code ec;
     const std::filesystem::path here = std::filesystem::current_path(ec);
     if (ec) return "";
-    return db::handBackCommand({m_options.settingsFile.string(), (here / ErrorLogName).string(),
-                                (here / "Reports").string()});
+    return core::programFilesHandBack(here, m_options.settingsFile, ErrorLogName);
 }
 
 void TdmMain::connect() {
