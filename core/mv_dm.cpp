@@ -123,8 +123,10 @@ std::string TdmMain::saleBeingEnteredMessage() const {
         if (!blank.empty()) sale += " по БСО " + blank;
     }
     if (!CurrentPerson.empty()) sale += ", кассир " + CurrentPerson;
+    // A name ending in its initials ("Иванов И.И.") ends the sentence too.
+    if (sale.back() != '.') sale += '.';
     return "В окне «Продажа авиабилета» вводится " + sale +
-           ".\nСохраните ее кнопкой «OK» или отмените кнопкой «Отмена», затем повторите.";
+           "\nСохраните ее кнопкой «OK» или отмените кнопкой «Отмена», затем повторите.";
 }
 
 bool TdmMain::saleEnteredStops() const {
