@@ -6,6 +6,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "core/program.h"
 #include "platform/db/embedded_engine.h"
 #include "platform/db/savepoint.h"
 #include "platform/ui/application.h"
@@ -125,8 +126,10 @@ std::string TdmMain::saleBeingEnteredMessage() const {
         if (!blank.empty()) sale += " по БСО " + blank;
     }
     if (!CurrentPerson.empty()) sale += ", кассир " + CurrentPerson;
+    // A name ending in its initials ("Иванов И.И.") ends the sentence too.
+    if (sale.back() != '.') sale += '.';
     return "В окне «Продажа авиабилета» вводится " + sale +
-           ".\nСохраните ее кнопкой «OK» или отмените кнопкой «Отмена», затем повторите.";
+           "\nСохраните ее кнопкой «OK» или отмените кнопкой «Отмена», затем повторите.";
 }
 
 bool TdmMain::saleEnteredStops() const {
@@ -256,8 +259,7 @@ std::string TdmMain::programFilesHandBack() const {
     std::error_code ec;
     const std::filesystem::path here = std::filesystem::current_path(ec);
     if (ec) return "";
-    return db::handBackCommand({m_options.settingsFile.string(), (here / ErrorLogName).string(),
-                                (here / "Reports").string()});
+    return core::programFilesHandBack(here, m_options.settingsFile, ErrorLogName);
 }
 
 void TdmMain::connect() {

@@ -448,8 +448,8 @@ private:
 
     bool openErrorLog();
     // The administrator's command that hands the program's own files (its
-    // settings, Error.log, Reports) back to this user when a run as root
-    // left them root's ("" when they are his).
+    // folder, settings, Error.log, Reports) back to this user when a run as
+    // root left them root's ("" when they are his).
     std::string programFilesHandBack() const;
     void readPeriodAndConnectionSettings(const ini::IniFile& settings);
     void readDataSettings(const ini::IniFile& settings);

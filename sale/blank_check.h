@@ -59,7 +59,8 @@ enum class WarehouseRule { AnyCashier, NotTheCashiers };
 
 // The blank of type `blankType` numbered `number` (compared as text); when
 // the stock holds the number twice, the oldest row. NULL type: a blank of any
-// type. Throws db::Error.
+// type. Throws db::Error, a Conversion one (in Russian, before any statement)
+// for a number longer than the stock holds.
 std::optional<StockBlank> findBlank(db::Transaction& transaction, const db::Value& blankType,
                                     const std::string& number);
 // The same with the statement prepared once, in the cache's transaction.

@@ -3,6 +3,12 @@
 #   start: starts it (or finds it running) and prints the environment the
 #          tests read (eval it).
 #   stop:  ends it by its pid.
+#   client COMMAND...: runs COMMAND (the tests) as a client of the instance.
+#          The client library, and the embedded engine of a test process,
+#          write their log lines to the machine's /var/log/firebird too, and
+#          a process of root makes the log there root's when it is missing:
+#          run as root where mount namespaces are allowed, COMMAND sees the
+#          instance's log folder there instead.
 # The server is an instance of its own beside whatever Firebird the machine
 # runs: its own port (MORVEL_TEST_SERVER_PORT, default 3057) and, under
 # /var/tmp/morvel-fbserver-PORT, its own root folder (configuration), copy of
@@ -22,6 +28,7 @@ data_dir=$state_dir/data
 security_db=$state_dir/security3.fdb
 pidfile=$state_dir/server.pid
 log_dir=$state_dir/log
+log_file=$log_dir/firebird3.0.log
 server=/usr/sbin/firebird
 firebird_home=/usr/lib/x86_64-linux-gnu/firebird/3.0
 system_security_db=/var/lib/firebird/3.0/system/security3.fdb
@@ -104,6 +111,9 @@ start() {
     [ "${instance[0]}" = unshare ] ||
       echo "note: no mount namespace here; the test server logs to /var/log/firebird" >&2
     chmod 0700 "$lock_dir"
+    # The server's log, made here: a test process of root writing it first
+    # would make it root's, and the server could no longer write it.
+    touch "$log_file"
     make_root
     if [ ! -f "$security_db" ]; then
       cp "$system_security_db" "$security_db.new"
@@ -143,8 +153,19 @@ stop() {
   wait_until port_closed || { echo "port $port still answers" >&2; exit 1; }
 }
 
+client() {
+  if [ "${instance[0]}" = unshare ] && [ -d "$log_dir" ]; then
+    # The log belongs to the server's user, whoever writes it first.
+    [ -e "$log_file" ] ||
+      install -m 0660 -o "$(stat -c %u "$log_dir")" -g "$(stat -c %g "$log_dir")" /dev/null "$log_file"
+    exec unshare -m sh -c 'mount --bind "$0" /var/log/firebird && exec "$@"' "$log_dir" "$@"
+  fi
+  exec "$@"
+}
+
 case "${1:-}" in
   start) start ;;
   stop) stop ;;
-  *) echo "usage: $0 start|stop" >&2; exit 2 ;;
+  client) [ $# -ge 2 ] || { echo "usage: $0 client COMMAND..." >&2; exit 2; }; client "${@:2}" ;;
+  *) echo "usage: $0 start|stop|client COMMAND..." >&2; exit 2 ;;
 esac

@@ -26,4 +26,7 @@ cmake --build build-test -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build-test --output-on-failure -j "$jobs" --timeout 600
+# The tests' own Firebird log lines go to the test server's log folder
+# (as root), never to the machine's.
+bash scripts/firebird-server.sh client \
+  ctest --test-dir build-test --output-on-failure -j "$jobs" --timeout 600

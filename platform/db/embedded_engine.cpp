@@ -295,14 +295,17 @@ void prepareLockFolder(const std::string& folder, const std::string& database) {
     refuseUnopenableDatabase(database, st);
 }
 
-std::string handBackCommand(const std::vector<std::string>& files, std::optional<gid_t> group) {
+std::string handBackCommand(const std::vector<std::string>& files, std::optional<gid_t> group,
+                            bool recursive) {
     std::string list;
     for (const std::string& file : files)
         if (::faccessat(AT_FDCWD, file.c_str(), R_OK | W_OK, AT_EACCESS) != 0 && errno == EACCES)
             list += " " + file;
     if (list.empty()) return "";
-    if (group) return "sudo chgrp -R " + groupName(*group) + list + " && sudo chmod -R g+rwX" + list;
-    return "sudo chown -R " + chownName(::geteuid()) + ":" + groupName(::getegid()) + list;
+    const std::string r = recursive ? " -R" : "";
+    if (group)
+        return "sudo chgrp" + r + " " + groupName(*group) + list + " && sudo chmod" + r + " g+rwX" + list;
+    return "sudo chown" + r + " " + chownName(::geteuid()) + ":" + groupName(::getegid()) + list;
 }
 
 void clearInterruptedCall() { errno = 0; }

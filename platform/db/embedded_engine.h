@@ -76,9 +76,10 @@ void prepareRootFolder(const std::string& folder);
 // The administrator's command that gives those of `files` this user cannot
 // open for writing (files a program run as root made) back to the database's
 // users: to `group` (the group of the shared lock folder the administrator
-// made) when given, else to this user; "" when he can open them all.
+// made) when given, else to this user; "" when he can open them all. A
+// folder is handed back with all it holds unless `recursive` is false.
 std::string handBackCommand(const std::vector<std::string>& files,
-                            std::optional<gid_t> group = std::nullopt);
+                            std::optional<gid_t> group = std::nullopt, bool recursive = true);
 
 // Checks `folder` as the shared lock folder before `database` is opened,
 // making it 0700 when missing: private to the user who first runs a program.

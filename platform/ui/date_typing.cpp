@@ -20,6 +20,12 @@ bool isSeparator(QChar c) {
 // so a date typed here and one typed into a grid's cell agree.
 int fullYear(int twoDigits) { return twoDigits < 50 ? 2000 + twoDigits : 1900 + twoDigits; }
 
+bool isModifier(int key) {
+    return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
+           key == Qt::Key_AltGr || key == Qt::Key_Meta || key == Qt::Key_CapsLock ||
+           key == Qt::Key_NumLock;
+}
+
 }  // namespace
 
 std::optional<QDate> parseTypedDate(const QString& typed, const QDate& today) {
@@ -64,6 +70,7 @@ DateTyping::DateTyping(QDateTimeEdit* edit, std::function<bool()> mayType,
     // A date is taken only when the user is done, never half typed.
     m_edit->setKeyboardTracking(false);
     m_edit->installEventFilter(this);
+    m_edit->findChild<QLineEdit*>()->installEventFilter(this);  // its clicks
     watchCalendar();
 }
 
@@ -79,7 +86,13 @@ bool DateTyping::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    if (watched != m_edit) return false;
+    if (watched != m_edit) {
+        // A click in the text places the cursor or selects a part: typing
+        // then goes there.
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            m_entered = false;
+        return false;
+    }
     switch (event->type()) {
         case QEvent::FocusIn: {
             // Qt selects only the day on entry, so a date typed over it
@@ -88,8 +101,15 @@ bool DateTyping::eventFilter(QObject* watched, QEvent* event) {
             if (reason == Qt::MouseFocusReason || reason == Qt::PopupFocusReason) return false;
             static_cast<QObject*>(m_edit)->event(event);  // Qt's own entry first...
             m_edit->findChild<QLineEdit*>()->selectAll();  // ...then all of it selected
+            // On a real display Qt may select one part again after the entry
+            // (the year of a window opening on the control): the first
+            // typing replaces the whole text all the same.
+            m_entered = true;
             return true;
         }
+        case QEvent::FocusOut:
+            m_entered = false;
+            return false;
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
             if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && m_typed) {
@@ -103,11 +123,18 @@ bool DateTyping::eventFilter(QObject* watched, QEvent* event) {
             const QString typed = key->text();
             const bool editing = key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete ||
                                  (typed.size() == 1 && (typed[0].isDigit() || isSeparator(typed[0])));
-            if (!editing || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
+            if (!editing || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+                // The user moves or selects within the text (a modifier
+                // alone, as for a shifted digit, moves nothing).
+                if (!isModifier(key->key())) m_entered = false;
+                return false;
+            }
             if (m_edit->isReadOnly()) return true;
             if (!m_typed && m_mayType && !m_mayType()) return true;  // refused: nothing typed
             QLineEdit* line = m_edit->findChild<QLineEdit*>();
-            const bool startOver = !m_typed && (m_blank() || line->selectedText() == line->text());
+            const bool startOver =
+                !m_typed && (m_entered || m_blank() || line->selectedText() == line->text());
+            m_entered = false;
             m_typed = true;
             // Qt's date edit follows its text's cursor to step between the
             // day, month and year, and puts its date back over free text

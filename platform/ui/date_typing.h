@@ -40,7 +40,9 @@ std::string notADateMessage(const QString& text, const std::string& fieldName);
 //   free text and replaces what is selected (the whole text when it shows no
 //   date); `mayType` may refuse the typing (a field that cannot be written);
 // - entering the control other than by a click (Tab, a window opening on
-//   it) selects its whole text, so typing replaces the date;
+//   it) selects its whole text, and the first typing after such an entry
+//   replaces the whole date whatever Qt selected meanwhile (a click in the
+//   text, or a key that moves within it, leaves typing where the user put it);
 // - Enter takes the typing as the control's date;
 // - the drop-down calendar opens at the control's date, or at today's month
 //   when `blank` says the control shows no date.
@@ -66,6 +68,7 @@ private:
     std::function<void()> m_take;
     QObject* m_calendarPopup = nullptr;
     bool m_typed = false;
+    bool m_entered = false;  // entered other than by a click, nothing typed or moved since
 };
 
 }  // namespace ui

@@ -1,13 +1,19 @@
 // Start-up: the error log, the settings file, the connection and its
 // failures, the database made on first run.
 #include <gmock/gmock.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "core/app_control.h"
 #include "core/program.h"
@@ -278,6 +284,106 @@ TEST_F(StartupTest, APasswordSettingReplacesTheBuiltInOne) {
     ASSERT_TRUE(start());
     EXPECT_EQ(dmMain->IBDatabase.Params,
               (std::vector<std::string>{"user_name=SYSDBA", "password=Office-Secret"}));
+}
+
+// The process, while it lives, has the rights of an office's user with no
+// name on this machine (root plays him, and is root again after).
+class AsOfficeUser {
+public:
+    static constexpr uid_t kUser = 64021;
+    static constexpr gid_t kGroup = 64021;
+    AsOfficeUser() : m_groups(static_cast<size_t>(::getgroups(0, nullptr))) {
+        ::getgroups(static_cast<int>(m_groups.size()), m_groups.data());
+        const gid_t own = kGroup;
+        EXPECT_EQ(::setgroups(1, &own), 0);
+        EXPECT_EQ(::setegid(kGroup), 0);
+        EXPECT_EQ(::seteuid(kUser), 0);
+    }
+    ~AsOfficeUser() {
+        EXPECT_EQ(::seteuid(0), 0);
+        EXPECT_EQ(::setegid(0), 0);
+        EXPECT_EQ(::setgroups(m_groups.size(), m_groups.data()), 0);
+    }
+    AsOfficeUser(const AsOfficeUser&) = delete;
+    AsOfficeUser& operator=(const AsOfficeUser&) = delete;
+
+private:
+    std::vector<gid_t> m_groups;
+};
+
+// A first start as root leaves the program's files root's, and its folder
+// too when root made the folder: the user's program names the administrator's
+// command, and once it is run the user's program writes its settings and log
+// and makes Reports, where every report goes. A folder of root that holds
+// none of the program's files is no one's to hand over.
+TEST(ProgramFiles, WhatARunAsRootLeftIsHandedBackWithTheProgramsFolder) {
+    if (::geteuid() != 0) GTEST_SKIP() << "playing root and an office's user needs root (as CI runs)";
+    namespace fs = std::filesystem;
+    testing_support::TempDir dir;
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    const std::string owner = std::to_string(AsOfficeUser::kUser) + ":" +
+                              std::to_string(AsOfficeUser::kGroup);
+    enum class Whose { Roots, Users, None };  // None: not there
+    struct Case {
+        const char* name;
+        Whose folder, files, reports;
+        const char* command;  // "F" stands for the folder
+    };
+    const Case cases[] = {
+        {"root made the folder, no report yet", Whose::Roots, Whose::Roots, Whose::None,
+         "sudo chown OWNER F && sudo chown -R OWNER F/Morvel.ini F/Error.log"},
+        {"root made the folder and a report", Whose::Roots, Whose::Roots, Whose::Roots,
+         "sudo chown OWNER F && sudo chown -R OWNER F/Morvel.ini F/Error.log F/Reports"},
+        {"the folder is the user's", Whose::Users, Whose::Roots, Whose::Roots,
+         "sudo chown -R OWNER F/Morvel.ini F/Error.log F/Reports"},
+        {"nothing of root's", Whose::Users, Whose::Users, Whose::Users, ""},
+        {"a folder of root's without the program's files", Whose::Roots, Whose::None, Whose::None, ""},
+    };
+    int row = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = dir.path() / std::to_string(++row);
+        fs::create_directory(folder);
+        ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+        const auto make = [&](const fs::path& path, Whose whose, bool isFolder) {
+            if (whose == Whose::None) return;
+            if (isFolder) fs::create_directory(path);
+            else std::ofstream(path) << "";
+            if (whose == Whose::Users) {
+                ASSERT_EQ(::chown(path.c_str(), AsOfficeUser::kUser, AsOfficeUser::kGroup), 0);
+            }
+        };
+        make(folder, c.folder, true);
+        make(folder / "Morvel.ini", c.files, false);
+        make(folder / "Error.log", c.files, false);
+        make(folder / "Reports", c.reports, true);
+
+        std::string command;
+        {
+            AsOfficeUser user;
+            command = core::programFilesHandBack(folder, folder / "Morvel.ini", "Error.log");
+        }
+        std::string expected = c.command;
+        for (const auto& [mark, value] : {std::pair<std::string, std::string>{"OWNER", owner},
+                                          {"F", folder.string()}})
+            for (size_t at = 0; (at = expected.find(mark, at)) != std::string::npos; at += value.size())
+                expected.replace(at, mark.size(), value);
+        EXPECT_EQ(command, expected);
+        if (command.empty()) continue;
+        std::string asAdministrator = command;
+        for (size_t at; (at = asAdministrator.find("sudo ")) != std::string::npos;)
+            asAdministrator.erase(at, 5);
+        ASSERT_EQ(std::system(asAdministrator.c_str()), 0) << asAdministrator;
+
+        AsOfficeUser user;
+        EXPECT_TRUE(std::ofstream(folder / "Morvel.ini", std::ios::app).good());
+        EXPECT_TRUE(std::ofstream(folder / "Error.log", std::ios::app).good());
+        std::error_code ec;
+        fs::create_directory(folder / "Reports", ec);
+        EXPECT_FALSE(ec) << ec.message();
+        EXPECT_TRUE(std::ofstream(folder / "Reports" / "report.xlsx").good());
+    }
 }
 
 TEST(LoginStampText, DayMonthYearHourMinuteWithoutLeadingZeros) {

@@ -105,6 +105,10 @@ const BlankCase kBlankCases[] = {
     {"SoldOnAnotherSale", "5550000013", {}, {kSold}, false, Qt::red, false},
     {"UnknownAdded", "5550000099", {ui::Answer::Yes}, {kUnknown}, true, Qt::black, true},
     {"UnknownNotAdded", "555000009", {ui::Answer::No}, {kUnknown}, false, Qt::red, true},
+    // The sale's column takes 16 digits, the stock's 14: said before any statement runs.
+    {"LongerThanTheStockHolds", "5550000012345678", {},
+     {"Проверка не выполнена: Номер БСО 5550000012345678 длиннее 14 знаков"}, false, Qt::black,
+     false},
 };
 
 TEST_P(BlankNumberTest, IsCheckedAgainstTheStockAndARefusedBlankIsNeverSaved) {

@@ -27,7 +27,9 @@ namespace {
 using sale_test::Rows;
 using Nav = ui::DbNavigator::Button;
 
-constexpr const char* kRefusal = "В окне «Продажа авиабилета» вводится новая продажа по БСО 5551234561";
+// The cashier's name ends in a full stop, which ends the sentence too.
+constexpr const char* kRefusal =
+    "В окне «Продажа авиабилета» вводится новая продажа по БСО 5551234561, кассир Иванов И.И.\n";
 
 class SaleBeingEnteredTest : public sale_test::CompanionsTest {
 protected:

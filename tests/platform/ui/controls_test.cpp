@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <functional>
 
 #include "platform/ui/bound_controls.h"
@@ -252,10 +253,60 @@ TEST_F(ControlsTest, ADateTypedOverTheShownOneReplacesItAndTabMovesOn) {
     }
 }
 
+// Keys as the system sends them: to the window, which gives them to the
+// control that has the focus.
+void typeIntoWindow(QWidget& window, const char* text) {
+    for (const char* c = text; *c; ++c) {
+        QTest::keyClick(window.windowHandle(), *c);
+        QApplication::processEvents();  // between keys, as a person types
+    }
+}
+
+// Every way an office types one date, into a date picker (a report window's)
+// and a blank date edit (a blank window's), entered by Tab and left by Tab.
+TEST_F(ControlsTest, EveryWayOfTypingADateIsTakenOnTab) {
+    const char* typings[] = {"01.12.2026", "01.12.26", "01122026", "011226", "1.12.2026",
+                             "1.12.26", "01/12/2026"};
+    for (const char* typed : typings) {
+        SCOPED_TRACE(typed);
+        // As a report window opens on its date on a real display: entered,
+        // then only the year selected by Qt.
+        {
+            DateWindow w;
+            DateWindow::enter(w.picker);
+            w.picker->findChild<QLineEdit*>()->setSelection(6, 4);
+            typeIntoWindow(w.window, typed);
+            QTest::keyClick(w.window.windowHandle(), Qt::Key_Tab);
+            EXPECT_EQ(w.picker->value(), db::DateTime::date(2026, 12, 1)) << "on opening";
+        }
+        DateWindow w;
+        w.edit->setDate(w.edit->minimumDate());  // no date
+        QWindow* keys = w.window.windowHandle();
+        DateWindow::enter(w.picker);
+        QTest::keyClick(keys, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), w.edit);
+        typeIntoWindow(w.window, typed);
+        QTest::keyClick(keys, Qt::Key_Tab);
+        EXPECT_EQ(w.edit->date(), QDate(2026, 12, 1));
+        EXPECT_EQ(w.edit->text(), "01.12.2026");
+
+        QTest::keyClick(keys, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTest::keyClick(keys, Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(QApplication::focusWidget(), w.picker);
+        typeIntoWindow(w.window, typed);
+        QTest::keyClick(keys, Qt::Key_Tab);
+        EXPECT_EQ(w.picker->value(), db::DateTime::date(2026, 12, 1));
+        EXPECT_EQ(w.picker->text(), "01.12.2026");
+        EXPECT_TRUE(services.messages.empty());
+    }
+}
+
 TEST_F(ControlsTest, TypingOverAPartOfTheDateReplacesThatPart) {
     DateWindow w;
     DateWindow::enter(w.picker);
-    w.picker->findChild<QLineEdit*>()->setSelection(6, 4);  // the year, as a double click selects it
+    QLineEdit* line = w.picker->findChild<QLineEdit*>();
+    QTest::mouseDClick(line, Qt::LeftButton, {}, QPoint(line->width() - 12, line->height() / 2));
+    line->setSelection(6, 4);  // the year, as the double click on it selects it
     QTest::keyClicks(w.picker, "2025");
     QTest::keyClick(w.picker, Qt::Key_Return);
     EXPECT_EQ(w.picker->value(), db::DateTime::date(2025, 12, 15));
