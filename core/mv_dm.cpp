@@ -125,6 +125,9 @@ void TdmMain::settlePostStep() {
     if (step) step->release();
 }
 
+// Should even the rollback fail, the step's end takes the transaction back whole.
+void TdmMain::dropPostStep() { m_postStep.reset(); }
+
 void TdmMain::commitPost(db::Dataset& dataset) {
     std::unique_ptr<db::Savepoint> step = std::move(m_postStep);
     if (!step || !step->open()) {

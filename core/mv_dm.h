@@ -454,9 +454,14 @@ private:
     // once; commitPost() commits it, or undoes it when the commit is refused.
     void beginPostStep();
     void commitPost(db::Dataset& dataset);
-    // Ends the step of a post or delete whose statement failed, keeping
-    // nothing but what held, so it holds back no later commit or sale entry.
+    // Ends a step a post or delete left behind (its refresh failed after
+    // the statement held), keeping what it wrote, so it holds back no later
+    // commit or sale entry.
     void settlePostStep();
+    // Undoes the step of a post that failed: a failed statement wrote
+    // nothing, but the check before an edit's modify locked the row, and
+    // the other desks must not wait for this desk's next commit to write it.
+    void dropPostStep();
 
     Options m_options;
     // The savepoint of the sale being entered; declared after the transaction,

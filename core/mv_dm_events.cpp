@@ -31,7 +31,7 @@ void TdmMain::bindEvents() {
         dataset.setBeforeDelete(beforeWrite);
         dataset.setAfterPost([this](db::Dataset& d) { commitPost(d); });
         dataset.setAfterDelete([this](db::Dataset& d) { commitPost(d); });
-        dataset.setOnPostError([this](db::Dataset&, const db::Error&) { settlePostStep(); });
+        dataset.setOnPostError([this](db::Dataset&, const db::Error&) { dropPostStep(); });
     }
     qryTrace.setBeforeOpen([this](db::Dataset& d) { qryTraceBeforeOpen(d); });
     // The carriage type first: a point that changes it belongs to the sale
@@ -45,7 +45,7 @@ void TdmMain::bindEvents() {
     // and the delete is committed at once.
     qrySell.setBeforeDelete(inPostStep([this](db::Dataset&) { dropSaleEntry(); }));
     qrySell.setOnPostError([this](db::Dataset& d, const db::Error& e) {
-        settlePostStep();
+        dropPostStep();
         qrySellPostError(d, e);
     });
     qryBSOOrder.setBeforePost(inPostStep([this](db::Dataset& d) {

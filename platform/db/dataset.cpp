@@ -7,7 +7,6 @@
 #include "platform/db/data_source.h"
 #include "platform/db/database.h"
 #include "platform/db/name_rules.h"
-#include "platform/db/savepoint.h"
 #include "platform/db/update_sql.h"
 
 namespace db {
@@ -761,12 +760,12 @@ Error Dataset::rowChangedElsewhere(const Error& conflict) {
 // put back what this desk read over that desk's work. The row is read as
 // the database holds it now, and locked, so no commit can come between this
 // read and the modify; when it differs from the row the edit started from,
-// the edit is dropped and the row shows the new values. The read is a step
-// of its own: the lock on a row that is not posted goes with it, or the row
-// would stay locked against the other desks until this desk's next commit.
+// the edit is dropped and the row shows the new values. The lock taken for
+// a post so refused lasts until the transaction ends or the caller's step
+// around the post is rolled back (the data module's post step is): a step
+// of its own here would cost every post two more statements.
 void Dataset::requireRowAsEditBegan() {
     requireTransaction();
-    Savepoint read(*m_transaction);
     const std::optional<UpdateSql::RowValues> now = m_updateObject->readLocked(*this);
     // No refresh statement, or the row is gone: the modify meets that.
     const bool changed = now && std::any_of(now->begin(), now->end(), [this](const auto& column) {
@@ -774,11 +773,7 @@ void Dataset::requireRowAsEditBegan() {
         return slot >= 0 && static_cast<size_t>(slot) < m_oldRow.size() &&
                !sameValue(m_oldRow[static_cast<size_t>(slot)], column.second);
     });
-    if (!changed) {
-        read.release();
-        return;
-    }
-    read.rollback();
+    if (!changed) return;
     cancel();
     for (const auto& [f, v] : *now) storeFetched(*f, v);
     const auto row = static_cast<size_t>(m_current);

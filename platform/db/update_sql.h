@@ -52,8 +52,8 @@ public:
     // The current row of an edit as the database holds it now: the refresh
     // statement run with the values from before the edit (the key the row
     // was read by) and the row locked against other transactions' writes
-    // until this one ends, so nothing can be committed between this read
-    // and the post that follows it. A refresh statement the server cannot
+    // until this one ends (or a savepoint set before it is rolled back), so
+    // nothing can be committed between this read and the post that follows it. A refresh statement the server cannot
     // lock (a view, a join) is run as it is, and is not offered the lock
     // again. Nothing when there is no refresh statement or no such row.
     // Throws Error; a row another transaction holds ends in LockConflict

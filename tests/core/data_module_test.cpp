@@ -199,19 +199,20 @@ TEST_F(DataModuleTest, AnEditOverARowAnotherDeskChangedIsRefusedInEveryKindOfWin
         const char* row;        // the row as one text, read in the program
         const char* afterRefusal;
         const char* afterRetry;
+        bool lockLetGo;  // the row's lock goes with the refused post (outside a sale's entry)
     } cases[] = {
         {dm().qryCity, "IDCITY", 1, "CITYTYPE", "МВЛ",
          "update CITY set CITYNAME = 'Москва-2', CITYCODE = 'MOX' where IDCITY = 1", "CITYNAME", "Москва-2",
          "select CITYNAME || '|' || trim(CITYCODE) || '|' || CITYTYPE from CITY where IDCITY = 1",
-         "Москва-2|MOX|ВВЛ", "Москва-2|MOX|МВЛ"},
+         "Москва-2|MOX|ВВЛ", "Москва-2|MOX|МВЛ", true},
         {dm().qryInkassa, "IDINKASSA", 10, "CODE", "2",
          "update INKASSA set SUMMA = 750 where IDINKASSA = 10", "SUMMA", "750",
-         "select cast(SUMMA as integer) || '|' || CODE from INKASSA where IDINKASSA = 10", "750|1", "750|2"},
+         "select cast(SUMMA as integer) || '|' || CODE from INKASSA where IDINKASSA = 10", "750|1", "750|2", true},
         // Last: the sale's edit stays in its entry, uncommitted.
         {dm().qrySell, "IDSELL", 200, "NOTES", "моё",
          "update SELL set FIRM = 'Ромашка' where IDSELL = 200", "FIRM", "Ромашка",
          "select FIRM || '|' || coalesce(NOTES, '-') from SELL where IDSELL = 200", "Ромашка|-",
-         "Ромашка|моё"},
+         "Ромашка|моё", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rows.name());
@@ -232,6 +233,11 @@ TEST_F(DataModuleTest, AnEditOverARowAnotherDeskChangedIsRefusedInEveryKindOfWin
         EXPECT_EQ(c.rows.fieldByName(c.theirField).asString(), c.theirText);
         EXPECT_NE(c.rows.fieldByName(c.mine).asString(), c.myText);
         EXPECT_EQ(value(c.row), c.afterRefusal);
+        // The other desk writes the row again at once, without waiting for
+        // a lock the refused post took.
+        if (c.lockLetGo) {
+            EXPECT_NO_THROW(exec(c.theirs));
+        }
 
         c.rows.edit();
         c.rows.fieldByName(c.mine).setAsString(c.myText);

@@ -338,14 +338,6 @@ TEST_F(RowEditServerTest, APostOverARowAnotherDeskCommittedSinceTheEditBeganIsRe
         EXPECT_EQ(cities.fieldByName("CODE").asString(), "ABK");
         EXPECT_EQ(cities.fieldByName("KIND").asString(), "МВЛ");
         EXPECT_EQ(stored(other), "Абакан-2|ABK|МВЛ") << "their change kept";
-        // The refused post holds no lock on the row: the other desk writes
-        // at once, before this desk commits anything.
-        {
-            Transaction theirs(other);
-            EXPECT_NO_THROW(
-                Statement(theirs, "update CITY set NAME = 'Абакан-3' where ID = 1").execute());
-            theirs.rollback();
-        }
         work.commitRetaining();
         EXPECT_EQ(stored(other), "Абакан-2|ABK|МВЛ") << "nothing of the refused edit";
         cities.edit();
