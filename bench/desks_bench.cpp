@@ -4,8 +4,10 @@
 // its cashier holds, with the statements the sale window's "OK" runs: the
 // generator keys, the blank check and mark, in a step (savepoint) the
 // passenger, route point and coupon, the totals summed over the coupons, the
-// sale row with its totals and its re-read, and the commit retaining of the
-// step. The work transaction is a snapshot (`read_committed:0`, the server's
+// sale row with its totals and its re-read, the route branch's second post
+// of the sale row (an edit through a dataset: its re-read when the edit
+// begins, the check that no other desk changed the row since, the modify and
+// the refresh), and the commit retaining of the step. The work transaction is a snapshot (`read_committed:0`, the server's
 // default, which the program used before) or read committed
 // (`read_committed:1`, what it uses now), so one run gives the figures of both.
 //
@@ -34,7 +36,9 @@
 #include <vector>
 
 #include "platform/db/database.h"
+#include "platform/db/query.h"
 #include "platform/db/savepoint.h"
+#include "platform/db/update_sql.h"
 #include "sale/blank_check.h"
 #include "sale/sale_totals.h"
 #include "sale/statement_cache.h"
@@ -112,7 +116,16 @@ public:
         : m_connection(g_params), m_work(m_connection, isolation), m_statements(m_work),
           m_cashier(cashier) {
         m_work.start();
+        m_sale.sql().add("select IDSELL, PRICE, ITOGO, NOTES from SELL where IDSELL = :ID");
+        m_saleUpdate.modifySql().add(
+            "update SELL set PRICE = :PRICE, ITOGO = :ITOGO, NOTES = :NOTES where IDSELL = :OLD_IDSELL");
+        m_saleUpdate.refreshSql().add("select IDSELL, PRICE, ITOGO, NOTES from SELL where IDSELL = :IDSELL");
+        m_sale.setUpdateObject(&m_saleUpdate);
+        m_sale.setTransaction(&m_work);
     }
+    ~Desk() { m_sale.setTransaction(nullptr); }
+    Desk(const Desk&) = delete;
+    Desk& operator=(const Desk&) = delete;
 
     void saveSale(long long number) {
         const db::Value saleId = nextKey("GEN_SELL_ID");
@@ -142,6 +155,12 @@ public:
         reread.execute();
         if (!reread.fetch()) throw std::runtime_error("the sale is not there after its insert");
         reread.closeCursor();
+        m_sale.close();
+        m_sale.setParam("ID", saleId);
+        m_sale.open();
+        m_sale.edit();
+        m_sale.fieldByName("NOTES").setAsString("маршрут");
+        m_sale.post();
         step.commitRetaining();
     }
 
@@ -166,6 +185,8 @@ private:
     db::Transaction m_work;
     sale::StatementCache m_statements;
     int m_cashier;
+    db::UpdateSql m_saleUpdate;
+    db::Query m_sale;
 };
 
 double percentile(std::vector<double> values, double p) {

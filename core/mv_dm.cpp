@@ -74,12 +74,15 @@ const std::string& TdmMain::LogLine() const { return mvlog::errorLog().lastLine(
 
 namespace {
 
-// The commit of a step or of posted work failed: logged, and told as such.
-[[noreturn]] void throwCommitFailure(const db::Error& e) {
+// The commit of a step or of posted work failed: logged, and told in the
+// program's words first, the server's after them.
+[[noreturn]] void throwCommitFailure(const db::Error& e, const std::string& told) {
     mvlog::errorLog().writeFailure("сбой записи в базу ", e.what());
-    throw db::Error(e.category(), "Изменения не записаны в базу окончательно: " + e.message(),
-                    e.sqlCode(), e.gdsCode(), e.sql());
+    throw db::Error(e.category(), told + "\nСообщение сервера: " + e.message(), e.sqlCode(),
+                    e.gdsCode(), e.sql());
 }
+
+const char* const kNotWritten = "Изменения не записаны в базу: сервер отказался их сохранить.";
 
 }  // namespace
 
@@ -92,12 +95,13 @@ std::array<const db::Query*, 5> TdmMain::saleRows() const {
 }
 
 void TdmMain::commitWork() {
+    settlePostStep();
     db::Transaction* work = IBTransactionSell.get();
     if (!work || !work->active() || db::Savepoint::openIn(*work) || saleBeingEntered()) return;
     try {
         work->commitRetaining();
     } catch (const db::Error& e) {
-        throwCommitFailure(e);
+        throwCommitFailure(e, kNotWritten);
     }
 }
 
@@ -106,7 +110,50 @@ void TdmMain::commitStep(db::Savepoint& step) {
     try {
         step.commitRetaining();
     } catch (const db::Error& e) {
-        throwCommitFailure(e);
+        throwCommitFailure(e, kNotWritten);
+    }
+}
+
+// A commit refused after a post would leave the post in the transaction,
+// shown as written, for the next commit to store: the post gets a step of
+// its own whenever its commit follows at once (no step or sale entry holds
+// the work), set last, so a sale's entry begins before it.
+void TdmMain::beginPostStep() {
+    db::Transaction* work = IBTransactionSell.get();
+    if (!work || db::Savepoint::openIn(*work) || saleEntryOpen()) return;
+    m_postStep = std::make_unique<db::Savepoint>(*work);
+}
+
+void TdmMain::settlePostStep() {
+    const std::unique_ptr<db::Savepoint> step = std::move(m_postStep);
+    if (step) step->release();
+}
+
+// Should even the rollback fail, the step's end takes the transaction back whole.
+void TdmMain::dropPostStep() { m_postStep.reset(); }
+
+void TdmMain::commitPost(db::Dataset& dataset) {
+    std::unique_ptr<db::Savepoint> step = std::move(m_postStep);
+    if (!step || !step->open()) {
+        commitWork();
+        return;
+    }
+    if (saleBeingEntered()) {
+        step->release();  // the sale's OK keeps it, or its drop undoes it
+        return;
+    }
+    try {
+        step->commitRetaining();
+    } catch (const db::Error& e) {
+        // Undone; should even that fail, the transaction goes back whole.
+        step.reset();
+        try {
+            if (dataset.active()) dataset.refresh();
+        } catch (const db::Error& reread) {
+            mvlog::errorLog().writeFailure("сбой чтения записей " + dataset.name() + " ", reread.what());
+        }
+        throwCommitFailure(e, std::string(kNotWritten) +
+                                  " Показаны записи в том виде, в каком они хранятся в базе.");
     }
 }
 

@@ -351,7 +351,10 @@ public:
     //  - What a window posts or deletes is committed at once (commitWork), as
     //    a sale is at its OK, so other desks and programs see it and a crash
     //    keeps it; while a step is open or a sale is being entered the commit
-    //    waits for that step or sale to end. While something has been written
+    //    waits for that step or sale to end. A post or delete whose commit
+    //    the database refuses is undone (it runs in a step of its own), its
+    //    dataset shows the rows as stored, and the refusal is thrown: nothing
+    //    of it is left for a later commit to store. While something has been written
     //    for the sale being entered, another window's post is refused, since
     //    dropping the sale would undo it too.
     //  - Work that must be kept at a definite moment (a blank run, a copy, the
@@ -463,12 +466,25 @@ private:
 
     void refuseWhileSaleEntryOpen(const db::Dataset& dataset) const;
     bool isSaleDataset(const db::Dataset& dataset) const;
+    // The step a window's post or delete runs in, when its commit follows at
+    // once; commitPost() commits it, or undoes it when the commit is refused.
+    void beginPostStep();
+    void commitPost(db::Dataset& dataset);
+    // Ends a step a post or delete left behind (its refresh failed after
+    // the statement held), keeping what it wrote, so it holds back no later
+    // commit or sale entry.
+    void settlePostStep();
+    // Undoes the step of a post that failed: a failed statement wrote
+    // nothing, but the check before an edit's modify locked the row, and
+    // the other desks must not wait for this desk's next commit to write it.
+    void dropPostStep();
 
     Options m_options;
     // The savepoint of the sale being entered; declared after the transaction,
     // so it goes first.
     std::unique_ptr<db::Savepoint> m_saleEntry;
     std::vector<std::string> m_writtenForSale;  // noteWrittenForSale, for m_saleEntry
+    std::unique_ptr<db::Savepoint> m_postStep;  // of the post or delete under way
     bool m_writingForSale = false;
     std::string m_designPassword;  // [Database] Password, the design-time parameters' password
     bool m_makesMissingDatabase = false;  // [Database] Name names an embedded file

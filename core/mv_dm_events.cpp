@@ -8,41 +8,54 @@
 #include "schema/fixed_ids.h"
 
 void TdmMain::bindEvents() {
+    // Every write runs in its post step, set after the dataset's own
+    // preparations so that a sale's entry begins before it.
+    auto inPostStep = [this](db::Dataset::Handler before) {
+        return [this, before = std::move(before)](db::Dataset& d) {
+            settlePostStep();
+            before(d);
+            beginPostStep();
+        };
+    };
     for (const auto& entry : m_datasets) {
         db::Dataset& dataset = *entry.second;
         // What the sale writes joins its entry; another window waits for it.
-        auto beforeWrite = [this](db::Dataset& d) {
+        auto beforeWrite = inPostStep([this](db::Dataset& d) {
             if (isSaleDataset(d)) {
                 beginSaleEntry();
             } else {
                 refuseWhileSaleEntryOpen(d);
             }
-        };
+        });
         dataset.setBeforePost(beforeWrite);
         dataset.setBeforeDelete(beforeWrite);
-        dataset.setAfterPost([this](db::Dataset&) { commitWork(); });
-        dataset.setAfterDelete([this](db::Dataset&) { commitWork(); });
+        dataset.setAfterPost([this](db::Dataset& d) { commitPost(d); });
+        dataset.setAfterDelete([this](db::Dataset& d) { commitPost(d); });
+        dataset.setOnPostError([this](db::Dataset&, const db::Error&) { dropPostStep(); });
     }
     qryTrace.setBeforeOpen([this](db::Dataset& d) { qryTraceBeforeOpen(d); });
     // The carriage type first: a point that changes it belongs to the sale
     // being edited, and waits for the sale's OK.
     qryTrace.setAfterPost([this](db::Dataset& d) {
         qryTraceAfterPost(d);
-        commitWork();
+        commitPost(d);
     });
     qrySell.setBeforeInsert([this](db::Dataset& d) { qrySellBeforeInsert(d); });
     // Deleting a stored sale ends its editing: what the edit wrote is undone
     // and the delete is committed at once.
-    qrySell.setBeforeDelete([this](db::Dataset&) { dropSaleEntry(); });
-    qrySell.setOnPostError([this](db::Dataset& d, const db::Error& e) { qrySellPostError(d, e); });
-    qryBSOOrder.setBeforePost([this](db::Dataset& d) {
+    qrySell.setBeforeDelete(inPostStep([this](db::Dataset&) { dropSaleEntry(); }));
+    qrySell.setOnPostError([this](db::Dataset& d, const db::Error& e) {
+        dropPostStep();
+        qrySellPostError(d, e);
+    });
+    qryBSOOrder.setBeforePost(inPostStep([this](db::Dataset& d) {
         refuseWhileSaleEntryOpen(d);
         qryBSOOrderBeforePost(d);
-    });
-    qryTaxes.setBeforePost([this](db::Dataset& d) {
+    }));
+    qryTaxes.setBeforePost(inPostStep([this](db::Dataset& d) {
         qryTaxesBeforePost(d);
         beginSaleEntry();
-    });
+    }));
 }
 
 void TdmMain::qryTraceBeforeOpen(db::Dataset&) {

@@ -730,6 +730,17 @@ void Dataset::rereadCurrentRow() {
         m_observers.forEach([this, row](DatasetObserver& o) { o.rowChanged(*this, row); });
 }
 
+namespace {
+
+const char* const kChangedElsewhere =
+    "Запись изменена на другом рабочем месте. Ваше изменение не сохранено; "
+    "показаны новые значения, измените запись снова.";
+const char* const kBeingChangedElsewhere =
+    "Запись сейчас изменяется на другом рабочем месте. Ваше изменение не сохранено; "
+    "повторите его, когда там закончат.";
+
+}  // namespace
+
 // The post of an edited row met another desk's work on it: the engine's
 // words name a deadlock, which the user must not read, and are the same
 // whether that desk committed a change while the post waited or its work is
@@ -740,17 +751,39 @@ Error Dataset::rowChangedElsewhere(const Error& conflict) {
     const Row before = m_rows.values(static_cast<size_t>(m_current));
     rereadCurrentRow();
     const bool changed = before != m_rows.values(static_cast<size_t>(m_current));
-    const std::string text =
-        changed ? "Запись изменена на другом рабочем месте. Ваше изменение не сохранено; "
-                  "показаны новые значения, измените запись снова."
-                : "Запись сейчас изменяется на другом рабочем месте. Ваше изменение не сохранено; "
-                  "повторите его, когда там закончат.";
-    return Error(Error::Category::LockConflict, text, conflict.sqlCode(), conflict.gdsCode(),
-                 conflict.sql());
+    return Error(Error::Category::LockConflict, changed ? kChangedElsewhere : kBeingChangedElsewhere,
+                 conflict.sqlCode(), conflict.gdsCode(), conflict.sql());
+}
+
+// A modify statement writes every column as this desk holds it: posted over
+// a row another desk changed and committed since the edit began, it would
+// put back what this desk read over that desk's work. The row is read as
+// the database holds it now, and locked, so no commit can come between this
+// read and the modify; when it differs from the row the edit started from,
+// the edit is dropped and the row shows the new values. The lock taken for
+// a post so refused lasts until the transaction ends or the caller's step
+// around the post is rolled back (the data module's post step is): a step
+// of its own here would cost every post two more statements.
+void Dataset::requireRowAsEditBegan() {
+    requireTransaction();
+    const std::optional<UpdateSql::RowValues> now = m_updateObject->readLocked(*this);
+    // No refresh statement, or the row is gone: the modify meets that.
+    const bool changed = now && std::any_of(now->begin(), now->end(), [this](const auto& column) {
+        const int slot = column.first->m_slot;
+        return slot >= 0 && static_cast<size_t>(slot) < m_oldRow.size() &&
+               !sameValue(m_oldRow[static_cast<size_t>(slot)], column.second);
+    });
+    if (!changed) return;
+    cancel();
+    for (const auto& [f, v] : *now) storeFetched(*f, v);
+    const auto row = static_cast<size_t>(m_current);
+    m_observers.forEach([this, row](DatasetObserver& o) { o.rowChanged(*this, row); });
+    throw Error(Error::Category::LockConflict, kChangedElsewhere);
 }
 
 void Dataset::applyPost() {
     const bool inserting = m_state == DatasetState::Insert;
+    if (!inserting) requireRowAsEditBegan();
     m_updateObject->apply(inserting ? UpdateKind::Insert : UpdateKind::Modify, *this);
 }
 

@@ -295,6 +295,7 @@ private:
     void setState(DatasetState state);
     void applyPost();
     void rereadCurrentRow();
+    void requireRowAsEditBegan();
     Error rowChangedElsewhere(const Error& conflict);
     void afterRowsChanged();
     void notifyMoved();

@@ -12,6 +12,11 @@ const char* const kKindNames[] = {"изменения", "вставки", "уд�
 
 UpdateSql::UpdateSql() {
     for (int k = 0; k < 4; ++k) m_sql[k].setOnChange([this, k] { m_statements[k].reset(); });
+    m_sql[static_cast<int>(UpdateKind::Refresh)].setOnChange([this] {
+        m_statements[static_cast<int>(UpdateKind::Refresh)].reset();
+        m_lockStatement.reset();
+        m_lockRefused = false;
+    });
 }
 
 UpdateSql::~UpdateSql() = default;
@@ -29,9 +34,29 @@ Statement& UpdateSql::prepared(UpdateKind kind, Dataset& dataset) {
     return *m_statements[k];
 }
 
+// The lock form of the refresh statement. The server refuses it at prepare
+// for a view or a join; such a statement is then read as it is.
+Statement& UpdateSql::preparedLock(Dataset& dataset) {
+    Statement& plain = prepared(UpdateKind::Refresh, dataset);
+    if (m_lockRefused) return plain;
+    if (!m_lockStatement || &m_lockStatement->transaction() != &plain.transaction()) {
+        m_lockStatement.reset();
+        try {
+            m_lockStatement = std::make_unique<Statement>(
+                plain.transaction(), m_sql[static_cast<int>(UpdateKind::Refresh)].text() + "\nwith lock");
+        } catch (const Error& e) {
+            if (e.category() != Error::Category::Syntax) throw;
+            m_lockRefused = true;
+            return plain;
+        }
+    }
+    return *m_lockStatement;
+}
+
 // A parameter takes the field of its name, OLD_name the field's value from
 // before the edit, the builder's own value, or NULL when nothing matches.
-void UpdateSql::bind(Statement& statement, Dataset& dataset, const SqlText& text) {
+// With `oldValues` a plain name takes the value from before the edit too.
+void UpdateSql::bind(Statement& statement, Dataset& dataset, const SqlText& text, bool oldValues) {
     const auto& bound = text.boundValues();
     for (size_t i = 0; i < statement.paramCount(); ++i) {
         const std::string& name = statement.paramName(i);
@@ -44,7 +69,7 @@ void UpdateSql::bind(Statement& statement, Dataset& dataset, const SqlText& text
         } else if (name.rfind("OLD_", 0) == 0) {
             if (Field* f = dataset.findField(name.substr(4))) value = f->oldValue();
         } else if (Field* f = dataset.findField(name)) {
-            value = f->value();
+            value = oldValues ? f->oldValue() : f->value();
         }
         statement.setParam(i, value);
     }
@@ -61,16 +86,33 @@ bool UpdateSql::refreshRow(Dataset& dataset) {
     if (m_sql[static_cast<int>(UpdateKind::Refresh)].empty() || dataset.currentIndex() < 0) return false;
     Statement& statement = prepared(UpdateKind::Refresh, dataset);
     bind(statement, dataset, m_sql[static_cast<int>(UpdateKind::Refresh)]);
+    const std::optional<RowValues> values = readRow(statement, dataset);
+    if (!values) return false;
+    for (auto& [f, v] : *values) dataset.storeFetched(*f, v);
+    return true;
+}
+
+std::optional<UpdateSql::RowValues> UpdateSql::readLocked(Dataset& dataset) {
+    if (m_sql[static_cast<int>(UpdateKind::Refresh)].empty() || dataset.currentIndex() < 0)
+        return std::nullopt;
+    Statement& statement = preparedLock(dataset);
+    bind(statement, dataset, m_sql[static_cast<int>(UpdateKind::Refresh)], true);
+    return readRow(statement, dataset);
+}
+
+std::optional<UpdateSql::RowValues> UpdateSql::readRow(Statement& statement, Dataset& dataset) {
     statement.execute();
-    if (!statement.fetch()) return false;
-    std::vector<std::pair<Field*, Value>> values;
+    if (!statement.fetch()) {
+        statement.closeCursor();
+        return std::nullopt;
+    }
+    RowValues values;
     for (size_t c = 0; c < statement.columnCount(); ++c) {
         Field* f = dataset.findField(statement.column(c).name);
         if (f && !f->isLookup()) values.emplace_back(f, statement.value(c));
     }
     statement.closeCursor();
-    for (auto& [f, v] : values) dataset.storeFetched(*f, v);
-    return true;
+    return values;
 }
 
 }  // namespace db

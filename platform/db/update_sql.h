@@ -8,13 +8,17 @@
 // posted row so values the database computes become visible.
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/db/sql_builder.h"
 
 namespace db {
 
 class Dataset;
+class Field;
 class Statement;
 
 enum class UpdateKind { Modify = 0, Insert = 1, Delete = 2, Refresh = 3 };
@@ -43,12 +47,29 @@ public:
     // when there is no refresh statement or it returns no row.
     bool refreshRow(Dataset& dataset);
 
+    // The columns of the refresh statement, by the field of their name.
+    using RowValues = std::vector<std::pair<Field*, Value>>;
+    // The current row of an edit as the database holds it now: the refresh
+    // statement run with the values from before the edit (the key the row
+    // was read by) and the row locked against other transactions' writes
+    // until this one ends (or a savepoint set before it is rolled back), so
+    // nothing can be committed between this read and the post that follows it. A refresh statement the server cannot
+    // lock (a view, a join) is run as it is, and is not offered the lock
+    // again. Nothing when there is no refresh statement or no such row.
+    // Throws Error; a row another transaction holds ends in LockConflict
+    // once the lock wait runs out.
+    std::optional<RowValues> readLocked(Dataset& dataset);
+
 private:
     Statement& prepared(UpdateKind kind, Dataset& dataset);
-    void bind(Statement& statement, Dataset& dataset, const SqlText& text);
+    Statement& preparedLock(Dataset& dataset);
+    void bind(Statement& statement, Dataset& dataset, const SqlText& text, bool oldValues = false);
+    std::optional<RowValues> readRow(Statement& statement, Dataset& dataset);
 
     SqlText m_sql[4];
     std::unique_ptr<Statement> m_statements[4];
+    std::unique_ptr<Statement> m_lockStatement;
+    bool m_lockRefused = false;  // the server refused the refresh statement's lock form
 };
 
 }  // namespace db

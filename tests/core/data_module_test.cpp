@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 #include "core/mv_dm.h"
@@ -175,6 +176,163 @@ TEST_F(DataModuleTest, AFailedSalePostIsLoggedShownAndPassedOn) {
     EXPECT_EQ(services.messages[0].icon, ui::Icon::Error);
     EXPECT_EQ(sell.state(), db::DatasetState::Insert) << "the row waits with its values";
     sell.cancel();
+}
+
+// Another desk committed a change of a row after this desk's edit of it
+// began: whatever window edits it (a directory, a cash movement, a sale),
+// the post is refused in Russian, the other desk's values are kept and
+// shown, and the edit made again on them is stored.
+TEST_F(DataModuleTest, AnEditOverARowAnotherDeskChangedIsRefusedInEveryKindOfWindow) {
+    exec("insert into INKASSA (IDINKASSA, IDPERSON, INKASSADATE, SUMMA, CODE) "
+         "values (10, 100, '05.01.2010', 500, 1)");
+    addSale(200);
+    ASSERT_TRUE(start());
+    struct Case {
+        db::Dataset& rows;
+        const char* key;
+        int id;
+        const char* mine;       // the field this desk edits, and its new text
+        const char* myText;
+        const char* theirs;     // the other desk's committed change
+        const char* theirField;  // a field it changed, and its new text
+        const char* theirText;
+        const char* row;        // the row as one text, read in the program
+        const char* afterRefusal;
+        const char* afterRetry;
+        bool lockLetGo;  // the row's lock goes with the refused post (outside a sale's entry)
+    } cases[] = {
+        {dm().qryCity, "IDCITY", 1, "CITYTYPE", "МВЛ",
+         "update CITY set CITYNAME = 'Москва-2', CITYCODE = 'MOX' where IDCITY = 1", "CITYNAME", "Москва-2",
+         "select CITYNAME || '|' || trim(CITYCODE) || '|' || CITYTYPE from CITY where IDCITY = 1",
+         "Москва-2|MOX|ВВЛ", "Москва-2|MOX|МВЛ", true},
+        {dm().qryInkassa, "IDINKASSA", 10, "CODE", "2",
+         "update INKASSA set SUMMA = 750 where IDINKASSA = 10", "SUMMA", "750",
+         "select cast(SUMMA as integer) || '|' || CODE from INKASSA where IDINKASSA = 10", "750|1", "750|2", true},
+        // Last: the sale's edit stays in its entry, uncommitted.
+        {dm().qrySell, "IDSELL", 200, "NOTES", "моё",
+         "update SELL set FIRM = 'Ромашка' where IDSELL = 200", "FIRM", "Ромашка",
+         "select FIRM || '|' || coalesce(NOTES, '-') from SELL where IDSELL = 200", "Ромашка|-",
+         "Ромашка|моё", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows.name());
+        c.rows.open();
+        ASSERT_TRUE(c.rows.locate(c.key, db::Value(static_cast<long long>(c.id))));
+        c.rows.edit();
+        c.rows.fieldByName(c.mine).setAsString(c.myText);
+        exec(c.theirs);
+        try {
+            c.rows.post();
+            ADD_FAILURE() << "the post over the other desk's change holds";
+        } catch (const db::Error& e) {
+            EXPECT_EQ(e.category(), db::Error::Category::LockConflict);
+            EXPECT_EQ(std::string(e.what()).rfind("Запись изменена на другом рабочем месте.", 0), 0u)
+                << e.what();
+        }
+        EXPECT_EQ(c.rows.state(), db::DatasetState::Browse);
+        EXPECT_EQ(c.rows.fieldByName(c.theirField).asString(), c.theirText);
+        EXPECT_NE(c.rows.fieldByName(c.mine).asString(), c.myText);
+        EXPECT_EQ(value(c.row), c.afterRefusal);
+        // The other desk writes the row again at once, without waiting for
+        // a lock the refused post took.
+        if (c.lockLetGo) {
+            EXPECT_NO_THROW(exec(c.theirs));
+        }
+
+        c.rows.edit();
+        c.rows.fieldByName(c.mine).setAsString(c.myText);
+        EXPECT_NO_THROW(c.rows.post());
+        EXPECT_EQ(value(c.row), c.afterRetry);
+    }
+    dm().dropSaleEntry();
+}
+
+// A sale's rows written inside its entry are this desk's own: editing them
+// again before the OK is never taken for another desk's change.
+TEST_F(DataModuleTest, ASalesOwnRowsAreEditedAgainInsideItsEntry) {
+    addSale(200);
+    ASSERT_TRUE(start());
+    db::Query& sell = dm().qrySell;
+    sell.open();
+    ASSERT_TRUE(sell.locate("IDSELL", db::Value(200LL)));
+    for (const char* notes : {"первое", "второе", "третье"}) {
+        sell.edit();
+        sell.fieldByName("NOTES").setAsString(notes);
+        EXPECT_NO_THROW(sell.post()) << notes;
+    }
+    EXPECT_TRUE(dm().saleEntryOpen());
+    EXPECT_EQ(value("select NOTES from SELL where IDSELL = 200"), "третье");
+    dm().dropSaleEntry();
+    EXPECT_EQ(value("select coalesce(NOTES, '-') from SELL where IDSELL = 200"), "-");
+}
+
+// The database refuses the commit that follows a post or a delete (here a
+// rule checked at commit). The user is told in Russian, the server's words
+// last; the post is undone and the list shows the rows as stored; a later
+// commit of other work stores nothing of it.
+TEST_F(DataModuleTest, APostWhoseCommitIsRefusedIsUndoneAndToldInRussian) {
+    exec("create exception E_REFUSED 'refused at commit'");
+    exec("create trigger REFUSE_AT_COMMIT on transaction commit as begin "
+         "if (exists(select * from CITY where CITYNAME = 'Отказ') or "
+         "not exists(select * from CITY where IDCITY = 2)) then exception E_REFUSED; end");
+    ASSERT_TRUE(start());
+    db::Query& cities = dm().qryCity;
+    cities.open();
+    const auto city = [&](int id) {
+        return cities.locate("IDCITY", db::Value(static_cast<long long>(id)))
+                   ? cities.fieldByName("CITYNAME").asString()
+                   : std::string("<none>");
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+        int id;             // the city written
+        const char* shown;  // its name in the list afterwards
+    } cases[] = {
+        {"a new row",
+         [&] {
+             cities.append();
+             cities.fieldByName("IDCITY").setAsInteger(3);
+             cities.fieldByName("CITYNAME").setAsString("Отказ");
+             cities.post();
+         },
+         3, "<none>"},
+        {"an edit",
+         [&] {
+             ASSERT_TRUE(cities.locate("IDCITY", db::Value(1LL)));
+             cities.edit();
+             cities.fieldByName("CITYNAME").setAsString("Отказ");
+             cities.post();
+         },
+         1, "Москва"},
+        {"a delete",
+         [&] {
+             ASSERT_TRUE(cities.locate("IDCITY", db::Value(2LL)));
+             cities.deleteRecord();
+         },
+         2, "Париж"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.write();
+            ADD_FAILURE() << "the refused commit passes unseen";
+        } catch (const db::Error& e) {
+            const std::string told = e.what();
+            EXPECT_EQ(told.rfind("Изменения не записаны в базу", 0), 0u) << told;
+            EXPECT_NE(told.find("E_REFUSED"), std::string::npos) << told;
+        }
+        EXPECT_EQ(cities.state(), db::DatasetState::Browse);
+        EXPECT_EQ(city(c.id), c.shown);
+        EXPECT_NE(errorLog().find("сбой записи в базу"), std::string::npos);
+    }
+    // Unrelated work commits, and stores nothing of the refused posts.
+    ASSERT_TRUE(cities.locate("IDCITY", db::Value(1LL)));
+    cities.edit();
+    cities.fieldByName("CITYTYPE").setAsString("МВЛ");
+    cities.post();
+    EXPECT_EQ(query("select IDCITY, CITYNAME, CITYTYPE from CITY order by IDCITY"),
+              (Rows{{"1", "Москва", "МВЛ"}, {"2", "Париж", "МВЛ"}}));
 }
 
 TEST_F(DataModuleTest, TheTaxCodeXTIsWarnedAboutAndSavedAllTheSame) {

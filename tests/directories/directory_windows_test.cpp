@@ -440,5 +440,38 @@ TEST_F(DirectoryWindowTest, ACityAnotherDeskChangedIsEditedAsItNowStandsOrToldAs
     EXPECT_EQ(query(select), (Rows{{"Абакан-Ж", "МВЛ"}}));
 }
 
+// Another desk committed a new name and code of a city while this desk was
+// typing its type: the OK is refused with the box, the grid shows that
+// desk's name and code and the database keeps them; the type typed again is
+// stored on them. The OK never puts back the name and code this desk read.
+TEST_F(DirectoryWindowTest, AnOkOverACityAnotherDeskChangedMeanwhileIsRefusedAndShowsTheirValues) {
+    startShown(core_test::kAdminLogin, core_test::kAdminPassword,
+               {"insert into CITY (IDCITY, CITYNAME, CITYCODE, CITYTYPE) values (90, 'Абакан', 'ABA', 'ВВЛ')"});
+    directories::TfrmDirectory* cities = openDirectory("N12");
+    ASSERT_NE(cities, nullptr);
+    ui::DbGrid& grid = *cities->dxDBGrid1;
+    const int row = rowOf(grid, "CITYCODE", "ABA");
+    ASSERT_GE(row, 0);
+    const char* const select = "select CITYNAME, CITYCODE, CITYTYPE from CITY where IDCITY = 90";
+
+    typeInCell(grid, row, "CITYTYPE", "МВЛ");
+    exec("update CITY set CITYNAME = 'Абакан-2', CITYCODE = 'ABK' where IDCITY = 90");
+    cities->btnOK->click();
+    ASSERT_EQ(services.messages.size(), 1u);
+    const std::string& told = services.messages[0].text;
+    EXPECT_EQ(told.rfind("Запись изменена на другом рабочем месте.", 0), 0u) << told;
+    EXPECT_EQ(cities->dataset().state(), db::DatasetState::Browse);
+    EXPECT_EQ(grid.cellText(row, "CITYNAME"), "Абакан-2");
+    EXPECT_EQ(grid.cellText(row, "CITYCODE"), "ABK");
+    EXPECT_EQ(grid.cellText(row, "CITYTYPE"), "ВВЛ");
+    EXPECT_EQ(query(select), (Rows{{"Абакан-2", "ABK", "ВВЛ"}}));
+
+    services.messages.clear();
+    typeInCell(grid, row, "CITYTYPE", "МВЛ");
+    cities->btnOK->click();
+    EXPECT_TRUE(services.messages.empty());
+    EXPECT_EQ(query(select), (Rows{{"Абакан-2", "ABK", "МВЛ"}}));
+}
+
 }  // namespace
 }  // namespace directories_test

@@ -308,6 +308,86 @@ TEST_F(ServerTest, AnAttachmentEndedUnderAnOpenCursorIsALostLinkAndTheCursorOpen
     EXPECT_FALSE(list.fetch()) << "the insert the loss cut off is gone";
 }
 
+// Another desk changed and committed the row after this desk's edit began.
+// A modify writes every column as this desk read it, so the post is refused:
+// the other desk's name and code are kept and shown, and the edit made again
+// on them is stored. A row read through a view, which the server cannot lock
+// for the read, is guarded all the same.
+TEST_F(RowEditServerTest, APostOverARowAnotherDeskCommittedSinceTheEditBeganIsRefused) {
+    {
+        Connection c(params);
+        Transaction t(c);
+        Statement(t, "create table CITY (ID integer not null primary key, NAME varchar(20), "
+                     "CODE char(3), KIND varchar(3))")
+            .execute();
+        Statement(t, "create view VCITY as select ID, NAME, CODE, KIND from CITY").execute();
+        t.commit();
+        Statement(t, "insert into CITY values (1, 'Абакан', 'ABA', 'ВВЛ')").execute();
+        t.commit();
+    }
+    const auto stored = [this](Connection& c) {
+        Transaction t(c, db::Isolation::ReadCommittedReadOnly);
+        Statement s(t, "select NAME || '|' || CODE || '|' || KIND from CITY where ID = 1");
+        s.execute();
+        return s.fetch() ? s.getString(0) : std::string("<none>");
+    };
+    for (const char* source : {"CITY", "VCITY"}) {
+        SCOPED_TRACE(source);
+        Connection desk(params), other(params);
+        {
+            Transaction reset(other);
+            Statement(reset, "update CITY set NAME = 'Абакан', CODE = 'ABA', KIND = 'ВВЛ'").execute();
+            reset.commit();
+        }
+        Transaction work(desk, db::Isolation::ReadCommitted);
+        db::UpdateSql update;
+        db::Query cities;
+        cities.sql().add(std::string("select ID, NAME, CODE, KIND from ") + source);
+        update.modifySql().add("update CITY set NAME = :NAME, CODE = :CODE, KIND = :KIND where ID = :OLD_ID");
+        update.refreshSql().add(std::string("select ID, NAME, CODE, KIND from ") + source +
+                                " where ID = :ID");
+        cities.setUpdateObject(&update);
+        cities.setTransaction(&work);
+        cities.open();
+
+        // Nobody else wrote: the post stores.
+        cities.edit();
+        cities.fieldByName("KIND").setAsString("МВЛ");
+        cities.post();
+        work.commitRetaining();
+        EXPECT_EQ(stored(other), "Абакан|ABA|МВЛ");
+
+        cities.edit();
+        cities.fieldByName("KIND").setAsString("ВВЛ");
+        {
+            Transaction theirs(other);
+            Statement(theirs, "update CITY set NAME = 'Абакан-2', CODE = 'ABK' where ID = 1").execute();
+            theirs.commit();
+        }
+        try {
+            cities.post();
+            ADD_FAILURE() << "the post over the other desk's change holds";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.category(), Error::Category::LockConflict);
+            EXPECT_EQ(std::string(e.what()).rfind("Запись изменена на другом рабочем месте.", 0), 0u)
+                << e.what();
+        }
+        EXPECT_EQ(cities.state(), db::DatasetState::Browse);
+        EXPECT_EQ(cities.fieldByName("NAME").asString(), "Абакан-2");
+        EXPECT_EQ(cities.fieldByName("CODE").asString(), "ABK");
+        EXPECT_EQ(cities.fieldByName("KIND").asString(), "МВЛ");
+        EXPECT_EQ(stored(other), "Абакан-2|ABK|МВЛ") << "their change kept";
+        work.commitRetaining();
+        EXPECT_EQ(stored(other), "Абакан-2|ABK|МВЛ") << "nothing of the refused edit";
+        cities.edit();
+        cities.fieldByName("KIND").setAsString("ВВЛ");
+        cities.post();
+        work.commit();
+        EXPECT_EQ(stored(other), "Абакан-2|ABK|ВВЛ") << "the edit made again on their values";
+        cities.setTransaction(nullptr);
+    }
+}
+
 // One desk over a server that is stopped and started again between two
 // sales. Each test here stops the shared server: the suite's resource lock
 // keeps every other server test off it meanwhile.
