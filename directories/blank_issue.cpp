@@ -217,13 +217,10 @@ void TfrmBSOOrderMove::showStockAgain(std::int64_t chosen, std::int64_t cashier,
 }
 
 std::string TfrmBSOOrderMove::takenText(const directories::BlankTaken& taken) {
-    const std::string blank = "БСО " + directories::blankName(*dmMain, taken.blank());
-    if (taken.busy())
-        return blank + " сейчас передается на другом рабочем месте. Передача не выполнена, "
-                       "ничего не записано; повторите, когда там закончат.";
-    return blank + " уже выдан другому кассиру или продан на другом рабочем месте. "
-                   "Передача не выполнена, ничего не записано; список обновлен, проверьте его "
-                   "и повторите.";
+    if (taken.busy()) return directories::blankUnderWayText(*dmMain, taken.blank());
+    return "БСО " + directories::blankName(*dmMain, taken.blank()) +
+           " уже выдан другому кассиру или продан на другом рабочем месте. Передача не "
+           "выполнена, ничего не записано; список обновлен, проверьте его и повторите.";
 }
 
 bool TfrmBSOOrderMove::chosenBlankIsFree(std::int64_t blankId) {

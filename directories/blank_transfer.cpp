@@ -214,10 +214,8 @@ std::optional<directories::BlankAsRead> TfrmBSOOrderMoveTo::readGiver(std::int64
 std::string TfrmBSOOrderMoveTo::takenText(const directories::BlankTaken& taken,
                                           const std::vector<RunBlank>& run) {
     TdmMain& dm = *dmMain;
+    if (taken.busy()) return directories::blankUnderWayText(dm, taken.blank());
     const std::string blank = "БСО " + directories::blankName(dm, taken.blank());
-    if (taken.busy())
-        return blank + " сейчас передается на другом рабочем месте. Передача не выполнена, "
-                       "ничего не записано; повторите, когда там закончат.";
     std::int64_t giver = mvschema::fpStock;
     for (const RunBlank& b : run)
         if (b.id == taken.blank()) giver = b.read.holder;

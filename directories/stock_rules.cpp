@@ -133,6 +133,12 @@ std::string blankName(TdmMain& dm, std::int64_t blankId) {
     return name;
 }
 
+std::string blankUnderWayText(TdmMain& dm, std::int64_t blankId) {
+    return "БСО " + blankName(dm, blankId) +
+           " сейчас передается на другом рабочем месте. Передача не выполнена, ничего не "
+           "записано; повторите, когда там закончат.";
+}
+
 void openCustodyRow(TdmMain& dm, std::int64_t blankId, std::int64_t person,
                     const db::DateTime& taken) {
     db::Query& log = dm.qryBSOLog;

@@ -79,6 +79,10 @@ void closeCustody(TdmMain& dm, std::int64_t blankId, std::int64_t giver, const d
 // The blank as the user knows it, "<series> <number>", for messages.
 std::string blankName(TdmMain& dm, std::int64_t blankId);
 
+// The refusal of a run whose blank another desk's open work still holds,
+// the same for the issue and the transfer.
+std::string blankUnderWayText(TdmMain& dm, std::int64_t blankId);
+
 // A new custody row through qryBSOLog: the blank, its holder, taken on `taken`.
 // Throws db::Error.
 void openCustodyRow(TdmMain& dm, std::int64_t blankId, std::int64_t person,
