@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 #include <system_error>
+#include <unistd.h>
 
 #include "core/program.h"
 #include "platform/db/embedded_engine.h"
@@ -244,6 +245,11 @@ bool TdmMain::DataModuleCreate() {
         bool& flag;
         ~Done() { flag = false; }
     } done{m_starting};
+    // Root is refused an office user's database before anything is written:
+    // an Error.log or settings file root made in the user's folder would meet
+    // the user's next start with a second refusal and a second remedy.
+    if (const std::string refusal = refusalOfRoot(); !refusal.empty())
+        return fail("сбой открытия базы данных ", refusal);
     openErrorLog();
     std::error_code statusError;
     if (!std::filesystem::exists(m_options.settingsFile, statusError) && !statusError) {
@@ -276,6 +282,27 @@ bool TdmMain::DataModuleCreate() {
     // The blank stock lists in series and number order.
     qryBSOOrder.sql().add("Order by SERIA, NUMBER");
     return true;
+}
+
+std::string TdmMain::refusalOfRoot() {
+    if (::geteuid() != 0) return "";
+    std::error_code ec;
+    if (std::filesystem::exists(m_options.settingsFile, ec)) {
+        try {
+            readPeriodAndConnectionSettings(ini::IniFile(m_options.settingsFile));
+        } catch (const std::exception&) {
+            return "";  // the reading after the log is opened tells what failed
+        }
+    } else {
+        IBDatabase.DatabaseName = defaultDatabaseFile().string();
+    }
+    if (db::isServerName(IBDatabase.DatabaseName)) return "";
+    try {
+        db::prepareEmbeddedAccess(IBDatabase.DatabaseName);
+    } catch (const db::Error& e) {
+        return e.what();
+    }
+    return "";
 }
 
 bool TdmMain::openErrorLog() {

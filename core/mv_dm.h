@@ -449,6 +449,9 @@ private:
     void addTable(db::Query& query, db::UpdateSql& update, const TableDef& table);
     void addFields(db::Dataset& dataset, std::initializer_list<const char*> names);
 
+    // What refuses root the embedded database the settings name ("" when
+    // not root, or when root may open it), found before anything is written.
+    std::string refusalOfRoot();
     bool openErrorLog();
     // The administrator's command that hands the program's own files (its
     // folder, settings, Error.log, Reports) back to this user when a run as

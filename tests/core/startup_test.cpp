@@ -386,6 +386,36 @@ TEST(ProgramFiles, WhatARunAsRootLeftIsHandedBackWithTheProgramsFolder) {
     }
 }
 
+// Root started in an office user's folder, on his database, is refused
+// before anything is written there: no Error.log or settings file of root's
+// meets the user's next start with a second refusal.
+TEST_F(StartupTest, RootRefusedTheUsersDatabaseWritesNothingInHisFolder) {
+    if (::geteuid() != 0) GTEST_SKIP() << "playing root and an office's user needs root (as CI runs)";
+    namespace fs = std::filesystem;
+    const auto give = [](const fs::path& path) {
+        ASSERT_EQ(::chown(path.c_str(), AsOfficeUser::kUser, AsOfficeUser::kGroup), 0) << path;
+    };
+    give(m_dir.path());
+    copyDatabase();
+    give(databaseFile());
+    for (const bool withSettings : {true, false}) {
+        SCOPED_TRACE(withSettings ? "the settings name the database" : "a first start, no settings");
+        fs::remove(settingsFile());
+        if (withSettings) {
+            writeStandardSettings();
+            give(settingsFile());
+        }
+        services.messages.clear();
+        EXPECT_FALSE(start());
+        stop();
+        ASSERT_FALSE(services.messages.empty());
+        EXPECT_NE(services.messages[0].text.find("sudo -u"), std::string::npos)
+            << services.messages[0].text;
+        EXPECT_FALSE(fs::exists(m_dir.path() / "Error.log")) << errorLog();
+        EXPECT_EQ(fs::exists(settingsFile()), withSettings);
+    }
+}
+
 TEST(LoginStampText, DayMonthYearHourMinuteWithoutLeadingZeros) {
     std::tm tm{};
     tm.tm_year = 2010 - 1900;
