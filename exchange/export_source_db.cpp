@@ -72,14 +72,19 @@ void DatabaseExportSource::stamp(const StampStep& step, const db::DateTime& expo
 }
 
 ExportResult runDatabaseExport(const ExportPlan& plan, db::Transaction& transaction, ExportReporter& reporter,
-                               const std::filesystem::path& folder, const db::DateTime& today) {
+                               const std::filesystem::path& folder, const db::DateTime& today,
+                               const std::function<void(db::Savepoint&)>& commitStep) {
     db::Savepoint stamps(transaction);
     DatabaseExportSource source(transaction);
     ExportResult result = runExport(plan, source, reporter, folder, today);
     if (result.succeeded) {
         // The files are out: their stamps hold from now on, whatever becomes
-        // of the program; a commit refused undoes them.
-        stamps.commitRetaining();
+        // of the program; a commit refused undoes them (the savepoint's end).
+        if (commitStep) {
+            commitStep(stamps);
+        } else {
+            stamps.commitRetaining();
+        }
     } else {
         stamps.rollback();
     }

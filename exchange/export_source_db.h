@@ -9,6 +9,7 @@
 
 #include "exchange/exporter.h"
 #include "platform/db/database.h"
+#include "platform/db/savepoint.h"
 
 namespace exchange {
 
@@ -37,12 +38,15 @@ private:
 // step, every stamp it made is rolled back to the savepoint, so the export
 // either stamps all the rows it wrote or none; what the transaction held
 // before is kept either way. When the run succeeds, its files are out, so
-// its stamps are committed at once, retaining the transaction (with them
-// whatever it held before): a crash afterwards cannot send the same rows
-// again as new. A failed run commits nothing. Throws db::Error when the
-// savepoint cannot be set or undone, or the commit fails (the transaction
-// is then as the server left it); every other failure is in the result.
+// its stamps are committed at once inside their savepoint by `commitStep`
+// (the program's commit rule; when empty the savepoint commits the
+// transaction itself, retaining it), with them whatever the transaction held
+// before: a crash afterwards cannot send the same rows again as new. A
+// failed run commits nothing, and so does a refused commit: the stamps are
+// undone. Throws db::Error when the savepoint cannot be set or undone, and
+// whatever `commitStep` throws; every other failure is in the result.
 ExportResult runDatabaseExport(const ExportPlan& plan, db::Transaction& transaction, ExportReporter& reporter,
-                               const std::filesystem::path& folder, const db::DateTime& today);
+                               const std::filesystem::path& folder, const db::DateTime& today,
+                               const std::function<void(db::Savepoint&)>& commitStep = {});
 
 }  // namespace exchange

@@ -191,7 +191,9 @@ void TfrmImport::ExportSpravData() { runExportPlan(exchange::directoryExportPlan
 
 void TfrmImport::runExportPlan(const exchange::ExportPlan& plan) {
     ExportStatus status;
-    exchange::runDatabaseExport(plan, *dmMain->IBTransactionSell, status, exchange::kExportFolder, m_today());
+    // The stamps commit by the data module's rule; a refused commit undoes them alone.
+    exchange::runDatabaseExport(plan, *dmMain->IBTransactionSell, status, exchange::kExportFolder, m_today(),
+                                [](db::Savepoint& stamps) { dmMain->commitStep(stamps); });
 }
 
 void TfrmImport::runImportPlan(const exchange::ImportPlan& plan) {

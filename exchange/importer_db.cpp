@@ -310,12 +310,12 @@ mvschema::NamedRow namedRow(const TableLayout& layout, const std::vector<db::Val
 
 // Amounts as every writer of this office stores them: in whole kopecks,
 // whatever fraction the peer's row carried, a coupon's totals derived from
-// its rounded parts (money_sums.h). A sale's sums wait for its coupons
-// (RecordApplier::finish).
-void roundMoney(const TableLayout& layout, std::vector<db::Value>& values) {
+// its rounded parts and, where its total holds it, its sale's fee
+// (money_sums.h). A sale's sums wait for its coupons (RecordApplier::finish).
+void roundMoney(const TableLayout& layout, std::vector<db::Value>& values, std::optional<double> saleFee) {
     if (layout.table == "CUPON") {
         mvschema::NamedRow coupon = namedRow(layout, values);
-        mvschema::couponInKopecks(coupon);
+        mvschema::couponInKopecks(coupon, saleFee);
         for (std::size_t i = 0; i < coupon.size(); ++i) values[i] = std::move(coupon[i].second);
         return;
     }
@@ -365,7 +365,9 @@ RecordApplier::Outcome RecordApplier::apply(const Record& record) {
         throw std::logic_error("ключ таблицы " + std::string(layout.table) + " не целое число");
 
     std::vector<db::Value> values = record.values;
-    roundMoney(layout, values);
+    const std::optional<std::int64_t> couponSale =
+        layout.table == "CUPON" ? saleOfCoupon(layout, values) : std::nullopt;
+    roundMoney(layout, values, couponSale ? saleFee(*couponSale) : std::nullopt);
     applySpecialFields(layout, values);
     TableWriter& writer = writerFor(layout);
     const bool isSale = layout.table == "SELL";
@@ -373,31 +375,75 @@ RecordApplier::Outcome RecordApplier::apply(const Record& record) {
     if (!writer.exists(key)) {
         writer.insert(values);
         if (isSale) ++m_added;
-        rememberAmounts(layout, key, record.values);
+        rememberAmounts(layout, key, record.values, couponSale);
         return Outcome::Inserted;
     }
     const bool overwrite = !isOperationalTable(layout.table) || m_options.allowOverwrite;
     if (!overwrite) return Outcome::Kept;
     writer.update(values);
     if (isSale) ++m_overwritten;
-    rememberAmounts(layout, key, record.values);
+    rememberAmounts(layout, key, record.values, couponSale);
     return Outcome::Overwritten;
 }
 
 void RecordApplier::rememberAmounts(const TableLayout& layout, std::int64_t key,
-                                    const std::vector<db::Value>& given) {
+                                    const std::vector<db::Value>& given, std::optional<std::int64_t> couponSale) {
     if (layout.table == "SELL") m_givenSales[key] = namedRow(layout, given);
     if (layout.table == "CUPON") m_givenCoupons[key] = namedRow(layout, given);
+    if (couponSale) m_couponSales.insert(*couponSale);
+}
+
+// The sale of a coupon record: the one it names, else (an empty sale keeps
+// the coupon's) the stored coupon's; nothing for a new coupon naming none.
+std::optional<std::int64_t> RecordApplier::saleOfCoupon(const TableLayout& layout,
+                                                        const std::vector<db::Value>& values) {
+    const db::Value* named = columnValue(layout, values, "SELLID");
+    if (named && !named->isNull()) return named->integer();
+    if (!m_storedCouponSale)
+        m_storedCouponSale = std::make_unique<db::Statement>(m_transaction, "select SELLID from CUPON where CUPONID = ?");
+    db::Statement& select = *m_storedCouponSale;
+    select.setParam(0, values.front());
+    select.execute();
+    std::optional<std::int64_t> sale;
+    if (select.fetch() && !select.isNull(0)) sale = select.getInt64(0);
+    select.closeCursor();
+    return sale;
+}
+
+// A sale's own service fee: as its record in this run gave it, else as
+// stored; nothing for a sale not here (yet).
+std::optional<double> RecordApplier::saleFee(std::int64_t saleKey) {
+    const auto given = m_givenSales.find(saleKey);
+    if (given != m_givenSales.end()) return mvschema::saleFeeOf(given->second);
+    if (!m_storedSaleFee)
+        m_storedSaleFee = std::make_unique<db::Statement>(m_transaction, "select AGS from SELL where IDSELL = ?");
+    db::Statement& select = *m_storedSaleFee;
+    select.setParam(0, db::Value(static_cast<long long>(saleKey)));
+    select.execute();
+    std::optional<double> fee;
+    if (select.fetch() && !select.isNull(0)) fee = select.getDouble(0);
+    select.closeCursor();
+    return fee;
 }
 
 void RecordApplier::finish() {
     db::Statement coupons(m_transaction, "select * from CUPON where SELLID = ? order by CUPONID");
+    std::string sums;
+    for (const mvschema::SaleSum& sum : mvschema::kSaleSums)
+        if (!sum.wholeRoubles) sums += (sums.empty() ? "" : ", ") + std::string(sum.column);
+    db::Statement storedSale(m_transaction, "select " + sums + " from SELL where IDSELL = ?");
+    // The sales written, and the sales stored before (by an earlier day or
+    // by this office) whose coupons came now.
+    std::set<std::int64_t> sales = m_couponSales;
+    for (const auto& written : m_givenSales) sales.insert(written.first);
     std::map<std::string, std::unique_ptr<db::Statement>> updates;  // by their text
-    for (const auto& [saleKey, given] : m_givenSales) {
+    for (const std::int64_t saleKey : sales) {
         try {
-            mvschema::NamedRow sale = given;
+            const std::optional<mvschema::NamedRow> given = givenSale(storedSale, saleKey);
+            if (!given) continue;  // coupons of a sale not here
+            mvschema::NamedRow sale = *given;
             mvschema::saleInKopecks(sale, storedCoupons(coupons, saleKey));
-            storeSaleSums(updates, saleKey, given, sale);
+            storeSaleSums(updates, saleKey, *given, sale);
         } catch (const std::exception& e) {
             throw RecordFailure("продажа " + std::to_string(saleKey) + ", суммы по купонам: " + e.what(),
                                 std::to_string(saleKey));
@@ -405,6 +451,23 @@ void RecordApplier::finish() {
     }
     m_givenSales.clear();
     m_givenCoupons.clear();
+    m_couponSales.clear();
+}
+
+// The sale's amounts as its record in this run gave them, else as stored;
+// nothing for a sale not here.
+std::optional<mvschema::NamedRow> RecordApplier::givenSale(db::Statement& select, std::int64_t saleKey) {
+    const auto given = m_givenSales.find(saleKey);
+    if (given != m_givenSales.end()) return given->second;
+    select.setParam(0, db::Value(static_cast<long long>(saleKey)));
+    select.execute();
+    std::optional<mvschema::NamedRow> sale;
+    if (select.fetch()) {
+        sale.emplace();
+        for (std::size_t i = 0; i < select.columnCount(); ++i) sale->emplace_back(select.column(i).name, select.value(i));
+    }
+    select.closeCursor();
+    return sale;
 }
 
 // The coupons of a sale as stored, those this run wrote as their records

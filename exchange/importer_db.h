@@ -9,7 +9,9 @@
 // [Database] NoUpdate=0). Special fields: the amounts of sales, coupons,
 // taxes and cash movements are stored in whole kopecks, as this office's own
 // writers store them, a coupon's totals and a sale's sums over its coupons
-// worked out from the rounded parts; an imported sale is open (CLOSED
+// worked out from the rounded parts (the sale's own service fee with them
+// where a coupon's total holds it), also for a sale stored before whose
+// coupons come now; an imported sale is open (CLOSED
 // 0); an empty sale of a coupon keeps the coupon's sale; a passenger without
 // a document type or number gets 1 for each; a password in clear (from an
 // office on an old version) is stored as its salted hash.
@@ -24,6 +26,8 @@
 #include <map>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -156,9 +160,10 @@ public:
     // db::Error when the database refuses the row.
     Outcome apply(const Record& record);
 
-    // Gives each sale written by apply() the sums of its coupons as stored
-    // now, in whole kopecks (schema/money_sums.h): the sale's file comes
-    // before its coupons'. Throws std::runtime_error naming the sale.
+    // Gives each sale written by apply(), and each stored sale whose coupons
+    // apply() wrote, the sums of its coupons as stored now, in whole kopecks
+    // (schema/money_sums.h): the sale's file comes before its coupons'.
+    // Throws std::runtime_error naming the sale.
     void finish();
 
     long added() const { return m_added; }
@@ -167,7 +172,11 @@ public:
 private:
     class TableWriter;
     TableWriter& writerFor(const TableLayout& layout);
-    void rememberAmounts(const TableLayout& layout, std::int64_t key, const std::vector<db::Value>& given);
+    void rememberAmounts(const TableLayout& layout, std::int64_t key, const std::vector<db::Value>& given,
+                         std::optional<std::int64_t> couponSale);
+    std::optional<std::int64_t> saleOfCoupon(const TableLayout& layout, const std::vector<db::Value>& values);
+    std::optional<double> saleFee(std::int64_t saleKey);
+    std::optional<mvschema::NamedRow> givenSale(db::Statement& select, std::int64_t saleKey);
     std::vector<mvschema::NamedRow> storedCoupons(db::Statement& select, std::int64_t saleKey);
     void storeSaleSums(std::map<std::string, std::unique_ptr<db::Statement>>& updates, std::int64_t saleKey,
                        const mvschema::NamedRow& given, const mvschema::NamedRow& sale);
@@ -180,6 +189,10 @@ private:
     // The sales and coupons written, as their records gave them.
     std::map<std::int64_t, mvschema::NamedRow> m_givenSales;
     std::map<std::int64_t, mvschema::NamedRow> m_givenCoupons;
+    // The sales of the coupons written.
+    std::set<std::int64_t> m_couponSales;
+    // Prepared at their first use.
+    std::unique_ptr<db::Statement> m_storedCouponSale, m_storedSaleFee;
 };
 
 }  // namespace exchange

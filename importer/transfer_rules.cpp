@@ -11,11 +11,13 @@ namespace pelmora {
 SaleAmounts saleAmounts(const RowAmounts& row, bool refund) {
     // In whole kopecks: the workbook's amounts may carry a fraction (a fare
     // converted from another currency), a commission of a percentage almost
-    // always does. The total is derived from the rounded fare and taxes
-    // (money_sums.h), so the stored parts add up to it.
+    // always does. The total is derived from the rounded fare and taxes, and
+    // the service fee where the workbook's total holds it (money_sums.h), so
+    // the stored parts add up to it.
     using mvschema::kopecksOf;
     auto given = [refund](double value) { return refund ? std::fabs(value) : value; };
     const double fare = given(row.fare), taxes = given(row.taxes), total = given(row.total);
+    const double serviceFee = given(row.serviceFee);
     const mvschema::Kopecks taxesK = kopecksOf(taxes);
     mvschema::Kopecks priceK = kopecksOf(fare);
     mvschema::Kopecks totalK = 0;
@@ -23,7 +25,7 @@ SaleAmounts saleAmounts(const RowAmounts& row, bool refund) {
         totalK = kopecksOf(total);
         priceK = totalK - taxesK;
     } else {
-        totalK = mvschema::totalOfParts(total, {fare, taxes});
+        totalK = mvschema::totalOfParts(total, {fare, taxes}, serviceFee);
     }
     std::optional<mvschema::Kopecks> commissionK;
     const double percent = refund ? std::fabs(row.percent) : row.percent;
@@ -41,7 +43,7 @@ SaleAmounts saleAmounts(const RowAmounts& row, bool refund) {
     sale.price = amount(priceK);
     sale.total = amount(totalK);
     sale.taxes = amount(taxesK);
-    sale.serviceFee = amount(kopecksOf(given(row.serviceFee)));
+    sale.serviceFee = amount(kopecksOf(serviceFee));
     sale.percent = percent;
     if (commissionK) sale.commission = amount(*commissionK);
     sale.net = amount(netK);

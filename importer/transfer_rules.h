@@ -29,7 +29,7 @@ struct RowAmounts {
 // What the sale and its coupon store.
 struct SaleAmounts {
     double price = 0;                 // PRICE: the fare, or total less taxes when the fare is 0
-    double total = 0;                 // ITOGO: price + taxes
+    double total = 0;                 // ITOGO: TOTAL (price + taxes, or with the service fee)
     double taxes = 0;                 // CKS
     double serviceFee = 0;            // AGS
     double percent = 0;               // PERSENT
@@ -41,7 +41,8 @@ struct SaleAmounts {
 // workbook's fare, taxes and service fee rounded as they are taken; the
 // price the fare, or the total less the taxes when the fare is 0; the total
 // the price plus the taxes where the workbook's total is their sum to the
-// kopeck (else the workbook's total, an amount of its own); the commission
+// kopeck, the price, the taxes and the service fee where it is the sum of
+// the three (else the workbook's total, an amount of its own); the commission
 // worked out from the price and rounded; the net the total less the
 // commission. For a refund every amount (and the percentage) is taken as
 // positive and the resulting amounts are stored negative, as the system

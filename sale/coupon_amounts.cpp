@@ -1,6 +1,7 @@
 #include "sale/coupon_amounts.h"
 
 #include "sale/money.h"
+#include "schema/money_sums.h"
 
 namespace sale {
 namespace {
@@ -18,14 +19,23 @@ double commissionFor(double fare, std::optional<double> persent) {
 }
 
 CouponTotals recountCoupon(const CouponMoney& m, std::optional<double> commissionShown) {
+    mvschema::NamedRow coupon;
+    auto add = [&coupon](const char* column, const std::optional<double>& amount) {
+        coupon.emplace_back(column, amount ? db::Value(*amount) : db::Value());
+    };
+    for (const CouponMoneyColumn& c : kCouponMoneyColumns) add(c.column, m.*c.amount);
+    add("COMMISION", commissionShown);
+    mvschema::recountCouponTotals(coupon);
+    auto total = [&coupon](std::string_view column) {
+        for (const auto& [name, value] : coupon)
+            if (name == column) return value.toDouble();
+        return 0.0;
+    };
     CouponTotals t;
-    t.itogo = roundKopecks(k(m.price) + k(m.taxRu) + k(m.cks) + k(m.ags) + k(m.fuel));
-    t.itogP = roundKopecks(k(m.priceP) + k(m.taxRuP) + k(m.cksP) + k(m.agsP) + k(m.fuelP));
-    t.vsego = roundKopecks(t.itogo + t.itogP - k(commissionShown));
-    // A NULL fee adds nothing: skipping it and counting it as 0 agree.
-    const double fees = k(m.ivu) + k(m.backPay) + k(m.bron) + k(m.ivuP) + k(m.backPayP) + k(m.bronP) +
-                        k(m.fine) + k(m.sborVpdP) + k(m.sborVpd);
-    t.vsegoPass = roundKopecks(t.itogo + t.itogP + fees);
+    t.itogo = total("ITOGO");
+    t.itogP = total("ITOGP");
+    t.vsego = total("VSEGO");
+    t.vsegoPass = total("VSEGOSPASS");
     t.commission = commissionFor(k(m.price) + k(m.priceP), m.persent);
     return t;
 }

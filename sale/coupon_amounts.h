@@ -17,6 +17,24 @@ struct CouponMoney {
     std::optional<double> persent;  // commission percent
 };
 
+// The CUPON column each amount of CouponMoney is.
+struct CouponMoneyColumn {
+    const char* column;
+    std::optional<double> CouponMoney::*amount;
+};
+inline constexpr CouponMoneyColumn kCouponMoneyColumns[] = {
+    {"PRICE", &CouponMoney::price},       {"TAXRU", &CouponMoney::taxRu},
+    {"CKS", &CouponMoney::cks},           {"AGS", &CouponMoney::ags},
+    {"FUEL", &CouponMoney::fuel},         {"PRICEP", &CouponMoney::priceP},
+    {"TAXRUP", &CouponMoney::taxRuP},     {"CKSP", &CouponMoney::cksP},
+    {"AGSP", &CouponMoney::agsP},         {"FUELP", &CouponMoney::fuelP},
+    {"IVU", &CouponMoney::ivu},           {"BACKPAY", &CouponMoney::backPay},
+    {"BRON", &CouponMoney::bron},         {"IVUP", &CouponMoney::ivuP},
+    {"BACKPAYP", &CouponMoney::backPayP}, {"BRONP", &CouponMoney::bronP},
+    {"FINE", &CouponMoney::fine},         {"SBORVPD", &CouponMoney::sborVpd},
+    {"SBORVPDP", &CouponMoney::sborVpdP}, {"PERSENT", &CouponMoney::persent},
+};
+
 // What a recount writes into the coupon.
 struct CouponTotals {
     double itogo = 0;       // ITOGO: fare, tax and fees, cash part
@@ -26,12 +44,13 @@ struct CouponTotals {
     double commission = 0;  // COMMISION: the percent of both fares
 };
 
-// The totals of one coupon. `commissionShown` is the commission the window
-// shows before this recount (nothing when its edit is empty): VSEGO
-// subtracts it, while COMMISION is computed afresh from the percent. Every
-// amount is taken in whole kopecks, so each total is the sum of its parts
-// as they show (ITOGO the fare and taxes, VSEGO both totals less the
-// commission shown), whatever fraction a stored part carries.
+// The totals of one coupon, made of the parts schema/money_sums.h lists.
+// `commissionShown` is the commission the window shows before this recount
+// (nothing when its edit is empty): VSEGO subtracts it, while COMMISION is
+// computed afresh from the percent. Every amount is taken in whole kopecks,
+// so each total is the sum of its parts as they show (ITOGO the fare and
+// taxes, VSEGO both totals less the commission shown), whatever fraction a
+// stored part carries.
 CouponTotals recountCoupon(const CouponMoney& money, std::optional<double> commissionShown);
 
 // The commission on a fare at a percent (nothing counts as 0), in kopecks.

@@ -1,5 +1,6 @@
 #include "sale/refund_copy.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -86,11 +87,12 @@ const SalePart kTaxes{"TAXES", "IDTAXES", "GEN_TAXES_ID", "IDSELL"};
 
 // A row's amounts in whole kopecks as they are written: a ticket stored long
 // ago may carry fractions, and a coupon's totals are then derived from its
-// rounded parts (schema/money_sums.h). The sale's own sums are totalled
-// from its coupons when it is saved.
-void roundAmounts(std::string_view table, mvschema::NamedRow& row) {
+// rounded parts and, where its total holds it, the sale's own fee
+// (schema/money_sums.h). The sale's own sums are totalled from its coupons
+// when it is saved.
+void roundAmounts(std::string_view table, mvschema::NamedRow& row, std::optional<double> saleFee) {
     if (table == "CUPON") {
-        mvschema::couponInKopecks(row);
+        mvschema::couponInKopecks(row, saleFee);
         return;
     }
     for (auto& [column, value] : row) value = mvschema::moneyInKopecks(table, column, value);
@@ -98,7 +100,7 @@ void roundAmounts(std::string_view table, mvschema::NamedRow& row) {
 
 template <size_t N>
 void copyPart(db::Transaction& t, const SalePart& part, const CopiedColumn (&columns)[N],
-              const db::Value& sourceId, const db::Value& refundId) {
+              const db::Value& sourceId, const db::Value& refundId, std::optional<double> saleFee = std::nullopt) {
     std::string list, places;
     for (const CopiedColumn& c : columns) {
         list += std::string(", ") + c.name;
@@ -115,7 +117,7 @@ void copyPart(db::Transaction& t, const SalePart& part, const CopiedColumn (&col
     while (source.fetch()) {
         mvschema::NamedRow row;
         for (size_t i = 0; i < N; ++i) row.emplace_back(columns[i].name, source.value(i));
-        roundAmounts(part.table, row);
+        roundAmounts(part.table, row, saleFee);
         insert.setParam("REFUND", refundId);
         for (size_t i = 0; i < N; ++i) insert.setParam(columns[i].name, copied(row[i].second, columns[i].how));
         insert.execute();
@@ -160,13 +162,15 @@ void copySoldTicket(db::Transaction& transaction, const db::Value& soldId, db::D
         field.setValue(copied(mvschema::moneyInKopecks("SELL", c.name, column(c.name)), c.how));
     }
     refund.fieldByName("FIRSTDATE").setValue(column("SELLDATE"));
+    const db::Value fee = column("AGS");
     source.closeCursor();
 
     const db::Value refundId = refund.fieldByName("IDSELL").value();
     db::Savepoint step(transaction);
     // Leaving the number again copies afresh, never twice.
     for (const SalePart* part : {&kCoupons, &kRoute, &kTaxes}) deletePart(transaction, *part, refundId);
-    copyPart(transaction, kCoupons, kRefundCouponColumns, soldId, refundId);
+    copyPart(transaction, kCoupons, kRefundCouponColumns, soldId, refundId,
+             fee.isNull() ? std::nullopt : std::optional(fee.toDouble()));
     copyPart(transaction, kRoute, kRefundTraceColumns, soldId, refundId);
     copyPart(transaction, kTaxes, kRefundTaxColumns, soldId, refundId);
     step.release();

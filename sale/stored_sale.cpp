@@ -1,5 +1,6 @@
 #include "sale/stored_sale.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -50,8 +51,9 @@ StoredSale readStoredSale(db::Transaction& transaction, const db::Value& saleId)
 
 StoredSale moneyInKopecks(StoredSale stored) {
     // The sale's sums from its coupons as read, before they are rounded.
+    const std::optional<double> fee = mvschema::saleFeeOf(stored.sale);
     mvschema::saleInKopecks(stored.sale, stored.coupons);
-    for (StoredRow& coupon : stored.coupons) mvschema::couponInKopecks(coupon);
+    for (StoredRow& coupon : stored.coupons) mvschema::couponInKopecks(coupon, fee);
     for (StoredRow& tax : stored.taxes) roundMoneyColumns("TAXES", tax);
     return stored;
 }

@@ -19,28 +19,8 @@ std::optional<double> amountOf(const db::Dataset& coupon, const char* column) {
 }  // namespace
 
 CouponMoney couponMoneyOf(const db::Dataset& coupon) {
-    auto a = [&](const char* column) { return amountOf(coupon, column); };
     CouponMoney m;
-    m.price = a("PRICE");
-    m.taxRu = a("TAXRU");
-    m.cks = a("CKS");
-    m.ags = a("AGS");
-    m.fuel = a("FUEL");
-    m.priceP = a("PRICEP");
-    m.taxRuP = a("TAXRUP");
-    m.cksP = a("CKSP");
-    m.agsP = a("AGSP");
-    m.fuelP = a("FUELP");
-    m.ivu = a("IVU");
-    m.backPay = a("BACKPAY");
-    m.bron = a("BRON");
-    m.ivuP = a("IVUP");
-    m.backPayP = a("BACKPAYP");
-    m.bronP = a("BRONP");
-    m.fine = a("FINE");
-    m.sborVpd = a("SBORVPD");
-    m.sborVpdP = a("SBORVPDP");
-    m.persent = a("PERSENT");
+    for (const CouponMoneyColumn& c : kCouponMoneyColumns) m.*c.amount = amountOf(coupon, c.column);
     return m;
 }
 

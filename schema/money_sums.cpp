@@ -20,10 +20,13 @@ struct Part {
 struct CouponTotal {
     std::string_view column;
     std::vector<Part> parts;
+    bool mayHoldSaleFee = false;  // the sale's own fee may be in it beside its parts
 };
-// In this order: VSEGO and VSEGOSPASS take the totals before them.
+// The one list of a coupon's totals, for the writers and the sale window's
+// recount alike. In this order: VSEGO and VSEGOSPASS take the totals before
+// them.
 const CouponTotal kCouponTotals[] = {
-    {"ITOGO", {{"PRICE", 1}, {"TAXRU", 1}, {"CKS", 1}, {"AGS", 1}, {"FUEL", 1}}},
+    {"ITOGO", {{"PRICE", 1}, {"TAXRU", 1}, {"CKS", 1}, {"AGS", 1}, {"FUEL", 1}}, true},
     {"ITOGP", {{"PRICEP", 1}, {"TAXRUP", 1}, {"CKSP", 1}, {"AGSP", 1}, {"FUELP", 1}}},
     {"VSEGO", {{"ITOGO", 1}, {"ITOGP", 1}, {"COMMISION", -1}}},
     {"VSEGOSPASS",
@@ -108,10 +111,29 @@ bool isTheSum(double givenTotal, const PartsSum& parts) {
            std::fabs(rounding::toMillionths(givenTotal - parts.given)) < 0.01;
 }
 
-// The total written: the rounded parts' sum where it was their sum, else
-// the total rounded on its own.
-double totalOf(double givenTotal, const PartsSum& parts) {
-    return isTheSum(givenTotal, parts) ? amountOf(parts.rounded) : inKopecks(givenTotal);
+// The kopecks of what `givenTotal` was the sum of: its parts, else its parts
+// and `fee`; nothing when it was neither.
+std::optional<Kopecks> derivedTotal(double givenTotal, PartsSum parts, std::optional<double> fee) {
+    if (isTheSum(givenTotal, parts)) return parts.rounded;
+    if (!fee) return std::nullopt;
+    parts.add(fee, *fee);
+    if (isTheSum(givenTotal, parts)) return parts.rounded;
+    return std::nullopt;
+}
+
+// The total written: derived where it was the sum, else the total rounded
+// on its own.
+double totalOf(double givenTotal, const PartsSum& parts, std::optional<double> fee = std::nullopt) {
+    const std::optional<Kopecks> derived = derivedTotal(givenTotal, parts, fee);
+    return derived ? amountOf(*derived) : inKopecks(givenTotal);
+}
+
+void setColumn(NamedRow& row, std::string_view column, db::Value value) {
+    if (db::Value* found = find(row, column)) {
+        *found = std::move(value);
+    } else {
+        row.emplace_back(std::string(column), std::move(value));
+    }
 }
 
 }  // namespace
@@ -128,16 +150,20 @@ double amountOf(Kopecks kopecks) {
     return kopecks == 0 ? 0.0 : static_cast<double>(kopecks) / 100.0;
 }
 
-Kopecks totalOfParts(double total, std::initializer_list<double> parts) {
+Kopecks totalOfParts(double total, std::initializer_list<double> parts, double fee) {
     PartsSum sum;
     for (double part : parts) {
         kopecksOf(part);  // throws for a part beyond the kopecks counted
         sum.add(part, part);
     }
-    return isTheSum(total, sum) ? sum.rounded : kopecksOf(total);
+    kopecksOf(fee);
+    const std::optional<Kopecks> derived = derivedTotal(total, sum, fee);
+    return derived ? *derived : kopecksOf(total);
 }
 
-void couponInKopecks(NamedRow& coupon) {
+std::optional<double> saleFeeOf(const NamedRow& sale) { return amountIn(sale, "AGS"); }
+
+void couponInKopecks(NamedRow& coupon, std::optional<double> saleFee) {
     const NamedRow given = coupon;
     for (auto& [column, value] : coupon)
         if (!isCouponTotal(column)) value = moneyInKopecks("CUPON", column, value);
@@ -147,13 +173,28 @@ void couponInKopecks(NamedRow& coupon) {
         PartsSum parts;
         for (const Part& part : total.parts)
             parts.add(amountIn(given, part.column), amountOr0(coupon, part.column), part.sign);
-        *find(coupon, total.column) = db::Value(totalOf(*givenTotal, parts));
+        *find(coupon, total.column) =
+            db::Value(totalOf(*givenTotal, parts, total.mayHoldSaleFee ? saleFee : std::nullopt));
+    }
+}
+
+void recountCouponTotals(NamedRow& coupon) {
+    for (const CouponTotal& total : kCouponTotals) {
+        PartsSum parts;
+        double shown = 0;  // the same in doubles, for amounts beyond the kopecks counted
+        for (const Part& part : total.parts) {
+            const double amount = amountOr0(coupon, part.column);
+            parts.add(amount, amount, part.sign);
+            shown += part.sign * inKopecks(amount);
+        }
+        setColumn(coupon, total.column, db::Value(parts.counted ? amountOf(parts.rounded) : inKopecks(shown)));
     }
 }
 
 void saleInKopecks(NamedRow& sale, const std::vector<NamedRow>& coupons) {
+    const std::optional<double> fee = saleFeeOf(sale);
     std::vector<NamedRow> rounded = coupons;
-    for (NamedRow& coupon : rounded) couponInKopecks(coupon);
+    for (NamedRow& coupon : rounded) couponInKopecks(coupon, fee);
     const NamedRow given = sale;
     for (auto& [column, value] : sale) value = moneyInKopecks("SELL", column, value);
     for (const SaleSum& sum : kSaleSums) {

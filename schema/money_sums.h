@@ -17,12 +17,15 @@
 //                       payment-order parts; see kSaleSums)
 // A total given with its parts (a peer's row, a row stored long ago, a
 // workbook) is derived only where it was their sum to less than a kopeck:
-// then what tells it from the sum of the rounded parts is rounding alone. A
-// total that was an amount of its own (an imported sale's service fee kept
-// on the sale row alone, a net less a commission since changed), a total
-// with no part given (a sale whose coupons did not come) and one among
-// amounts beyond what a double counts in kopecks are rounded on their own,
-// so nothing a row says is lost.
+// then what tells it from the sum of the rounded parts is rounding alone.
+// A sale made from a workbook keeps its service fee on the sale row alone
+// (SELL.AGS) and its total with the fee in (the workbook's TOTAL, the
+// coupon's ITOGO): such a total, their sum with the fee to less than a
+// kopeck, is derived from the rounded parts and the rounded fee. A total
+// that was an amount of its own (a net less a commission since changed), a
+// total with no part given (a sale whose coupons did not come) and one
+// among amounts beyond what a double counts in kopecks are rounded on their
+// own, so nothing a row says is lost.
 
 #include <cstdint>
 #include <initializer_list>
@@ -47,9 +50,10 @@ Kopecks kopecksOf(double amount);
 double amountOf(Kopecks kopecks);
 
 // The total written beside `parts` (each rounded to kopecks): the sum of the
-// rounded parts when `total` is the sum of `parts` to the kopeck, otherwise
-// `total` rounded on its own. Throws as kopecksOf for any of them.
-Kopecks totalOfParts(double total, std::initializer_list<double> parts);
+// rounded parts when `total` is the sum of `parts` to the kopeck, the sum of
+// the rounded parts and the rounded `fee` when it is their sum with the fee,
+// otherwise `total` rounded on its own. Throws as kopecksOf for any of them.
+Kopecks totalOfParts(double total, std::initializer_list<double> parts, double fee = 0);
 
 // One row's columns by name, in any order; a NULL or missing column is no
 // amount.
@@ -86,14 +90,24 @@ inline constexpr SaleSum kSaleSums[] = {
     {"FUEL", "FUEL", "FUELP", false},
 };
 
+// The service fee a SELL row holds (its AGS); nothing when NULL or missing.
+std::optional<double> saleFeeOf(const NamedRow& sale);
+
 // The money columns of a CUPON row in whole kopecks, its totals derived from
-// its rounded parts as the rule above says.
-void couponInKopecks(NamedRow& coupon);
+// its rounded parts as the rule above says; `saleFee` is its sale's
+// saleFeeOf(), which its ITOGO may hold beside its parts.
+void couponInKopecks(NamedRow& coupon, std::optional<double> saleFee = std::nullopt);
+
+// A recount of a coupon as its parts show: ITOGO, ITOGP, VSEGO and
+// VSEGOSPASS (added to the row when missing) each the sum of its parts,
+// every part taken in kopecks and a NULL or missing one as nothing, whatever
+// the row held for the totals; VSEGO takes away the COMMISION the row holds.
+void recountCouponTotals(NamedRow& coupon);
 
 // The money columns of a SELL row in whole kopecks beside its coupons as
-// given (before couponInKopecks): each column of kSaleSums the sum of its
-// rounded coupons as the rule above says; TAXNDS, an integer column, is
-// left alone.
+// given (before couponInKopecks, with the sale's fee): each column of
+// kSaleSums the sum of its rounded coupons as the rule above says; TAXNDS,
+// an integer column, is left alone.
 void saleInKopecks(NamedRow& sale, const std::vector<NamedRow>& coupons);
 
 // The sale's sums over `coupons`, each coupon amount taken in kopecks: the

@@ -311,6 +311,65 @@ TEST_F(ExchangeWindows, AFailedDirectoryImportLeavesTheProgramWorking) {
     EXPECT_EQ(namesIn(exportFolder()), std::vector<std::string>{"export_AIRCOMPANY6.txt"});
 }
 
+// The database refuses the commit of an import's day or of an export's
+// stamps (a rule it checks at commit). Both commit by the data module's
+// rule: the refusal is logged and told as every refused commit is, the day
+// or the stamps are undone alone, and the lists open go on.
+class RefusedCommit : public ExchangeWindows {
+protected:
+    bool startRefusingWhen(const std::string& condition) {
+        copyDatabase();
+        exec("insert into SELL (IDSELL) values (1101)");
+        exec("create exception E_REFUSED 'фиксация отклонена'");
+        exec("create trigger T_REFUSE on transaction commit as begin if (" + condition +
+             ") then exception E_REFUSED; end");
+        writeStandardSettings();
+        script({core_test::typeLogin(kAdminLogin, kAdminPassword)});
+        if (!start(exchange::menuBindings())) return false;
+        dmMain->qrySell.open();  // a list the sale window shows
+        return dmMain->qrySell.active();
+    }
+    void expectToldAsARefusedCommit(const std::string& told) {
+        EXPECT_EQ(told.rfind("Изменения не записаны в базу: сервер отказался их сохранить.", 0), 0u) << told;
+        EXPECT_NE(told.find("фиксация отклонена"), std::string::npos) << told;
+        EXPECT_NE(errorLog().find("сбой записи в базу"), std::string::npos) << errorLog();
+        EXPECT_TRUE(dmMain->qrySell.active()) << "the list stays open";
+        EXPECT_FALSE(core::terminationRequested());
+    }
+};
+
+TEST_F(RefusedCommit, ADirectoryDayIsUndoneAlone) {
+    writeExchangeFile("export_AIRCOMPANY6.txt", record(7, {{1, "1"}, {2, "Отказ"}}));
+    ASSERT_TRUE(startRefusingWhen("exists(select 1 from AIRCOMPANY where AIRCOMPANYNAME = 'Отказ')"));
+    TfrmImport* window = openByMenu("N112");
+    ASSERT_TRUE(window);
+    chooseFile(window, "export_AIRCOMPANY6.txt");
+    pressOk(window);
+
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text, "Ошибка импорта данных");
+    const std::string prefix = "- Ошибка импорта данных ";
+    const std::size_t line = errorLog().find(prefix + "Изменения не записаны");
+    ASSERT_NE(line, std::string::npos) << errorLog();
+    expectToldAsARefusedCommit(errorLog().substr(line + prefix.size()));
+    stop();
+    EXPECT_EQ(query("select count(*) from AIRCOMPANY where AIRCOMPANYNAME = 'Отказ'"), (Rows{{"0"}}));
+    EXPECT_EQ(namesIn(exportFolder()), std::vector<std::string>{"export_AIRCOMPANY6.txt"});
+}
+
+TEST_F(RefusedCommit, AnExportsStampsAreUndoneSoTheRowsGoAgain) {
+    ASSERT_TRUE(startRefusingWhen("exists(select 1 from SELL where IDSELL = 1101 and DATE_REP is not null)"));
+    TfrmImport* window = openByMenu("N105");
+    ASSERT_TRUE(window);
+    window->setClock([] { return kFifthOfMarch; });
+    pressOk(window);
+
+    ASSERT_EQ(services.messages.size(), 1u);
+    expectToldAsARefusedCommit(services.messages[0].text);
+    stop();
+    EXPECT_EQ(query("select DATE_REP, CLOSED from SELL where IDSELL = 1101"), (Rows{{"<null>", "<null>"}}));
+}
+
 TEST_F(ExchangeWindows, TheTicketFileOfTheWorkingPeriod) {
     copyDatabase();
     exec("insert into CITY (IDCITY, CITYCODE) values (901, 'KJA')");

@@ -114,6 +114,13 @@ struct Receiver {
     RecordingProgress progress;
 };
 
+// A record of `layout` holding the texts of the named columns.
+std::string recordOf(const exchange::TableLayout& layout, const std::map<std::string, std::string>& columns) {
+    std::map<std::size_t, std::string> texts;
+    for (const auto& [column, text] : columns) texts[layout.indexOf(column) + 1] = text;
+    return record(layout.fields.size(), texts);
+}
+
 exchange::ImportOptions administrator(bool allowOverwrite = false) {
     exchange::ImportOptions options;
     options.allowOverwrite = allowOverwrite;
@@ -620,11 +627,7 @@ TEST(ImportMoney, ASalesSumsAreItsRoundedCoupons) {
     Receiver receiver;
     const exchange::TableLayout& sell = *exchange::findLayout("Sell");
     const exchange::TableLayout& cupon = *exchange::findLayout("cupon");
-    auto line = [](const exchange::TableLayout& layout, const std::map<std::string, std::string>& columns) {
-        std::map<std::size_t, std::string> texts;
-        for (const auto& [column, text] : columns) texts[layout.indexOf(column) + 1] = text;
-        return record(layout.fields.size(), texts);
-    };
+    const auto line = recordOf;
     writeFile(receiver.folder() / "export_Sell4.txt",
               line(sell, {{"IDSELL", "4001"}, {"PRICE", "2000,01"}, {"ITOGO", "2000,01"}, {"VSEGO", "1900,01"},
                           {"COMMISION", "100"}, {"AGS", "150,005"}}) +
@@ -676,6 +679,121 @@ TEST(ImportMoney, ASalesSumsAreItsRoundedCoupons) {
         EXPECT_EQ(k(2), k(0) + k(1));
         EXPECT_EQ(k(4), k(2) - k(3));
     }
+}
+
+// A sale stored before its coupons (by an earlier day's files, or a row of
+// this office) follows them when they come: its sums are its rounded
+// coupons, as if both had come in one day, so the day report (its sale
+// rows) and the accounting report (its coupons) agree to the kopeck.
+TEST(ImportMoney, ASaleStoredBeforeFollowsItsCouponsComingLater) {
+    const exchange::TableLayout& sell = *exchange::findLayout("Sell");
+    const exchange::TableLayout& cupon = *exchange::findLayout("cupon");
+    for (const bool earlierDay : {true, false}) {
+        SCOPED_TRACE(earlierDay ? "a sale of an earlier day's files" : "a sale this office stored");
+        Receiver receiver;
+        if (earlierDay) {
+            writeFile(receiver.folder() / "export_Sell4.txt",
+                      recordOf(sell, {{"IDSELL", "4001"}, {"PRICE", "1000,01"}, {"TAXRU", "0,01"}, {"ITOGO", "1000,02"}}));
+            const ImportResult first = receiver.run(exchange::operationalImportPlan(), "4", administrator());
+            ASSERT_EQ(first.outcome, Outcome::Applied) << first.message;
+        } else {
+            receiver.database.exec("insert into SELL (IDSELL, PRICE, TAXRU, ITOGO) values (4001, ?, ?, ?)",
+                                   {1000.01, 0.01, 1000.02});
+            receiver.database.commit();
+        }
+        std::string coupons;
+        for (const char* key : {"5001", "5002"})
+            coupons += recordOf(cupon, {{"CUPONID", key}, {"SELLID", "4001"}, {"PRICE", "500,005"},
+                                        {"TAXRU", "0,005"}, {"ITOGO", "500,01"}});
+        writeFile(receiver.folder() / "export_cupon5.txt", coupons);
+        const ImportResult result = receiver.run(exchange::operationalImportPlan(), "5", administrator());
+        ASSERT_EQ(result.outcome, Outcome::Applied) << result.message;
+
+        const Row sale = receiver.database.rows("select PRICE, TAXRU, ITOGO from SELL where IDSELL = 4001").at(0);
+        const Row sums = receiver.database.rows("select sum(PRICE), sum(TAXRU), sum(ITOGO) from CUPON").at(0);
+        const double expected[] = {1000.02, 0.02, 1000.04};
+        for (std::size_t i = 0; i < std::size(expected); ++i) {
+            EXPECT_EQ(sale[i].toDouble(), expected[i]) << i;  // exactly
+            EXPECT_EQ(std::llround(sums[i].toDouble() * 100), std::llround(expected[i] * 100)) << i;
+        }
+    }
+}
+
+// A sale made from a sales workbook keeps its service fee on the sale row
+// alone and its coupon's total with the fee in. Such a total arrives as its
+// rounded parts and fee, whether the coupon comes with its sale or on a
+// later day, and the sale's total is its coupon's.
+TEST(ImportMoney, ATotalHoldingTheSalesOwnFeeIsItsRoundedPartsAndFee) {
+    Receiver receiver;
+    const exchange::TableLayout& sell = *exchange::findLayout("Sell");
+    const exchange::TableLayout& cupon = *exchange::findLayout("cupon");
+    const std::map<std::string, std::string> amounts = {{"PRICE", "1234,565"},   {"CKS", "100,005"},
+                                                        {"ITOGO", "1384,575"},   {"COMMISION", "12,345"},
+                                                        {"VSEGO", "1372,23"}};
+    auto sale = [&](const char* key) {
+        std::map<std::string, std::string> columns = amounts;
+        columns["IDSELL"] = key;
+        columns["AGS"] = "50,005";
+        return recordOf(sell, columns);
+    };
+    auto coupon = [&](const char* key, const char* saleKey) {
+        std::map<std::string, std::string> columns = amounts;
+        columns["CUPONID"] = key;
+        columns["SELLID"] = saleKey;
+        return recordOf(cupon, columns);
+    };
+    writeFile(receiver.folder() / "export_Sell4.txt", sale("4001") + sale("4002"));
+    writeFile(receiver.folder() / "export_cupon4.txt", coupon("5001", "4001"));
+    writeFile(receiver.folder() / "export_cupon5.txt", coupon("5002", "4002"));
+    for (const char* day : {"4", "5"}) {
+        const ImportResult result = receiver.run(exchange::operationalImportPlan(), day, administrator());
+        ASSERT_EQ(result.outcome, Outcome::Applied) << day << ": " << result.message;
+    }
+
+    struct Expected {
+        const char* column;
+        double stored;
+    };
+    const Expected expected[] = {
+        {"PRICE", 1234.57}, {"CKS", 100.01}, {"ITOGO", 1384.59}, {"COMMISION", 12.35}, {"VSEGO", 1372.24},
+    };
+    for (const char* row : {"SELL where IDSELL = 4001", "SELL where IDSELL = 4002", "CUPON where CUPONID = 5001",
+                            "CUPON where CUPONID = 5002"})
+        for (const Expected& e : expected)
+            EXPECT_EQ(receiver.database.value("select " + std::string(e.column) + " from " + row).toDouble(),
+                      e.stored)
+                << row << ", " << e.column;
+    EXPECT_EQ(receiver.database.rows("select distinct AGS from SELL"), (std::vector<Row>{{50.01}}));
+}
+
+// ----------------------------------------------------------------- the commit
+
+// A day commits inside its step, retaining the transaction: a list read in
+// it before the import (a window's) reads on, the transaction goes on, and
+// another desk sees the day.
+TEST(ImportCommit, ADayCommitsInItsStepAndTheTransactionGoesOn) {
+    Receiver receiver;
+    for (int city : {1, 2}) receiver.database.insert("CITY", {{"IDCITY", city}, {"CITYNAME", "Город"}});
+    receiver.database.commit();
+    db::Statement list(receiver.database.work(), "select IDCITY from CITY order by IDCITY");
+    list.execute();
+    ASSERT_TRUE(list.fetch());
+    writeFile(receiver.folder() / "export_Sell4.txt", record(63, {{1, "4001"}}));
+
+    const ImportResult result = receiver.run(exchange::operationalImportPlan(), "4");
+    ASSERT_EQ(result.outcome, Outcome::Applied) << result.message;
+    ASSERT_TRUE(receiver.database.work().active());
+    ASSERT_TRUE(list.fetch()) << "the list read on";
+    EXPECT_EQ(list.getInt64(0), 2);
+    list.closeCursor();
+    db::Transaction otherDesk(receiver.database.connection(), db::Isolation::ReadCommittedReadOnly);
+    otherDesk.start();
+    db::Statement sale(otherDesk, "select count(*) from SELL where IDSELL = 4001");
+    sale.execute();
+    ASSERT_TRUE(sale.fetch());
+    EXPECT_EQ(sale.getInt64(0), 1);
+    sale.closeCursor();
+    otherDesk.commit();
 }
 
 // --------------------------------------------------------- users and rights

@@ -172,22 +172,44 @@ std::vector<StoredAmounts> storedAmounts(db::Connection& conn, const std::string
     return rows;
 }
 
+// The service fee of each stored sale, as the double stored (0 for NULL).
+std::vector<double> storedFees(db::Connection& conn) {
+    db::Transaction t(conn);
+    t.start();
+    db::Statement s(t, "select coalesce(AGS, 0) from SELL where IDSELL < 900 order by IDSELL");
+    s.execute();
+    std::vector<double> fees;
+    while (s.fetch()) fees.push_back(s.getDouble(0));
+    t.commit();
+    return fees;
+}
+
 // Workbook amounts with half kopecks, and parts whose doubles add up with a
 // residue: the stored parts add up to their totals to the kopeck, each
 // stored value exactly the double its kopecks read as.
 TEST(TransmiteStep, StoredPartsAddUpToTheirTotalsExactly) {
     struct Case {
         const char* what;
-        double fare, taxes, total, percent;
+        double fare, taxes, fee, total, percent;
         bool refund;
         StoredAmounts stored;
+        double storedFee;  // the sale's AGS
+        bool totalHoldsFee;
     };
     const Case cases[] = {
-        {"half kopecks", 1234.565, 100.005, 1334.57, 0, false, {1234.57, 100.01, 1334.58, 0, 1334.58}},
-        {"a refund's half kopecks", 1234.565, 100.005, 1334.57, 0, true, {-1234.57, -100.01, -1334.58, 0, -1334.58}},
-        {"a sum with a residue in doubles", 8641.98, 1234.56, 9876.54, 3, false,
-         {8641.98, 1234.56, 9876.54, 259.26, 9617.28}},
-        {"no fare: total less taxes", 0, 100.005, 1334.565, 5, false, {1234.56, 100.01, 1334.57, 61.73, 1272.84}},
+        {"half kopecks", 1234.565, 100.005, 0, 1334.57, 0, false, {1234.57, 100.01, 1334.58, 0, 1334.58}, 0, false},
+        {"a refund's half kopecks", 1234.565, 100.005, 0, 1334.57, 0, true,
+         {-1234.57, -100.01, -1334.58, 0, -1334.58}, 0, false},
+        {"a sum with a residue in doubles", 8641.98, 1234.56, 0, 9876.54, 3, false,
+         {8641.98, 1234.56, 9876.54, 259.26, 9617.28}, 0, false},
+        {"no fare: total less taxes", 0, 100.005, 0, 1334.565, 5, false, {1234.56, 100.01, 1334.57, 61.73, 1272.84},
+         0, false},
+        {"a total with the service fee", 1234.565, 100.005, 50.005, 1384.575, 1, false,
+         {1234.57, 100.01, 1384.59, 12.35, 1372.24}, 50.01, true},
+        {"a refund's total with the service fee", 1234.565, 100.005, 50.005, 1384.575, 0, true,
+         {-1234.57, -100.01, -1384.59, 0, -1384.59}, -50.01, true},
+        {"a service fee beside the total", 1234.565, 100.005, 50.005, 1334.57, 0, false,
+         {1234.57, 100.01, 1334.58, 0, 1334.58}, 50.01, false},
     };
     std::vector<importer_test::SheetRow> rows = {importer_test::headingRow()};
     int number = 0;
@@ -204,6 +226,7 @@ TEST(TransmiteStep, StoredPartsAddUpToTheirTotalsExactly) {
         t.commissionPercent = c.percent;
         t.taxes = c.taxes;
         if (c.fare != 0) t.fare = c.fare;
+        t.serviceFee = c.fee;
         t.total = c.total;
         t.payment = "CASH";
         t.flightClass = "Y";
@@ -215,17 +238,20 @@ TEST(TransmiteStep, StoredPartsAddUpToTheirTotalsExactly) {
     testing_support::TempDir dir;
     const auto conn = importer_test::openOfficeDatabase(dir);
     const auto ignore = [](const std::string&) {};
-    ASSERT_EQ(pelmora::load(*conn, *workbook, ignore), 4);
+    ASSERT_EQ(pelmora::load(*conn, *workbook, ignore), static_cast<int>(std::size(cases)));
     pelmora::check(*conn, ignore);
-    ASSERT_EQ(pelmora::transmite(*conn, ignore).sales, 4);
+    ASSERT_EQ(pelmora::transmite(*conn, ignore).sales, static_cast<int>(std::size(cases)));
 
     const std::vector<StoredAmounts> sales = storedAmounts(*conn, "SELL", "IDSELL");
     const std::vector<StoredAmounts> coupons = storedAmounts(*conn, "CUPON", "SELLID");
+    const std::vector<double> fees = storedFees(*conn);
     ASSERT_EQ(sales.size(), std::size(cases));
     ASSERT_EQ(coupons.size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(cases[i].what);
         const StoredAmounts& want = cases[i].stored;
+        const double fee = fees[i];
+        EXPECT_EQ(fee, cases[i].storedFee);
         for (const StoredAmounts& got : {sales[i], coupons[i]}) {
             // Exactly: a stored 9876.540000000001 is a fault.
             EXPECT_EQ(got.price, want.price);
@@ -233,8 +259,10 @@ TEST(TransmiteStep, StoredPartsAddUpToTheirTotalsExactly) {
             EXPECT_EQ(got.total, want.total);
             EXPECT_EQ(got.commission, want.commission);
             EXPECT_EQ(got.net, want.net);
-            // ITOGO = fare + taxes, VSEGO = ITOGO - COMMISION, to the kopeck.
-            EXPECT_EQ(std::llround(got.total * 100), std::llround(got.price * 100) + std::llround(got.taxes * 100));
+            // ITOGO = fare + taxes (+ the fee where the workbook's total holds
+            // it), VSEGO = ITOGO - COMMISION, to the kopeck.
+            EXPECT_EQ(std::llround(got.total * 100), std::llround(got.price * 100) + std::llround(got.taxes * 100) +
+                                                         (cases[i].totalHoldsFee ? std::llround(fee * 100) : 0));
             EXPECT_EQ(std::llround(got.net * 100),
                       std::llround(got.total * 100) - std::llround(got.commission * 100));
         }

@@ -10,6 +10,7 @@
 #include "sale/coupon_amounts.h"
 #include "sale/money.h"
 #include "sale/sale_journal.h"
+#include "sale/stored_sale.h"
 #include "sale/working_period.h"
 #include "tests/support/temp_dir.h"
 
@@ -107,6 +108,19 @@ TEST(CouponAmounts, TotalsAreTheirPartsInKopecks) {
         EXPECT_DOUBLE_EQ(t.vsegoPass, c.totals.vsegoPass);
         EXPECT_DOUBLE_EQ(t.commission, c.totals.commission);
     }
+}
+
+// A sale made from a sales workbook, stored with half kopecks long ago: its
+// service fee on the sale row alone, its coupon's total with the fee in. A
+// copy's coupon total is the rounded parts and fee, and so is the sale's.
+TEST(StoredSaleCopy, ATotalHoldingTheSalesOwnFeeAddsUpWithIt) {
+    sale::StoredSale stored;
+    stored.sale = {{"PRICE", 1234.565}, {"CKS", 100.005}, {"AGS", 50.005}, {"ITOGO", 1384.575}};
+    stored.coupons = {{{"PRICE", 1234.565}, {"CKS", 100.005}, {"ITOGO", 1384.575}}};
+    const sale::StoredSale copy = sale::moneyInKopecks(stored);
+    EXPECT_EQ(sale::columnOf(copy.coupons.at(0), "ITOGO").toDouble(), 1384.59);  // 1234.57 + 100.01 + 50.01
+    EXPECT_EQ(sale::columnOf(copy.sale, "ITOGO").toDouble(), 1384.59);
+    EXPECT_EQ(sale::columnOf(copy.sale, "AGS").toDouble(), 50.01);
 }
 
 struct VatCase {

@@ -256,6 +256,22 @@ TEST_F(RefundCopyTest, HalfKopecksOfTheSoldTicketAreRefundedInKopecksThatAddUp) 
               (Rows{{"-600,01", "-100,01", "-700,02", "-30,01", "-670,01"}}));
 }
 
+// A ticket made from a sales workbook long ago: its service fee on the sale
+// row alone, its coupon's total with the fee in. The refund's coupon total
+// is the rounded parts and fee, as the ticket's copy is.
+TEST_F(RefundCopyTest, ATotalHoldingTheSalesOwnFeeIsRefundedAsItsRoundedPartsAndFee) {
+    exec("update SELL set AGS = 50.005 where IDSELL = 1");
+    exec("update CUPON set PRICE = 1234.565, CKS = 100.005, ITOGO = 1384.575 where CUPONID = 10");
+    db::Transaction t(*conn);
+    db::Table sales(&t);
+    enterRefund(sales);
+    sale::copySoldTicket(t, sale::findSoldTicket(t, sales), sales);
+    sales.post();
+    t.commit();
+    EXPECT_EQ(query("select PRICE, CKS, ITOGO from CUPON where SELLID = 2 and CUPONNUMBER = 1"),
+              (Rows{{"-1234,57", "-100,01", "-1384,59"}}));
+}
+
 TEST_F(RefundCopyTest, NoSoldTicketOnTheBlankFindsNothing) {
     db::Transaction t(*conn);
     db::Table sales(&t);

@@ -46,6 +46,7 @@ TEST(MoneySums, ATotalOfItsPartsIsTheirRoundedSumAndAnAmountOfItsOwnStays) {
         double total;
         std::initializer_list<double> parts;
         mvschema::Kopecks expected;
+        double fee = 0;
     };
     const Case cases[] = {
         {"half kopecks in both parts", 1334.57, {1234.565, 100.005}, 133458},
@@ -54,9 +55,32 @@ TEST(MoneySums, ATotalOfItsPartsIsTheirRoundedSumAndAnAmountOfItsOwnStays) {
         {"whole kopecks as they are", 9876.54, {8641.98, 1234.56}, 987654},
         {"a total a kopeck off is its own", 1334.56, {1234.565, 100.005}, 133456},
         {"a total with a fee beside the parts", 1350, {1000, 200}, 135000},
+        {"a total of the parts and the fee", 1384.575, {1234.565, 100.005}, 138459, 50.005},
+        {"a refund's total of the parts and the fee", -1384.575, {-1234.565, -100.005}, -138459, -50.005},
+        {"the parts alone, a fee beside them", 1334.57, {1234.565, 100.005}, 133458, 50.005},
+        {"a kopeck off the parts and the fee is its own", 1384.58, {1234.57, 100.01}, 138458, 50.01},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(mvschema::totalOfParts(c.total, c.parts), c.expected) << c.what;
+        EXPECT_EQ(mvschema::totalOfParts(c.total, c.parts, c.fee), c.expected) << c.what;
+}
+
+// A sale made from a workbook keeps its service fee on the sale row and its
+// coupon's total with the fee in: the total is the rounded parts and fee.
+TEST(MoneySums, ACouponsTotalMayHoldItsSalesOwnFee) {
+    const NamedRow given = {{"PRICE", 1234.565}, {"CKS", 100.005}, {"ITOGO", 1384.575},
+                            {"COMMISION", 12.345}, {"VSEGO", 1372.23}};
+    NamedRow coupon = given;
+    mvschema::couponInKopecks(coupon, 50.005);
+    EXPECT_EQ(amount(coupon, "ITOGO"), 1384.59);  // 1234.57 + 100.01 + 50.01
+    EXPECT_EQ(amount(coupon, "VSEGO"), 1372.24);  // 1384.59 - 12.35
+    NamedRow alone = given;
+    mvschema::couponInKopecks(alone);
+    EXPECT_EQ(amount(alone, "ITOGO"), 1384.58) << "without the fee the total is its own";
+
+    NamedRow sale = {{"PRICE", 1234.565}, {"CKS", 100.005}, {"AGS", 50.005}, {"ITOGO", 1384.575}};
+    mvschema::saleInKopecks(sale, {given});
+    EXPECT_EQ(amount(sale, "ITOGO"), 1384.59) << "its coupon's, with the fee";
+    EXPECT_EQ(amount(sale, "AGS"), 50.01);
 }
 
 TEST(MoneySums, ACouponsTotalsAreItsRoundedParts) {
