@@ -630,10 +630,19 @@ bool Dataset::locate(const std::string& fields, const std::vector<Value>& values
     return false;
 }
 
+// A grid reads every row when its dataset opens and shows the rows held:
+// read again only up to the current row, its list would lose the rest. A
+// dataset nobody read to the end stays lazy. Rows another desk added or
+// removed before the current one shift its number: the key finds it.
 void Dataset::refresh() {
     requireActive();
     leavePendingRow();
     const long position = m_current;
+    const size_t held = m_rows.size();
+    const bool heldAll = m_allFetched;
+    Field* keyField = m_generator.field.empty() ? nullptr : findField(m_generator.field);
+    Value key;
+    if (keyField && m_current >= 0) key = fieldValue(static_cast<size_t>(m_current), *keyField, false);
     if (m_select) m_select->closeCursor();
     m_rows.reset();
     try {
@@ -642,9 +651,18 @@ void Dataset::refresh() {
         select.execute();
         m_select = &select;
         m_allFetched = false;
-        long target = position < 0 ? 0 : position;
-        if (!ensureRow(static_cast<size_t>(target))) target = static_cast<long>(m_rows.size()) - 1;
-        m_current = target;
+        if (heldAll) {
+            while (fetchRow()) {
+            }
+        } else if (held > 0) {
+            ensureRow(held - 1);
+        }
+        m_current = key.isNull() ? -1 : rowOfKey(*keyField, key);
+        if (m_current < 0) {
+            long target = position < 0 ? 0 : position;
+            if (!ensureRow(static_cast<size_t>(target))) target = static_cast<long>(m_rows.size()) - 1;
+            m_current = target;
+        }
     } catch (...) {
         // The rows are gone; a half-read dataset would mislead.
         releaseRows();
@@ -655,6 +673,12 @@ void Dataset::refresh() {
     m_eof = m_rows.empty();
     notifyRowsChanged();
     notifyMoved();
+}
+
+long Dataset::rowOfKey(const Field& keyField, const Value& key) {
+    for (size_t row = 0; ensureRow(row); ++row)
+        if (sameValue(fieldValue(row, keyField, false), key)) return static_cast<long>(row);
+    return -1;
 }
 
 // ------------------------------------------------------------- editing

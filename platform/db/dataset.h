@@ -202,9 +202,11 @@ public:
     bool locate(const std::string& fields, const Value& value, LocateOptions options = {});
     bool locate(const std::string& fields, const std::vector<Value>& values,
                 LocateOptions options = {});
-    // Ends a pending edit (as a move does), reads the rows again and stands
-    // on the same row number as before (or the last). When reading fails the
-    // dataset is closed and the error thrown.
+    // Ends a pending edit (as a move does) and reads the rows again, as far
+    // as they were read: every row when every row was held, else as many as
+    // were held. It stands on the row with the same key (the generator's
+    // field) while that row is still there, else on the same row number (or
+    // the last). When reading fails the dataset is closed and the error thrown.
     void refresh();
 
     // ---- rows for grids ----------------------------------------------------
@@ -305,6 +307,8 @@ private:
     Value fieldValue(size_t row, const Field& field, bool old) const;
     Value lookupValue(size_t row, const Field& field, bool old) const;
     long findKey(const std::vector<Field*>& fields, const std::string& key);
+    // The first row whose `keyField` holds `key`, fetching as it searches; -1 when none.
+    long rowOfKey(const Field& keyField, const Value& key);
     void writeField(Field& field, const Value& value);
     void storeFetched(Field& field, const Value& value);
     std::vector<Field*> resolveFields(const std::string& names) const;

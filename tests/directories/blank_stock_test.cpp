@@ -257,6 +257,33 @@ TEST_F(BlankStockTest, ATransferRunEndsWithTheListAndMovesEachBlankOnce) {
     EXPECT_EQ(inProgram("select count(*) from BSOLOG"), (Rows{{"4"}}));
 }
 
+// After a run the issue window reads its list again: every blank still
+// shows, the chosen one with its new cashier, standing on it.
+TEST_F(BlankStockTest, TheIssueWindowsListAfterARunShowsEveryBlank) {
+    startShown(core_test::kAdminLogin, core_test::kAdminPassword,
+               {"insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER, BSODATAIN) "
+                "values (400, 5, 'AB', '0000100', '2010-01-05')",
+                "insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER, BSODATAIN) "
+                "values (401, 5, 'AB', '0000101', '2010-01-05')",
+                "insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER, BSODATAIN) "
+                "values (402, 5, 'AB', '0000102', '2010-01-05')"});
+    ASSERT_TRUE(clickMenu("mnuToKassir"));
+    auto* issueWindow = active<TfrmBSOOrderMove>();
+    ASSERT_NE(issueWindow, nullptr);
+    ui::DbGrid& grid = *issueWindow->dxDBGrid1;
+    const int blanks = grid.visibleRowCount();
+    ASSERT_EQ(blanks, std::stoi(valueInProgram("select count(*) from BSOORDER")));
+    ASSERT_LT(stockRow(grid, "AB", "0000100"), blanks - 1) << "a blank before the list's last";
+
+    issue(*issueWindow, "0000100", "Иванов И.И.", db::DateTime::date(2010, 1, 10), 1);
+    EXPECT_TRUE(services.messages.empty()) << lastMessage();
+    EXPECT_EQ(valueInProgram("select IDPERSON from BSOORDER where IDBSOORDER = 400"), "100");
+    EXPECT_EQ(grid.visibleRowCount(), blanks);
+    const int current = grid.view()->currentIndex().row();
+    EXPECT_EQ(grid.cellText(current, "NUMBER"), "0000100");
+    EXPECT_EQ(grid.cellText(current, "IDPERSON"), "Иванов И.И.");
+}
+
 struct RefusalCase {
     const char* name;
     const char* type;

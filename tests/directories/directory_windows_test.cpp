@@ -390,6 +390,46 @@ TEST_F(DirectoryWindowTest, ANewKindOfVpdCarriageTakesTheNextKey) {
               (Rows{{"4", "Воинские"}, {"5", "Гражданские"}}));
 }
 
+// The city list read again shows every city, as it did when opened: the
+// navigator's refresh on the first city, and the re-read after a delete the
+// database refused at commit, which must not look as if the delete went through.
+TEST_F(DirectoryWindowTest, TheCityListReadAgainShowsEveryCity) {
+    startShown(core_test::kAdminLogin, core_test::kAdminPassword,
+               {"insert into CITY (IDCITY, CITYNAME, CITYCODE) values (1, 'Абакан', 'ABA')",
+                "insert into CITY (IDCITY, CITYNAME, CITYCODE) values (2, 'Барнаул', 'BAX')",
+                "insert into CITY (IDCITY, CITYNAME, CITYCODE) values (3, 'Бийск', 'BSK')",
+                "insert into CITY (IDCITY, CITYNAME, CITYCODE) values (4, 'Волгоград', 'VOG')",
+                "create exception E_REFUSED 'refused at commit'",
+                "create trigger REFUSE_AT_COMMIT on transaction commit as begin "
+                "if (not exists(select * from CITY where IDCITY = 1)) then exception E_REFUSED; end"});
+    directories::TfrmDirectory* cities = openDirectory("N12");
+    ASSERT_NE(cities, nullptr);
+    ui::DbGrid& grid = *cities->dxDBGrid1;
+    const auto shown = [&] {
+        std::vector<std::string> names;
+        for (int row = 0; row < grid.visibleRowCount(); ++row)
+            names.push_back(grid.cellText(row, "CITYNAME").toStdString());
+        return names;
+    };
+    const std::vector<std::string> all = {"Абакан", "Барнаул", "Бийск", "Волгоград"};
+    ASSERT_EQ(shown(), all);
+
+    clickRow(grid, 0);
+    ASSERT_TRUE(cities->DBNavigator->click(B::Refresh));
+    EXPECT_EQ(shown(), all);
+    EXPECT_EQ(grid.cellText(currentRow(*cities), "CITYNAME"), "Абакан");
+
+    services.scriptAnswers({ui::Answer::Ok});  // "Удалить запись?"
+    clickRow(grid, 0);
+    cities->DBNavigator->click(B::Delete);
+    ASSERT_FALSE(services.messages.empty());
+    const std::string& told = services.messages.back().text;
+    EXPECT_NE(told.find("Показаны записи в том виде, в каком они хранятся в базе"), std::string::npos)
+        << told;
+    EXPECT_EQ(shown(), all);
+    EXPECT_EQ(valueInProgram("select count(*) from CITY"), "4");
+}
+
 // A city another desk adds shows at the window's next refresh. Another desk
 // changed a city after this desk's window read it: an edit starts
 // from the city as that desk left it; an OK that meets another desk's open

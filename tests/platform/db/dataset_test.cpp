@@ -349,6 +349,30 @@ TEST_F(DatasetTest, AppendDeleteAndRefresh) {
     EXPECT_THROW(q.deleteRecord(), Error);
 }
 
+// A refresh reads the rows again as far as they were read: a list read
+// to its end (as a grid reads it) whole, one read part way as far, so a big
+// list nobody read to its end is not read whole by a refresh.
+TEST_F(DatasetTest, ARefreshReadsTheRowsAsFarAsTheyWereRead) {
+    Query q(work.get());
+    q.sql().add("select * from SELL order by IDSELL");
+    q.open();
+    q.next();
+    q.next();
+    q.first();
+    ASSERT_EQ(q.rowCount(), 3u);
+    ASSERT_FALSE(q.allFetched());
+    q.refresh();
+    EXPECT_EQ(q.rowCount(), 3u);
+    EXPECT_FALSE(q.allFetched());
+    EXPECT_EQ(q.currentIndex(), 0);
+
+    q.fetchAll();
+    q.refresh();
+    EXPECT_EQ(q.rowCount(), 3u);
+    EXPECT_TRUE(q.allFetched());
+    EXPECT_EQ(q.currentIndex(), 0);
+}
+
 TEST_F(DatasetTest, LocateExactPartialAndCaseInsensitive) {
     Query q(work.get());
     q.sql().add("select * from CITY order by IDCITY");

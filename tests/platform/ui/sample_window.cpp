@@ -45,7 +45,8 @@ void createSampleDatabase(const std::string& databaseFile) {
 
 SampleData::SampleData(const std::string& databaseFile)
     : connection(std::make_unique<db::Connection>(db::ConnectionParams{databaseFile})),
-      work(std::make_unique<db::Transaction>(*connection)),
+      // As the program's shared work transaction: every statement sees what other desks committed.
+      work(std::make_unique<db::Transaction>(*connection, db::Isolation::ReadCommitted)),
       qrySell(work.get()),
       qryPayType(work.get()),
       dsSell(&qrySell),

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -431,6 +432,48 @@ TEST_F(SampleWindowTest, AnInsertedAndADeletedRowShowInTheList) {
     EXPECT_EQ(grid.footerText("IDSELL"), "4");
     EXPECT_EQ(grid.footerText("PRICE"), "16 946,42");
     EXPECT_EQ(grid.cellText(grid.view()->currentIndex().row(), "IDSELL"), "4");
+}
+
+// The navigator's refresh reads the list again: it shows every row, as it
+// did when opened, also where another desk added or removed rows meanwhile,
+// and stands on the row it stood on (by its key; a row that is gone leaves
+// the same place in the list).
+TEST_F(SampleWindowTest, ARefreshedListShowsEveryRowAndStaysOnItsRow) {
+    ui::DbGrid& grid = *window->dxDBGrid;
+    db::Connection otherDesk({dir.file("sample.fdb")});
+    const auto theyRun = [&](const char* sql) {
+        if (!*sql) return;
+        db::Transaction theirs(otherDesk);
+        db::Statement(theirs, sql).execute();
+        theirs.commit();
+    };
+    const struct {
+        const char* standOn;
+        const char* meanwhile;  // another desk's committed change; "" for none
+        std::vector<std::string> shown;
+        const char* current;
+    } cases[] = {
+        {"1", "", {"1", "2", "3", "4"}, "1"},
+        {"3", "", {"1", "2", "3", "4"}, "3"},
+        {"1", "insert into SELL (IDSELL, PASSENGERNAME) values (0, 'НОВИКОВ')",
+         {"0", "1", "2", "3", "4"}, "1"},
+        {"3", "delete from SELL where IDSELL = 2", {"0", "1", "3", "4"}, "3"},
+        {"3", "delete from SELL where IDSELL = 3", {"0", "1", "4"}, "4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.standOn) + " / " + c.meanwhile);
+        const auto shown = shownSales();
+        const auto row = std::find(shown.begin(), shown.end(), c.standOn) - shown.begin();
+        grid.selectVisibleRow(static_cast<int>(row));
+        ASSERT_EQ(sellField("IDSELL").asString(), c.standOn);
+        theyRun(c.meanwhile);
+        clickNavigator(DbNavigator::Button::Refresh);
+        EXPECT_EQ(shownSales(), c.shown);
+        EXPECT_EQ(grid.footerText("IDSELL"), QString::number(c.shown.size()));
+        EXPECT_EQ(sellField("IDSELL").asString(), c.current);
+        EXPECT_EQ(grid.cellText(grid.view()->currentIndex().row(), "IDSELL").toStdString(), c.current);
+    }
+    EXPECT_TRUE(services.messages.empty());
 }
 
 TEST_F(SampleWindowTest, GridPicturesAndEditingInPlace) {
