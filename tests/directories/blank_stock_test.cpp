@@ -257,6 +257,45 @@ TEST_F(BlankStockTest, ATransferRunEndsWithTheListAndMovesEachBlankOnce) {
     EXPECT_EQ(inProgram("select count(*) from BSOLOG"), (Rows{{"4"}}));
 }
 
+// A blank may carry another cashier's custody row still open (an older
+// program left them so): the transfer closes the giver's row alone.
+TEST_F(BlankStockTest, ATransferClosesOnlyTheGiversOpenCustodyRow) {
+    startShown(core_test::kAdminLogin, core_test::kAdminPassword,
+               {"insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN) "
+                "values (60, 1, 101, '01.01.2010')"});
+    ASSERT_TRUE(clickMenu("N25"));
+    auto* transfer = active<TfrmBSOOrderMoveTo>();
+    ui::DbGrid& list = *transfer->dxDBGrid1;
+    clickRow(list, rowOf(list, "IDBSOLOG", "1"));
+    choose(transfer->edtPerson, "Петров П.П.");
+    transfer->edtDataOut->setValue(db::DateTime::date(2010, 1, 12));
+    transfer->dxSpinEdit1->setValue(1);
+    transfer->btnRemove->click();
+    ASSERT_TRUE(services.messages.empty()) << lastMessage();
+    EXPECT_EQ(inProgram("select IDBSOLOG, IDPERSON, DATEOUT from BSOLOG where IDBSOORDER = 1 "
+                        "order by IDBSOLOG"),
+              (Rows{{"1", "100", "12.01.2010"}, {"60", "101", "<null>"}, {"101", "101", "<null>"}}));
+}
+
+// A blank whose sale is gone (archived) reads unsold in the list as it did
+// when the list was read: it moves, and is not refused as sold meanwhile.
+TEST_F(BlankStockTest, ATransferMovesABlankWhoseSaleTheListCannotShow) {
+    startShown(core_test::kAdminLogin, core_test::kAdminPassword,
+               {"update BSOORDER set IDSELL = 77 where IDBSOORDER = 2"});
+    ASSERT_TRUE(clickMenu("N25"));
+    auto* transfer = active<TfrmBSOOrderMoveTo>();
+    ui::DbGrid& list = *transfer->dxDBGrid1;
+    const int row = rowOf(list, "IDBSOLOG", "2");
+    ASSERT_EQ(list.cellText(row, "SELLDATE"), "");
+    clickRow(list, row);
+    choose(transfer->edtPerson, "Иванов И.И.");
+    transfer->edtDataOut->setValue(db::DateTime::date(2010, 1, 12));
+    transfer->dxSpinEdit1->setValue(1);
+    transfer->btnRemove->click();
+    ASSERT_TRUE(services.messages.empty()) << lastMessage();
+    EXPECT_EQ(valueInProgram("select IDPERSON from BSOORDER where IDBSOORDER = 2"), "100");
+}
+
 struct RefusalCase {
     const char* name;
     const char* type;
