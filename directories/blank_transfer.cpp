@@ -180,7 +180,7 @@ std::vector<TfrmBSOOrderMoveTo::RunBlank> TfrmBSOOrderMoveTo::runBlanks(int coun
         const auto same = [&](const RunBlank& b) { return b.id == blank.toInt64(); };
         if (std::find_if(run.begin(), run.end(), same) != run.end()) continue;
         const std::optional<directories::BlankAsRead> read =
-            readGiver(list.valueAt(row, custodyField).toInt64(),
+            readAsListed(list.valueAt(row, custodyField).toInt64(),
                       list.valueAt(row, closedField).isNull(),
                       list.valueAt(row, soldField).isNull());
         if (read) run.push_back({blank.toInt64(), *read});
@@ -196,7 +196,7 @@ std::vector<TfrmBSOOrderMoveTo::RunBlank> TfrmBSOOrderMoveTo::runBlanks(int coun
 // desk sold since then is caught too; a sale the list cannot show (one
 // without a date, or gone from the sales) was there when it was read as
 // well. Nothing when the row or its blank is gone.
-std::optional<directories::BlankAsRead> TfrmBSOOrderMoveTo::readGiver(std::int64_t custodyRow,
+std::optional<directories::BlankAsRead> TfrmBSOOrderMoveTo::readAsListed(std::int64_t custodyRow,
                                                                       bool listedOpen,
                                                                       bool listedUnsold) {
     db::Query& read = dmMain->qryCommand;

@@ -70,7 +70,7 @@ private:
     void build();
     bool transfer();
     std::vector<RunBlank> runBlanks(int count);
-    std::optional<directories::BlankAsRead> readGiver(std::int64_t custodyRow, bool listedOpen,
+    std::optional<directories::BlankAsRead> readAsListed(std::int64_t custodyRow, bool listedOpen,
                                                       bool listedUnsold);
     static std::string takenText(const directories::BlankTaken& taken,
                                  const std::vector<RunBlank>& run);
