@@ -196,9 +196,8 @@ std::vector<TfrmBSOOrderMoveTo::RunBlank> TfrmBSOOrderMoveTo::runBlanks(int coun
 // desk sold since then is caught too; a sale the list cannot show (one
 // without a date, or gone from the sales) was there when it was read as
 // well. Nothing when the row or its blank is gone.
-std::optional<directories::BlankAsRead> TfrmBSOOrderMoveTo::readAsListed(std::int64_t custodyRow,
-                                                                      bool listedOpen,
-                                                                      bool listedUnsold) {
+std::optional<directories::BlankAsRead> TfrmBSOOrderMoveTo::readAsListed(
+    std::int64_t custodyRow, bool listedOpen, bool listedUnsold) {
     db::Query& read = dmMain->qryCommand;
     read.sql().clear();
     read.sql().add(

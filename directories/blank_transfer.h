@@ -71,7 +71,7 @@ private:
     bool transfer();
     std::vector<RunBlank> runBlanks(int count);
     std::optional<directories::BlankAsRead> readAsListed(std::int64_t custodyRow, bool listedOpen,
-                                                      bool listedUnsold);
+                                                         bool listedUnsold);
     static std::string takenText(const directories::BlankTaken& taken,
                                  const std::vector<RunBlank>& run);
     static std::string personName(std::int64_t person);
