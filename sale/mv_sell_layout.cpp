@@ -14,6 +14,7 @@
 
 #include "core/mv_dm.h"
 #include "sale/mv_sell.h"
+#include "schema/blank_number.h"
 
 namespace {
 
@@ -625,8 +626,10 @@ void TfrmSell::bindControls() {
 
     lookup(ledBSO, &dm.dsSell, "IDBSO", &dm.dsBSO, "IDBSO", "BSONAME");
     edtNumber->bind(&dm.dsSell, "BSONUMBER");
+    edtNumber->refuseLongText(mvschema::blankNumberTooLong);  // never cut
     edtSeria->bind(&dm.dsSell, "BSOSERIA");
     ledBSOFine->bind(&dm.dsSell, "IDBSOFINE");
+    ledBSOFine->refuseLongText(mvschema::blankNumberTooLong);
     dedIDCupon->bind(&dm.dsSell, "IDNUMBER");
     edBronNumber->bind(&dm.dsSell, "BRONNUMBER");
     dbeCode->bind(&dm.dsAirCompany, "AIRCOMPANY_PREFICS");
