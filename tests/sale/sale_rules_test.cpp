@@ -823,6 +823,10 @@ const CheckCase kChecks[] = {
      {"Номер БСО 76543210123 длиннее 10 знаков"}, ""},
     {"NumberLongerThanItsField", {}, "edtNumber",
      "55500000123456789", {"Номер БСО 55500000123456789 длиннее 16 знаков"}, ""},
+    {"K95LongerThanItsField", {"7, '1234567890', 100, null"}, "edK95", "12345678901",
+     {"Номер БСО 12345678901 длиннее 10 знаков"}, ""},
+    {"SerialLongerThanItsField", {"1, '9990000001', 100, null"}, "dedIDCupon", "99900000012",
+     {"Номер БСО 99900000012 длиннее 10 знаков"}, ""},
 };
 
 TEST_P(NumberCheckTest, ShowsItsMessageAndMarksOnlyWhatTheSaleMayUse) {
