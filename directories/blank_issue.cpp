@@ -7,12 +7,11 @@
 #include <algorithm>
 
 #include "core/mv_dm.h"
-#include "directories/blank_number.h"
 #include "directories/stock_rules.h"
 #include "platform/db/savepoint.h"
 #include "platform/log/error_log.h"
-#include "platform/ui/field_link.h"
 #include "platform/ui/services.h"
+#include "schema/blank_number.h"
 #include "schema/fixed_ids.h"
 
 namespace {
@@ -74,6 +73,7 @@ void TfrmBSOOrderMove::build() {
     form->addRow("Касир", edtPerson);
     edtNumber = new ui::DbEdit("edtNumber", pnlMain);
     edtNumber->bind(&dm.dsBSOOrder, "NUMBER");
+    edtNumber->refuseLongText(mvschema::blankNumberTooLong);  // never cut
     form->addRow("Номер", edtNumber);
     edtDataIn = new ui::DbDateEdit("edtDataIn", pnlMain);
     edtDataIn->bind(&dm.dsBSOOrder, "BSODATAIN");
@@ -141,7 +141,7 @@ void TfrmBSOOrderMove::btnRemoveClick() {
 bool TfrmBSOOrderMove::issue() {
     TdmMain& dm = *dmMain;
     db::Query& stock = dm.qryBSOOrder;
-    ui::commitFocusedControl(&dm.dsBSOOrder);
+    if (!directories::takeTypedStockInput(dm)) return false;
     if (dm.saleEnteredStops()) return true;
     if (!stock.active() || stock.isEmpty()) return true;
     const db::Field& person = stock.fieldByName("IDPERSON");
@@ -240,7 +240,7 @@ bool TfrmBSOOrderMove::chosenBlankIsFree(std::int64_t blankId) {
 std::vector<std::int64_t> TfrmBSOOrderMove::restOfRun(std::int64_t blankType,
                                                       const db::Value& series,
                                                       const std::string& number, int count) {
-    const std::optional<std::uint64_t> first = directories::blankNumberValue(number);
+    const std::optional<std::uint64_t> first = mvschema::blankNumberValue(number);
     if (!first || count <= 1) return {};
     db::Query& command = dmMain->qryCommand;
     command.sql().clear();
@@ -256,7 +256,7 @@ std::vector<std::int64_t> TfrmBSOOrderMove::restOfRun(std::int64_t blankType,
     std::vector<std::pair<std::uint64_t, std::int64_t>> run;  // number, blank
     for (; !command.eof(); command.next()) {
         const std::optional<std::uint64_t> value =
-            directories::blankNumberValue(command.fieldByName("NUMBER").asString());
+            mvschema::blankNumberValue(command.fieldByName("NUMBER").asString());
         if (value && *value > *first && *value <= *first + static_cast<std::uint64_t>(count))
             run.emplace_back(*value, command.fieldByName("IDBSOORDER").asInteger());
     }

@@ -10,12 +10,11 @@
 #include "core/app_control.h"
 #include "core/mv_dm.h"
 #include "core/mv_main.h"
-#include "directories/blank_number.h"
 #include "directories/stock_rules.h"
 #include "platform/db/savepoint.h"
 #include "platform/log/error_log.h"
-#include "platform/ui/field_link.h"
 #include "platform/ui/services.h"
+#include "schema/blank_number.h"
 
 namespace {
 
@@ -96,6 +95,7 @@ void TfrmBSOOrder::build() {
     form->addRow("Серия", edSeria);
     edNumber = new ui::DbEdit("edNumber", pnlMain);
     edNumber->bind(&dm.dsBSOOrder, "NUMBER");
+    edNumber->refuseLongText(mvschema::blankNumberTooLong);  // never cut
     form->addRow("Номер", edNumber);
     dxSpinEdit1 = new ui::SpinEdit("dxSpinEdit1", 0, 99999, 0, pnlMain);
     form->addRow("Количество", dxSpinEdit1);
@@ -180,7 +180,7 @@ void TfrmBSOOrder::btnOKClick() {
 bool TfrmBSOOrder::receive() {
     TdmMain& dm = *dmMain;
     db::Query& stock = dm.qryBSOOrder;
-    ui::commitFocusedControl(&dm.dsBSOOrder);
+    if (!directories::takeTypedStockInput(dm)) return false;
     // The program ends after a receipt: a sale being entered would be lost.
     if (dm.saleEnteredStops()) return false;
     const int count = dxSpinEdit1->value();
@@ -222,12 +222,12 @@ std::optional<TfrmBSOOrder::Run> TfrmBSOOrder::readRun(int count) {
                         ? dmMain->qryBSO.fieldByName("BSONAME").asString()
                         : std::to_string(run.blankType);
     run.firstNumber = trimmed(stock.fieldByName("NUMBER").asString());
-    if (!directories::isBlankNumber(run.firstNumber)) {
+    if (!mvschema::isBlankNumber(run.firstNumber)) {
         refuse("Номер БСО должен состоять из цифр (не более 14): «" + run.firstNumber + "».");
         return std::nullopt;
     }
     try {
-        run.lastNumber = directories::addToBlankNumber(run.firstNumber, static_cast<unsigned>(count - 1));
+        run.lastNumber = mvschema::addToBlankNumber(run.firstNumber, static_cast<unsigned>(count - 1));
     } catch (const std::out_of_range&) {
         refuse("Номер последнего бланка прихода длиннее 14 цифр.");
         return std::nullopt;
@@ -245,8 +245,8 @@ std::optional<TfrmBSOOrder::Run> TfrmBSOOrder::readRun(int count) {
 // True (after telling the user) when blanks of the run's type and series
 // with a number of the run are in stock already.
 bool TfrmBSOOrder::refuseOverlap(const Run& run) {
-    const std::uint64_t first = *directories::blankNumberValue(run.firstNumber);
-    const std::uint64_t last = *directories::blankNumberValue(run.lastNumber);
+    const std::uint64_t first = *mvschema::blankNumberValue(run.firstNumber);
+    const std::uint64_t last = *mvschema::blankNumberValue(run.lastNumber);
     db::Query& command = dmMain->qryCommand;
     command.sql().clear();
     command.sql().add("select NUMBER from BSOORDER");
@@ -258,7 +258,7 @@ bool TfrmBSOOrder::refuseOverlap(const Run& run) {
     std::vector<std::string> taken;
     for (; !command.eof(); command.next()) {
         const std::string number = command.fieldByName("NUMBER").asString();
-        const std::optional<std::uint64_t> value = directories::blankNumberValue(trimmed(number));
+        const std::optional<std::uint64_t> value = mvschema::blankNumberValue(trimmed(number));
         if (value && *value >= first && *value <= last) taken.push_back(number);
     }
     command.close();
@@ -278,7 +278,7 @@ void TfrmBSOOrder::writeRun(const Run& run) {
         "(Gen_ID(GEN_BSOOrder_ID,1), :IDBSO, :Number, :BSODataIn, :Seria)");
     for (int i = 0; i < run.count; ++i) {
         insert.setParam(size_t{0}, db::Value(static_cast<long long>(run.blankType)));
-        insert.setParam(size_t{1}, directories::addToBlankNumber(run.firstNumber, static_cast<unsigned>(i)));
+        insert.setParam(size_t{1}, mvschema::addToBlankNumber(run.firstNumber, static_cast<unsigned>(i)));
         insert.setParam(size_t{2}, run.received);
         insert.setParam(size_t{3}, run.series);
         insert.execSql();

@@ -170,6 +170,7 @@ std::vector<TfrmBSOOrderMoveTo::RunBlank> TfrmBSOOrderMoveTo::runBlanks(int coun
     const db::Field& custodyField = list.fieldByName("IDBSOLOG");
     const db::Field& blankField = list.fieldByName("IDBSOORDER");
     const db::Field& closedField = list.fieldByName("DATEOUT");
+    const db::Field& soldField = list.fieldByName("SELLDATE");
     std::vector<RunBlank> run;
     const size_t first = static_cast<size_t>(list.currentIndex());
     for (size_t row = first; row < list.rowCount() && row < first + static_cast<size_t>(count);
@@ -179,25 +180,30 @@ std::vector<TfrmBSOOrderMoveTo::RunBlank> TfrmBSOOrderMoveTo::runBlanks(int coun
         const auto same = [&](const RunBlank& b) { return b.id == blank.toInt64(); };
         if (std::find_if(run.begin(), run.end(), same) != run.end()) continue;
         const std::optional<directories::BlankAsRead> read =
-            readGiver(list.valueAt(row, custodyField).toInt64(),
-                      list.valueAt(row, closedField).isNull());
+            readAsListed(list.valueAt(row, custodyField).toInt64(),
+                      list.valueAt(row, closedField).isNull(),
+                      list.valueAt(row, soldField).isNull());
         if (read) run.push_back({blank.toInt64(), *read});
     }
     return run;
 }
 
-// Who gives the blank of a listed custody row. While the list showed the row
-// open, its cashier: the blank was his when the list was read, and a custody
-// row never changes hands, so another desk's move since then is caught. For
-// a closed row (the full list) the blank's holder now. Whether the blank is
-// sold is read now: the list shows only a sale's date. Nothing when the row
-// or its blank is gone.
-std::optional<directories::BlankAsRead> TfrmBSOOrderMoveTo::readGiver(std::int64_t custodyRow,
-                                                                      bool listedOpen) {
+// What the run reads of the blank of a listed custody row. The giver: while
+// the list showed the row open, its cashier (the blank was his when the list
+// was read, and a custody row never changes hands, so another desk's move
+// since then is caught); for a closed row (the full list) the blank's holder
+// now. Unsold as the list showed it, without a sale date, so a blank another
+// desk sold since then is caught too; a sale the list cannot show (one
+// without a date, or gone from the sales) was there when it was read as
+// well. Nothing when the row or its blank is gone.
+std::optional<directories::BlankAsRead> TfrmBSOOrderMoveTo::readAsListed(
+    std::int64_t custodyRow, bool listedOpen, bool listedUnsold) {
     db::Query& read = dmMain->qryCommand;
     read.sql().clear();
-    read.sql().add("select l.IDPERSON as CUSTODIAN, o.IDPERSON as HOLDER, o.IDSELL from BSOLOG l");
+    read.sql().add(
+        "select l.IDPERSON as CUSTODIAN, o.IDPERSON as HOLDER, o.IDSELL, s.SELLDATE from BSOLOG l");
     read.sql().add("join BSOORDER o on o.IDBSOORDER = l.IDBSOORDER");
+    read.sql().add("left join SELL s on s.IDSELL = o.IDSELL");
     read.sql().add("where l.IDBSOLOG = ", static_cast<long long>(custodyRow));
     read.open();
     std::optional<directories::BlankAsRead> asRead;
@@ -205,7 +211,9 @@ std::optional<directories::BlankAsRead> TfrmBSOOrderMoveTo::readGiver(std::int64
         const db::Field& giver = read.fieldByName(listedOpen ? "CUSTODIAN" : "HOLDER");
         const std::int64_t holder =
             giver.isNull() ? std::int64_t{mvschema::fpStock} : giver.asInteger();
-        asRead = directories::BlankAsRead{holder, read.fieldByName("IDSELL").isNull()};
+        const bool undatedSale =
+            !read.fieldByName("IDSELL").isNull() && read.fieldByName("SELLDATE").isNull();
+        asRead = directories::BlankAsRead{holder, listedUnsold && !undatedSale};
     }
     read.close();
     return asRead;

@@ -38,7 +38,7 @@ public:
     // list, count rows in all, each blank once. Refused with a message
     // (nothing written) without a receiving cashier or a date. Each blank
     // moves only while its giver still holds it (the cashier of its custody
-    // row as listed open; for a closed row, its holder now) and, when read
+    // row as listed open; for a closed row, its holder now) and, when listed
     // unsold, still unsold; only the giver's open custody rows of it are
     // closed. One run is all or nothing: a blank another desk moved or sold
     // meanwhile (or is moving, past the wait) undoes the run and the user is
@@ -70,7 +70,8 @@ private:
     void build();
     bool transfer();
     std::vector<RunBlank> runBlanks(int count);
-    std::optional<directories::BlankAsRead> readGiver(std::int64_t custodyRow, bool listedOpen);
+    std::optional<directories::BlankAsRead> readAsListed(std::int64_t custodyRow, bool listedOpen,
+                                                         bool listedUnsold);
     static std::string takenText(const directories::BlankTaken& taken,
                                  const std::vector<RunBlank>& run);
     static std::string personName(std::int64_t person);

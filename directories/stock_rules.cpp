@@ -1,6 +1,8 @@
 #include "directories/stock_rules.h"
 
 #include "core/mv_dm.h"
+#include "platform/ui/field_link.h"
+#include "platform/ui/services.h"
 #include "schema/fixed_ids.h"
 
 namespace directories {
@@ -64,6 +66,17 @@ void setCustodyListText(TdmMain& dm, bool allRows, bool orderByBlank) {
         custody.sql().add("and IDBSOLOG in (select IDBSOLOG from BSOLOG where IDPERSON = ",
                           cashierPerson(dm), ")");
     if (orderByBlank) custody.sql().add("Order by IDBSOOrder");
+}
+
+bool takeTypedStockInput(TdmMain& dm) {
+    try {
+        ui::commitFocusedControl(&dm.dsBSOOrder);
+        return true;
+    } catch (const db::Error& e) {
+        if (e.category() != db::Error::Category::Conversion) throw;
+        ui::showMessage(e.what(), "", ui::Buttons::Ok, ui::Icon::Warning);
+        return false;
+    }
 }
 
 void applyPeriodLock(TdmMain& dm, db::Dataset& stock, QPushButton& action,

@@ -33,6 +33,13 @@ void setStockListText(TdmMain& dm);
 // dataset is closed by the change.
 void setCustodyListText(TdmMain& dm, bool allRows, bool orderByBlank);
 
+// Writes what the user typed into the focused control of the stock row, as
+// the window's OK must before it reads the row. A text the row cannot take
+// (a blank number longer than the stock holds, a date that is none) is
+// refused in its own words and stays typed for the correction: false, and
+// nothing is written. Throws db::Error otherwise.
+bool takeTypedStockInput(TdmMain& dm);
+
 // The period-lock rule for cashiers, run on a click in a stock grid: for a
 // cashier standing on a blank whose CLOSED is 1 the window's action button
 // is disabled, the navigator loses its delete and edit buttons, the edit

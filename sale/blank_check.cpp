@@ -3,11 +3,11 @@
 #include <initializer_list>
 #include <utility>
 
-#include "directories/blank_number.h"
 #include "platform/db/database.h"
 #include "platform/db/error.h"
 #include "platform/db/savepoint.h"
 #include "platform/db/text_column.h"
+#include "schema/blank_number.h"
 #include "sale/statement_cache.h"
 
 namespace sale {
@@ -41,10 +41,8 @@ std::optional<StockBlank> findBlank(StatementCache& statements, const db::Value&
                                     const std::string& number) {
     // The sale's number column is wider than the stock's: a longer number
     // would reach the server only to be refused in its own English words.
-    if (!db::textFits(number, directories::kBlankNumberDigits))
-        throw db::Error(db::Error::Category::Conversion,
-                        "Номер БСО " + number + " длиннее " +
-                            std::to_string(directories::kBlankNumberDigits) + " знаков");
+    if (!db::textFits(number, mvschema::kBlankNumberDigits))
+        throw db::Error(db::Error::Category::Conversion, mvschema::blankNumberTooLong(number));
     const bool anyType = blankType.isNull();
     db::Statement& find = statements.statement(
         std::string("select first 1 IDBSOORDER, IDPERSON, IDSELL from BSOORDER "

@@ -14,6 +14,7 @@
 
 #include "core/mv_dm.h"
 #include "sale/mv_sell.h"
+#include "schema/blank_number.h"
 
 namespace {
 
@@ -625,9 +626,13 @@ void TfrmSell::bindControls() {
 
     lookup(ledBSO, &dm.dsSell, "IDBSO", &dm.dsBSO, "IDBSO", "BSONAME");
     edtNumber->bind(&dm.dsSell, "BSONUMBER");
+    // Numbers looked up as a blank's are never cut to another blank's.
+    edtNumber->refuseLongText(mvschema::blankNumberTooLong);
     edtSeria->bind(&dm.dsSell, "BSOSERIA");
     ledBSOFine->bind(&dm.dsSell, "IDBSOFINE");
+    ledBSOFine->refuseLongText(mvschema::blankNumberTooLong);
     dedIDCupon->bind(&dm.dsSell, "IDNUMBER");
+    dedIDCupon->refuseLongText(mvschema::blankNumberTooLong);
     edBronNumber->bind(&dm.dsSell, "BRONNUMBER");
     dbeCode->bind(&dm.dsAirCompany, "AIRCOMPANY_PREFICS");
     lookup(ledCarryType, &dm.dsSell, "IDCARRYTYPE", &dm.dsCarryType, "IDCARRYTYPE",
@@ -664,6 +669,7 @@ void TfrmSell::bindControls() {
     lookup(ledTARIFFTYPE, &dm.dsSell, "IDTARIFF", &dm.dsTariffType, "IDTARIFFTYPE", "TARIFFNAME");
     lookup(ledCurrency, &dm.dsSell, "IDCURRENCY", &dm.dsCurrency, "IDCURRENCY", "CODECURRENCY");
     edK95->bind(&dm.dsSell, "K95NUMBER");
+    edK95->refuseLongText(mvschema::blankNumberTooLong);
     edtNotes->bind(&dm.dsSell, "NOTES");
     dxDBGrid2->bind(&dm.dsTaxes);
     DBNavigator2->bind(&dm.dsTaxes);

@@ -2,7 +2,9 @@
 
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
+#include <utility>
 
+#include "platform/db/text_column.h"
 #include "platform/db/value.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/display_format.h"
@@ -40,8 +42,12 @@ DbEdit::DbEdit(const QString& name, QWidget* parent)
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (!m_link.loading()) onChange();
     });
-    new FocusWatcher(this, [this] { entered(); }, [this] { left(); });
+    m_focusWatcher = new FocusWatcher(this, [this] { entered(); }, [this] { left(); });
 }
+
+// The focus leaves an edit destroyed while it has it (a refused text keeps
+// it there) only once the edit is half gone: nothing of it may run then.
+DbEdit::~DbEdit() { delete m_focusWatcher; }
 
 void DbEdit::bind(db::DataSource* source, const std::string& fieldName) {
     m_link.bind(source, fieldName);
@@ -53,10 +59,15 @@ void DbEdit::setReadOnly(bool readOnly) {
     updateWritable();
 }
 
+void DbEdit::refuseLongText(TooLongWords words) {
+    m_tooLong = std::move(words);
+    setMaxLength(kNoLimit);
+}
+
 void DbEdit::setText(const QString& text) {
     if (m_link.dataSource()) {
         if (db::Field* f = m_link.beginWrite()) {
-            f->setAsString(toStdString(text));  // the field shows itself again, silently
+            writeField(*f, toStdString(text));  // the field shows itself again, silently
             m_pending = false;
             onChange();
             return;
@@ -74,8 +85,9 @@ std::string DbEdit::textToStore() const { return toStdString(QLineEdit::text());
 void DbEdit::showField() {
     if (!m_link.dataSource()) return;  // an unbound edit keeps its own text
     const db::Field* f = m_link.field();
-    // Typing stops at the column's width rather than failing at the server.
-    setMaxLength(f && f->size() > 0 ? static_cast<int>(f->size()) : kNoLimit);
+    // Typing stops at the column's width rather than failing at the server,
+    // unless a longer text is to be refused in words of its own.
+    setMaxLength(f && f->size() > 0 && !m_tooLong ? static_cast<int>(f->size()) : kNoLimit);
     QLineEdit::setText(f ? displayText(*f) : QString());
     m_pending = false;
     updateWritable();
@@ -109,8 +121,14 @@ void DbEdit::commit() {
         m_link.showNow();  // nothing can take the text
         return;
     }
-    f->setAsString(textToStore());
+    writeField(*f, textToStore());
     m_pending = false;
+}
+
+void DbEdit::writeField(db::Field& field, const std::string& text) {
+    if (m_tooLong && !db::textFits(text, field.size()))
+        throw db::Error(db::Error::Category::Conversion, m_tooLong(text, field.size()));
+    field.setAsString(text);
 }
 
 void DbEdit::entered() { onEnter(); }

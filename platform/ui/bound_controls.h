@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,7 @@ class DbEdit : public QLineEdit, public BoundControl {
     Q_OBJECT
 public:
     explicit DbEdit(const QString& name, QWidget* parent = nullptr);
+    ~DbEdit() override;
 
     void bind(db::DataSource* source, const std::string& fieldName);
     db::Field* field() const { return m_link.field(); }
@@ -47,6 +49,15 @@ public:
     void setReadOnly(bool readOnly);
     // True while the user's typing has not been written to the field.
     bool pending() const { return m_pending; }
+
+    // The words refusing `text`, longer than the `characters` its field holds.
+    using TooLongWords = std::function<std::string(const std::string& text, std::size_t characters)>;
+    // Takes what is typed or pasted whole rather than stop at the field's
+    // width, where a cut text would pass for another one (a blank number):
+    // writing a text longer than the field throws a Conversion db::Error in
+    // `words`, the field keeps its value and the edit the text, for the user
+    // to mend it.
+    void refuseLongText(TooLongWords words);
 
     void commit() override;
     db::DataSource* boundSource() const override { return m_link.dataSource(); }
@@ -70,12 +81,15 @@ protected:
 
 private:
     void showField();
+    void writeField(db::Field& field, const std::string& text);
     void updateWritable();
     bool ensureEditing();
     void userEdited();
     void left();
     bool m_pending = false;
     bool m_readOnly = false;
+    TooLongWords m_tooLong;
+    QObject* m_focusWatcher;
 };
 
 // A number edit (dxDBCalcEdit, dxDBSpinEdit over a number) that shows its

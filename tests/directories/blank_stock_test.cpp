@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QDir>
 #include <QPainter>
 #include <QPixmap>
@@ -282,6 +283,166 @@ TEST_F(BlankStockTest, TheIssueWindowsListAfterARunShowsEveryBlank) {
     const int current = grid.view()->currentIndex().row();
     EXPECT_EQ(grid.cellText(current, "NUMBER"), "0000100");
     EXPECT_EQ(grid.cellText(current, "IDPERSON"), "Иванов И.И.");
+}
+
+// A blank may carry another cashier's custody row still open (an older
+// program left them so): the transfer closes the giver's row alone.
+TEST_F(BlankStockTest, ATransferClosesOnlyTheGiversOpenCustodyRow) {
+    startShown(core_test::kAdminLogin, core_test::kAdminPassword,
+               {"insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN) "
+                "values (60, 1, 101, '01.01.2010')"});
+    ASSERT_TRUE(clickMenu("N25"));
+    auto* transfer = active<TfrmBSOOrderMoveTo>();
+    ui::DbGrid& list = *transfer->dxDBGrid1;
+    clickRow(list, rowOf(list, "IDBSOLOG", "1"));
+    choose(transfer->edtPerson, "Петров П.П.");
+    transfer->edtDataOut->setValue(db::DateTime::date(2010, 1, 12));
+    transfer->dxSpinEdit1->setValue(1);
+    transfer->btnRemove->click();
+    ASSERT_TRUE(services.messages.empty()) << lastMessage();
+    EXPECT_EQ(inProgram("select IDBSOLOG, IDPERSON, DATEOUT from BSOLOG where IDBSOORDER = 1 "
+                        "order by IDBSOLOG"),
+              (Rows{{"1", "100", "12.01.2010"}, {"60", "101", "<null>"}, {"101", "101", "<null>"}}));
+}
+
+// A blank whose sale is gone (archived) reads unsold in the list as it did
+// when the list was read: it moves, and is not refused as sold meanwhile.
+TEST_F(BlankStockTest, ATransferMovesABlankWhoseSaleTheListCannotShow) {
+    startShown(core_test::kAdminLogin, core_test::kAdminPassword,
+               {"update BSOORDER set IDSELL = 77 where IDBSOORDER = 2"});
+    ASSERT_TRUE(clickMenu("N25"));
+    auto* transfer = active<TfrmBSOOrderMoveTo>();
+    ui::DbGrid& list = *transfer->dxDBGrid1;
+    const int row = rowOf(list, "IDBSOLOG", "2");
+    ASSERT_EQ(list.cellText(row, "SELLDATE"), "");
+    clickRow(list, row);
+    choose(transfer->edtPerson, "Иванов И.И.");
+    transfer->edtDataOut->setValue(db::DateTime::date(2010, 1, 12));
+    transfer->dxSpinEdit1->setValue(1);
+    transfer->btnRemove->click();
+    ASSERT_TRUE(services.messages.empty()) << lastMessage();
+    EXPECT_EQ(valueInProgram("select IDPERSON from BSOORDER where IDBSOORDER = 2"), "100");
+}
+
+// How a number reaches "Номер": typed key by key, or pasted at once.
+enum class Input { Typed, Pasted };
+
+void enterNumber(ui::DbEdit& edit, const QString& number, Input how) {
+    edit.setFocus(Qt::TabFocusReason);
+    edit.selectAll();
+    if (how == Input::Typed) {
+        for (const QChar c : number)
+            QTest::sendKeyEvent(QTest::Click, &edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    } else {
+        QGuiApplication::clipboard()->setText(number);
+        QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    }
+}
+
+const QString k14Digits = "12345678901234";
+
+// The stock holds 14 digits: a longer number, typed or pasted, is never cut
+// to another blank's number. Leaving "Номер", and then the window's own
+// button, refuse it in the sale window's words and keep it there for the
+// correction; 14 digits are taken.
+TEST_F(BlankStockTest, AStockWindowTakesABlankNumberWholeOrRefusesIt) {
+    startShown(core_test::kAdminLogin, core_test::kAdminPassword);
+    const struct {
+        const char* menu;
+        Input how;
+        QString number;
+        bool refused;
+    } cases[] = {
+        {"N19", Input::Typed, k14Digits + "56", true},
+        {"N19", Input::Pasted, k14Digits + "56", true},
+        {"N19", Input::Typed, k14Digits + "5", true},
+        {"N19", Input::Pasted, k14Digits, false},
+        {"mnuToKassir", Input::Pasted, k14Digits + "56", true},
+        {"mnuToKassir", Input::Typed, k14Digits + "5", true},
+        {"mnuToKassir", Input::Typed, k14Digits, false},
+    };
+    db::Query& stock = dmMain->qryBSOOrder;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.menu) + (c.how == Input::Typed ? " typed " : " pasted ") +
+                     c.number.toStdString());
+        services.messages.clear();
+        ASSERT_TRUE(clickMenu(c.menu));
+        ui::DbEdit* number = nullptr;
+        ui::Button* action = nullptr;
+        ui::Button* cancel = nullptr;
+        QWidget* next = nullptr;
+        if (auto* receipt = active<TfrmBSOOrder>()) {
+            ASSERT_TRUE(receipt->DBNavigator->click(B::Insert));
+            number = receipt->edNumber;
+            action = receipt->btnOK;
+            action->setEnabled(true);
+            cancel = receipt->btnCancel;
+            next = receipt->edtDataIn;
+        } else {
+            auto* issue = active<TfrmBSOOrderMove>();
+            ASSERT_NE(issue, nullptr);
+            clickRow(*issue->dxDBGrid1, 0);
+            number = issue->edtNumber;
+            action = issue->btnRemove;
+            cancel = issue->btnCancel;
+            next = issue->edtDataIn;
+        }
+        const db::Value before = stock.fieldByName("NUMBER").value();
+        enterNumber(*number, c.number, c.how);
+        EXPECT_EQ(number->text(), c.number) << "taken whole";
+        next->setFocus(Qt::TabFocusReason);
+        if (c.refused) {
+            const std::string refusal = "Номер БСО " + c.number.toStdString() + " длиннее 14 знаков";
+            ASSERT_EQ(services.messages.size(), 1u);
+            EXPECT_EQ(services.messages[0].text, refusal);
+            EXPECT_EQ(QApplication::focusWidget(), number) << "kept for the correction";
+            action->click();
+            ASSERT_EQ(services.messages.size(), 2u);
+            EXPECT_EQ(services.messages[1].text, refusal);
+            EXPECT_EQ(number->text(), c.number);
+            EXPECT_TRUE(stock.editing());
+            EXPECT_EQ(stock.fieldByName("NUMBER").value(), before);
+        } else {
+            EXPECT_TRUE(services.messages.empty()) << lastMessage();
+            EXPECT_EQ(stock.fieldByName("NUMBER").asString(), c.number.toStdString());
+        }
+        cancel->click();
+        frmMain->activeChild()->closeWindow();
+        settle();
+    }
+    EXPECT_EQ(inProgram("select count(*) from BSOORDER where char_length(NUMBER) > 7"),
+              (Rows{{"0"}}));
+}
+
+// OK with a number too long still in "Номер" refuses the receipt in the
+// same words, stores nothing and keeps what was typed; corrected, it is
+// received as typed.
+TEST_F(BlankStockTest, AReceiptWithABlankNumberTooLongIsRefusedAtOKAndGoesThroughCorrected) {
+    startShown(core_test::kAdminLogin, core_test::kAdminPassword);
+    ASSERT_TRUE(clickMenu("N19"));
+    auto* receipt = active<TfrmBSOOrder>();
+    ASSERT_NE(receipt, nullptr);
+    ASSERT_TRUE(receipt->DBNavigator->click(B::Insert));
+    choose(receipt->ledBSO, "S7");
+    receipt->edtDataIn->setValue(db::DateTime::date(2010, 1, 5));
+    receipt->dxSpinEdit1->setValue(2);
+    enterNumber(*receipt->edNumber, k14Digits + "56", Input::Pasted);
+    receipt->btnOK->click();
+    ASSERT_EQ(services.messages.size(), 1u) << lastMessage();
+    EXPECT_EQ(lastMessage(), "Номер БСО 1234567890123456 длиннее 14 знаков");
+    EXPECT_FALSE(core::terminationRequested());
+    EXPECT_EQ(valueInProgram("select count(*) from BSOORDER"), "3");
+    EXPECT_EQ(receipt->edNumber->text(), k14Digits + "56");
+    EXPECT_EQ(dmMain->qryBSOOrder.state(), db::DatasetState::Insert);
+    EXPECT_EQ(receipt->dxSpinEdit1->value(), 2);
+
+    enterNumber(*receipt->edNumber, k14Digits, Input::Typed);
+    receipt->btnOK->click();
+    ASSERT_EQ(services.messages.size(), 1u) << lastMessage();
+    EXPECT_TRUE(core::terminationRequested());
+    stop();
+    EXPECT_EQ(query("select NUMBER from BSOORDER where IDBSO = 5 order by NUMBER"),
+              (Rows{{"12345678901234"}, {"12345678901235"}}));
 }
 
 struct RefusalCase {

@@ -287,5 +287,52 @@ TEST_F(TakenBlankServerTest, ATransferOfABlankAnotherDeskMovedMeanwhileIsUndoneW
         << "one open custody row per blank";
 }
 
+// The list was read before another desk sold a blank of the run: the list
+// showed it unsold, so the run refuses it rather than move a sale's blank to
+// another cashier, and nothing of the run is stored.
+TEST_F(TakenBlankServerTest, ATransferOfABlankAnotherDeskSoldMeanwhileIsUndoneWhole) {
+    startOnServer("N25");
+    auto* transfer = active<TfrmBSOOrderMoveTo>();
+    ASSERT_NE(transfer, nullptr);
+    ui::DbGrid& list = *transfer->dxDBGrid1;
+    const int first = rowOf(list, "IDBSOLOG", "1");
+    ASSERT_GE(first, 0);
+    ASSERT_EQ(list.cellText(first + 1, "IDBSOLOG"), "2");
+    ASSERT_EQ(list.cellText(first + 1, "SELLDATE"), "");
+
+    {
+        // Петров sells his blank at another desk.
+        db::Connection desk(m_server);
+        db::Transaction theirs(desk, db::Isolation::ReadCommitted);
+        db::Statement(theirs, "insert into SELL (IDSELL, IDPERSON, IDBSO, BSONUMBER, SELLDATE) "
+                              "values (900, 101, 1, '0000001', '12.01.2010')")
+            .execute();
+        db::Statement(theirs, "update BSOORDER set IDSELL = 900 where IDBSOORDER = 2").execute();
+        theirs.commit();
+    }
+    const char* const blanks =
+        "select IDBSOORDER, IDPERSON, IDSELL from BSOORDER where IDBSOORDER < 3 order by 1";
+    const char* const custody =
+        "select IDBSOLOG, IDBSOORDER, IDPERSON, DATEOUT from BSOLOG order by IDBSOLOG";
+    const Rows blanksBefore{{"1", "100", "<null>"}, {"2", "101", "900"}};
+    const Rows custodyBefore{{"1", "1", "100", "<null>"}, {"2", "2", "101", "<null>"}};
+
+    clickRow(list, first);
+    choose(transfer->edtPerson, "Сидоров С.С.");
+    transfer->edtDataOut->setValue(db::DateTime::date(2010, 1, 13));
+    transfer->dxSpinEdit1->setValue(2);
+    transfer->btnRemove->click();
+    ASSERT_EQ(services.messages.size(), 1u) << messages();
+    EXPECT_EQ(services.messages[0].text,
+              "БСО AA 0000001 уже не значится у кассира Петров П.П.: его передали или продали на "
+              "другом рабочем месте. Передача не выполнена, ничего не записано; обновите список и "
+              "повторите.");
+    EXPECT_EQ(onServer(blanks), blanksBefore) << "blank 1 moved back too";
+    EXPECT_EQ(onServer(custody), custodyBefore);
+    EXPECT_EQ(transfer->dxSpinEdit1->value(), 2);
+    EXPECT_EQ(transfer->edtPerson->keyValue().toInt64(), 102);
+    EXPECT_FALSE(transfer->edtDataOut->isBlank());
+}
+
 }  // namespace
 }  // namespace directories_test

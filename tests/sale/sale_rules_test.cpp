@@ -818,6 +818,15 @@ const CheckCase kChecks[] = {
     {"RelatedContinuation", {"1, '7654323', 100, null"}, "ledBSOFine", "7654323", {}, "sale"},
     {"RelatedTooShort", {"1, '76543', 100, null"}, "ledBSOFine", "76543", {}, "<null>"},
     {"SerialNotFound", {}, "dedIDCupon", "9990001", {"Данного БСО нет в существующей базе."}, ""},
+    // A number longer than its field holds is refused whole, never cut to another blank's.
+    {"RelatedLongerThanItsField", {"1, '7654321012', 100, null"}, "ledBSOFine", "76543210123",
+     {"Номер БСО 76543210123 длиннее 10 знаков"}, ""},
+    {"NumberLongerThanItsField", {}, "edtNumber",
+     "55500000123456789", {"Номер БСО 55500000123456789 длиннее 16 знаков"}, ""},
+    {"K95LongerThanItsField", {"7, '1234567890', 100, null"}, "edK95", "12345678901",
+     {"Номер БСО 12345678901 длиннее 10 знаков"}, ""},
+    {"SerialLongerThanItsField", {"1, '9990000001', 100, null"}, "dedIDCupon", "99900000012",
+     {"Номер БСО 99900000012 длиннее 10 знаков"}, ""},
 };
 
 TEST_P(NumberCheckTest, ShowsItsMessageAndMarksOnlyWhatTheSaleMayUse) {
@@ -834,6 +843,7 @@ TEST_P(NumberCheckTest, ShowsItsMessageAndMarksOnlyWhatTheSaleMayUse) {
     toPage(c.edit == "edK95" ? w.TabSheet2 : w.TabSheet1);
     typeInto(w.findChild<QLineEdit*>(c.edit), c.text);
     EXPECT_EQ(shown(), c.messages);
+    EXPECT_EQ(w.findChild<QLineEdit*>(c.edit)->text(), c.text);
     if (!c.usedBy.empty()) {
         EXPECT_EQ(blankSale(c.text.toStdString()), c.usedBy == "sale" ? saleId() : c.usedBy);
     }

@@ -145,6 +145,40 @@ TEST_F(SampleWindowTest, ATextLongerThanItsColumnIsStoppedAndNamesTheField) {
     EXPECT_TRUE(services.messages.empty());
 }
 
+// An edit told to refuse a text too long rather than cut it: what is typed
+// stays whole, leaving refuses it in the edit's own words and keeps it there
+// with the focus; code setting it meets the same words. The window
+// destroyed with the refused text still in it runs nothing of the edit half
+// destroyed.
+TEST_F(SampleWindowTest, AnEditThatRefusesALongTextKeepsItWholeAndSaysSo) {
+    ui::DbEdit& name = *window->edtPasName;
+    name.refuseLongText([](const std::string& text, std::size_t characters) {
+        return text + " > " + std::to_string(characters);
+    });
+    const QString longName = QString(45, QChar(u'Ж'));
+    focus(&name);
+    name.selectAll();
+    typeText(&name, longName);
+    EXPECT_EQ(name.text(), longName);
+    window->dedPrice->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text, longName.toStdString() + " > 40");
+    EXPECT_EQ(QApplication::focusWidget(), &name);
+    EXPECT_EQ(name.text(), longName);
+    EXPECT_EQ(sellField("PASSENGERNAME").asString(), "ИВАНОВ И.И.");
+
+    try {
+        name.setText(longName + "Ж");
+        ADD_FAILURE() << "a text longer than its column was taken";
+    } catch (const db::Error& e) {
+        EXPECT_EQ(std::string(e.what()), longName.toStdString() + "Ж > 40");
+    }
+    EXPECT_EQ(sellField("PASSENGERNAME").asString(), "ИВАНОВ И.И.");
+
+    main.reset();  // the edit still has the focus
+    for (const auto& m : services.messages) EXPECT_EQ(m.text, longName.toStdString() + " > 40");
+}
+
 TEST_F(SampleWindowTest, NavigatorWritesTheTypedTextAndPosts) {
     focus(window->edtPasName);
     window->edtPasName->selectAll();

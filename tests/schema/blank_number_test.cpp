@@ -3,13 +3,13 @@
 
 #include <stdexcept>
 
-#include "directories/blank_number.h"
+#include "schema/blank_number.h"
 
 namespace {
 
-using directories::addToBlankNumber;
-using directories::blankNumberValue;
-using directories::isBlankNumber;
+using mvschema::addToBlankNumber;
+using mvschema::blankNumberValue;
+using mvschema::isBlankNumber;
 
 struct AddCase {
     const char* number;

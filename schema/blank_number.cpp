@@ -1,8 +1,8 @@
-#include "directories/blank_number.h"
+#include "schema/blank_number.h"
 
 #include <stdexcept>
 
-namespace directories {
+namespace mvschema {
 namespace {
 
 bool allDigits(std::string_view text) {
@@ -18,6 +18,10 @@ std::uint64_t digitsValue(std::string_view digits) {
 }
 
 }  // namespace
+
+std::string blankNumberTooLong(const std::string& number, std::size_t digits) {
+    return "Номер БСО " + number + " длиннее " + std::to_string(digits) + " знаков";
+}
 
 bool isBlankNumber(std::string_view text) {
     return !text.empty() && text.size() <= kBlankNumberDigits && allDigits(text);
@@ -47,4 +51,4 @@ std::string addToBlankNumber(std::string_view number, std::uint64_t offset) {
     return digits;
 }
 
-}  // namespace directories
+}  // namespace mvschema

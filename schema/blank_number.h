@@ -2,17 +2,25 @@
 // Blank numbers as the stock keeps them: decimal digits as text
 // (BSOORDER.NUMBER, at most 14 characters), leading zeros included. A run of
 // blanks is consecutive numbers of one width, so "0000100" is followed by
-// "0000101". Numbers are never taken through a floating value.
+// "0000101". Numbers are never taken through a floating value. Plain text
+// rules with no database or widgets: the stock windows, the sale's blank
+// check and the edits that take a blank number all use them.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-namespace directories {
+namespace mvschema {
 
 // The most digits BSOORDER.NUMBER holds.
 inline constexpr std::size_t kBlankNumberDigits = 14;
+
+// The refusal of a blank number longer than a field takes, `digits`
+// characters (the stock's by default): "Номер БСО <number> длиннее <digits>
+// знаков". One text wherever a number is typed, pasted or checked.
+std::string blankNumberTooLong(const std::string& number,
+                               std::size_t digits = kBlankNumberDigits);
 
 // True for 1 to 14 decimal digits and nothing else.
 bool isBlankNumber(std::string_view text);
@@ -29,4 +37,4 @@ std::optional<std::uint64_t> blankNumberValue(std::string_view stored);
 // std::out_of_range when the result needs more than 14 digits.
 std::string addToBlankNumber(std::string_view number, std::uint64_t offset);
 
-}  // namespace directories
+}  // namespace mvschema
