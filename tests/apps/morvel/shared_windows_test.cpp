@@ -237,6 +237,43 @@ TEST_F(SharedWindowsTest, TheCopierLeavesATypedReceiptAlone) {
                                 {"8880000003", "1", "02.01.2010", "<null>"}}));
 }
 
+// With both stock windows open, a row belongs to the one the user types it
+// in: the window he went back to, not the one opened last.
+TEST_F(SharedWindowsTest, ARowTypedBelongsToTheWindowItIsTypedIn) {
+    stockBlanks({"5551234561"}, 0);
+    ASSERT_TRUE(startOffice());
+    auto* receipt = openByMenu<TfrmBSOOrder>("N19");
+    ASSERT_NE(receipt, nullptr);
+    auto* issue = openByMenu<TfrmBSOOrderMove>("mnuToKassir");
+    ASSERT_NE(issue, nullptr);
+
+    activate(*receipt);
+    typeReceipt(*receipt, "8880000001", 3);
+    activate(*issue);
+    click(issue->btnRemove);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text, kReceiptTyped);
+    activate(*receipt);
+    click(receipt->btnCancel);
+
+    activate(*issue);
+    clickBlank(*issue->dxDBGrid1, "5551234561");
+    choose(issue->edtPerson, "Иванов И.И.");
+    setDate(issue->edtDataOut, QDate(2010, 1, 10));
+    activate(*receipt);
+    services.messages.clear();
+    click(receipt->btnCancel);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text.rfind("В окне «Передача  БСО со склада касиру» вводится", 0), 0u)
+        << services.messages[0].text;
+    activate(*issue);
+    services.messages.clear();
+    click(issue->btnRemove);
+    ASSERT_TRUE(services.messages.empty()) << services.messages.front().text;
+    EXPECT_EQ(query("select IDPERSON from BSOORDER where NUMBER = '5551234561'"), (Rows{{"100"}}));
+    EXPECT_EQ(receivedInWork(), Rows{});
+}
+
 // A cashier's issue window gives the stock his own blanks only: opened while
 // he types a receipt, it leaves the list (already his) and the receipt alone.
 TEST_F(SharedWindowsTest, ACashiersIssueWindowLeavesHisTypedReceiptAlone) {
