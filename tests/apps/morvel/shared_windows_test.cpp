@@ -181,6 +181,7 @@ TEST_F(SharedWindowsTest, AReceiptTypedIsLeftAsTypedWhateverTheOtherWindowsDo) {
         SCOPED_TRACE(step.what);
         services.messages.clear();
         step.act();
+        ASSERT_FALSE(HasFatalFailure());
         if (step.told) {
             ASSERT_EQ(services.messages.size(), 1u);
             EXPECT_NE(services.messages[0].text.find(step.told), std::string::npos)
