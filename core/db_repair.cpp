@@ -82,6 +82,8 @@ void runBlankLinkRepair(TfrmMain& main) {
                         ui::Buttons::Ok, ui::Icon::Warning);
         return;
     }
+    // The repair moves through the stock list: a row typed in a stock window would be left.
+    if (dm.typedRows.stops(dm.qryBSOOrder)) return;
     ui::BusyCursor busy;
     if (auto other = otherUserOfDatabase(connection, main.loginRecordId())) {
         ui::showMessage("База используется на другом компьютере:" + *other, "Внимание!");

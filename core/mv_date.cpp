@@ -201,8 +201,11 @@ void TfrmDate::btnSaveClick() {
         ui::showMessage("Укажите обе даты периода.", "Внимание!");
         return;
     }
-    // Reloading the sale list would drop the sale being entered.
+    // Reloading the sale list would drop the sale being entered, and the
+    // stock list a row typed in a stock window.
     if (dm.saleEnteredStops()) return;
+    for (const PeriodDataset& d : periodDatasets(dm))
+        if (dm.typedRows.stops(*d.dataset)) return;
     const QDate b = dteBegin->date();
     const QDate e = dteEnd->date();
     const db::DateTime first = db::DateTime::date(b.year(), b.month(), b.day());

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "core/database_component.h"
+#include "core/typed_rows.h"
 #include "platform/db/data_source.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -409,6 +410,12 @@ public:
         TdmMain& m_dm;
         bool m_was;
     };
+
+    // ---- rows typed in windows over shared datasets --------------------------
+    // Which window holds a row typed in a dataset the windows share (the
+    // stock), and the one check and box every other window asks before it
+    // moves, re-reads or closes that dataset (core/typed_rows.h).
+    core::TypedRows typedRows;
 
     // ---- dataset events -----------------------------------------------------
     // BeforeOpen of qryTrace: opens qryCity, the source of the route lookups.

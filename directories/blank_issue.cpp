@@ -26,13 +26,21 @@ const char* const kFreeBlank =
     "(IDPERSON is null or IDPERSON = 10) and IDSELL is null and (CLOSED is null or CLOSED <> 1)";
 static_assert(mvschema::fpStock == 10 && mvschema::cfClosed == 1, "kFreeBlank names these ids");
 
+constexpr const char* kCaption = "Передача  БСО со склада касиру";
+
 }  // namespace
 
-TfrmBSOOrderMove::TfrmBSOOrderMove() : ui::ChildWindow("frmBSOOrderMove") { build(); }
+TfrmBSOOrderMove::TfrmBSOOrderMove()
+    : ui::ChildWindow("frmBSOOrderMove"),
+      m_typing(dmMain->typedRows, dmMain->qryBSOOrder,
+               {kCaption, [this] { return typedRow(); },
+                "Выполните ее кнопкой «Передать» или отмените кнопкой «Отмена»"}) {
+    build();
+}
 
 void TfrmBSOOrderMove::build() {
     TdmMain& dm = *dmMain;
-    setWindowTitle("Передача  БСО со склада касиру");
+    setWindowTitle(kCaption);
     auto* layout = new QVBoxLayout(this);
 
     DBNavigator = new ui::DbNavigator("DBNavigator", this);
@@ -40,6 +48,7 @@ void TfrmBSOOrderMove::build() {
     DBNavigator->setVisibleButtons(
         {B::First, B::Prior, B::Next, B::Last, B::Insert, B::Delete, B::Edit, B::Cancel, B::Refresh});
     DBNavigator->bind(&dm.dsBSOOrder);
+    DBNavigator->beforeAction = [this](B) { return !m_typing.anotherStops(); };
     layout->addWidget(DBNavigator);
 
     dxDBGrid1 = new ui::DbGrid("dxDBGrid1", this);
@@ -100,6 +109,7 @@ void TfrmBSOOrderMove::FormCreate() {
     TdmMain& dm = *dmMain;
     directories::openIfClosed(dm.qryPerson);
     directories::openIfClosed(dm.qryBSOLog);
+    if (m_typing.anotherTypes()) return;
     // The stock keeps the text it has (the period, a window's choice); a
     // cashier's stock is his own blanks whatever another window left there.
     if (dm.IsCashier) directories::setStockListText(dm);
@@ -107,13 +117,30 @@ void TfrmBSOOrderMove::FormCreate() {
     dm.qryBSOOrder.last();
 }
 
-void TfrmBSOOrderMove::FormClose() { dmMain->qryBSOOrder.close(); }
+void TfrmBSOOrderMove::FormActivate() { m_typing.activate(); }
+
+void TfrmBSOOrderMove::FormClose() { m_typing.close(); }
+
+// The row being typed as the user knows it: "передача БСО SU № 5551234561
+// кассиру Иванов И.И.".
+std::string TfrmBSOOrderMove::typedRow() const {
+    const db::Dataset& stock = dmMain->qryBSOOrder;
+    std::string row = "передача БСО";
+    const std::string type = stock.fieldByName("BSONAME").asString();
+    if (!type.empty()) row += " " + type;
+    const std::string series = stock.fieldByName("SERIA").asString();
+    if (!series.empty()) row += " серии " + series;
+    row += " № " + stock.fieldByName("NUMBER").asString();
+    const std::string cashier = edtPerson->currentText().toStdString();
+    return cashier.empty() ? row : row + " кассиру " + cashier;
+}
 
 void TfrmBSOOrderMove::dxDBGrid1Click() {
     directories::applyPeriodLock(*dmMain, dmMain->qryBSOOrder, *btnRemove, *DBNavigator, *pnlMain);
 }
 
 void TfrmBSOOrderMove::btnCancelClick() {
+    if (m_typing.anotherStops()) return;
     if (dmMain->qryBSOOrder.editing()) dmMain->qryBSOOrder.cancel();
 }
 
@@ -141,6 +168,7 @@ void TfrmBSOOrderMove::btnRemoveClick() {
 bool TfrmBSOOrderMove::issue() {
     TdmMain& dm = *dmMain;
     db::Query& stock = dm.qryBSOOrder;
+    if (m_typing.anotherStops()) return false;
     if (!directories::takeTypedStockInput(dm)) return false;
     if (dm.saleEnteredStops()) return true;
     if (!stock.active() || stock.isEmpty()) return true;

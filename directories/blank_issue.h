@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/typed_rows.h"
 #include "platform/db/value.h"
 #include "platform/ui/bound_controls.h"
 #include "platform/ui/child_window.h"
@@ -42,7 +43,8 @@ public:
     // blanks of its blank type and series whose numbers lie above it and at
     // most count above it, taken in number order, and only blanks that are
     // in the warehouse, unsold and not period-locked. Refused with a message
-    // (nothing written) when no cashier or date was entered or the chosen
+    // (nothing written) while a row of the stock is typed in another window
+    // (the count kept), when no cashier or date was entered or the chosen
     // blank itself is not free. One run is all or nothing: each blank is
     // written only while it still lies in the warehouse unsold; one that
     // another desk took meanwhile (or is taking, past the wait) undoes the
@@ -51,20 +53,26 @@ public:
     // передачи БСО "), shown, and undoes the run. Otherwise sets the count
     // to 0; shows the grid again. Never throws.
     void btnRemoveClick();
+    // Drops the cashier and date typed here; refused while the row is another window's.
     void btnCancelClick();
     // The period-lock rule for cashiers.
     void dxDBGrid1Click();
 
 protected:
     // Opens the persons, the custody rows and the stock (a cashier's stock
-    // only his own blanks), standing on the last blank.
+    // only his own blanks), standing on the last blank; a stock holding a
+    // row typed in another window is left as it is.
     void FormCreate() override;
-    // Closes the stock dataset.
+    // The user works here: a row typed from now on is this window's.
+    void FormActivate() override;
+    // Drops a row typed here; closes the stock dataset unless another window
+    // typing into it stays open.
     void FormClose() override;
 
 private:
     void build();
-    // False when the run was undone for a taken blank: the count stays.
+    // False when the run was undone for a taken blank or refused for a row
+    // typed in another window: the count stays.
     bool issue();
     void writeRun(const std::vector<std::int64_t>& run, std::int64_t cashier,
                   const db::DateTime& date);
@@ -73,4 +81,7 @@ private:
     bool chosenBlankIsFree(std::int64_t blankId);
     std::vector<std::int64_t> restOfRun(std::int64_t blankType, const db::Value& series,
                                         const std::string& number, int count);
+    std::string typedRow() const;
+
+    core::TypingWindow m_typing;
 };

@@ -41,9 +41,17 @@ std::string someNumbers(const std::vector<std::string>& numbers) {
     return out;
 }
 
+constexpr const char* kCaption = "Ввод БСО";
+
 }  // namespace
 
-TfrmBSOOrder::TfrmBSOOrder() : ui::ChildWindow("frmBSOOrder") { build(); }
+TfrmBSOOrder::TfrmBSOOrder()
+    : ui::ChildWindow("frmBSOOrder"),
+      m_typing(dmMain->typedRows, dmMain->qryBSOOrder,
+               {kCaption, [this] { return typedRow(); },
+                "Сохраните его кнопкой «OK» или отмените кнопкой «Отмена»"}) {
+    build();
+}
 
 TfrmBSOOrder::TfrmBSOOrder(bool showReceipt) : TfrmBSOOrder() {
     if (!showReceipt) return;
@@ -54,7 +62,7 @@ TfrmBSOOrder::TfrmBSOOrder(bool showReceipt) : TfrmBSOOrder() {
 
 void TfrmBSOOrder::build() {
     TdmMain& dm = *dmMain;
-    setWindowTitle("Ввод БСО");
+    setWindowTitle(kCaption);
     auto* layout = new QVBoxLayout(this);
 
     DBNavigator = new ui::DbNavigator("DBNavigator", this);
@@ -62,6 +70,7 @@ void TfrmBSOOrder::build() {
     DBNavigator->setVisibleButtons(
         {B::First, B::Prior, B::Next, B::Last, B::Insert, B::Delete, B::Edit, B::Cancel, B::Refresh});
     DBNavigator->bind(&dm.dsBSOOrder);
+    DBNavigator->beforeAction = [this](B) { return !m_typing.anotherStops(); };
     DBNavigator->onClick = [this](B button) { DBNavigatorClick(button); };
     layout->addWidget(DBNavigator);
 
@@ -138,12 +147,26 @@ void TfrmBSOOrder::FormCreate() {
     TdmMain& dm = *dmMain;
     directories::openIfClosed(dm.qryBSO);
     directories::openIfClosed(dm.qryPerson);
+    if (m_typing.anotherTypes()) return;
     directories::setStockListText(dm);
     dm.qryBSOOrder.open();
     dm.qryBSOOrder.last();
 }
 
-void TfrmBSOOrder::FormClose() { dmMain->qryBSOOrder.close(); }
+void TfrmBSOOrder::FormActivate() { m_typing.activate(); }
+
+void TfrmBSOOrder::FormClose() { m_typing.close(); }
+
+// The row being typed as the user knows it: "приход БСО SU № 8880000001".
+std::string TfrmBSOOrder::typedRow() const {
+    const db::Dataset& stock = dmMain->qryBSOOrder;
+    std::string row = stock.state() == db::DatasetState::Insert ? "приход БСО" : "исправление БСО";
+    const std::string type = ledBSO->currentText().toStdString();
+    if (!type.empty()) row += " " + type;
+    const std::string series = trimmed(stock.fieldByName("SERIA").asString());
+    if (!series.empty()) row += " серии " + series;
+    return row + " № " + trimmed(stock.fieldByName("NUMBER").asString());
+}
 
 void TfrmBSOOrder::edtDataInChange() { btnOK->setEnabled(true); }
 
@@ -154,6 +177,7 @@ void TfrmBSOOrder::dxDBGrid1Click() {
 }
 
 void TfrmBSOOrder::btnCancelClick() {
+    if (m_typing.anotherStops()) return;
     if (dmMain->qryBSOOrder.editing()) dmMain->qryBSOOrder.cancel();
 }
 
@@ -180,6 +204,7 @@ void TfrmBSOOrder::btnOKClick() {
 bool TfrmBSOOrder::receive() {
     TdmMain& dm = *dmMain;
     db::Query& stock = dm.qryBSOOrder;
+    if (m_typing.anotherStops()) return false;
     if (!directories::takeTypedStockInput(dm)) return false;
     // The program ends after a receipt: a sale being entered would be lost.
     if (dm.saleEnteredStops()) return false;
@@ -192,13 +217,15 @@ bool TfrmBSOOrder::receive() {
             refuse("Не указано количество бланков.");
             return false;
         }
-        stock.post();  // a correction of one blank
     } else {
         run = readRun(count);
         if (!run) return false;
-        if (state == db::DatasetState::Edit) stock.post();
-        if (refuseOverlap(*run)) return false;
     }
+    if (state == db::DatasetState::Edit) {
+        if (refuseNumberTaken()) return false;
+        stock.post();  // a correction of one blank
+    }
+    if (run && refuseOverlap(*run)) return false;
     db::Savepoint savepoint(*dm.IBTransactionSell);
     if (run) writeRun(*run);
     cleanStoredNumbers();
@@ -242,9 +269,25 @@ std::optional<TfrmBSOOrder::Run> TfrmBSOOrder::readRun(int count) {
     return run;
 }
 
+// True (after telling the user) when the blank being corrected is given the
+// number of another blank of its type and series: a number is stored once.
+bool TfrmBSOOrder::refuseNumberTaken() {
+    const db::Dataset& stock = dmMain->qryBSOOrder;
+    Run blank;
+    blank.firstNumber = blank.lastNumber = trimmed(stock.fieldByName("NUMBER").asString());
+    if (stock.fieldByName("IDBSO").isNull() || !mvschema::isBlankNumber(blank.firstNumber))
+        return false;
+    blank.blankType = stock.fieldByName("IDBSO").asInteger();
+    blank.blankName = ledBSO->currentText().toStdString();
+    const std::string series = upperCase(trimmed(stock.fieldByName("SERIA").asString()));
+    if (!series.empty()) blank.series = series;
+    return refuseOverlap(blank, stock.fieldByName("IDBSOORDER").value());
+}
+
 // True (after telling the user) when blanks of the run's type and series
-// with a number of the run are in stock already.
-bool TfrmBSOOrder::refuseOverlap(const Run& run) {
+// with a number of the run are in stock already, the blank being corrected
+// (when given) aside.
+bool TfrmBSOOrder::refuseOverlap(const Run& run, const db::Value& correctedBlank) {
     const std::uint64_t first = *mvschema::blankNumberValue(run.firstNumber);
     const std::uint64_t last = *mvschema::blankNumberValue(run.lastNumber);
     db::Query& command = dmMain->qryCommand;
@@ -253,6 +296,7 @@ bool TfrmBSOOrder::refuseOverlap(const Run& run) {
     command.sql().add("where IDBSO = ", static_cast<long long>(run.blankType));
     command.sql().add("and upper(trim(coalesce(SERIA, ''))) = ",
                       run.series.isNull() ? std::string() : run.series.text());
+    if (!correctedBlank.isNull()) command.sql().add("and IDBSOORDER <> ", correctedBlank);
     command.sql().add("order by NUMBER");
     command.open();
     std::vector<std::string> taken;
@@ -264,6 +308,11 @@ bool TfrmBSOOrder::refuseOverlap(const Run& run) {
     command.close();
     if (taken.empty()) return false;
     const std::string series = run.series.isNull() ? "без серии" : "серии " + run.series.text();
+    if (!correctedBlank.isNull()) {
+        refuse("Исправление не записано: БСО " + run.blankName + " " + series + " с номером " +
+               run.firstNumber + " уже есть на складе.");
+        return true;
+    }
     refuse("Приход не записан: БСО " + run.blankName + " " + series + " с номерами от " +
            run.firstNumber + " до " + run.lastNumber + " уже есть на складе (" +
            someNumbers(taken) + ").");

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "core/typed_rows.h"
 #include "platform/db/value.h"
 #include "platform/ui/bound_controls.h"
 #include "platform/ui/child_window.h"
@@ -45,15 +46,18 @@ public:
 
     // The receipt. Reads blank type, series, first number and receipt date
     // from the stock's current row and the count from the spin editor; posts
-    // an edited row; refuses with a message (writing nothing) a missing type,
-    // number or date, a number that is not 1 to 14 digits, a count of 0
-    // without an edited row, and a run that overlaps blanks of that type
-    // and series already in stock; otherwise writes one warehouse blank per
-    // number, commits and ends the program through the main window's exit.
+    // an edited row; refuses with a message (writing nothing) a row typed in
+    // another window, a missing type, number or date, a number that is not 1
+    // to 14 digits, a count of 0 without an edited row, an edited row given
+    // the number of another blank of its type and series, and a run that
+    // overlaps blanks of that type and series already in stock; otherwise
+    // writes one warehouse blank per number, commits and ends the program
+    // through the main window's exit.
     // A failure is logged ("- сбой операции ввода БСО "), shown, and undoes
     // the run. Always shows the grid again; a refusal or failure keeps what
     // was typed (the count, a new row's values). Never throws.
     void btnOKClick();
+    // Drops the row typed here; refused while the row is another window's.
     void btnCancelClick();
     // The period-lock rule for cashiers.
     void dxDBGrid1Click();
@@ -62,9 +66,13 @@ public:
 
 protected:
     // Opens the blank types and persons, gives the stock its list (ordered,
-    // and for a cashier only his blanks), opens it on its last row.
+    // and for a cashier only his blanks), opens it on its last row; a stock
+    // holding a row typed in another window is left as it is.
     void FormCreate() override;
-    // Closes the stock dataset.
+    // The user works here: a row typed from now on is this window's.
+    void FormActivate() override;
+    // Drops a row typed here; closes the stock dataset unless another window
+    // typing into it stays open.
     void FormClose() override;
 
 private:
@@ -80,8 +88,12 @@ private:
     void build();
     bool receive();
     std::optional<Run> readRun(int count);
-    bool refuseOverlap(const Run& run);
+    bool refuseNumberTaken();
+    bool refuseOverlap(const Run& run, const db::Value& correctedBlank = {});
     void writeRun(const Run& run);
     void cleanStoredNumbers();
     void endProgram();
+    std::string typedRow() const;
+
+    core::TypingWindow m_typing;
 };

@@ -117,7 +117,8 @@ void TfrmBSOOrderMoveTo::btnRemoveClick() {
         ui::showMessage(mvlog::errorLog().lastLine(), "Ошибка", ui::Buttons::Ok, ui::Icon::Error);
         // The run was undone: the datasets read the rows as they are again.
         ui::runHandler([] {
-            directories::reopen(dmMain->qryBSOOrder);
+            // A row typed in a stock window stays as typed.
+            if (!dmMain->typedRows.typed(dmMain->qryBSOOrder)) directories::reopen(dmMain->qryBSOOrder);
             directories::reopen(dmMain->qryBSOLog);
             directories::reopen(dmMain->qryvBSOLog);
         });

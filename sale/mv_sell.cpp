@@ -291,18 +291,21 @@ void TfrmSell::FormClose() {
     TdmMain& dm = *dmMain;
     // What is still being entered is dropped (the user agreed) with
     // whatever was written for it; everything posted is made permanent and
-    // visible to the other desks.
+    // visible to the other desks by the data module's rule, retaining: the
+    // other windows' lists, and the rows typed in them, stay as they are.
     m_markedBlank.reset();
     dropPendingEntry();
     try {
-        dm.IBTransactionSell->commit();
+        dm.commitWork();
     } catch (const std::exception& e) {
         // The window stays open with its sales, for the user to try again.
         mvlog::errorLog().writeFailure("сбой записи в базу при закрытии окна продажи ", e.what());
         throw;
     }
-    dm.qrySell.close();
-    dm.IBTransactionSell->start();
+    // The window's own lists, details before their masters.
+    const auto rows = dm.saleRows();
+    for (auto d = rows.rbegin(); d != rows.rend(); ++d) (*d)->close();
+    dm.qryvSells.close();
     forgetWindow();
 }
 

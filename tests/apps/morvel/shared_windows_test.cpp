@@ -5,16 +5,23 @@
 
 #include <QApplication>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "apps/morvel/menu_windows.h"
 #include "core/app_control.h"
 #include "core/mv_dm.h"
+#include "core/mv_date.h"
 #include "core/mv_main.h"
+#include "directories/blank_issue.h"
 #include "directories/blank_receipt.h"
+#include "directories/blank_transfer.h"
 #include "exchange/import_window.h"
+#include "sale/copy_window.h"
 #include "platform/text/cp1251.h"
 #include "tests/sale/companions_fixture.h"
 
@@ -26,10 +33,11 @@ using Nav = ui::DbNavigator::Button;
 class SharedWindowsTest : public sale_test::CompanionsTest {
 protected:
     // The desk with every window of the program's menu, as the program binds them.
-    bool startOffice() {
+    bool startOffice(const std::string& login = core_test::kAdminLogin,
+                     const std::string& password = core_test::kAdminPassword) {
         prepareDatabase();
         writeStandardSettings("IDFirm=7\n");
-        script({core_test::typeLogin(core_test::kAdminLogin, core_test::kAdminPassword)});
+        script({core_test::typeLogin(login, password)});
         if (!start(morvel::menuWindows())) return false;
         frmMain->resize(1280, 900);
         frmMain->show();
@@ -59,7 +67,26 @@ protected:
         return query("select NUMBER, IDBSO, BSODATAIN, IDPERSON from BSOORDER "
                      "where NUMBER starting with '888' order by NUMBER");
     }
+    // The same in the desk's own transaction: what it wrote and did not commit too.
+    Rows receivedInWork() {
+        return work("select NUMBER from BSOORDER where NUMBER starting with '888' order by NUMBER");
+    }
+    // A click on the blank of `number` in a stock list.
+    void clickBlank(ui::DbGrid& grid, const std::string& number) {
+        const std::vector<std::string> numbers = columnTexts(grid, "NUMBER");
+        const auto at = std::find(numbers.begin(), numbers.end(), number);
+        ASSERT_NE(at, numbers.end()) << number;
+        clickRow(grid, static_cast<int>(at - numbers.begin()));
+    }
+    void closeChild(ui::ChildWindow& window) {
+        window.closeWindow();
+        QApplication::processEvents();
+    }
 };
+
+constexpr const char* kReceiptTyped =
+    "В окне «Ввод БСО» вводится приход БСО SU № 8880000001.\n"
+    "Сохраните его кнопкой «OK» или отмените кнопкой «Отмена», затем повторите.";
 
 // The sale window reads the stock it checks blanks against on its own: the
 // receipt typed before it opened is still there, and its OK stores that run.
@@ -81,6 +108,284 @@ TEST_F(SharedWindowsTest, AReceiptTypedBeforeTheSaleWindowOpensIsStoredAsTyped) 
     EXPECT_EQ(received(), (Rows{{"8880000001", "1", "02.01.2010", "<null>"},
                                 {"8880000002", "1", "02.01.2010", "<null>"},
                                 {"8880000003", "1", "02.01.2010", "<null>"}}));
+}
+
+// A receipt typed in "Ввод БСО" is that window's. What the other windows of
+// the desk do meanwhile leaves it as typed, or is refused with a box naming
+// it: nothing of it is stored before its own OK, which then stores exactly
+// the typed run.
+TEST_F(SharedWindowsTest, AReceiptTypedIsLeftAsTypedWhateverTheOtherWindowsDo) {
+    // A transfer that fails: the custody row of its receiver is refused.
+    prepareDatabase();
+    exec("create exception E_TEST_REFUSED 'refused by the test'");
+    exec("create trigger BSOLOG_TEST_REFUSED for BSOLOG before insert as begin "
+         "if (new.IDPERSON = 101) then exception E_TEST_REFUSED; end");
+    ASSERT_TRUE(startOffice());
+    auto* receipt = openByMenu<TfrmBSOOrder>("N19");
+    ASSERT_NE(receipt, nullptr);
+    typeReceipt(*receipt, "8880000001", 3);
+    const std::string periodBefore = dmMain->DateBegin + " - " + dmMain->DateEnd;
+
+    TfrmBSOOrderMove* issue = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        const char* told;  // what the box says, when one is shown
+    };
+    const std::vector<Step> steps{
+        {"the issue window opened",
+         [&] {
+             issue = openByMenu<TfrmBSOOrderMove>("mnuToKassir");
+             ASSERT_NE(issue, nullptr);
+         },
+         nullptr},
+        {"the issue's «Передать»", [&] { click(issue->btnRemove); }, kReceiptTyped},
+        {"the issue's «Отмена»", [&] { click(issue->btnCancel); }, kReceiptTyped},
+        {"the issue's navigator", [&] { ASSERT_TRUE(issue->DBNavigator->click(Nav::Cancel)); },
+         kReceiptTyped},
+        {"a click on another blank of the issue's list", [&] { clickRow(*issue->dxDBGrid1, 0); },
+         kReceiptTyped},
+        {"the issue window closed", [&] { closeChild(*issue); }, nullptr},
+        {"the period dialog's OK",
+         [&] {
+             auto* dialog = openByMenu<TfrmDate>("N7");
+             ASSERT_NE(dialog, nullptr);
+             dialog->dteBegin->setDate(QDate(2010, 2, 1));
+             dialog->dteEnd->setDate(QDate(2010, 2, 28));
+             click(dialog->btnSave);
+             closeChild(*dialog);
+         },
+         kReceiptTyped},
+        {"the blank-link repair", [&] { clickItem("Fix1"); }, kReceiptTyped},
+        {"a transfer between cashiers that fails",
+         [&] {
+             auto* transfer = openByMenu<TfrmBSOOrderMoveTo>("N25");
+             ASSERT_NE(transfer, nullptr);
+             choose(transfer->edtPerson, "Петров П.П.");
+             transfer->edtDataOut->setValue(db::DateTime::date(2010, 1, 15));
+             transfer->dxSpinEdit1->setValue(1);
+             click(transfer->btnRemove);
+             closeChild(*transfer);
+         },
+         "сбой передачи БСО"},
+        {"the sale window opened and closed",
+         [&] {
+             TfrmSell* sale = openSaleWindow();
+             ASSERT_NE(sale, nullptr);
+             openDay(*sale);
+             closeChild(*sale);
+         },
+         nullptr},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        services.messages.clear();
+        step.act();
+        ASSERT_FALSE(HasFatalFailure());
+        if (step.told) {
+            ASSERT_EQ(services.messages.size(), 1u);
+            EXPECT_NE(services.messages[0].text.find(step.told), std::string::npos)
+                << services.messages[0].text;
+        } else {
+            EXPECT_TRUE(services.messages.empty()) << services.messages.front().text;
+        }
+        EXPECT_EQ(receivedInWork(), Rows{}) << "nothing of the receipt is stored";
+        EXPECT_EQ(dmMain->qryBSOOrder.state(), db::DatasetState::Insert);
+        activate(*receipt);
+        expectReceiptShows(*receipt, "8880000001", 3);
+    }
+    EXPECT_EQ(dmMain->DateBegin + " - " + dmMain->DateEnd, periodBefore) << "the period stays";
+
+    services.messages.clear();
+    click(receipt->btnOK);
+    ASSERT_TRUE(services.messages.empty()) << services.messages.front().text;
+    EXPECT_EQ(received(), (Rows{{"8880000001", "1", "02.01.2010", "<null>"},
+                                {"8880000002", "1", "02.01.2010", "<null>"},
+                                {"8880000003", "1", "02.01.2010", "<null>"}}));
+}
+
+// The copier reads the stock lists again after its copies, but for a row
+// typed in a stock window: the receipt typed before it stays as typed, with
+// nothing stored and nothing failed, and its OK stores the typed run.
+TEST_F(SharedWindowsTest, TheCopierLeavesATypedReceiptAlone) {
+    seedOffice();
+    exec("insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON) values (50, 1, '0000011', 100)");
+    ASSERT_TRUE(startOffice());
+    auto* receipt = openByMenu<TfrmBSOOrder>("N19");
+    ASSERT_NE(receipt, nullptr);
+    typeReceipt(*receipt, "8880000001", 3);
+    TfrmSell* sale = openSaleWindow();
+    ASSERT_NE(sale, nullptr);
+    openDay(*sale);
+    ASSERT_EQ(dmMain->qrySell.fieldByName("IDSELL").asInteger(), 20);
+    auto* copier = frmMain->openChild<TfrmCopy>();
+    ASSERT_NE(copier, nullptr);
+    click(copier->BitBtn1);
+    QApplication::processEvents();
+    ASSERT_TRUE(services.messages.empty()) << services.messages.front().text;
+    EXPECT_EQ(query("select count(*) from SELL where BSONUMBER = '0000011'"), (Rows{{"1"}})) << "copied";
+    EXPECT_EQ(errorLog().find("сбой обновления списка БСО"), std::string::npos) << errorLog();
+    EXPECT_EQ(receivedInWork(), Rows{});
+    EXPECT_EQ(dmMain->qryBSOOrder.state(), db::DatasetState::Insert);
+
+    closeChild(*sale);
+    activate(*receipt);
+    expectReceiptShows(*receipt, "8880000001", 3);
+    click(receipt->btnOK);
+    ASSERT_TRUE(services.messages.empty()) << services.messages.front().text;
+    EXPECT_EQ(received(), (Rows{{"8880000001", "1", "02.01.2010", "<null>"},
+                                {"8880000002", "1", "02.01.2010", "<null>"},
+                                {"8880000003", "1", "02.01.2010", "<null>"}}));
+}
+
+// With both stock windows open, a row belongs to the one the user types it
+// in: the window he went back to, not the one opened last.
+TEST_F(SharedWindowsTest, ARowTypedBelongsToTheWindowItIsTypedIn) {
+    stockBlanks({"5551234561"}, 0);
+    ASSERT_TRUE(startOffice());
+    auto* receipt = openByMenu<TfrmBSOOrder>("N19");
+    ASSERT_NE(receipt, nullptr);
+    auto* issue = openByMenu<TfrmBSOOrderMove>("mnuToKassir");
+    ASSERT_NE(issue, nullptr);
+
+    activate(*receipt);
+    typeReceipt(*receipt, "8880000001", 3);
+    activate(*issue);
+    click(issue->btnRemove);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text, kReceiptTyped);
+    activate(*receipt);
+    click(receipt->btnCancel);
+
+    activate(*issue);
+    clickBlank(*issue->dxDBGrid1, "5551234561");
+    choose(issue->edtPerson, "Иванов И.И.");
+    setDate(issue->edtDataOut, QDate(2010, 1, 10));
+    activate(*receipt);
+    services.messages.clear();
+    click(receipt->btnCancel);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text.rfind("В окне «Передача  БСО со склада касиру» вводится", 0), 0u)
+        << services.messages[0].text;
+    activate(*issue);
+    services.messages.clear();
+    click(issue->btnRemove);
+    ASSERT_TRUE(services.messages.empty()) << services.messages.front().text;
+    EXPECT_EQ(query("select IDPERSON from BSOORDER where NUMBER = '5551234561'"), (Rows{{"100"}}));
+    EXPECT_EQ(receivedInWork(), Rows{});
+}
+
+// A cashier's issue window gives the stock his own blanks only: opened while
+// he types a receipt, it leaves the list (already his) and the receipt alone.
+TEST_F(SharedWindowsTest, ACashiersIssueWindowLeavesHisTypedReceiptAlone) {
+    ASSERT_TRUE(startOffice(core_test::kCashierLogin, core_test::kCashierPassword));
+    auto* receipt = openByMenu<TfrmBSOOrder>("N19");
+    ASSERT_NE(receipt, nullptr);
+    typeReceipt(*receipt, "8880000001", 3);
+    auto* issue = openByMenu<TfrmBSOOrderMove>("mnuToKassir");
+    ASSERT_NE(issue, nullptr);
+    closeChild(*issue);
+    EXPECT_TRUE(services.messages.empty()) << services.messages.front().text;
+    EXPECT_EQ(receivedInWork(), Rows{});
+    activate(*receipt);
+    expectReceiptShows(*receipt, "8880000001", 3);
+    click(receipt->btnOK);
+    ASSERT_TRUE(services.messages.empty()) << services.messages.front().text;
+    EXPECT_EQ(received(), (Rows{{"8880000001", "1", "02.01.2010", "<null>"},
+                                {"8880000002", "1", "02.01.2010", "<null>"},
+                                {"8880000003", "1", "02.01.2010", "<null>"}}));
+}
+
+// A blank number is stored once, whichever window moves the stock list while
+// a receipt of a number already in stock is typed, and the receipt's own
+// correction of a blank cannot give it another blank's number either.
+TEST_F(SharedWindowsTest, ABlankNumberIsNeverStoredTwice) {
+    stockBlanks({"7770000000", "7770000005"}, 0);
+    ASSERT_TRUE(startOffice());
+    const char* const stored = "select NUMBER from BSOORDER where NUMBER starting with '777' order by NUMBER";
+    auto* receipt = openByMenu<TfrmBSOOrder>("N19");
+    ASSERT_NE(receipt, nullptr);
+    typeReceipt(*receipt, "7770000000", 1);
+    auto* issue = openByMenu<TfrmBSOOrderMove>("mnuToKassir");
+    ASSERT_NE(issue, nullptr);
+    closeChild(*issue);
+    activate(*receipt);
+    clickRow(*receipt->dxDBGrid1, 0);  // the receipt's own list: leaving the typed row is refused too
+    EXPECT_EQ(work(stored), (Rows{{"7770000000"}, {"7770000005"}}));
+
+    services.messages.clear();
+    click(receipt->btnOK);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_NE(services.messages[0].text.find("уже есть на складе (7770000000)"), std::string::npos)
+        << services.messages[0].text;
+    click(receipt->btnCancel);
+
+    // A correction of the other blank to that number.
+    clickBlank(*receipt->dxDBGrid1, "7770000005");
+    ASSERT_TRUE(receipt->DBNavigator->click(Nav::Edit));
+    typeInto(receipt->edNumber, "7770000000", receipt->edSeria);
+    for (int count : {0, 1}) {  // the blank alone, or a run starting from it
+        SCOPED_TRACE(count);
+        receipt->dxSpinEdit1->setValue(count);
+        services.messages.clear();
+        click(receipt->btnOK);
+        ASSERT_EQ(services.messages.size(), 1u);
+        EXPECT_EQ(services.messages[0].text,
+                  "Исправление не записано: БСО SU без серии с номером 7770000000 уже есть на складе.");
+        EXPECT_EQ(work(stored), (Rows{{"7770000000"}, {"7770000005"}}));
+    }
+    EXPECT_FALSE(core::terminationRequested());
+}
+
+// The cashier and date typed on a blank in the issue window are that
+// window's: the receipt window opened beside it, its buttons and its close
+// leave them alone or refuse; "Передать" then issues the blank as typed.
+TEST_F(SharedWindowsTest, AnIssueTypedIsLeftAsTypedByTheReceiptWindow) {
+    stockBlanks({"5551234561"}, 0);
+    ASSERT_TRUE(startOffice());
+    auto* issue = openByMenu<TfrmBSOOrderMove>("mnuToKassir");
+    ASSERT_NE(issue, nullptr);
+    clickBlank(*issue->dxDBGrid1, "5551234561");
+    choose(issue->edtPerson, "Иванов И.И.");
+    setDate(issue->edtDataOut, QDate(2010, 1, 10));
+    const char* const holder = "select IDPERSON from BSOORDER where NUMBER = '5551234561'";
+    const std::string refusal =
+        "В окне «Передача  БСО со склада касиру» вводится передача БСО SU № 5551234561 кассиру "
+        "Иванов И.И.\nВыполните ее кнопкой «Передать» или отмените кнопкой «Отмена», затем повторите.";
+
+    auto* receipt = openByMenu<TfrmBSOOrder>("N19");
+    ASSERT_NE(receipt, nullptr);
+    EXPECT_TRUE(services.messages.empty()) << services.messages.front().text;
+    const std::vector<std::pair<const char*, std::function<void()>>> refused{
+        {"the receipt's «Отмена»", [&] { click(receipt->btnCancel); }},
+        {"the receipt's navigator", [&] { ASSERT_TRUE(receipt->DBNavigator->click(Nav::Cancel)); }},
+        {"the receipt's OK",
+         [&] {
+             setDate(receipt->edtDataIn, QDate(2010, 1, 9));
+             click(receipt->btnOK);
+         }},
+    };
+    for (const auto& [what, act] : refused) {
+        SCOPED_TRACE(what);
+        services.messages.clear();
+        act();
+        ASSERT_EQ(services.messages.size(), 1u);
+        EXPECT_EQ(services.messages[0].text, refusal);
+        EXPECT_EQ(dmMain->qryBSOOrder.state(), db::DatasetState::Edit);
+        EXPECT_EQ(work(holder), (Rows{{"<null>"}})) << "nothing stored";
+    }
+    EXPECT_FALSE(core::terminationRequested());
+    closeChild(*receipt);
+    EXPECT_EQ(work(holder), (Rows{{"<null>"}}));
+
+    activate(*issue);
+    EXPECT_EQ(dmMain->qryBSOOrder.fieldByName("NUMBER").asString(), "5551234561");
+    EXPECT_EQ(issue->edtPerson->currentText(), "Иванов И.И.");
+    services.messages.clear();
+    click(issue->btnRemove);
+    ASSERT_TRUE(services.messages.empty()) << services.messages.front().text;
+    EXPECT_EQ(query("select IDPERSON, BSODATAOUT from BSOORDER where NUMBER = '5551234561'"),
+              (Rows{{"100", "10.01.2010"}}));
 }
 
 // A refused OK keeps the run typed, the count with it: corrected, it is stored.
