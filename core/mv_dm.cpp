@@ -6,7 +6,7 @@
 #include <iostream>
 #include <system_error>
 
-#include "core/program.h"
+#include "core/program_files.h"
 #include "platform/db/embedded_engine.h"
 #include "platform/db/savepoint.h"
 #include "platform/ui/application.h"
