@@ -7,7 +7,7 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "core/program.h"
+#include "core/program_files.h"
 #include "platform/db/embedded_engine.h"
 #include "platform/db/savepoint.h"
 #include "platform/ui/application.h"

@@ -43,16 +43,6 @@ inline constexpr const char* kHelpFileName = "Программа учета пр
 // extension ".ini" (Morvel -> Morvel.ini, beside it).
 std::filesystem::path settingsFileFor(const std::filesystem::path& programFile);
 
-// The administrator's command that hands the program's own files back to
-// this user when a run as root left them root's: the settings file,
-// Error.log (`errorLog`, in `folder`) and Reports with all it holds, and
-// `folder`, the folder the program works in, when it holds one of them and
-// this user cannot write to it (a report makes Reports there); "" when they
-// are all his.
-std::string programFilesHandBack(const std::filesystem::path& folder,
-                                 const std::filesystem::path& settingsFile,
-                                 const std::string& errorLog);
-
 class Program {
 public:
     explicit Program(ProgramOptions options);

@@ -783,11 +783,12 @@ Error Dataset::rowChangedElsewhere(const Error& conflict) {
 // a row another desk changed and committed since the edit began, it would
 // put back what this desk read over that desk's work. The row is read as
 // the database holds it now, and locked, so no commit can come between this
-// read and the modify; when it differs from the row the edit started from,
-// the edit is dropped and the row shows the new values. The lock taken for
-// a post so refused lasts until the transaction ends or the caller's step
-// around the post is rolled back (the data module's post step is): a step
-// of its own here would cost every post two more statements.
+// read and the modify; when a column the modify writes differs from the row
+// the edit started from, the edit is dropped and the row shows the new
+// values. The lock taken for a post so refused lasts until the transaction
+// ends or the caller's step around the post is rolled back (the data
+// module's post step is): a step of its own here would cost every post two
+// more statements.
 void Dataset::requireRowAsEditBegan() {
     requireTransaction();
     const std::optional<UpdateSql::RowValues> now = m_updateObject->readLocked(*this);
@@ -795,6 +796,7 @@ void Dataset::requireRowAsEditBegan() {
     const bool changed = now && std::any_of(now->begin(), now->end(), [this](const auto& column) {
         const int slot = column.first->m_slot;
         return slot >= 0 && static_cast<size_t>(slot) < m_oldRow.size() &&
+               m_updateObject->writes(*column.first) &&
                !sameValue(m_oldRow[static_cast<size_t>(slot)], column.second);
     });
     if (!changed) return;

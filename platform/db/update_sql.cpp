@@ -4,6 +4,8 @@
 
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
+#include "platform/db/name_rules.h"
+#include "platform/db/sql_params.h"
 
 namespace db {
 namespace {
@@ -16,6 +18,10 @@ UpdateSql::UpdateSql() {
         m_statements[static_cast<int>(UpdateKind::Refresh)].reset();
         m_lockStatement.reset();
         m_lockRefused = false;
+    });
+    m_sql[static_cast<int>(UpdateKind::Modify)].setOnChange([this] {
+        m_statements[static_cast<int>(UpdateKind::Modify)].reset();
+        m_written.reset();
     });
 }
 
@@ -98,6 +104,17 @@ std::optional<UpdateSql::RowValues> UpdateSql::readLocked(Dataset& dataset) {
     Statement& statement = preparedLock(dataset);
     bind(statement, dataset, m_sql[static_cast<int>(UpdateKind::Refresh)], true);
     return readRow(statement, dataset);
+}
+
+bool UpdateSql::writes(const Field& field) {
+    if (!m_written) {
+        m_written.emplace();
+        for (std::string& name : parseSqlParams(m_sql[static_cast<int>(UpdateKind::Modify)].text()).params)
+            if (!name.empty() && name[0] != '_' && name.rfind("OLD_", 0) != 0)
+                m_written->push_back(std::move(name));
+    }
+    const std::string name = detail::upperAscii(field.name());
+    return std::find(m_written->begin(), m_written->end(), name) != m_written->end();
 }
 
 std::optional<UpdateSql::RowValues> UpdateSql::readRow(Statement& statement, Dataset& dataset) {

@@ -59,6 +59,12 @@ public:
     // Throws Error; a row another transaction holds ends in LockConflict
     // once the lock wait runs out.
     std::optional<RowValues> readLocked(Dataset& dataset);
+    // Whether the modify statement writes `field` (a parameter of the field's
+    // name, not its OLD_ value): a column of the row itself. An edit is
+    // checked against these alone: a name the refresh statement reads from
+    // another table (the sale's cashier) is no change of the row, and the
+    // modify never writes it back.
+    bool writes(const Field& field);
 
 private:
     Statement& prepared(UpdateKind kind, Dataset& dataset);
@@ -70,6 +76,9 @@ private:
     std::unique_ptr<Statement> m_statements[4];
     std::unique_ptr<Statement> m_lockStatement;
     bool m_lockRefused = false;  // the server refused the refresh statement's lock form
+    // The modify statement's parameters that write a field, upper case; read
+    // from its text when first asked.
+    std::optional<std::vector<std::string>> m_written;
 };
 
 }  // namespace db

@@ -8,6 +8,9 @@
 #include <optional>
 
 #include "core/mv_dm.h"
+#include "schema/builder.h"
+#include "tests/support/fixture_database.h"
+#include "tests/support/test_server.h"
 #include "tests/core/core_fixture.h"
 
 namespace core_test {
@@ -333,6 +336,84 @@ TEST_F(DataModuleTest, APostWhoseCommitIsRefusedIsUndoneAndToldInRussian) {
     cities.post();
     EXPECT_EQ(query("select IDCITY, CITYNAME, CITYTYPE from CITY order by IDCITY"),
               (Rows{{"1", "Москва", "МВЛ"}, {"2", "Париж", "МВЛ"}}));
+}
+
+// Two desks on the server: this desk runs the program, the other writes
+// over a connection of its own.
+class DataModuleServerTest : public DataModuleTest {
+protected:
+    void SetUp() override {
+        const auto server = test_support::testServerDatabase("data-module");
+        if (!server) GTEST_SKIP() << "no test server (MORVEL_TEST_SERVER unset)";
+        m_server = *server;
+        mvschema::BuildOptions options;
+        options.adminPassword = kAdminPassword;
+        mvschema::buildDatabase(m_server, options);
+        db::Connection other(m_server);
+        for (const char* sql : {"insert into PERSON (IDPERSON, PERSONNAME) values (100, 'Иванов И.И.')",
+                                "insert into SELL (IDSELL, IDBSO, IDPERSON, IDOPERATIONTYPE, SELLDATE) "
+                                "values (200, 1, 100, 1, '05.01.2010')"})
+            testing_support::execIn(other, sql);
+        writeSettings("[Date]\nDateBegin=01.01.2010\nDateEnd=31.01.2010\n[Database]\nName=" +
+                      m_server.database + "\nPassword=" + m_server.password + "\n");
+        script({typeLogin(kAdminLogin, kAdminPassword)});
+    }
+    void TearDown() override {
+        if (m_server.database.empty()) return;
+        stop();
+        db::Connection(m_server).dropDatabase();
+    }
+    // Committed by the other desk.
+    void otherDesk(const std::string& sql) {
+        db::Connection other(m_server);
+        testing_support::execIn(other, sql);
+    }
+    db::ConnectionParams m_server;
+};
+
+// The edit guard compares the row's own columns: another desk renaming the
+// sale's cashier is no change of the sale, and an edit of its notes is
+// stored; another desk's change of the sale itself still refuses the edit.
+TEST_F(DataModuleServerTest, AnEditIsRefusedForAChangeOfTheRowNotOfANameJoinedToIt) {
+    ASSERT_TRUE(start());
+    db::Query& sell = dm().qrySell;
+    sell.open();
+    ASSERT_TRUE(sell.locate("IDSELL", db::Value(200LL)));
+    struct Case {
+        const char* theirs;
+        const char* notes;
+        bool refused;
+        const char* stored;  // FIRM | NOTES | cashier, as the other desks read them
+    } cases[] = {
+        {"update PERSON set PERSONNAME = 'Иванова И.И.' where IDPERSON = 100", "первое", false,
+         "-|первое|Иванова И.И."},
+        {"update SELL set FIRM = 'Ромашка' where IDSELL = 200", "второе", true,
+         "Ромашка|первое|Иванова И.И."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.theirs);
+        sell.edit();
+        sell.fieldByName("NOTES").setAsString(c.notes);
+        otherDesk(c.theirs);
+        bool refused = false;
+        try {
+            sell.post();
+            // The sale's OK.
+            dm().IBTransactionSell->commitRetaining();
+        } catch (const db::Error& e) {
+            refused = true;
+            EXPECT_EQ(std::string(e.what()).rfind("Запись изменена на другом рабочем месте.", 0), 0u)
+                << e.what();
+        }
+        EXPECT_EQ(refused, c.refused);
+        dm().dropSaleEntry();
+        db::Connection other(m_server);
+        db::Transaction read(other, db::Isolation::ReadCommittedReadOnly);
+        EXPECT_EQ(testing_support::fetchRows(
+                      read, "select coalesce(FIRM, '-') || '|' || NOTES || '|' || PERSONNAME from SELL "
+                            "inner join PERSON on PERSON.IDPERSON = SELL.IDPERSON where IDSELL = 200"),
+                  (Rows{{c.stored}}));
+    }
 }
 
 TEST_F(DataModuleTest, TheTaxCodeXTIsWarnedAboutAndSavedAllTheSame) {

@@ -17,6 +17,7 @@
 
 #include "core/app_control.h"
 #include "core/program.h"
+#include "core/program_files.h"
 #include "core/database_component.h"
 #include "core/login_stamp.h"
 #include "core/mv_dm.h"

@@ -13,6 +13,7 @@
 #include "platform/db/embedded_engine.h"
 #include "tests/support/child_test.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_server.h"
 
 namespace {
 
@@ -289,6 +290,37 @@ TEST_F(DatabaseTest, ALockWaitEndsAfterAFewSeconds) {
         EXPECT_EQ(e.category(), Error::Category::LockConflict) << e.what();
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
+}
+
+// An administrator ends the desk's attachment while a list of it stands
+// open, and the first call over it is the list's close (a window closed):
+// the close finds the loss, so the desk is asked at once to connect again,
+// and the statement's next select says the link is lost.
+TEST_F(DatabaseTest, ACursorCloseThatMeetsAnEndedAttachmentIsALostLink) {
+    exec("create table T (ID integer)");
+    exec("insert into T values (1)");
+    exec("insert into T values (2)");
+    int heard = 0;
+    conn->setLostHandler([&] { ++heard; });
+    Transaction work(*conn, db::Isolation::ReadCommitted);
+    Statement list(work, "select ID from T order by ID");
+    list.execute();
+    ASSERT_TRUE(list.fetch());
+    ASSERT_TRUE(list.cursorOpen());
+
+    test_support::cutLink(*conn);
+    list.closeCursor();
+    EXPECT_FALSE(list.cursorOpen());
+    EXPECT_TRUE(conn->lost());
+    EXPECT_EQ(heard, 1);
+    try {
+        list.execute();
+        list.fetch();
+        ADD_FAILURE() << "a select over an ended attachment ran";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Связь с базой данных потеряна: ", 0), 0u) << e.what();
+    }
+    EXPECT_EQ(heard, 1);
 }
 
 TEST(ServerNames, PlainPathIsEmbeddedHostPathIsServer) {
