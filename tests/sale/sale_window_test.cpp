@@ -661,7 +661,7 @@ TEST_F(SaleRestartServerTest, AfterARestartTheBlankIssueAndTransferWindowsWorkOn
 
 // A desk whose attachment the server's administrator ends inside a save:
 // the server goes on, the desk's link is lost.
-class SaleLinkCutTest : public SaleServerTest {
+class SaleLinkCutServerTest : public SaleServerTest {
 protected:
     void TearDown() override {
         TfrmSell::onSaveMoment = {};
@@ -690,7 +690,7 @@ protected:
 // Whether the cut-off save reached the database, the cashier is told after
 // "Да" and never asked to enter a stored sale again; the window, its every
 // part open, stores the next sale.
-TEST_F(SaleLinkCutTest, ASaveTheLossMetIsToldStoredOrNotAndTheNextSaleIsStored) {
+TEST_F(SaleLinkCutServerTest, ASaveTheLossMetIsToldStoredOrNotAndTheNextSaleIsStored) {
     using Moment = TfrmSell::SaveMoment;
     ASSERT_TRUE(startServerDesk(
         {"5551234567", "5551234568", "5551234569", "5551234570", "5551234571", "5551234572"}));
