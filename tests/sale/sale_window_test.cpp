@@ -661,7 +661,7 @@ TEST_F(SaleRestartServerTest, AfterARestartTheBlankIssueAndTransferWindowsWorkOn
 
 // A desk whose attachment the server's administrator ends inside a save:
 // the server goes on, the desk's link is lost.
-class SaleLinkCutTest : public SaleServerTest {
+class SaleLinkCutServerTest : public SaleServerTest {
 protected:
     void TearDown() override {
         TfrmSell::onSaveMoment = {};
@@ -685,12 +685,63 @@ protected:
     }
 
     std::string journal() { return fileText("Export/Sell_10.01.2010.txt"); }
+
+    // A click on the sale of `blank` in the sale list, as the cashier makes it.
+    static void clickSale(TfrmSell& w, const char* blank) {
+        ui::DbGrid& grid = *w.dxDBGrid;
+        for (int row = 0; row < grid.visibleRowCount(); ++row) {
+            if (grid.cellText(row, "BSONUMBER") != blank) continue;
+            QTableView* view = grid.view();
+            const QModelIndex cell = view->model()->index(row, grid.columnIndex("BSONUMBER"));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+            QApplication::processEvents();
+            return;
+        }
+        ADD_FAILURE() << "no sale " << blank << " in the list";
+    }
 };
+
+// The link lost while a click on another sale reads its parts: the coupons
+// are read, the taxes meet the loss. After "Да" the clicked sale is shown
+// with every part, whichever of them the loss left closed.
+TEST_F(SaleLinkCutServerTest, AfterYesTheSaleShownHasEveryPartOpen) {
+    ASSERT_TRUE(startServerDesk({"5551234567", "5551234568"}));
+    TfrmSell* w = openSaleWindow();
+    ASSERT_NE(w, nullptr);
+    openDay(*w);
+    recordSale(*w, "5551234567");
+    recordSale(*w, "5551234568");
+    ASSERT_TRUE(services.messages.empty()) << allMessages();
+
+    struct CutOnceRead : db::DatasetObserver {
+        bool armed = true;
+        void datasetOpened(db::Dataset&) override {
+            if (!armed) return;
+            armed = false;
+            test_support::cutLink(dmMain->IBDatabase.connection());
+        }
+    } cut;
+    dmMain->qryCupon.addObserver(&cut);
+    clickSale(*w, "5551234567");
+    dmMain->qryCupon.removeObserver(&cut);
+    ASSERT_FALSE(cut.armed);
+    ASSERT_EQ(services.messages.size(), 1u) << allMessages();
+    EXPECT_EQ(services.messages[0].text.rfind("Связь с базой данных потеряна. ", 0), 0u);
+    EXPECT_FALSE(dmMain->IBDatabase.connection().lost());
+    expectSaleRowsOpen();
+    EXPECT_EQ(dmMain->qrySell.fieldByName("BSONUMBER").asString(), "5551234567");
+    for (const db::Query* part : {&dmMain->qryCupon, &dmMain->qryTaxes, &dmMain->qryTrace}) {
+        if (part->isEmpty()) continue;
+        EXPECT_EQ(part->fieldByName(part == &dmMain->qryCupon ? "SELLID" : "IDSELL").asString(),
+                  dmMain->qrySell.fieldByName("IDSELL").asString())
+            << part->name() << " shows the sale's rows";
+    }
+}
 
 // Whether the cut-off save reached the database, the cashier is told after
 // "Да" and never asked to enter a stored sale again; the window, its every
 // part open, stores the next sale.
-TEST_F(SaleLinkCutTest, ASaveTheLossMetIsToldStoredOrNotAndTheNextSaleIsStored) {
+TEST_F(SaleLinkCutServerTest, ASaveTheLossMetIsToldStoredOrNotAndTheNextSaleIsStored) {
     using Moment = TfrmSell::SaveMoment;
     ASSERT_TRUE(startServerDesk(
         {"5551234567", "5551234568", "5551234569", "5551234570", "5551234571", "5551234572"}));

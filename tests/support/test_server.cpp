@@ -4,6 +4,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -23,6 +25,21 @@ unsigned short serverPort() {
     const size_t slash = host.find('/');
     return slash == std::string::npos ? 3050
                                       : static_cast<unsigned short>(std::stoi(host.substr(slash + 1)));
+}
+
+// CTest gives the server's lock to the fixtures named *ServerTest alone
+// (mv_add_test): any other test on the server could run while a restart test
+// has the server stopped.
+void requireServerTestName() {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!test) return;
+    const std::string suite = test->test_suite_name();
+    const std::string suffix = "ServerTest";
+    if (suite.size() < suffix.size() ||
+        suite.compare(suite.size() - suffix.size(), suffix.size(), suffix) != 0)
+        throw std::logic_error("the tests of " + suite +
+                               " use the test server: their fixture's name must end in ServerTest, "
+                               "which takes the server's lock");
 }
 
 std::string script() { return std::string(MV_SOURCE_DIR) + "/scripts/firebird-server.sh"; }
@@ -62,6 +79,7 @@ void runScript(const char* action) {
 }  // namespace
 
 std::optional<db::ConnectionParams> testServerDatabase(const std::string& stem) {
+    requireServerTestName();
     const char* host = std::getenv("MORVEL_TEST_SERVER");
     const char* folder = std::getenv("MORVEL_TEST_SERVER_DIR");
     if (!host || !folder) return std::nullopt;

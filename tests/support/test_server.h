@@ -13,7 +13,9 @@ namespace test_support {
 // A new database name on the test server ("<host>/<port>:<folder>/<stem>-<pid>.fdb",
 // MORVEL_TEST_SERVER being "<host>/<port>")
 // with its administrator, or nothing when no server is named
-// (MORVEL_TEST_SERVER and MORVEL_TEST_SERVER_DIR unset).
+// (MORVEL_TEST_SERVER and MORVEL_TEST_SERVER_DIR unset). Throws
+// std::logic_error inside a test whose fixture is not named *ServerTest, with
+// or without a server: only those take the server's lock.
 std::optional<db::ConnectionParams> testServerDatabase(const std::string& stem);
 
 // Why the test server cannot be stopped and started here ("" when it can):

@@ -118,12 +118,12 @@ TEST_F(ServerTest, TheSecondDeskUpdatingOneRowGetsALockConflict) {
 // files of the firebird user that lock every desk out). Seen in a fresh
 // process, where nothing else has loaded the engine.
 TEST_F(ServerTest, ARefusedAttachmentNeverStartsTheEmbeddedEngine) {
-    const pid_t child = testing_support::startChildTest("ServerChild.IsRefusedWithoutTheEngine",
+    const pid_t child = testing_support::startChildTest("ChildServerTest.IsRefusedWithoutTheEngine",
                                                         {{"MORVEL_CHILD_OF_SERVER_TEST", "1"}});
     EXPECT_EQ(testing_support::exitCodeWithin(child, 120), 0);
 }
 
-TEST(ServerChild, IsRefusedWithoutTheEngine) {
+TEST(ChildServerTest, IsRefusedWithoutTheEngine) {
     if (!std::getenv("MORVEL_CHILD_OF_SERVER_TEST"))
         GTEST_SKIP() << "runs only as a child of the server tests";
     const std::optional<db::ConnectionParams> missing = test_support::testServerDatabase("never-made");
