@@ -642,7 +642,8 @@ void Dataset::refresh() {
     const bool heldAll = m_allFetched;
     Field* keyField = m_generator.field.empty() ? nullptr : findField(m_generator.field);
     Value key;
-    if (keyField && m_current >= 0) key = fieldValue(static_cast<size_t>(m_current), *keyField, false);
+    if (keyField && m_current >= 0)
+        key = fieldValue(static_cast<size_t>(m_current), *keyField, false);
     if (m_select) m_select->closeCursor();
     m_rows.reset();
     try {
@@ -659,9 +660,9 @@ void Dataset::refresh() {
         }
         m_current = key.isNull() ? -1 : rowOfKey(*keyField, key);
         if (m_current < 0) {
-            long target = position < 0 ? 0 : position;
-            if (!ensureRow(static_cast<size_t>(target))) target = static_cast<long>(m_rows.size()) - 1;
-            m_current = target;
+            const auto target = static_cast<size_t>(std::max(position, 0L));
+            m_current = ensureRow(target) ? static_cast<long>(target)
+                                          : static_cast<long>(m_rows.size()) - 1;
         }
     } catch (...) {
         // The rows are gone; a half-read dataset would mislead.

@@ -401,7 +401,8 @@ TEST_F(DirectoryWindowTest, TheCityListReadAgainShowsEveryCity) {
                 "insert into CITY (IDCITY, CITYNAME, CITYCODE) values (4, 'Волгоград', 'VOG')",
                 "create exception E_REFUSED 'refused at commit'",
                 "create trigger REFUSE_AT_COMMIT on transaction commit as begin "
-                "if (not exists(select * from CITY where IDCITY = 1)) then exception E_REFUSED; end"});
+                "if (not exists(select * from CITY where IDCITY = 1)) then "
+                "exception E_REFUSED; end"});
     directories::TfrmDirectory* cities = openDirectory("N12");
     ASSERT_NE(cities, nullptr);
     ui::DbGrid& grid = *cities->dxDBGrid1;
@@ -424,8 +425,8 @@ TEST_F(DirectoryWindowTest, TheCityListReadAgainShowsEveryCity) {
     cities->DBNavigator->click(B::Delete);
     ASSERT_FALSE(services.messages.empty());
     const std::string& told = services.messages.back().text;
-    EXPECT_NE(told.find("Показаны записи в том виде, в каком они хранятся в базе"), std::string::npos)
-        << told;
+    const char* const asStored = "Показаны записи в том виде, в каком они хранятся в базе";
+    EXPECT_NE(told.find(asStored), std::string::npos) << told;
     EXPECT_EQ(shown(), all);
     EXPECT_EQ(valueInProgram("select count(*) from CITY"), "4");
 }

@@ -505,7 +505,8 @@ TEST_F(SampleWindowTest, ARefreshedListShowsEveryRowAndStaysOnItsRow) {
         EXPECT_EQ(shownSales(), c.shown);
         EXPECT_EQ(grid.footerText("IDSELL"), QString::number(c.shown.size()));
         EXPECT_EQ(sellField("IDSELL").asString(), c.current);
-        EXPECT_EQ(grid.cellText(grid.view()->currentIndex().row(), "IDSELL").toStdString(), c.current);
+        const int current = grid.view()->currentIndex().row();
+        EXPECT_EQ(grid.cellText(current, "IDSELL").toStdString(), c.current);
     }
     EXPECT_TRUE(services.messages.empty());
 }
