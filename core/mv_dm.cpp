@@ -84,6 +84,9 @@ namespace {
 }
 
 const char* const kNotWritten = "Изменения не записаны в базу: сервер отказался их сохранить.";
+const char* const kWaitingUndone =
+    " Отменены и внесенные ранее изменения, еще не записанные в базу: сервер отказался сохранить "
+    "и их. Списки, где они видны, откройте заново.";
 
 }  // namespace
 
@@ -95,14 +98,16 @@ std::array<const db::Query*, 5> TdmMain::saleRows() const {
     return {&qrySell, &qryCupon, &qryPassenger, &qryTrace, &qryTaxes};
 }
 
+// Nothing of it has a step of its own, so a refusal undoes all of it: kept
+// in the transaction, it would refuse every later commit.
 void TdmMain::commitWork() {
     settlePostStep();
     db::Transaction* work = IBTransactionSell.get();
-    if (!work || !work->active() || db::Savepoint::openIn(*work) || saleBeingEntered()) return;
+    if (!work || !work->active() || db::Savepoint::openIn(*work) || saleEntryOpen()) return;
     try {
         work->commitRetaining();
     } catch (const db::Error& e) {
-        throwCommitFailure(e, kNotWritten);
+        throwCommitFailure(e, std::string(kNotWritten) + (undoRefusedWork() ? kWaitingUndone : ""));
     }
 }
 
@@ -111,7 +116,34 @@ void TdmMain::commitStep(db::Savepoint& step) {
     try {
         step.commitRetaining();
     } catch (const db::Error& e) {
-        throwCommitFailure(e, kNotWritten);
+        bool waitingUndone = false;
+        if (!linkLost()) {
+            step.rollback();
+            waitingUndone = commitOrUndoRest();
+        }
+        throwCommitFailure(e, std::string(kNotWritten) + (waitingUndone ? kWaitingUndone : ""));
+    }
+}
+
+bool TdmMain::undoRefusedWork() {
+    db::Transaction& work = *IBTransactionSell;
+    if (linkLost() || !work.active()) return false;  // the server has dropped it
+    work.rollbackRetaining();
+    return true;
+}
+
+// The refused step was not necessarily the cause: work written before it
+// that still waited for a commit is refused with it, and would refuse every
+// later commit. It is committed now, or undone when the server refuses it too.
+bool TdmMain::commitOrUndoRest() {
+    db::Transaction& work = *IBTransactionSell;
+    if (linkLost() || !work.active()) return false;
+    try {
+        work.commitRetaining();
+        return false;
+    } catch (const db::Error& e) {
+        mvlog::errorLog().writeFailure("сбой записи в базу ", e.what());
+        return undoRefusedWork();
     }
 }
 
@@ -133,14 +165,13 @@ void TdmMain::settlePostStep() {
 // Should even the rollback fail, the step's end takes the transaction back whole.
 void TdmMain::dropPostStep() { m_postStep.reset(); }
 
+// The step holds only this post: nothing of a sale is in it (a sale's entry
+// takes its writes, and no step is set while one is open), so it is
+// committed at once, a sale typed meanwhile or not.
 void TdmMain::commitPost(db::Dataset& dataset) {
     std::unique_ptr<db::Savepoint> step = std::move(m_postStep);
     if (!step || !step->open()) {
         commitWork();
-        return;
-    }
-    if (saleBeingEntered()) {
-        step->release();  // the sale's OK keeps it, or its drop undoes it
         return;
     }
     try {
@@ -148,12 +179,13 @@ void TdmMain::commitPost(db::Dataset& dataset) {
     } catch (const db::Error& e) {
         // Undone; should even that fail, the transaction goes back whole.
         step.reset();
+        const bool waitingUndone = commitOrUndoRest();
         try {
             if (dataset.active()) dataset.refresh();
         } catch (const db::Error& reread) {
             mvlog::errorLog().writeFailure("сбой чтения записей " + dataset.name() + " ", reread.what());
         }
-        throwCommitFailure(e, std::string(kNotWritten) +
+        throwCommitFailure(e, std::string(kNotWritten) + (waitingUndone ? kWaitingUndone : "") +
                                   " Показаны записи в том виде, в каком они хранятся в базе.");
     }
 }
@@ -188,7 +220,11 @@ bool TdmMain::saleEnteredStops() const {
 
 void TdmMain::beginSaleEntry() {
     db::Transaction* work = IBTransactionSell.get();
-    if (!work || saleEntryOpen() || !qrySell.editing() || db::Savepoint::openIn(*work)) return;
+    if (!work || saleEntryOpen() || !qrySell.editing()) return;
+    // A post whose statement held but whose end failed left its step open:
+    // kept for good first, so that the sale's entry is a step of its own.
+    if (m_postStep && m_postStep->open()) commitWork();
+    if (db::Savepoint::openIn(*work)) return;
     m_saleEntry.reset();
     m_writtenForSale.clear();
     m_saleEntry = std::make_unique<db::Savepoint>(*work);

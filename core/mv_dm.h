@@ -351,22 +351,29 @@ public:
     //    committed without its OK.
     //  - What a window posts or deletes is committed at once (commitWork), as
     //    a sale is at its OK, so other desks and programs see it and a crash
-    //    keeps it; while a step is open or a sale is being entered the commit
-    //    waits for that step or sale to end. A post or delete whose commit
-    //    the database refuses is undone (it runs in a step of its own), its
-    //    dataset shows the rows as stored, and the refusal is thrown: nothing
-    //    of it is left for a later commit to store. While something has been written
-    //    for the sale being entered, another window's post is refused, since
-    //    dropping the sale would undo it too.
+    //    keeps it; while a step is open or the sale's entry holds something
+    //    the commit waits for that step or sale to end. A post or delete
+    //    ends its step whichever way it ends: committed, undone when its
+    //    statement fails, and when what follows a statement that held fails,
+    //    kept by the next write, commit or sale entry. A post or delete whose
+    //    commit the database refuses is undone (it runs in a step of its
+    //    own), its dataset shows the rows as stored, and the refusal is
+    //    thrown: nothing of it is left for a later commit to store. While
+    //    something has been written for the sale being entered, another
+    //    window's post is refused, since dropping the sale would undo it too.
     //  - Work that must be kept at a definite moment (a blank run, a copy, the
     //    period lock, an export's stamps, an import, an archive, a recount)
     //    asks saleEnteredStops() before it starts and commits inside its own
     //    step (commitStep): a commit the database refuses undoes the step.
+    //  - A refused commit never leaves behind work that refuses the next one:
+    //    what waited for the commit before the refused step is committed
+    //    after the step is undone, or undone too when the database refuses
+    //    it as well, and the user is told so.
     void commitWork();
     // Commits `step` for good, retaining the transaction. Refused while a
     // sale is being entered (SaleBeingEntered: the sale would be committed
-    // half typed); a commit the database refuses is logged and thrown, the
-    // step left open for its owner to undo. Throws db::Error or SaleBeingEntered.
+    // half typed); a commit the database refuses undoes the step (see the
+    // rule above), is logged and thrown. Throws db::Error or SaleBeingEntered.
     void commitStep(db::Savepoint& step);
     // The sale and its parts (coupon, passenger, route, taxes), masters first:
     // the rows the sale window enters.
@@ -383,7 +390,8 @@ public:
     // What the sale window is about to write belongs to the sale being
     // entered: the entry's savepoint is set, once, unless a step of its own
     // (the save, a copy, a ticket-text sale) holds the work. Nothing when no
-    // sale is in insert or edit. Throws db::Error.
+    // sale is in insert or edit. A post step left open is committed first.
+    // Throws db::Error.
     void beginSaleEntry();
     // Undoes everything written for the sale being entered since its entry
     // began; the caller re-reads the sale's rows. Nothing when none was
@@ -484,10 +492,17 @@ private:
     // the statement held), keeping what it wrote, so it holds back no later
     // commit or sale entry.
     void settlePostStep();
-    // Undoes the step of a post that failed: a failed statement wrote
+    // Undoes the step of a post or delete whose statement failed: it wrote
     // nothing, but the check before an edit's modify locked the row, and
     // the other desks must not wait for this desk's next commit to write it.
     void dropPostStep();
+    // After a refused commit: undoes what the shared transaction holds
+    // uncommitted; true when there was a transaction to undo it in (not
+    // over a lost link, whose server dropped it).
+    bool undoRefusedWork();
+    // After a refused commit whose own step was undone: commits what waited
+    // before that step, or undoes it when the database refuses it too (true).
+    bool commitOrUndoRest();
 
     Options m_options;
     // The savepoint of the sale being entered; declared after the transaction,

@@ -32,6 +32,7 @@ void TdmMain::bindEvents() {
         dataset.setAfterPost([this](db::Dataset& d) { commitPost(d); });
         dataset.setAfterDelete([this](db::Dataset& d) { commitPost(d); });
         dataset.setOnPostError([this](db::Dataset&, const db::Error&) { dropPostStep(); });
+        dataset.setOnDeleteError([this](db::Dataset&, const db::Error&) { dropPostStep(); });
     }
     qryTrace.setBeforeOpen([this](db::Dataset& d) { qryTraceBeforeOpen(d); });
     // The carriage type first: a point that changes it belongs to the sale

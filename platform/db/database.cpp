@@ -529,6 +529,18 @@ void Transaction::commitRetaining() {
     ++m_ends;
 }
 
+void Transaction::rollbackRetaining() {
+    if (!m_handle) throw Error(Error::Category::Usage, "Транзакция не активна");
+    if (m_connection.lost()) throw m_connection.lostError();
+    auto* st = status();
+    try {
+        m_handle->rollbackRetaining(st);
+    } catch (const FbException& e) {
+        throw m_connection.failed(toError(e));
+    }
+    ++m_ends;
+}
+
 // Over a lost link the server has rolled back already: the rollback holds.
 void Transaction::rollback() {
     if (!m_handle) throw Error(Error::Category::Usage, "Транзакция не активна");

@@ -148,13 +148,17 @@ public:
     void commit();
     void commitRetaining();
     void rollback();
+    // Undoes everything written since the last commit and goes on, as
+    // commitRetaining() keeps it: the datasets stay open with the rows they
+    // hold, and every step in the transaction ends with it.
+    void rollbackRetaining();
     // Starts the transaction when it is not active.
     void ensureActive();
-    // How many times the transaction has ended (committed, retaining or not,
-    // or rolled back): every savepoint set before an end is gone with it.
+    // How many times the transaction has ended (committed or rolled back,
+    // retaining or not): every savepoint set before an end is gone with it.
     unsigned long ends() const { return m_ends; }
 
-    // Called after every commit and rollback (not commitRetaining): the
+    // Called after every commit and rollback (not the retaining ones): the
     // dataset layer closes its datasets here. Returns an id for unsubscribe.
     int subscribe(Listener listener);
     void unsubscribe(int id);

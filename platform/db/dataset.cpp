@@ -876,7 +876,12 @@ void Dataset::deleteRecord() {
         m_modified = false;
         setState(DatasetState::Browse);
     }
-    m_updateObject->apply(UpdateKind::Delete, *this);
+    try {
+        m_updateObject->apply(UpdateKind::Delete, *this);
+    } catch (const Error& e) {
+        if (m_onDeleteError) m_onDeleteError(*this, e);
+        throw;
+    }
     m_rows.erase(static_cast<size_t>(m_current));
     if (m_current >= static_cast<long>(m_rows.size()) && !ensureRow(static_cast<size_t>(m_current)))
         m_current = static_cast<long>(m_rows.size()) - 1;

@@ -139,6 +139,8 @@ public:
     // Runs once a stored row has been deleted (not when a new row is only dropped).
     void setAfterDelete(Handler handler) { m_afterDelete = std::move(handler); }
     void setOnPostError(ErrorHandler handler) { m_onPostError = std::move(handler); }
+    // Runs when the delete statement fails (the row stays); the error goes on.
+    void setOnDeleteError(ErrorHandler handler) { m_onDeleteError = std::move(handler); }
     // Runs after every move of the current row (see recordMoved()).
     void setAfterScroll(Handler handler) { m_afterScroll = std::move(handler); }
     // For a dataset whose rows are stored by an explicit post() alone: a
@@ -248,7 +250,8 @@ public:
     // Drops the pending insert or edit; nothing in browse state.
     void cancel();
     // Deletes the current row through the update object, then AfterDelete
-    // (a row being inserted is only dropped). Throws on an empty dataset.
+    // (a row being inserted is only dropped); a delete statement that fails
+    // runs OnDeleteError and is rethrown. Throws on an empty dataset.
     void deleteRecord();
     // Posts a modified pending row, drops an unmodified one.
     void checkBrowseMode();
@@ -333,7 +336,7 @@ private:
 
     Handler m_beforeOpen, m_beforeInsert, m_beforePost, m_afterPost, m_beforeDelete,
         m_afterDelete, m_afterScroll, m_onLeavePending, m_onNewRecordHandler;
-    ErrorHandler m_onPostError;
+    ErrorHandler m_onPostError, m_onDeleteError;
     ObserverList<DatasetObserver> m_observers;
 
     DatasetState m_state = DatasetState::Inactive;

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/mv_dm.h"
+#include "platform/db/savepoint.h"
 #include "schema/builder.h"
 #include "tests/support/fixture_database.h"
 #include "tests/support/test_server.h"
@@ -336,6 +337,172 @@ TEST_F(DataModuleTest, APostWhoseCommitIsRefusedIsUndoneAndToldInRussian) {
     cities.post();
     EXPECT_EQ(query("select IDCITY, CITYNAME, CITYTYPE from CITY order by IDCITY"),
               (Rows{{"1", "Москва", "МВЛ"}, {"2", "Париж", "МВЛ"}}));
+}
+
+// A write that ends badly leaves no step of its own behind: a delete the
+// server refuses at its statement ends its step at once; a post whose
+// statement held but whose re-read failed is kept before a sale's entry
+// begins. The next sale's entry then begins a step of its own: "Отмена"
+// undoes the blank its check marked, and while the entry holds it another
+// window's post is refused.
+TEST_F(DataModuleTest, AWriteThatEndsBadlyLeavesTheNextSaleItsOwnEntry) {
+    exec("create exception E_REFUSED 'в удалении отказано'");
+    exec("create trigger REFUSE_DELETE for CITY before delete as begin "
+         "if (old.IDCITY = 2) then exception E_REFUSED; end");
+    ASSERT_TRUE(start());
+    db::Query& cities = dm().qryCity;
+    db::Transaction& work = *dm().IBTransactionSell;
+    struct Case {
+        const char* name;
+        std::function<void()> write;
+        bool stepEnded;  // no step is left open by the failed write itself
+    } cases[] = {
+        {"a delete refused at its statement",
+         [&] {
+             ASSERT_TRUE(cities.locate("IDCITY", db::Value(2LL)));
+             cities.deleteRecord();
+         },
+         true},
+        {"a post whose re-read failed after it held",
+         [&] {
+             // The re-read of a new city fails at its execution.
+             dm().updCity.refreshSql().setText(
+                 "select IDCITY, CITYNAME from CITY where IDCITY = :IDCITY and cast(CITYNAME as integer) = 0");
+             cities.append();
+             cities.fieldByName("IDCITY").setAsInteger(3);
+             cities.fieldByName("CITYNAME").setAsString("Тверь");
+             cities.post();
+         },
+         false},
+    };
+    cities.open();
+    dm().qrySell.open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW(c.write(), db::Error);
+        if (c.stepEnded) {
+            EXPECT_FALSE(db::Savepoint::openIn(work));
+        }
+
+        // A new sale; its blank check marks the free blank 3.
+        dm().qrySell.insert();
+        const std::string sale = dm().qrySell.fieldByName("IDSELL").asString();
+        dm().beginSaleEntry();
+        db::Statement(work, "update BSOORDER set IDSELL = " + sale + " where IDBSOORDER = 3").execute();
+        EXPECT_TRUE(dm().saleEntryOpen());
+        db::Query& currencies = dm().qryCurrency;
+        currencies.open();
+        currencies.append();
+        currencies.fieldByName("NAMECURRENCY").setAsString("Рубль");
+        EXPECT_THROW(currencies.post(), SaleBeingEntered) << "another window's post while the sale holds a blank";
+        currencies.cancel();
+
+        // "Отмена".
+        dm().dropSaleEntry();
+        dm().qrySell.cancel();
+        dm().commitWork();
+        EXPECT_EQ(value("select coalesce(IDSELL, 0) from BSOORDER where IDBSOORDER = 3"), "0");
+        EXPECT_FALSE(db::Savepoint::openIn(work));
+    }
+    EXPECT_EQ(query("select IDCITY, CITYNAME from CITY order by IDCITY"),
+              (Rows{{"1", "Москва"}, {"2", "Париж"}, {"3", "Тверь"}}))
+        << "the post that held is kept, the refused delete is not";
+}
+
+// The database refuses a commit because of work that waited for it (here a
+// rule checked at commit, refusing a city named "Отказ"): whatever commits
+// next, the refusal undoes that work too, says so, and the desk goes on:
+// the next post is stored.
+TEST_F(DataModuleTest, ARefusedCommitLeavesNothingThatRefusesTheNextOne) {
+    exec("create exception E_REFUSED 'refused at commit'");
+    exec("create trigger REFUSE_AT_COMMIT on transaction commit as begin "
+         "if (exists(select * from CITY where CITYNAME = 'Отказ')) then exception E_REFUSED; end");
+    ASSERT_TRUE(start());
+    db::Query& cities = dm().qryCity;
+    db::Transaction& work = *dm().IBTransactionSell;
+    const auto rename = [&](int id, const char* name) {
+        ASSERT_TRUE(cities.locate("IDCITY", db::Value(static_cast<long long>(id))));
+        cities.edit();
+        cities.fieldByName("CITYNAME").setAsString(name);
+        cities.post();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> commit;  // what commits next
+        const char* then;              // the name of the next post, stored
+    } cases[] = {
+        {"a window's post", [&] { rename(1, "Москва-1"); }, "Москва-2"},
+        {"a window's own step",
+         [&] {
+             db::Savepoint step(work);
+             db::Statement(work, "update CITY set CITYTYPE = 'МВЛ' where IDCITY = 1").execute();
+             dm().commitStep(step);
+         },
+         "Москва-3"},
+        {"a window's commit of what it wrote", [&] { dm().commitWork(); }, "Москва-4"},
+    };
+    cities.open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Written earlier in the shared transaction, outside any step, and
+        // waiting for the next commit.
+        db::Statement(work, "update CITY set CITYNAME = 'Отказ' where IDCITY = 2").execute();
+        try {
+            c.commit();
+            ADD_FAILURE() << "the refused commit passes unseen";
+        } catch (const db::Error& e) {
+            const std::string told = e.what();
+            EXPECT_EQ(told.rfind("Изменения не записаны в базу", 0), 0u) << told;
+            EXPECT_NE(told.find("Отменены и внесенные ранее изменения"), std::string::npos) << told;
+            EXPECT_NE(told.find("E_REFUSED"), std::string::npos) << told;
+        }
+        EXPECT_EQ(value("select CITYNAME || CITYTYPE from CITY where IDCITY = 2"), "ПарижМВЛ");
+        EXPECT_FALSE(db::Savepoint::openIn(work));
+        cities.close();
+        cities.open();
+        ASSERT_NO_THROW(rename(1, c.then));
+        EXPECT_EQ(query("select CITYNAME, CITYTYPE from CITY order by IDCITY"),
+                  (Rows{{c.then, "ВВЛ"}, {"Париж", "МВЛ"}}));
+    }
+}
+
+// A window's post or commit while a new sale is typed, nothing of it
+// written yet: committed at once, so a refused post is told at once and
+// undone, and neither the sale's drop nor its OK meets it later.
+TEST_F(DataModuleTest, APostWhileASaleIsTypedIsCommittedAtOnce) {
+    exec("create exception E_REFUSED 'refused at commit'");
+    exec("create trigger REFUSE_AT_COMMIT on transaction commit as begin "
+         "if (exists(select * from CITY where CITYNAME = 'Отказ')) then exception E_REFUSED; end");
+    ASSERT_TRUE(start());
+    db::Query& cities = dm().qryCity;
+    cities.open();
+    dm().qrySell.open();
+    dm().qrySell.insert();
+    const struct {
+        const char* name;
+        bool refused;
+    } posts[] = {{"Отказ", true}, {"Москва-1", false}};
+    for (const auto& p : posts) {
+        SCOPED_TRACE(p.name);
+        ASSERT_TRUE(cities.locate("IDCITY", db::Value(1LL)));
+        cities.edit();
+        cities.fieldByName("CITYNAME").setAsString(p.name);
+        bool refused = false;
+        try {
+            cities.post();
+        } catch (const db::Error& e) {
+            refused = true;
+            EXPECT_NE(std::string(e.what()).find("E_REFUSED"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(refused, p.refused);
+        EXPECT_EQ(dm().qrySell.state(), db::DatasetState::Insert) << "the sale is still typed";
+    }
+    // A window's own write, committed as the window closes.
+    db::Statement(*dm().IBTransactionSell, "update CITY set CITYCODE = 'PRS' where IDCITY = 2").execute();
+    dm().commitWork();
+    EXPECT_EQ(query("select CITYNAME, CITYCODE from CITY order by IDCITY"),
+              (Rows{{"Москва-1", "MOW"}, {"Париж", "PRS"}}));
+    dm().qrySell.cancel();
 }
 
 // Two desks on the server: this desk runs the program, the other writes
