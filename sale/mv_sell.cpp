@@ -15,6 +15,7 @@
 #include "platform/log/error_log.h"
 #include "platform/ui/services.h"
 #include "sale/sale_window_state.h"
+#include "sale/save_in_doubt.h"
 #include "sale/statement_cache.h"
 #include "sale/working_period.h"
 
@@ -22,18 +23,6 @@ namespace {
 
 // The top-level items an open sale window hides: all but "Помощь" (5) and "Выход" (6).
 constexpr int kHiddenItems[] = {0, 1, 2, 3, 4, 7, 8};
-
-// A read committed read of its own, which sees what the server holds now.
-bool saleStored(db::Connection& connection, const db::Value& saleId) {
-    db::Transaction read(connection, db::Isolation::ReadCommittedReadOnly);
-    db::Statement count(read, "select count(*) from SELL where IDSELL = ?");
-    count.setParam(0, saleId);
-    count.execute();
-    const bool stored = count.fetch() && count.getInt64(0) > 0;
-    count.closeCursor();
-    read.commit();
-    return stored;
-}
 
 }  // namespace
 
@@ -222,32 +211,40 @@ void TfrmSell::returnToDayAndSale() {
     place.coupon.returnTo();
 }
 
-void TfrmSell::noteSaveInDoubt(SaveInDoubt doubt, const std::string& blank) {
-    dmMain->SaleInDoubt = blank.empty() ? "Продажа" : "Продажа по БСО " + blank;
-    m_saveInDoubt = std::move(doubt);
+void TfrmSell::noteSaveInDoubt(SaveRecord save) {
+    dmMain->SaleInDoubt = save.blank.empty() ? "Продажа" : "Продажа по БСО " + save.blank;
+    m_saveInDoubt = std::move(save);
 }
 
-// Whether the server kept the sale, read afresh: stored, it is shown and
-// journaled as any save that held; else the cashier enters it again. A read
-// that fails leaves the doubt for the next connection.
+// Whether the server kept the save, read afresh: stored, the sale is shown
+// and journaled as after any save that held; else the cashier enters the
+// sale, or the changes to a stored one, again. A read that fails leaves the
+// doubt for the next connection.
 void TfrmSell::tellSaveInDoubt() {
     TdmMain& dm = *dmMain;
-    const std::string sale = dm.SaleInDoubt;
-    const bool stored = saleStored(dm.IBDatabase.connection(), m_saveInDoubt->keys.saleId);
-    const SaveInDoubt doubt = std::move(*m_saveInDoubt);
+    const bool stored = sale::saveStored(dm.IBDatabase.connection(),
+                                         {m_saveInDoubt->keys.saleId, m_saveInDoubt->transaction});
+    const SaveRecord save = std::move(*m_saveInDoubt);
     m_saveInDoubt.reset();
+    const std::string sale = dm.SaleInDoubt;
     dm.SaleInDoubt.clear();
-    mvlog::errorLog().writeRaw(sale + (stored ? " записана" : " не записана") +
+    const bool edit = save.transaction.has_value();
+    const std::string changes =
+        "Изменения продажи" + (save.blank.empty() ? "" : " по БСО " + save.blank);
+    mvlog::errorLog().writeRaw((edit ? changes + (stored ? " записаны" : " не записаны")
+                                     : sale + (stored ? " записана" : " не записана")) +
                                " в базу до потери связи \n\r");
     if (!stored) {
-        ui::showMessage(sale + " в базу не записана: сервер ее отменил. Введите ее снова.", "",
-                        ui::Buttons::Ok, ui::Icon::Warning);
+        ui::showMessage(edit ? changes + " в базу не записаны: сервер их отменил. Внесите их снова."
+                             : sale + " в базу не записана: сервер ее отменил. Введите ее снова.",
+                        "", ui::Buttons::Ok, ui::Icon::Warning);
         return;
     }
-    if (!doubt.journal.empty()) writeJournal(doubt.journal, doubt.sellDateText);
-    reloadSales(doubt.keys);
-    ui::showMessage(sale + " записана в базу: вводить ее снова не нужно.", "", ui::Buttons::Ok,
-                    ui::Icon::Information);
+    if (!save.journal.empty()) writeJournal(save.journal, save.sellDateText);
+    reloadSales(save.keys);
+    ui::showMessage(edit ? changes + " записаны в базу: вносить их снова не нужно."
+                         : sale + " записана в базу: вводить ее снова не нужно.",
+                    "", ui::Buttons::Ok, ui::Icon::Information);
 }
 
 // The cashier's days in the working period, newest first. The period
