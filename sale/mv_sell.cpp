@@ -70,16 +70,31 @@ sale::StatementCache& TfrmSell::statements() {
 void TfrmSell::bindHandlers() {
     btnOK->onClick = [this] { btnOKClick(); };
     // The sale navigator's "post" saves as "OK" does, never the sale row alone.
-    // Its "cancel" drops the sale's parts with it, as "Отмена" does.
+    // Its "cancel" drops the sale's parts with it, as "Отмена" does; its
+    // other buttons that leave the sale being entered ask as "Отмена" does.
     DBNavigator->beforeAction = [this](ui::DbNavigator::Button button) {
-        if (button == ui::DbNavigator::Button::Cancel) {
-            btnCancelClick();
-            return false;
+        using Nav = ui::DbNavigator::Button;
+        switch (button) {
+            case Nav::Cancel:
+                btnCancelClick();
+                return false;
+            case Nav::Post:
+                if (btnOK->isEnabled()) btnOKClick();
+                return false;
+            case Nav::First:
+            case Nav::Prior:
+            case Nav::Next:
+            case Nav::Last:
+            case Nav::Insert:
+            case Nav::Refresh:
+                return entryMayBeDropped(EntryDrop::Leave);
+            case Nav::Delete:
+            case Nav::Edit:
+                return true;
         }
-        if (button != ui::DbNavigator::Button::Post) return true;
-        if (btnOK->isEnabled()) btnOKClick();
-        return false;
+        return true;
     };
+    dxDBGrid->beforeRowChange = [this] { return entryMayBeDropped(EntryDrop::Leave); };
     // Amount edits: leaving one recounts the coupon (and its VAT).
     dedPrice->onExit = [this] { dedPriceExit(); };
     for (ui::DbNumberEdit* e : {static_cast<ui::DbNumberEdit*>(cedTakcaRU),
@@ -274,10 +289,20 @@ std::string TfrmSell::droppedWithSale() {
     return text + ".";
 }
 
+bool TfrmSell::entryMayBeDropped(EntryDrop by) {
+    // What the cashier typed last counts: an edit only typed into is a sale being entered too.
+    commitTypedText();
+    const std::string alsoDropped = droppedWithSale();
+    if (by == EntryDrop::Cancel ? alsoDropped.empty() : !entryPending()) return true;
+    const std::string question = by == EntryDrop::Close
+                                     ? "Продажа не сохранена. Закрыть окно без сохранения?"
+                                     : "Отменить вводимую продажу?";
+    return ui::showMessage(question + alsoDropped, "Внимание!", ui::Buttons::YesNo,
+                           ui::Icon::Question) == ui::Answer::Yes;
+}
+
 void TfrmSell::closeEvent(QCloseEvent* event) {
-    if (entryPending() &&
-        ui::showMessage("Продажа не сохранена. Закрыть окно без сохранения?" + droppedWithSale(),
-                        "Внимание!", ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes) {
+    if (!entryMayBeDropped(EntryDrop::Close)) {
         event->ignore();
         return;
     }

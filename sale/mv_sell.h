@@ -284,6 +284,17 @@ private:
     // dropping it undoes too, as a line for the box that drops it; empty
     // when there are none.
     static std::string droppedWithSale();
+    // What drops the sale being entered.
+    enum class EntryDrop {
+        Cancel,  // "Отмена", the navigator's cancel
+        Leave,   // "+", another sale, the navigator's moves and refresh
+        Close,   // the window's close
+    };
+    // The one question before the sale being entered is dropped, whatever
+    // written for it (a firm added meanwhile) named: "Отмена" asks only when
+    // it takes such rows with it, leaving and closing whenever a sale is
+    // being entered. True when the cashier agrees, or nothing was asked.
+    bool entryMayBeDropped(EntryDrop by);
 
     // ---- amounts (mv_sell_amounts.cpp) -------------------------------------
     sale::CouponMoney couponMoney() const;
