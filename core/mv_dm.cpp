@@ -1,5 +1,7 @@
 #include "core/mv_dm.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <array>
 #include <exception>
 #include <filesystem>
@@ -23,6 +25,11 @@ namespace {
 
 // The embedded database of a first start, beside the program.
 constexpr const char* kDefaultDatabaseName = "Morvel.fdb";
+
+bool onUiThread() {
+    const QCoreApplication* app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
 
 // The start-up runs under the hourglass; a box or dialog in the middle of
 // it shows the ordinary cursor while it waits for the user.
@@ -386,7 +393,11 @@ void TdmMain::connect() {
     IBTransactionSell->ensureActive();
     // The loss may be found deep inside any window's work (or on a report's
     // fetching thread); whoever handles it is told once that action is over.
+    // What was pending is read first, before that action undoes its steps
+    // and drops its typed rows; the datasets only on their own thread.
     IBDatabase.connection().setLostHandler([] {
+        if (dmMain && onUiThread() && !dmMain->m_workAtLoss)
+            dmMain->m_workAtLoss = dmMain->workPending();
         ui::Application::afterEvent([] {
             if (dmMain && dmMain->m_linkLost) dmMain->m_linkLost();
         });
@@ -398,7 +409,20 @@ void TdmMain::connect() {
 void TdmMain::reconnect() {
     IBDatabase.connection().reconnect();
     IBTransactionSell->ensureActive();
+    m_workAtLoss = false;
 }
+
+bool TdmMain::workPending() const {
+    const db::Transaction* work = IBTransactionSell.get();
+    if (IBDatabase.connection().holdsWork() || (work && db::Savepoint::openIn(*work)) ||
+        saleBeingEntered())
+        return true;
+    for (const auto& entry : m_datasets)
+        if (entry.second->editing() && entry.second->modified()) return true;
+    return false;
+}
+
+bool TdmMain::workCutOff() const { return m_workAtLoss || workPending(); }
 
 void TdmMain::setLinkLostHandler(std::function<void()> handler) { m_linkLost = std::move(handler); }
 

@@ -100,6 +100,11 @@ public:
     // "Связь с базой данных потеряна: " and the server's words: what every
     // call over the lost link fails with.
     std::string linkLostText() const;
+    // The link was lost while work was pending (written and not committed,
+    // a step under way, a sale being entered, a row typed in a dataset of
+    // the module), as it stood when the loss was found or stands now: the
+    // server undid it, or the new connection drops it. Until reconnect().
+    bool workCutOff() const;
 
     const Options& options() const { return m_options; }
     // The database file used when the settings name none: "Morvel.fdb"
@@ -482,6 +487,8 @@ private:
     // A box during the start-up, shown without the start-up's hourglass.
     void tell(const std::string& text, const std::string& caption, ui::Icon icon);
 
+    // Work a loss of the link would cut off now (see workCutOff()).
+    bool workPending() const;
     void refuseWhileSaleEntryOpen(const db::Dataset& dataset) const;
     bool isSaleDataset(const db::Dataset& dataset) const;
     // The step a window's post or delete runs in, when its commit follows at
@@ -517,6 +524,7 @@ private:
     std::vector<std::pair<std::string, db::Dataset*>> m_datasets;
     std::vector<std::pair<std::string, db::UpdateSql*>> m_updates;
     std::function<void()> m_linkLost;
+    bool m_workAtLoss = false;  // workPending() when the loss was found
 };
 
 // The data module of the run; null before it is built and after it is gone.

@@ -42,14 +42,17 @@ std::vector<db::DatasetPlace> openDatasets(const TdmMain& dm) {
 
 // What the loss did to the work: the server undid all that was not
 // committed, but a sale whose save met the loss at its commit may be stored.
+// Nothing is said of work when none was pending.
 std::string lostWork(const TdmMain& dm) {
+    const bool cutOff = dm.workCutOff();
     if (dm.SaleInDoubt.empty())
-        return "Несохраненная работа в базу не записана: сервер ее отменил. После подключения "
-               "введите ее снова.";
-    return dm.SaleInDoubt +
+        return cutOff ? " Несохраненная работа в базу не записана: сервер ее отменил. После "
+                        "подключения введите ее снова."
+                      : "";
+    return " " + dm.SaleInDoubt +
            " сохранялась в этот момент: записана ли она в базу, программа проверит после "
-           "подключения и сообщит. Другая несохраненная работа в базу не записана: сервер ее "
-           "отменил.";
+           "подключения и сообщит." +
+           (cutOff ? " Другая несохраненная работа в базу не записана: сервер ее отменил." : "");
 }
 
 }  // namespace
@@ -84,7 +87,7 @@ void TfrmMain::askToReconnect() {
     keepPlacesOfChildren();
     const std::vector<db::DatasetPlace> places = openDatasets(dm);
 
-    std::string text = "Связь с базой данных потеряна. " + lostWork(dm) +
+    std::string text = "Связь с базой данных потеряна." + lostWork(dm) +
                        "\n\nПодключиться к базе данных снова?" + std::string(kEndOrRetry) +
                        serverWords(reason);
     while (ui::showMessage(text, "", ui::Buttons::YesNo, ui::Icon::Warning) == ui::Answer::Yes) {

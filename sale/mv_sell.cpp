@@ -15,6 +15,7 @@
 #include "platform/log/error_log.h"
 #include "platform/ui/services.h"
 #include "sale/sale_window_state.h"
+#include "sale/save_in_doubt.h"
 #include "sale/statement_cache.h"
 #include "sale/working_period.h"
 
@@ -22,18 +23,6 @@ namespace {
 
 // The top-level items an open sale window hides: all but "Помощь" (5) and "Выход" (6).
 constexpr int kHiddenItems[] = {0, 1, 2, 3, 4, 7, 8};
-
-// A read committed read of its own, which sees what the server holds now.
-bool saleStored(db::Connection& connection, const db::Value& saleId) {
-    db::Transaction read(connection, db::Isolation::ReadCommittedReadOnly);
-    db::Statement count(read, "select count(*) from SELL where IDSELL = ?");
-    count.setParam(0, saleId);
-    count.execute();
-    const bool stored = count.fetch() && count.getInt64(0) > 0;
-    count.closeCursor();
-    read.commit();
-    return stored;
-}
 
 }  // namespace
 
@@ -81,16 +70,31 @@ sale::StatementCache& TfrmSell::statements() {
 void TfrmSell::bindHandlers() {
     btnOK->onClick = [this] { btnOKClick(); };
     // The sale navigator's "post" saves as "OK" does, never the sale row alone.
-    // Its "cancel" drops the sale's parts with it, as "Отмена" does.
+    // Its "cancel" drops the sale's parts with it, as "Отмена" does; its
+    // other buttons that leave the sale being entered ask as "Отмена" does.
     DBNavigator->beforeAction = [this](ui::DbNavigator::Button button) {
-        if (button == ui::DbNavigator::Button::Cancel) {
-            btnCancelClick();
-            return false;
+        using Nav = ui::DbNavigator::Button;
+        switch (button) {
+            case Nav::Cancel:
+                btnCancelClick();
+                return false;
+            case Nav::Post:
+                if (btnOK->isEnabled()) btnOKClick();
+                return false;
+            case Nav::First:
+            case Nav::Prior:
+            case Nav::Next:
+            case Nav::Last:
+            case Nav::Insert:
+            case Nav::Refresh:
+                return entryMayBeDropped(EntryDrop::Leave);
+            case Nav::Delete:
+            case Nav::Edit:
+                return true;
         }
-        if (button != ui::DbNavigator::Button::Post) return true;
-        if (btnOK->isEnabled()) btnOKClick();
-        return false;
+        return true;
     };
+    dxDBGrid->beforeRowChange = [this] { return entryMayBeDropped(EntryDrop::Leave); };
     // Amount edits: leaving one recounts the coupon (and its VAT).
     dedPrice->onExit = [this] { dedPriceExit(); };
     for (ui::DbNumberEdit* e : {static_cast<ui::DbNumberEdit*>(cedTakcaRU),
@@ -222,32 +226,40 @@ void TfrmSell::returnToDayAndSale() {
     place.coupon.returnTo();
 }
 
-void TfrmSell::noteSaveInDoubt(SaveInDoubt doubt, const std::string& blank) {
-    dmMain->SaleInDoubt = blank.empty() ? "Продажа" : "Продажа по БСО " + blank;
-    m_saveInDoubt = std::move(doubt);
+void TfrmSell::noteSaveInDoubt(SaveRecord save) {
+    dmMain->SaleInDoubt = save.blank.empty() ? "Продажа" : "Продажа по БСО " + save.blank;
+    m_saveInDoubt = std::move(save);
 }
 
-// Whether the server kept the sale, read afresh: stored, it is shown and
-// journaled as any save that held; else the cashier enters it again. A read
-// that fails leaves the doubt for the next connection.
+// Whether the server kept the save, read afresh: stored, the sale is shown
+// and journaled as after any save that held; else the cashier enters the
+// sale, or the changes to a stored one, again. A read that fails leaves the
+// doubt for the next connection.
 void TfrmSell::tellSaveInDoubt() {
     TdmMain& dm = *dmMain;
-    const std::string sale = dm.SaleInDoubt;
-    const bool stored = saleStored(dm.IBDatabase.connection(), m_saveInDoubt->keys.saleId);
-    const SaveInDoubt doubt = std::move(*m_saveInDoubt);
+    const bool stored = sale::saveStored(dm.IBDatabase.connection(),
+                                         {m_saveInDoubt->keys.saleId, m_saveInDoubt->transaction});
+    const SaveRecord save = std::move(*m_saveInDoubt);
     m_saveInDoubt.reset();
+    const std::string sale = dm.SaleInDoubt;
     dm.SaleInDoubt.clear();
-    mvlog::errorLog().writeRaw(sale + (stored ? " записана" : " не записана") +
+    const bool edit = save.transaction.has_value();
+    const std::string changes =
+        "Изменения продажи" + (save.blank.empty() ? "" : " по БСО " + save.blank);
+    mvlog::errorLog().writeRaw((edit ? changes + (stored ? " записаны" : " не записаны")
+                                     : sale + (stored ? " записана" : " не записана")) +
                                " в базу до потери связи \n\r");
     if (!stored) {
-        ui::showMessage(sale + " в базу не записана: сервер ее отменил. Введите ее снова.", "",
-                        ui::Buttons::Ok, ui::Icon::Warning);
+        ui::showMessage(edit ? changes + " в базу не записаны: сервер их отменил. Внесите их снова."
+                             : sale + " в базу не записана: сервер ее отменил. Введите ее снова.",
+                        "", ui::Buttons::Ok, ui::Icon::Warning);
         return;
     }
-    if (!doubt.journal.empty()) writeJournal(doubt.journal, doubt.sellDateText);
-    reloadSales(doubt.keys);
-    ui::showMessage(sale + " записана в базу: вводить ее снова не нужно.", "", ui::Buttons::Ok,
-                    ui::Icon::Information);
+    if (!save.journal.empty()) writeJournal(save.journal, save.sellDateText);
+    reloadSales(save.keys);
+    ui::showMessage(edit ? changes + " записаны в базу: вносить их снова не нужно."
+                         : sale + " записана в базу: вводить ее снова не нужно.",
+                    "", ui::Buttons::Ok, ui::Icon::Information);
 }
 
 // The cashier's days in the working period, newest first. The period
@@ -277,10 +289,20 @@ std::string TfrmSell::droppedWithSale() {
     return text + ".";
 }
 
+bool TfrmSell::entryMayBeDropped(EntryDrop by) {
+    // What the cashier typed last counts: an edit only typed into is a sale being entered too.
+    commitTypedText();
+    const std::string alsoDropped = droppedWithSale();
+    if (by == EntryDrop::Cancel ? alsoDropped.empty() : !entryPending()) return true;
+    const std::string question = by == EntryDrop::Close
+                                     ? "Продажа не сохранена. Закрыть окно без сохранения?"
+                                     : "Отменить вводимую продажу?";
+    return ui::showMessage(question + alsoDropped, "Внимание!", ui::Buttons::YesNo,
+                           ui::Icon::Question) == ui::Answer::Yes;
+}
+
 void TfrmSell::closeEvent(QCloseEvent* event) {
-    if (entryPending() &&
-        ui::showMessage("Продажа не сохранена. Закрыть окно без сохранения?" + droppedWithSale(),
-                        "Внимание!", ui::Buttons::YesNo, ui::Icon::Question) != ui::Answer::Yes) {
+    if (!entryMayBeDropped(EntryDrop::Close)) {
         event->ignore();
         return;
     }

@@ -284,6 +284,17 @@ private:
     // dropping it undoes too, as a line for the box that drops it; empty
     // when there are none.
     static std::string droppedWithSale();
+    // What drops the sale being entered.
+    enum class EntryDrop {
+        Cancel,  // "Отмена", the navigator's cancel
+        Leave,   // "+", another sale, the navigator's moves and refresh
+        Close,   // the window's close
+    };
+    // The one question before the sale being entered is dropped, whatever
+    // written for it (a firm added meanwhile) named: "Отмена" asks only when
+    // it takes such rows with it, leaving and closing whenever a sale is
+    // being entered. True when the cashier agrees, or nothing was asked.
+    bool entryMayBeDropped(EntryDrop by);
 
     // ---- amounts (mv_sell_amounts.cpp) -------------------------------------
     sale::CouponMoney couponMoney() const;
@@ -320,20 +331,23 @@ private:
         db::Value couponId;
     };
     struct EntrySnapshot;
-    // A new sale whose save met the lost link at its commit or after it:
-    // what showing it and its journal line need, should the database hold it.
-    struct SaveInDoubt {
+    // What a save leaves for after its commit: the reload's keys, the journal
+    // line, and, should the lost link meet that commit, what shows the sale
+    // and tells whether the database holds the save.
+    struct SaveRecord {
         SavedKeys keys;
-        std::string journal;  // "" once written
+        std::string journal;  // "" on the route branch, or once written
         std::string sellDateText;
+        std::string blank;  // SELL.BSONUMBER: the sale as the cashier knows it
+        // A stored sale edited: the transaction the save's commit ends.
+        std::optional<std::int64_t> transaction;
     };
     void btnOKClick();
     bool readyToSave();
     bool ownBlankAccepted();
     bool refundSignsAccepted();
     enum class SaveOutcome { Stored, Undone, InDoubt };
-    SaveOutcome saveAsOneStep(bool routeBranch, std::string& journal, std::string& sellDateText,
-                              SavedKeys& keys);
+    SaveOutcome saveAsOneStep(bool routeBranch, SaveRecord& save);
     void commitTypedText();
     void reportMissingEntry();
     bool entryComplete() const;
@@ -350,7 +364,10 @@ private:
     void writeJournal(const std::string& line, const std::string& sellDateText);
     void reloadSales(const SavedKeys& keys);
     static void daySalesStatement(db::SqlText& sql, const SavedKeys& keys);
-    void noteSaveInDoubt(SaveInDoubt doubt, const std::string& blank);
+    // A save the lost link met at its commit or after it: the reconnection
+    // question names the sale, and the window, connected again, tells
+    // whether the database holds it.
+    void noteSaveInDoubt(SaveRecord save);
     void tellSaveInDoubt();
 
     // ---- the entry road, layouts and navigation (mv_sell_entry.cpp) ------
@@ -471,5 +488,5 @@ private:
         db::DatasetPlace coupon;
     };
     std::optional<Place> m_place;
-    std::optional<SaveInDoubt> m_saveInDoubt;
+    std::optional<SaveRecord> m_saveInDoubt;
 };

@@ -389,10 +389,13 @@ void TfrmSell::noteLastCouponNumber() {
 // ---------------------------------------------------------------- the sale grid
 
 // A sale clicked is shown read-only, laid out for its operation and pay
-// kind. A cashier cannot edit or delete a sale of a closed period.
+// kind. A cashier cannot edit or delete a sale of a closed period. A click
+// that leaves the list on a sale being entered (its own row, or another the
+// cashier chose not to go to) leaves it open for entry.
 void TfrmSell::dxDBGridClick() {
     TdmMain& dm = *dmMain;
     db::Query& sale = dm.qrySell;
+    if (sale.editing()) return;
     if (dm.IsCashier) {
         if (sale.fieldByName("CLOSED").asInteger() == cfClosed) {
             DBNavigator->setVisibleButtons({Nav::First, Nav::Prior, Nav::Next, Nav::Last,
@@ -497,11 +500,7 @@ void TfrmSell::PageControlChange() {
 // Rows of other tables written for the sale (a firm added meanwhile) go with
 // it: the cashier is asked first, the rows named.
 void TfrmSell::btnCancelClick() {
-    const std::string alsoDropped = droppedWithSale();
-    if (!alsoDropped.empty() &&
-        ui::showMessage("Отменить вводимую продажу?" + alsoDropped, "Внимание!", ui::Buttons::YesNo,
-                        ui::Icon::Question) != ui::Answer::Yes)
-        return;
+    if (!entryMayBeDropped(EntryDrop::Cancel)) return;
     if (dmMain->qrySell.state() == db::DatasetState::Insert) {
         dropUnsavedSale();
     } else {

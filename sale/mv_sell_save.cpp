@@ -23,6 +23,7 @@
 #include "sale/sale_journal.h"
 #include "sale/sale_totals.h"
 #include "sale/sale_window_state.h"
+#include "sale/save_in_doubt.h"
 #include "sale/save_step.h"
 #include "sale/statement_cache.h"
 #include "schema/fixed_ids.h"
@@ -65,23 +66,22 @@ void TfrmSell::btnOKClick() {
     if (!readyToSave()) return;
     const db::Dataset& sale = *dxDBGrid->dataSource()->dataset();
     const bool routeBranch = dxDBLookupEdit1->hasFocus() || !sale.editing();
-    std::string journal;
-    std::string sellDateText;
-    SavedKeys keys;
-    // A new sale whose save met the lost link from its commit on may be
-    // stored: the database, connected again, tells.
-    const bool newSale = sale.state() == db::DatasetState::Insert;
-    const std::string blank = sale.fieldByName("BSONUMBER").asString();
-    const SaveOutcome outcome = saveAsOneStep(routeBranch, journal, sellDateText, keys);
-    if (outcome == SaveOutcome::InDoubt && newSale)
-        noteSaveInDoubt({keys, journal, sellDateText}, blank);
+    SaveRecord save;
+    save.blank = sale.fieldByName("BSONUMBER").asString();
+    // A save whose commit met the lost link may be stored: the database,
+    // connected again, tells.
+    const SaveOutcome outcome = saveAsOneStep(routeBranch, save);
+    if (outcome == SaveOutcome::InDoubt) noteSaveInDoubt(save);
     if (outcome != SaveOutcome::Stored) return;
-    if (!routeBranch) writeJournal(journal, sellDateText);
+    if (!routeBranch) writeJournal(save.journal, save.sellDateText);
     try {
-        reloadSales(keys);
+        reloadSales(save.keys);
     } catch (const std::exception& e) {
         mvlog::errorLog().writeFailure("сбой сохранения Sell ", e.what());
-        if (newSale && dmMain->linkLost()) noteSaveInDoubt({keys, "", sellDateText}, blank);
+        if (dmMain->linkLost()) {
+            save.journal.clear();
+            noteSaveInDoubt(save);
+        }
         stopMessage("Продажа сохранена, но список продаж не обновлен:\n" + std::string(e.what()));
     }
 }
@@ -145,9 +145,9 @@ bool TfrmSell::ownBlankAccepted() {
 // of each index a key of theirs enters, the generators, the header and the
 // transaction's state. On a disk those writes, not the save's own work, are
 // most of what "OK" costs.
-TfrmSell::SaveOutcome TfrmSell::saveAsOneStep(bool routeBranch, std::string& journal,
-                                              std::string& sellDateText, SavedKeys& keys) {
+TfrmSell::SaveOutcome TfrmSell::saveAsOneStep(bool routeBranch, SaveRecord& save) {
     const EntrySnapshot before = captureEntry();
+    const bool edit = dmMain->qrySell.state() != db::DatasetState::Insert;
     m_salePostFailed = false;
     bool committing = false;
     try {
@@ -155,10 +155,13 @@ TfrmSell::SaveOutcome TfrmSell::saveAsOneStep(bool routeBranch, std::string& jou
         if (routeBranch) {
             saveRouteBranch();
         } else {
-            sellDateText = dmMain->qrySell.fieldByName("SELLDATE").asString();
-            journal = saveSaleBranch();
+            save.sellDateText = dmMain->qrySell.fieldByName("SELLDATE").asString();
+            save.journal = saveSaleBranch();
         }
-        keys = saveCouponAndTotals(routeBranch);
+        save.keys = saveCouponAndTotals(routeBranch);
+        // A stored sale is there whatever its save's fate: its rows tell by
+        // the transaction that wrote them.
+        if (edit) save.transaction = sale::currentTransaction(statements());
         if (onSaveMoment) onSaveMoment(SaveMoment::BeforeCommit);
         // Over a link known lost the commit fails before anything is sent.
         committing = !dmMain->linkLost();

@@ -403,6 +403,11 @@ Error Connection::failed(Error error) {
     return lostError().withSql(error.sql());
 }
 
+bool Connection::holdsWork() const {
+    return std::any_of(m_transactions.begin(), m_transactions.end(),
+                       [](const Transaction* t) { return t->holdsWork(); });
+}
+
 void Connection::abandon() {
     for (Transaction* t : m_transactions) t->dropLostHandle();
     if (m_attachment) m_attachment->release();
@@ -460,6 +465,7 @@ Transaction::~Transaction() {
 void Transaction::forgetConnection() {
     m_handle = nullptr;
     ++m_ends;
+    m_work = false;
 }
 
 void Transaction::dropLostHandle() {
@@ -491,6 +497,7 @@ void Transaction::start() {
             tpb = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_wait};
             break;
     }
+    m_work = false;
     auto* st = status();
     try {
         m_handle = m_connection.attachment()->startTransaction(st, static_cast<unsigned>(tpb.size()),
@@ -527,6 +534,7 @@ void Transaction::commitRetaining() {
         throw m_connection.failed(toError(e));
     }
     ++m_ends;
+    m_work = false;
 }
 
 void Transaction::rollbackRetaining() {
@@ -574,6 +582,7 @@ void Transaction::unsubscribe(int id) {
 
 void Transaction::notify(Event event) {
     ++m_ends;
+    m_work = false;
     // A listener may unsubscribe itself while we walk the list.
     auto copy = m_listeners;
     for (auto& [id, fn] : copy) fn(event);
@@ -865,6 +874,8 @@ void Statement::execute() {
     closeCursor();
     m_transaction.ensureActive();
     prepareForThisAttachment();
+    // Sent, it may have written: held as work until the transaction ends.
+    if (!isSelect() && m_type != isc_info_sql_stmt_savepoint) m_transaction.m_work = true;
     auto* st = status();
     try {
         buildInput();

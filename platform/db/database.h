@@ -96,6 +96,9 @@ public:
     // Counts the attachments this connection made; a statement prepared
     // under an earlier one prepares itself again.
     unsigned generation() const { return m_generation; }
+    // A transaction of it holds work not yet committed (Transaction::holdsWork).
+    // Asked on the thread that starts and ends the transactions.
+    bool holdsWork() const;
 
     Firebird::IAttachment* attachment() const;  // for the layer's own use
     // The error to throw for a failed call on this connection; one that
@@ -157,6 +160,10 @@ public:
     // How many times the transaction has ended (committed or rolled back,
     // retaining or not): every savepoint set before an end is gone with it.
     unsigned long ends() const { return m_ends; }
+    // A statement that writes (anything but a select and a savepoint's own)
+    // was sent in it since it last started or ended: work its rollback, or
+    // the loss of the link, would undo.
+    bool holdsWork() const { return m_work.load(); }
 
     // Called after every commit and rollback (not the retaining ones): the
     // dataset layer closes its datasets here. Returns an id for unsubscribe.
@@ -169,6 +176,7 @@ public:
 
 private:
     friend class Connection;
+    friend class Statement;
     void notify(Event event);
     void forgetConnection();
     // The transaction's link is gone: its handle is let go, and it counts
@@ -181,6 +189,7 @@ private:
     std::vector<std::pair<int, Listener>> m_listeners;
     int m_nextListenerId = 1;
     unsigned long m_ends = 0;
+    std::atomic<bool> m_work{false};  // a report's fetching thread may read it
 };
 
 // A result column, named as the program reads it: the alias, an unaliased

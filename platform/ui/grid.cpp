@@ -561,9 +561,12 @@ void DbGrid::currentRowChosen(const QModelIndex& current) {
     if (!set) return;
     const int row = datasetRowOf(current);
     if (row < 0 || row == set->currentIndex()) return;  // a group row is no dataset row
-    const bool moved = runHandler([&] {
+    bool moved = false;
+    runHandler([&] {
         commitFocusedControl(m_model->source());
+        if (beforeRowChange && !beforeRowChange()) return;
         set->moveTo(static_cast<size_t>(row));
+        moved = true;
     });
     if (!moved) selectDatasetRow();
 }

@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QTableView>
 #include <QWidget>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -177,6 +178,10 @@ public:
 
     Event<> onClick;
     Event<> onDblClick;
+    // Runs when the user chooses another row (a click, the keys), before the
+    // dataset leaves its row; false keeps the dataset where it is, and the
+    // grid shows that row again.
+    std::function<bool()> beforeRowChange;
 
 protected:
     void showEvent(QShowEvent* event) override;

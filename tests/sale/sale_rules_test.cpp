@@ -638,8 +638,9 @@ TEST_F(SaleRulesTest, TheNavigatorsInsertStoresNoEmptySale) {
 }
 
 // A sale refused for its blank, then left as a cashier leaves it: with "+"
-// to start over, or a click on another sale; or "✓" pressed on it. None of
-// them stores the half entered sale; "OK" on a whole sale stores it whole.
+// to start over, or a click on another sale (each asks first); or "✓"
+// pressed on it. None of them stores the half entered sale; "OK" on a whole
+// sale stores it whole.
 struct LeaveCase {
     const char* name;
     db::DatasetState after;  // of the sale list once left
@@ -686,8 +687,8 @@ protected:
 };
 
 const LeaveCase kLeaveCases[] = {
-    {"Insert", db::DatasetState::Insert, false, {}},
-    {"AnotherSale", db::DatasetState::Browse, false, {}},
+    {"Insert", db::DatasetState::Insert, false, {"Отменить вводимую продажу?"}},
+    {"AnotherSale", db::DatasetState::Browse, false, {"Отменить вводимую продажу?"}},
     {"Post", db::DatasetState::Insert, true, {kSold}},
 };
 

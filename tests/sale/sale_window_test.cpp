@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <optional>
 #include <thread>
@@ -23,6 +24,7 @@
 #include "core/mv_main.h"
 #include "directories/blank_issue.h"
 #include "directories/blank_transfer.h"
+#include "directories/directory_windows.h"
 #include "sale/copy_window.h"
 #include "sale/mv_person_tree.h"
 #include "sale/trace_window.h"
@@ -83,6 +85,25 @@ protected:
         typeInto(w.dedPrice, "1000");
         typeInto(w.cedTakcaRU, "200");
         w.PageControl->setCurrentWidget(w.TabSheet1);
+    }
+
+    // A press of a button as the user makes it, and what runs once it is over.
+    static void press(QAbstractButton* button) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    // A click on the sale of `blank` in the sale list, as the cashier makes it.
+    static void clickSale(TfrmSell& w, const char* blank) {
+        ui::DbGrid& grid = *w.dxDBGrid;
+        for (int row = 0; row < grid.visibleRowCount(); ++row) {
+            if (grid.cellText(row, "BSONUMBER") != blank) continue;
+            QTableView* view = grid.view();
+            const QModelIndex cell = view->model()->index(row, grid.columnIndex("BSONUMBER"));
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+            QApplication::processEvents();
+            return;
+        }
+        ADD_FAILURE() << "no sale " << blank << " in the list";
     }
 };
 
@@ -285,6 +306,71 @@ TEST_F(SaleWindowTest, ClosingWhileASaleIsBeingEnteredAsksFirst) {
     EXPECT_EQ(query("select count(*) from SELL"), (Rows{{"0"}}));
 }
 
+// "+", a click on another sale and the navigator's moves leave the sale
+// being entered only once the cashier agrees, asked as "Отмена" asks, the
+// firm added for it named: "Нет" keeps the sale as typed, its firm and its
+// row; "Да" drops both and goes on.
+TEST_F(SaleWindowTest, LeavingASaleBeingEnteredAsksAsCancellingDoes) {
+    stockBlanks({"5551234567", "5551234568"});
+    ASSERT_TRUE(startDesk());
+    TfrmSell* w = openSaleWindow();
+    ASSERT_NE(w, nullptr);
+    openDay(*w);
+    recordSale(*w, "5551234567");
+    ASSERT_TRUE(services.messages.empty()) << services.messages.front().text;
+    const std::string stored = dmMain->qrySell.fieldByName("IDSELL").asString();
+    const char* const firm = "select count(*) from FIRM where FIRMNAME = 'ООО Вектор'";
+    const std::string asked =
+        "Отменить вводимую продажу?\nВместе с ней будет удалено добавленное при ее вводе: фирма «ООО Вектор».";
+
+    const struct {
+        const char* how;
+        std::function<void()> leave;
+        db::DatasetState after;  // of the sale list, once left
+    } moves[] = {
+        {"+", [&] { press(w->DBNavigator->button(Nav::Insert)); }, db::DatasetState::Insert},
+        {"another sale", [&] { clickSale(*w, "5551234567"); }, db::DatasetState::Browse},
+        {"the first sale", [&] { press(w->DBNavigator->button(Nav::First)); },
+         db::DatasetState::Browse},
+        {"the list read again", [&] { press(w->DBNavigator->button(Nav::Refresh)); },
+         db::DatasetState::Browse},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.how);
+        if (dmMain->qrySell.editing()) click(w->btnCancel);  // the new sale "+" began
+        enterSale(*w, "5551234568");
+        click(w->sbnAdd);
+        typeInto(w->edtFirm, "ООО Вектор");
+        click(w->sbnSave);
+        ASSERT_EQ(work(firm), (Rows{{"1"}}));
+        const std::string typed = dmMain->qrySell.fieldByName("IDSELL").asString();
+
+        services.messages.clear();
+        services.scriptAnswers({ui::Answer::No});
+        m.leave();
+        ASSERT_EQ(services.messages.size(), 1u);
+        EXPECT_EQ(services.messages[0].text, asked);
+        EXPECT_EQ(services.messages[0].buttons, ui::Buttons::YesNo);
+        EXPECT_EQ(dmMain->qrySell.state(), db::DatasetState::Insert) << "No: still being entered";
+        EXPECT_EQ(dmMain->qrySell.fieldByName("IDSELL").asString(), typed);
+        EXPECT_EQ(w->edtNumber->text(), "5551234568");
+        EXPECT_TRUE(w->PageControl->pageEnabled(w->TabSheet1)) << "open for entry";
+        EXPECT_EQ(w->dxDBGrid->cellText(w->dxDBGrid->view()->currentIndex().row(), "IDSELL")
+                      .toStdString(),
+                  typed)
+            << "the list stays on it";
+        EXPECT_EQ(work(firm), (Rows{{"1"}}));
+
+        services.scriptAnswers({ui::Answer::Yes});
+        m.leave();
+        ASSERT_EQ(services.messages.size(), 2u);
+        EXPECT_EQ(services.messages[1].text, asked);
+        EXPECT_EQ(dmMain->qrySell.state(), m.after);
+        EXPECT_EQ(work(firm), (Rows{{"0"}})) << "dropped with the sale";
+        EXPECT_EQ(work("select IDSELL from SELL"), (Rows{{stored}}));
+    }
+}
+
 TEST_F(SaleWindowTest, TwoSaleWindowsGiveTheMenuBackWhenBothHaveClosed) {
     ASSERT_TRUE(startDesk());
     const std::vector<bool> before = topMenuVisibility();
@@ -421,11 +507,6 @@ protected:
         return all;
     }
 
-    // A press of a button as the user makes it, and what runs once it is over.
-    static void press(QAbstractButton* button) {
-        QTest::mouseClick(button, Qt::LeftButton);
-        QApplication::processEvents();
-    }
 
     Rows onServer(const std::string& sql) {
         db::Connection other(m_server);
@@ -520,7 +601,7 @@ TEST_F(SaleRestartServerTest, AfterARestartTheUserIsToldReconnectsAndTheNextSale
     // Russian first and the server's words last, and chooses to connect again.
     ASSERT_EQ(services.messages.size(), 1u) << allMessages();
     const auto& asked = services.messages[0];
-    EXPECT_EQ(asked.text.rfind("Связь с базой данных потеряна. ", 0), 0u) << asked.text;
+    EXPECT_EQ(asked.text.rfind("Связь с базой данных потеряна.", 0), 0u) << asked.text;
     EXPECT_NE(asked.text.find("Несохраненная работа в базу не записана"), std::string::npos);
     const size_t words = asked.text.find("\n\nОтвет сервера: ");
     EXPECT_NE(words, std::string::npos) << asked.text;
@@ -586,7 +667,7 @@ TEST_F(SaleRestartServerTest, AfterARestartTheWindowStandsWhereItStoodAndSellsFo
     { test_support::StoppedServer restarted; }
     press(w->DBNavigator->button(Nav::Insert));  // a new sale meets the broken link
     ASSERT_EQ(services.messages.size(), 1u) << allMessages();
-    EXPECT_EQ(services.messages[0].text.rfind("Связь с базой данных потеряна. ", 0), 0u);
+    EXPECT_EQ(services.messages[0].text.rfind("Связь с базой данных потеряна.", 0), 0u);
     EXPECT_EQ(services.statusLines.back(), "Связь с базой данных восстановлена");
 
     // His day and sale, the sale list shown with its navigator live.
@@ -680,26 +761,111 @@ protected:
         };
     }
 
+    // `action` meets the lost link, and the question is answered "Да"; should
+    // connecting again fail, "Нет" ends the program rather than retrying for ever.
+    void meetTheLoss(const std::function<void()>& action) {
+        services.scriptAnswers({ui::Answer::Yes, ui::Answer::No});
+        action();
+        services.scriptAnswers({});
+    }
+
     static void expectSaleRowsOpen() {
         for (const db::Query* rows : dmMain->saleRows()) EXPECT_TRUE(rows->active()) << rows->name();
     }
 
     std::string journal() { return fileText("Export/Sell_10.01.2010.txt"); }
 
-    // A click on the sale of `blank` in the sale list, as the cashier makes it.
-    static void clickSale(TfrmSell& w, const char* blank) {
-        ui::DbGrid& grid = *w.dxDBGrid;
-        for (int row = 0; row < grid.visibleRowCount(); ++row) {
-            if (grid.cellText(row, "BSONUMBER") != blank) continue;
-            QTableView* view = grid.view();
-            const QModelIndex cell = view->model()->index(row, grid.columnIndex("BSONUMBER"));
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
-            QApplication::processEvents();
-            return;
-        }
-        ADD_FAILURE() << "no sale " << blank << " in the list";
-    }
 };
+
+// The question says unsaved work is gone only when some was pending: none
+// after a sale saved a moment ago; a city another window changed while a
+// sale was typed, its commit waiting for that sale, when the sale's drop
+// meets the loss.
+TEST_F(SaleLinkCutServerTest, TheQuestionCallsWorkLostOnlyWhenSomeWasPending) {
+    ASSERT_TRUE(startServerDesk({"5551234567"}));
+    TfrmSell* w = openSaleWindow();
+    ASSERT_NE(w, nullptr);
+    openDay(*w);
+    recordSale(*w, "5551234567");
+    ASSERT_TRUE(services.messages.empty()) << allMessages();
+
+    test_support::cutLink(dmMain->IBDatabase.connection());
+    meetTheLoss([&] { press(w->DBNavigator->button(Nav::Refresh)); });
+    ASSERT_EQ(services.messages.size(), 1u) << allMessages();
+    EXPECT_EQ(services.messages[0].text.rfind("Связь с базой данных потеряна.\n\nПодключиться к базе "
+                                              "данных снова?", 0), 0u)
+        << services.messages[0].text;
+
+    services.messages.clear();
+    startSale(*w, "Продажа", "Наличными", QDate(2010, 1, 10));
+    typeInto(w->edtPasName, "ПЕТРОВ П.П.");
+    auto* cities = frmMain->openChild<TfrmSpravochnikCity>();
+    ASSERT_NE(cities, nullptr);
+    ASSERT_TRUE(cities->dataset().locate("IDCITY", db::Value(kMoscow)));
+    cities->dataset().edit();
+    cities->dataset().fieldByName("CITYNAME").setAsString("Москва-Сити");
+    click(cities->btnOK);
+    ASSERT_TRUE(services.messages.empty()) << allMessages();
+    // Back in the sale window, which reads its lists as it activates; then
+    // its "Отмена" meets the loss, nothing typed any more.
+    frmMain->mdiArea()->setActiveSubWindow(w->subWindow());
+    QApplication::processEvents();
+    test_support::cutLink(dmMain->IBDatabase.connection());
+    meetTheLoss([&] { press(w->btnCancel); });
+    ASSERT_EQ(services.messages.size(), 1u) << allMessages();
+    EXPECT_NE(services.messages[0].text.find("Несохраненная работа в базу не записана"),
+              std::string::npos)
+        << services.messages[0].text;
+    EXPECT_EQ(onServer("select CITYNAME from CITY where IDCITY = " + std::to_string(kMoscow)),
+              (Rows{{"Москва"}}));
+}
+
+// A stored sale edited, its save met by the loss at its commit: after "Да"
+// the database tells whether the changes are there.
+TEST_F(SaleLinkCutServerTest, AnEditTheLossMetIsToldStoredOrNot) {
+    using Moment = TfrmSell::SaveMoment;
+    ASSERT_TRUE(startServerDesk({"5551234567"}));
+    TfrmSell* w = openSaleWindow();
+    ASSERT_NE(w, nullptr);
+    openDay(*w);
+    recordSale(*w, "5551234567");
+    ASSERT_TRUE(services.messages.empty()) << allMessages();
+
+    const struct {
+        Moment moment;
+        bool foundByCommit;
+        const char* notes;
+        const char* told;
+        const char* stored;  // the notes the database holds then
+    } cases[] = {
+        {Moment::BeforeCommit, true, "ПЕРВАЯ ПРАВКА",
+         "Изменения продажи по БСО 5551234567 в базу не записаны: сервер их отменил. Внесите их снова.",
+         "<null>"},
+        {Moment::AfterCommit, false, "ВТОРАЯ ПРАВКА",
+         "Изменения продажи по БСО 5551234567 записаны в базу: вносить их снова не нужно.",
+         "ВТОРАЯ ПРАВКА"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.notes);
+        services.messages.clear();
+        ASSERT_TRUE(w->DBNavigator->click(Nav::Edit));
+        w->PageControl->setCurrentWidget(w->TabSheet2);
+        typeInto(w->edtNotes, c.notes);
+        w->PageControl->setCurrentWidget(w->TabSheet1);
+        cutLinkAt(c.moment, c.foundByCommit);
+        meetTheLoss([&] { click(w->btnOK); });
+        ASSERT_EQ(services.messages.size(), 2u) << allMessages();
+        const std::string& asked = services.messages[0].text;
+        EXPECT_NE(asked.find("Продажа по БСО 5551234567 сохранялась"), std::string::npos) << asked;
+        EXPECT_EQ(services.messages[1].text, c.told);
+        EXPECT_EQ(onServer("select NOTES from SELL"), (Rows{{c.stored}}));
+        EXPECT_FALSE(dmMain->IBDatabase.connection().lost());
+        expectSaleRowsOpen();
+    }
+    const std::string lines = journal();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2) << "the sale, and the edit that held";
+    EXPECT_NE(lines.find("ВТОРАЯ ПРАВКА"), std::string::npos) << lines;
+}
 
 // The link lost while a click on another sale reads its parts: the coupons
 // are read, the taxes meet the loss. After "Да" the clicked sale is shown
@@ -722,11 +888,11 @@ TEST_F(SaleLinkCutServerTest, AfterYesTheSaleShownHasEveryPartOpen) {
         }
     } cut;
     dmMain->qryCupon.addObserver(&cut);
-    clickSale(*w, "5551234567");
+    meetTheLoss([&] { clickSale(*w, "5551234567"); });
     dmMain->qryCupon.removeObserver(&cut);
     ASSERT_FALSE(cut.armed);
     ASSERT_EQ(services.messages.size(), 1u) << allMessages();
-    EXPECT_EQ(services.messages[0].text.rfind("Связь с базой данных потеряна. ", 0), 0u);
+    EXPECT_EQ(services.messages[0].text.rfind("Связь с базой данных потеряна.", 0), 0u);
     EXPECT_FALSE(dmMain->IBDatabase.connection().lost());
     expectSaleRowsOpen();
     EXPECT_EQ(dmMain->qrySell.fieldByName("BSONUMBER").asString(), "5551234567");
@@ -758,16 +924,18 @@ TEST_F(SaleLinkCutServerTest, ASaveTheLossMetIsToldStoredOrNotAndTheNextSaleIsSt
         const char* blank;
         const char* told;  // after "Да"; nullptr: the question alone
         const char* next;  // the sale the cashier enters then
+        bool workLost;     // the question says unsaved work is gone
     } cases[] = {
         {"the save's first statements meet the loss", std::nullopt, false, "5551234568", nullptr,
-         "5551234568"},
+         "5551234568", true},
         {"a statement of the save meets the loss", Moment::BeforeCommit, false, "5551234569",
-         nullptr, "5551234569"},
+         nullptr, "5551234569", true},
         {"the commit meets it, sent or not", Moment::BeforeCommit, true, "5551234570",
          "Продажа по БСО 5551234570 в базу не записана: сервер ее отменил. Введите ее снова.",
-         "5551234570"},
+         "5551234570", true},
         {"the commit held, its answer lost", Moment::AfterCommit, false, "5551234571",
-         "Продажа по БСО 5551234571 записана в базу: вводить ее снова не нужно.", "5551234572"},
+         "Продажа по БСО 5551234571 записана в базу: вводить ее снова не нужно.", "5551234572",
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -777,13 +945,14 @@ TEST_F(SaleLinkCutServerTest, ASaveTheLossMetIsToldStoredOrNotAndTheNextSaleIsSt
             cutLinkAt(*c.moment, c.foundByCommit);
         else
             test_support::cutLink(dmMain->IBDatabase.connection());
-        click(w->btnOK);
+        meetTheLoss([&] { click(w->btnOK); });
         // The question, then what the database says of the sale: no engine's box.
         ASSERT_EQ(services.messages.size(), c.told ? 2u : 1u) << allMessages();
         const std::string& asked = services.messages[0].text;
-        EXPECT_EQ(asked.rfind("Связь с базой данных потеряна. ", 0), 0u) << asked;
+        EXPECT_EQ(asked.rfind("Связь с базой данных потеряна.", 0), 0u) << asked;
         const std::string named = "Продажа по БСО " + std::string(c.blank) + " сохранялась";
         EXPECT_EQ(asked.find(named) != std::string::npos, c.told != nullptr) << asked;
+        EXPECT_EQ(asked.find("работа в базу не записана") != std::string::npos, c.workLost) << asked;
         if (c.told) {
             EXPECT_EQ(services.messages[1].text, c.told);
         }

@@ -243,6 +243,37 @@ TEST_F(DatabaseTest, CommitRollbackAndCloseCommits) {
     EXPECT_EQ(s.getInt64(0), 2);
 }
 
+// What a rollback, or a lost link, would undo: a write sent since the
+// transaction last ended. Reads, locks and savepoints are no work.
+TEST_F(DatabaseTest, ATransactionHoldsWorkFromAWriteUntilItEnds) {
+    exec("create table T (ID integer)");
+    Transaction work(*conn, db::Isolation::ReadCommitted);
+    const auto run = [&](const std::string& sql) {
+        Statement s(work, sql);
+        s.execute();
+        if (s.isSelect()) s.closeCursor();
+    };
+    run("select count(*) from T");
+    run("savepoint S1");
+    run("select ID from T with lock");
+    EXPECT_FALSE(work.holdsWork());
+    EXPECT_FALSE(conn->holdsWork());
+    run("insert into T values (1)");
+    EXPECT_TRUE(work.holdsWork());
+    EXPECT_TRUE(conn->holdsWork()) << "the connection tells of any of its transactions";
+    work.commitRetaining();
+    EXPECT_FALSE(work.holdsWork());
+    run("savepoint S2");
+    run("update T set ID = 2");
+    run("rollback to savepoint S2");  // not the transaction's end
+    EXPECT_TRUE(work.holdsWork());
+    work.rollback();
+    EXPECT_FALSE(work.holdsWork());
+    run("delete from T");
+    work.commit();
+    EXPECT_FALSE(conn->holdsWork());
+}
+
 TEST_F(DatabaseTest, FailuresCarryFirebirdsMessageAndCode) {
     try {
         Connection bad({dir.file("missing/none.fdb")});

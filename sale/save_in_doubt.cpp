@@ -1,0 +1,53 @@
+#include "sale/save_in_doubt.h"
+
+#include <string>
+
+#include "platform/db/database.h"
+#include "sale/statement_cache.h"
+
+namespace sale {
+namespace {
+
+// The first column of the statement's one row (0 with none), its cursor closed.
+std::int64_t firstValue(db::Statement& statement) {
+    statement.execute();
+    const std::int64_t count = statement.fetch() ? statement.getInt64(0) : 0;
+    statement.closeCursor();
+    return count;
+}
+
+// A row of the sale written by transaction :WORK.
+constexpr const char* kWrittenBy =
+    "select count(*) from RDB$DATABASE where"
+    " exists (select 1 from SELL where IDSELL = :SALE and RDB$RECORD_VERSION = :WORK)"
+    " or exists (select 1 from CUPON where SELLID = :SALE and RDB$RECORD_VERSION = :WORK)"
+    " or exists (select 1 from TRACE where IDSELL = :SALE and RDB$RECORD_VERSION = :WORK)"
+    " or exists (select 1 from TAXES where IDSELL = :SALE and RDB$RECORD_VERSION = :WORK)"
+    " or exists (select 1 from SELL s join PASSENGER p on p.IDPASSENGER = s.PASSENGER"
+    "            where s.IDSELL = :SALE and p.RDB$RECORD_VERSION = :WORK)";
+
+}  // namespace
+
+std::int64_t currentTransaction(StatementCache& statements) {
+    return firstValue(statements.statement("select CURRENT_TRANSACTION from RDB$DATABASE"));
+}
+
+bool saveStored(db::Connection& connection, const SaveMark& mark) {
+    // Read committed: what the server holds now.
+    db::Transaction read(connection, db::Isolation::ReadCommittedReadOnly);
+    bool stored = false;
+    if (mark.transaction) {
+        db::Statement written(read, kWrittenBy);
+        written.setParam("SALE", mark.saleId);
+        written.setParam("WORK", db::Value(static_cast<long long>(*mark.transaction)));
+        stored = firstValue(written) > 0;
+    } else {
+        db::Statement there(read, "select count(*) from SELL where IDSELL = :SALE");
+        there.setParam("SALE", mark.saleId);
+        stored = firstValue(there) > 0;
+    }
+    read.commit();
+    return stored;
+}
+
+}  // namespace sale
