@@ -108,14 +108,24 @@ TEST_F(StoredAtOnceTest, WhatIsPostedForASaleBeingEnteredIsKeptByItsOkAndUndoneB
     EXPECT_EQ(query(firms), Rows{}) << "the sale's, not yet another desk's";
     EXPECT_EQ(committedMark("5551234561"), "<null>");
 
-    // "+" drops the sale being entered with its firm; the blank is free.
+    // "+" asks as "Отмена" does, naming the firm; "Да" drops the sale being
+    // entered with its firm, and the blank is free.
     ASSERT_TRUE(w->DBNavigator->click(ui::DbNavigator::Button::Insert));
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text,
+              "Отменить вводимую продажу?\nВместе с ней будет удалено добавленное при ее вводе: "
+              "фирма «ООО Вектор».");
+    services.messages.clear();
     EXPECT_EQ(work(firms), Rows{});
     EXPECT_EQ(query(firms), Rows{});
     EXPECT_EQ(work("select IDSELL from BSOORDER where NUMBER = '5551234561'"), (Rows{{"<null>"}}));
     EXPECT_EQ(committedMark("5551234561"), "<null>");
 
+    // Leaving the new sale "+" began asks too; "Да" starts the next one.
     startSale(*w, "Продажа", "Наличными", QDate(2010, 1, 10));
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text, "Отменить вводимую продажу?");
+    services.messages.clear();
     typeInto(w->edtPasName, "ПЕТРОВ П.П.");
     choose(w->ledBSO, "SU");
     typeInto(w->edtNumber, "5551234562");
