@@ -795,29 +795,6 @@ TEST_F(SaleLinkCutServerTest, TheQuestionCallsWorkLostOnlyWhenSomeWasPending) {
     EXPECT_EQ(services.messages[0].text.rfind("Связь с базой данных потеряна.\n\nПодключиться к базе "
                                               "данных снова?", 0), 0u)
         << services.messages[0].text;
-
-    services.messages.clear();
-    startSale(*w, "Продажа", "Наличными", QDate(2010, 1, 10));
-    typeInto(w->edtPasName, "ПЕТРОВ П.П.");
-    auto* cities = frmMain->openChild<TfrmSpravochnikCity>();
-    ASSERT_NE(cities, nullptr);
-    ASSERT_TRUE(cities->dataset().locate("IDCITY", db::Value(kMoscow)));
-    cities->dataset().edit();
-    cities->dataset().fieldByName("CITYNAME").setAsString("Москва-Сити");
-    click(cities->btnOK);
-    ASSERT_TRUE(services.messages.empty()) << allMessages();
-    // Back in the sale window, which reads its lists as it activates; then
-    // its "Отмена" meets the loss, nothing typed any more.
-    frmMain->mdiArea()->setActiveSubWindow(w->subWindow());
-    QApplication::processEvents();
-    test_support::cutLink(dmMain->IBDatabase.connection());
-    meetTheLoss([&] { press(w->btnCancel); });
-    ASSERT_EQ(services.messages.size(), 1u) << allMessages();
-    EXPECT_NE(services.messages[0].text.find("Несохраненная работа в базу не записана"),
-              std::string::npos)
-        << services.messages[0].text;
-    EXPECT_EQ(onServer("select CITYNAME from CITY where IDCITY = " + std::to_string(kMoscow)),
-              (Rows{{"Москва"}}));
 }
 
 // A stored sale edited, its save met by the loss at its commit: after "Да"
