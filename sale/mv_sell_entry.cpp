@@ -389,13 +389,10 @@ void TfrmSell::noteLastCouponNumber() {
 // ---------------------------------------------------------------- the sale grid
 
 // A sale clicked is shown read-only, laid out for its operation and pay
-// kind. A cashier cannot edit or delete a sale of a closed period. A click
-// that leaves the list on a sale being entered (its own row, or another the
-// cashier chose not to go to) leaves it open for entry.
+// kind. A cashier cannot edit or delete a sale of a closed period.
 void TfrmSell::dxDBGridClick() {
     TdmMain& dm = *dmMain;
     db::Query& sale = dm.qrySell;
-    if (sale.editing()) return;
     if (dm.IsCashier) {
         if (sale.fieldByName("CLOSED").asInteger() == cfClosed) {
             DBNavigator->setVisibleButtons({Nav::First, Nav::Prior, Nav::Next, Nav::Last,
@@ -407,6 +404,9 @@ void TfrmSell::dxDBGridClick() {
                                             Nav::Cancel, Nav::Refresh});
         }
     }
+    // A click that leaves the list on a sale being entered (its own row, or
+    // another the cashier chose not to go to) leaves it open for entry.
+    if (sale.editing()) return;
     if (!dedOperType->keyValue().isNull()) {
         lblReadOnly->show();
         PageControl->setPageEnabled(TabSheet1, false);
