@@ -63,6 +63,14 @@ protected:
         EXPECT_EQ(receipt.edtDataIn->date(), QDate(2010, 1, 2));
         EXPECT_EQ(receipt.dxSpinEdit1->value(), count);
     }
+    // The receipt's OK, with no box, stores exactly the three blanks typed.
+    void okStoresTheTypedThree(TfrmBSOOrder& receipt) {
+        click(receipt.btnOK);
+        ASSERT_TRUE(services.messages.empty()) << services.messages.front().text;
+        EXPECT_EQ(received(), (Rows{{"8880000001", "1", "02.01.2010", "<null>"},
+                                    {"8880000002", "1", "02.01.2010", "<null>"},
+                                    {"8880000003", "1", "02.01.2010", "<null>"}}));
+    }
     Rows received() {
         return query("select NUMBER, IDBSO, BSODATAIN, IDPERSON from BSOORDER "
                      "where NUMBER starting with '888' order by NUMBER");
@@ -102,12 +110,8 @@ TEST_F(SharedWindowsTest, AReceiptTypedBeforeTheSaleWindowOpensIsStoredAsTyped) 
     activate(*receipt);
     expectReceiptShows(*receipt, "8880000001", 3);
 
-    click(receipt->btnOK);
-    ASSERT_TRUE(services.messages.empty()) << services.messages.front().text;
+    okStoresTheTypedThree(*receipt);
     EXPECT_TRUE(core::terminationRequested()) << "a receipt ends the program";
-    EXPECT_EQ(received(), (Rows{{"8880000001", "1", "02.01.2010", "<null>"},
-                                {"8880000002", "1", "02.01.2010", "<null>"},
-                                {"8880000003", "1", "02.01.2010", "<null>"}}));
 }
 
 // A receipt typed in "Ввод БСО" is that window's. What the other windows of
@@ -197,11 +201,7 @@ TEST_F(SharedWindowsTest, AReceiptTypedIsLeftAsTypedWhateverTheOtherWindowsDo) {
     EXPECT_EQ(dmMain->DateBegin + " - " + dmMain->DateEnd, periodBefore) << "the period stays";
 
     services.messages.clear();
-    click(receipt->btnOK);
-    ASSERT_TRUE(services.messages.empty()) << services.messages.front().text;
-    EXPECT_EQ(received(), (Rows{{"8880000001", "1", "02.01.2010", "<null>"},
-                                {"8880000002", "1", "02.01.2010", "<null>"},
-                                {"8880000003", "1", "02.01.2010", "<null>"}}));
+    okStoresTheTypedThree(*receipt);
 }
 
 // The copier reads the stock lists again after its copies, but for a row
@@ -231,11 +231,7 @@ TEST_F(SharedWindowsTest, TheCopierLeavesATypedReceiptAlone) {
     closeChild(*sale);
     activate(*receipt);
     expectReceiptShows(*receipt, "8880000001", 3);
-    click(receipt->btnOK);
-    ASSERT_TRUE(services.messages.empty()) << services.messages.front().text;
-    EXPECT_EQ(received(), (Rows{{"8880000001", "1", "02.01.2010", "<null>"},
-                                {"8880000002", "1", "02.01.2010", "<null>"},
-                                {"8880000003", "1", "02.01.2010", "<null>"}}));
+    okStoresTheTypedThree(*receipt);
 }
 
 // With both stock windows open, a row belongs to the one the user types it
@@ -289,11 +285,7 @@ TEST_F(SharedWindowsTest, ACashiersIssueWindowLeavesHisTypedReceiptAlone) {
     EXPECT_EQ(receivedInWork(), Rows{});
     activate(*receipt);
     expectReceiptShows(*receipt, "8880000001", 3);
-    click(receipt->btnOK);
-    ASSERT_TRUE(services.messages.empty()) << services.messages.front().text;
-    EXPECT_EQ(received(), (Rows{{"8880000001", "1", "02.01.2010", "<null>"},
-                                {"8880000002", "1", "02.01.2010", "<null>"},
-                                {"8880000003", "1", "02.01.2010", "<null>"}}));
+    okStoresTheTypedThree(*receipt);
 }
 
 // A blank number is stored once, whichever window moves the stock list while
