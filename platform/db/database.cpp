@@ -409,9 +409,25 @@ bool Connection::holdsWork() const {
 }
 
 void Connection::abandon() {
+    closeClientSide();
     for (Transaction* t : m_transactions) t->dropLostHandle();
     if (m_attachment) m_attachment->release();
     m_attachment = nullptr;
+}
+
+// Letting go of a handle may still speak over a network link (a transaction
+// not ended is rolled back there) and wait for the answer; a server that no
+// longer answers over the lost link would hold the desk for ever. The client's
+// side of that link is closed first, so nothing more waits on it; the server
+// rolls back whatever the link still held.
+void Connection::closeClientSide() {
+    if (!m_attachment || !isServerName(m_params.database)) return;
+    auto* st = status();
+    try {
+        m_attachment->cancelOperation(st, fb_cancel_abort);
+    } catch (const FbException&) {
+        // A link already closed has nothing left to close.
+    }
 }
 
 void Connection::reconnect() {

@@ -111,6 +111,7 @@ private:
     Connection(const ConnectionParams& params, Firebird::IAttachment* attachment);
     void attach();
     void detach();
+    void closeClientSide();
     Error lostError() const;
 
     ConnectionParams m_params;

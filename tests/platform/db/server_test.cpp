@@ -15,6 +15,7 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "tests/support/child_test.h"
+#include "tests/support/link_relay.h"
 #include "platform/db/update_sql.h"
 #include "tests/support/test_server.h"
 
@@ -306,6 +307,44 @@ TEST_F(ServerTest, AnAttachmentEndedUnderAnOpenCursorIsALostLinkAndTheCursorOpen
     desk.reconnect();
     EXPECT_EQ(firstRow(), 1);
     EXPECT_FALSE(list.fetch()) << "the insert the loss cut off is gone";
+}
+
+// The link found lost, then the network under it goes quiet: the server's
+// side of the old link answers nothing more. Letting go of it (the open work
+// rolled back there) must not wait for an answer; the new link is made and
+// the work done again over it.
+TEST_F(ServerTest, AReconnectDoesNotWaitOnALostLinkThatNoLongerAnswers) {
+    const std::size_t portAt = params.database.find('/'), pathAt = params.database.find(':');
+    ASSERT_TRUE(portAt != std::string::npos && pathAt > portAt) << params.database;
+    test_support::LinkRelay relay(std::stoi(params.database.substr(portAt + 1, pathAt - portAt - 1)));
+    db::ConnectionParams relayed = params;
+    relayed.database = "127.0.0.1/" + std::to_string(relay.port()) + params.database.substr(pathAt);
+
+    Connection desk(relayed);
+    Transaction work(desk), list(desk, db::Isolation::ReadCommittedReadOnly);
+    Statement insert(work, "insert into T values (2, 5)");
+    insert.execute();
+    Statement(list, "select ID from T").execute();
+    test_support::cutLink(desk);
+    EXPECT_THROW(insert.execute(), Error);
+    ASSERT_TRUE(desk.lost());
+
+    relay.silence();
+    auto reconnected = std::async(std::launch::async, [&] { desk.reconnect(); });
+    const bool returned = reconnected.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    if (!returned) {
+        relay.cut();  // the waiting call fails now, and the test ends
+        reconnected.wait();
+        FAIL() << "the reconnect waited on the silent link";
+    }
+    reconnected.get();
+    insert.execute();
+    work.commit();
+    Transaction read(desk, db::Isolation::ReadCommittedReadOnly);
+    Statement count(read, "select count(*) from T");
+    count.execute();
+    ASSERT_TRUE(count.fetch());
+    EXPECT_EQ(count.getInt64(0), 2);
 }
 
 // Another desk changed and committed the row after this desk's edit began.
