@@ -225,9 +225,14 @@ bool TfrmBSOOrder::receive() {
         if (refuseNumberTaken()) return false;
         stock.post();  // a correction of one blank
     }
-    if (run && refuseOverlap(*run)) return false;
+    // The step holds the blank type from the check to the commit, so another
+    // desk's receipt of the same numbers cannot pass the check meanwhile; a
+    // refusal undoes the step and lets the type go.
     db::Savepoint savepoint(*dm.IBTransactionSell);
-    if (run) writeRun(*run);
+    if (run) {
+        if (refuseReceiptUnderWay(*run) || refuseOverlap(*run)) return false;
+        writeRun(*run);
+    }
     cleanStoredNumbers();
     dm.commitStep(savepoint);
     // A new row only carried the run's values, kept until the run held: the
@@ -282,6 +287,27 @@ bool TfrmBSOOrder::refuseNumberTaken() {
     const std::string series = upperCase(trimmed(stock.fieldByName("SERIA").asString()));
     if (!series.empty()) blank.series = series;
     return refuseOverlap(blank, stock.fieldByName("IDBSOORDER").value());
+}
+
+// True (after telling the user) when another desk's receipt of the run's
+// blank type is being written: its blanks are not in stock for the check
+// until it commits. Holds the type's row for this receipt otherwise.
+bool TfrmBSOOrder::refuseReceiptUnderWay(const Run& run) {
+    db::Query& lock = dmMain->qryCommand;
+    lock.sql().clear();
+    lock.sql().add("select IDBSO from BSO where IDBSO = ", static_cast<long long>(run.blankType));
+    lock.sql().add("with lock");
+    try {
+        lock.open();
+        lock.close();
+    } catch (const db::Error& e) {
+        lock.close();
+        if (e.category() != db::Error::Category::LockConflict) throw;
+        refuse("Приход не записан: на другом рабочем месте сейчас записывается приход БСО " +
+               run.blankName + ". Повторите, когда там закончат.");
+        return true;
+    }
+    return false;
 }
 
 // True (after telling the user) when blanks of the run's type and series

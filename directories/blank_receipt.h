@@ -89,6 +89,7 @@ private:
     bool receive();
     std::optional<Run> readRun(int count);
     bool refuseNumberTaken();
+    bool refuseReceiptUnderWay(const Run& run);
     bool refuseOverlap(const Run& run, const db::Value& correctedBlank = {});
     void writeRun(const Run& run);
     void cleanStoredNumbers();

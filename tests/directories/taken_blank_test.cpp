@@ -15,8 +15,10 @@
 #include <string>
 #include <thread>
 
+#include "core/app_control.h"
 #include "core/mv_dm.h"
 #include "directories/blank_issue.h"
+#include "directories/blank_receipt.h"
 #include "directories/blank_transfer.h"
 #include "directories/menu_bindings.h"
 #include "directories/stock_rules.h"
@@ -332,6 +334,65 @@ TEST_F(TakenBlankServerTest, ATransferOfABlankAnotherDeskSoldMeanwhileIsUndoneWh
     EXPECT_EQ(transfer->dxSpinEdit1->value(), 2);
     EXPECT_EQ(transfer->edtPerson->keyValue().toInt64(), 102);
     EXPECT_FALSE(transfer->edtDataOut->isBlank());
+}
+
+// Two desks receive the same numbers at one moment: while the other desk's
+// receipt of the blank type is being written, this desk's OK is refused and
+// writes nothing, its input kept; once that receipt is committed, the same
+// OK is refused as an overlap, and a corrected run is received.
+TEST_F(TakenBlankServerTest, AReceiptMeetingAnotherDesksReceiptOfTheTypeNeverStoresANumberTwice) {
+    startOnServer("N19");
+    auto* receipt = active<TfrmBSOOrder>();
+    ASSERT_NE(receipt, nullptr);
+    const char* const received =
+        "select NUMBER from BSOORDER where IDBSO = 5 and SERIA = 'AB' order by NUMBER";
+
+    db::Connection desk(m_server);
+    db::Transaction theirs(desk, db::Isolation::ReadCommitted);
+    testing_support::fetchRows(theirs, "select IDBSO from BSO where IDBSO = 5 with lock");
+    db::Statement(theirs, "insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER) "
+                          "values (600, 5, 'AB', '0000101')")
+        .execute();
+
+    ASSERT_TRUE(receipt->DBNavigator->click(ui::DbNavigator::Button::Insert));
+    choose(receipt->ledBSO, "S7");
+    focus(receipt->edSeria);
+    typeText(receipt->edSeria, "AB");
+    focus(receipt->edNumber);
+    typeText(receipt->edNumber, "0000100");
+    receipt->edtDataIn->setValue(db::DateTime::date(2010, 1, 5));
+    receipt->dxSpinEdit1->setValue(3);
+    receipt->btnOK->click();
+    ASSERT_EQ(services.messages.size(), 1u) << messages();
+    EXPECT_EQ(services.messages[0].text,
+              "Приход не записан: на другом рабочем месте сейчас записывается приход БСО S7. "
+              "Повторите, когда там закончат.");
+    EXPECT_FALSE(core::terminationRequested());
+    EXPECT_EQ(receipt->dxSpinEdit1->value(), 3) << "kept for the retry";
+    theirs.commit();
+    EXPECT_EQ(onServer(received), (Rows{{"0000101"}}));
+
+    services.messages.clear();
+    receipt->btnOK->click();
+    ASSERT_EQ(services.messages.size(), 1u) << messages();
+    EXPECT_NE(services.messages[0].text.find("уже есть на складе (0000101)"), std::string::npos)
+        << messages();
+    {
+        // The refusal let the blank type go: another desk's receipt may begin.
+        db::Transaction next(desk, db::Isolation::ReadCommitted);
+        EXPECT_EQ(testing_support::fetchRows(next, "select IDBSO from BSO where IDBSO = 5 with lock"),
+                  (Rows{{"5"}}));
+        next.rollback();
+    }
+
+    services.messages.clear();
+    focus(receipt->edNumber);
+    QTest::keyClick(receipt->edNumber, Qt::Key_A, Qt::ControlModifier);
+    typeText(receipt->edNumber, "0000102");
+    receipt->btnOK->click();
+    ASSERT_TRUE(services.messages.empty()) << messages();
+    EXPECT_TRUE(core::terminationRequested());
+    EXPECT_EQ(onServer(received), (Rows{{"0000101"}, {"0000102"}, {"0000103"}, {"0000104"}}));
 }
 
 }  // namespace
