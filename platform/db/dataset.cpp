@@ -641,8 +641,8 @@ void Dataset::refresh() {
     const size_t held = m_rows.size();
     const bool heldAll = m_allFetched;
     Field* keyField = m_generator.field.empty() ? nullptr : findField(m_generator.field);
-    Value key;
-    if (keyField && m_current >= 0)
+    Value key = m_deletedKey;
+    if (keyField && key.isNull() && m_current >= 0)
         key = fieldValue(static_cast<size_t>(m_current), *keyField, false);
     if (m_select) m_select->closeCursor();
     m_rows.reset();
@@ -882,6 +882,9 @@ void Dataset::deleteRecord() {
         if (m_onDeleteError) m_onDeleteError(*this, e);
         throw;
     }
+    const Field* keyField = m_generator.field.empty() ? nullptr : findField(m_generator.field);
+    Value deletedKey =
+        keyField ? fieldValue(static_cast<size_t>(m_current), *keyField, false) : Value();
     m_rows.erase(static_cast<size_t>(m_current));
     if (m_current >= static_cast<long>(m_rows.size()) && !ensureRow(static_cast<size_t>(m_current)))
         m_current = static_cast<long>(m_rows.size()) - 1;
@@ -889,7 +892,13 @@ void Dataset::deleteRecord() {
     m_eof = m_rows.empty();
     notifyRowsChanged();
     notifyMoved();
-    if (m_afterDelete) m_afterDelete(*this);
+    if (!m_afterDelete) return;
+    m_deletedKey = std::move(deletedKey);
+    struct Forget {
+        Value& key;
+        ~Forget() { key = Value(); }
+    } forget{m_deletedKey};
+    m_afterDelete(*this);
 }
 
 }  // namespace db

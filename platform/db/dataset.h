@@ -207,8 +207,9 @@ public:
     // Ends a pending edit (as a move does) and reads the rows again, as far
     // as they were read: every row when every row was held, else as many as
     // were held. It stands on the row with the same key (the generator's
-    // field) while that row is still there, else on the same row number (or
-    // the last). When reading fails the dataset is closed and the error thrown.
+    // field) while that row is still there (within a delete's after-handler,
+    // the deleted row), else on the same row number (or the last). When
+    // reading fails the dataset is closed and the error thrown.
     void refresh();
 
     // ---- rows for grids ----------------------------------------------------
@@ -349,6 +350,9 @@ private:
     bool m_bof = true;
     bool m_eof = true;
     bool m_modified = false;
+    // The key of the row whose delete's after-handler runs: a refresh there
+    // (the delete refused at its commit) stands on that row, back again.
+    Value m_deletedKey;
     // Row by key text, per key field list, for lookups into this dataset;
     // dropped whenever rows or values change.
     std::unordered_map<std::string, std::unordered_map<std::string, size_t>> m_keyIndex;

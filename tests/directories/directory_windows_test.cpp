@@ -392,7 +392,8 @@ TEST_F(DirectoryWindowTest, ANewKindOfVpdCarriageTakesTheNextKey) {
 
 // The city list read again shows every city, as it did when opened: the
 // navigator's refresh on the first city, and the re-read after a delete the
-// database refused at commit, which must not look as if the delete went through.
+// database refused at commit, which must not look as if the delete went
+// through: it stands on the city back again.
 TEST_F(DirectoryWindowTest, TheCityListReadAgainShowsEveryCity) {
     startShown(core_test::kAdminLogin, core_test::kAdminPassword,
                {"insert into CITY (IDCITY, CITYNAME, CITYCODE) values (1, 'Абакан', 'ABA')",
@@ -428,6 +429,8 @@ TEST_F(DirectoryWindowTest, TheCityListReadAgainShowsEveryCity) {
     const char* const asStored = "Показаны записи в том виде, в каком они хранятся в базе";
     EXPECT_NE(told.find(asStored), std::string::npos) << told;
     EXPECT_EQ(shown(), all);
+    EXPECT_EQ(grid.cellText(currentRow(*cities), "CITYNAME"), "Абакан")
+        << "on the city whose delete was refused";
     EXPECT_EQ(valueInProgram("select count(*) from CITY"), "4");
 }
 
