@@ -96,8 +96,9 @@ void LinkRelay::pass(Link& link) {
         }
         pollfd ends[2] = {{link.desk, POLLIN, 0}, {link.server, POLLIN, 0}};
         if (::poll(ends, 2, 50) < 0) break;
-        if ((ends[0].revents & (POLLIN | POLLHUP)) && !passSome(link.desk, link.server)) break;
-        if ((ends[1].revents & (POLLIN | POLLHUP)) && !passSome(link.server, link.desk)) break;
+        constexpr short kReady = POLLIN | POLLHUP | POLLERR;
+        if ((ends[0].revents & kReady) && !passSome(link.desk, link.server)) break;
+        if ((ends[1].revents & kReady) && !passSome(link.server, link.desk)) break;
     }
     ::close(link.desk);
     ::close(link.server);
