@@ -220,7 +220,7 @@ void TfrmSell::returnToDayAndSale() {
     if (!dmMain->qrySell.active()) dxDBGrid1DblClick();
     place.sale.returnTo();
     // Every part of the sale the window shows, whatever the loss left open:
-    // a save it met had closed some of them to read them again.
+    // a save it met, or a move whose reads it cut short, leaves some closed.
     for (db::Query* rows : dmMain->saleRows())
         if (!rows->active()) rows->open();
     place.coupon.returnTo();
