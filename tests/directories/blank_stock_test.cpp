@@ -30,19 +30,6 @@ using B = ui::DbNavigator::Button;
 
 class BlankStockTest : public DirectoryTest {
 protected:
-    // Fills the receipt form on a new row and presses OK.
-    void receive(TfrmBSOOrder& window, const QString& type, const QString& series,
-                 const QString& first, int count) {
-        ASSERT_TRUE(window.DBNavigator->click(B::Insert));
-        choose(window.ledBSO, type);
-        focus(window.edSeria);
-        typeText(window.edSeria, series);
-        focus(window.edNumber);
-        typeText(window.edNumber, first);
-        window.edtDataIn->setValue(db::DateTime::date(2010, 1, 5));
-        window.dxSpinEdit1->setValue(count);
-        window.btnOK->click();
-    }
     static int stockRow(const ui::DbGrid& grid, const QString& series, const QString& number) {
         for (int row = 0; row < grid.visibleRowCount(); ++row)
             if (grid.cellText(row, "SERIA") == series && grid.cellText(row, "NUMBER") == number)

@@ -64,6 +64,19 @@ void DirectoryTest::focus(QWidget* control) {
     ASSERT_EQ(QApplication::focusWidget(), control) << control->objectName().toStdString();
 }
 
+void DirectoryTest::receive(TfrmBSOOrder& window, const QString& type, const QString& series,
+                            const QString& first, int count) {
+    ASSERT_TRUE(window.DBNavigator->click(ui::DbNavigator::Button::Insert));
+    choose(window.ledBSO, type);
+    focus(window.edSeria);
+    typeText(window.edSeria, series);
+    focus(window.edNumber);
+    typeText(window.edNumber, first);
+    window.edtDataIn->setValue(db::DateTime::date(2010, 1, 5));
+    window.dxSpinEdit1->setValue(count);
+    window.btnOK->click();
+}
+
 void DirectoryTest::typeText(QWidget* control, const QString& text) {
     for (const QChar c : text)
         QTest::sendKeyEvent(QTest::Click, control, Qt::Key_unknown, QString(c), Qt::NoModifier);

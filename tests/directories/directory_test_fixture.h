@@ -15,6 +15,8 @@
 #include "platform/ui/grid.h"
 #include "tests/core/core_fixture.h"
 
+class TfrmBSOOrder;
+
 namespace directories_test {
 
 using core_test::Rows;
@@ -68,6 +70,9 @@ protected:
     static int rowOf(const ui::DbGrid& grid, const std::string& field, const QString& text);
     // A mouse click on a shown row (the grid's click event runs).
     static void clickRow(ui::DbGrid& grid, int row);
+    // Fills the receipt form on a new row (received 05.01.2010) and presses OK.
+    static void receive(TfrmBSOOrder& window, const QString& type, const QString& series,
+                        const QString& first, int count);
     // The captions of the grid's shown columns, joined with "|".
     static std::string visibleCaptions(const ui::DbGrid& grid);
 };

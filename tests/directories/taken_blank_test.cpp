@@ -354,15 +354,7 @@ TEST_F(TakenBlankServerTest, AReceiptMeetingAnotherDesksReceiptOfTheTypeNeverSto
                           "values (600, 5, 'AB', '0000101')")
         .execute();
 
-    ASSERT_TRUE(receipt->DBNavigator->click(ui::DbNavigator::Button::Insert));
-    choose(receipt->ledBSO, "S7");
-    focus(receipt->edSeria);
-    typeText(receipt->edSeria, "AB");
-    focus(receipt->edNumber);
-    typeText(receipt->edNumber, "0000100");
-    receipt->edtDataIn->setValue(db::DateTime::date(2010, 1, 5));
-    receipt->dxSpinEdit1->setValue(3);
-    receipt->btnOK->click();
+    receive(*receipt, "S7", "AB", "0000100", 3);
     ASSERT_EQ(services.messages.size(), 1u) << messages();
     EXPECT_EQ(services.messages[0].text,
               "Приход не записан: на другом рабочем месте сейчас записывается приход БСО S7. "
