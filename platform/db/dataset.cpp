@@ -658,7 +658,8 @@ void Dataset::refresh() {
         } else if (held > 0) {
             ensureRow(held - 1);
         }
-        m_current = key.isNull() ? -1 : rowOfKey(*keyField, key);
+        m_current = -1;  // the old number names no row of those read again
+        if (!key.isNull()) m_current = rowOfKey(*keyField, key);
         if (m_current < 0) {
             const auto target = static_cast<size_t>(std::max(position, 0L));
             m_current = ensureRow(target) ? static_cast<long>(target)
@@ -676,9 +677,24 @@ void Dataset::refresh() {
     notifyMoved();
 }
 
+// The rows held first. A row beyond them (rows another desk added before it
+// pushed it on) is fetched on to only while the database still holds it: a
+// row gone (deleted elsewhere, an insert whose commit was refused) would
+// otherwise read a lazy list to its end in vain. Without a refresh statement
+// to ask, the search fetches on.
 long Dataset::rowOfKey(const Field& keyField, const Value& key) {
-    for (size_t row = 0; ensureRow(row); ++row)
-        if (sameValue(fieldValue(row, keyField, false), key)) return static_cast<long>(row);
+    const auto matches = [&](size_t row) {
+        return sameValue(fieldValue(row, keyField, false), key);
+    };
+    size_t row = 0;
+    for (; row < m_rows.size(); ++row)
+        if (matches(row)) return static_cast<long>(row);
+    if (m_allFetched) return -1;
+    const std::optional<bool> stored =
+        m_updateObject ? m_updateObject->holdsRow(*this, keyField, key) : std::nullopt;
+    if (stored && !*stored) return -1;
+    for (; ensureRow(row); ++row)
+        if (matches(row)) return static_cast<long>(row);
     return -1;
 }
 

@@ -208,8 +208,11 @@ public:
     // as they were read: every row when every row was held, else as many as
     // were held. It stands on the row with the same key (the generator's
     // field) while that row is still there (within a delete's after-handler,
-    // the deleted row), else on the same row number (or the last). When
-    // reading fails the dataset is closed and the error thrown.
+    // the deleted row), fetching on past the rows read when it moved beyond
+    // them; else on the same row number (or the last). A row the database no
+    // longer holds (asked through the refresh statement) is searched for
+    // among the rows read alone. When reading fails the dataset is closed
+    // and the error thrown.
     void refresh();
 
     // ---- rows for grids ----------------------------------------------------
@@ -311,7 +314,8 @@ private:
     Value fieldValue(size_t row, const Field& field, bool old) const;
     Value lookupValue(size_t row, const Field& field, bool old) const;
     long findKey(const std::vector<Field*>& fields, const std::string& key);
-    // The first row whose `keyField` holds `key`, fetching as it searches; -1 when none.
+    // The first row whose `keyField` holds `key`, fetching on past the rows
+    // held only while the database holds that row; -1 when none.
     long rowOfKey(const Field& keyField, const Value& key);
     void writeField(Field& field, const Value& value);
     void storeFetched(Field& field, const Value& value);

@@ -62,7 +62,9 @@ Statement& UpdateSql::preparedLock(Dataset& dataset) {
 // A parameter takes the field of its name, OLD_name the field's value from
 // before the edit, the builder's own value, or NULL when nothing matches.
 // With `oldValues` a plain name takes the value from before the edit too.
-void UpdateSql::bind(Statement& statement, Dataset& dataset, const SqlText& text, bool oldValues) {
+// A `given` value goes to the parameters of its name, plain or OLD_, alone.
+void UpdateSql::bind(Statement& statement, Dataset& dataset, const SqlText& text, bool oldValues,
+                     const Given* given) {
     const auto& bound = text.boundValues();
     for (size_t i = 0; i < statement.paramCount(); ++i) {
         const std::string& name = statement.paramName(i);
@@ -70,6 +72,8 @@ void UpdateSql::bind(Statement& statement, Dataset& dataset, const SqlText& text
         auto b = std::find_if(bound.begin(), bound.end(), [&](const auto& p) { return p.first == name; });
         if (name.empty()) {
             // a bare "?" has no field: NULL
+        } else if (given && (name == given->name || name == "OLD_" + given->name)) {
+            value = given->value;
         } else if (b != bound.end()) {
             value = b->second;
         } else if (name.rfind("OLD_", 0) == 0) {
@@ -104,6 +108,17 @@ std::optional<UpdateSql::RowValues> UpdateSql::readLocked(Dataset& dataset) {
     Statement& statement = preparedLock(dataset);
     bind(statement, dataset, m_sql[static_cast<int>(UpdateKind::Refresh)], true);
     return readRow(statement, dataset);
+}
+
+std::optional<bool> UpdateSql::holdsRow(Dataset& dataset, const Field& keyField, const Value& key) {
+    if (m_sql[static_cast<int>(UpdateKind::Refresh)].empty()) return std::nullopt;
+    Statement& statement = prepared(UpdateKind::Refresh, dataset);
+    const Given given{detail::upperAscii(keyField.name()), key};
+    bind(statement, dataset, m_sql[static_cast<int>(UpdateKind::Refresh)], false, &given);
+    statement.execute();
+    const bool found = statement.fetch();
+    statement.closeCursor();
+    return found;
 }
 
 bool UpdateSql::writes(const Field& field) {

@@ -65,11 +65,22 @@ public:
     // another table (the sale's cashier) is no change of the row, and the
     // modify never writes it back.
     bool writes(const Field& field);
+    // Whether the database holds the row whose `keyField` is `key`: the
+    // refresh statement run with `key` in the parameters of the field's name
+    // (plain or OLD_), any other parameter taken as for the current row.
+    // Nothing when there is no refresh statement. Throws Error.
+    std::optional<bool> holdsRow(Dataset& dataset, const Field& keyField, const Value& key);
 
 private:
+    // A value given for the parameters of one field's name, in place of the field's.
+    struct Given {
+        std::string name;  // upper case, as parameter names are
+        Value value;
+    };
     Statement& prepared(UpdateKind kind, Dataset& dataset);
     Statement& preparedLock(Dataset& dataset);
-    void bind(Statement& statement, Dataset& dataset, const SqlText& text, bool oldValues = false);
+    void bind(Statement& statement, Dataset& dataset, const SqlText& text, bool oldValues = false,
+              const Given* given = nullptr);
     std::optional<RowValues> readRow(Statement& statement, Dataset& dataset);
 
     SqlText m_sql[4];

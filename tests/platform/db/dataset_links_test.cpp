@@ -66,6 +66,68 @@ TEST_F(DatasetTest, PostsUseFieldsOldValuesAndNullForMissingFields) {
     EXPECT_EQ(q.recordCount(), 3u);
 }
 
+// The check before an edit's modify reads the row as the database holds it
+// now, by the key the edit began with, and holds it locked until the modify.
+// Another desk's change is committed in a transaction of its own: before the
+// post, while the edit moves the row's key; or between the check and the
+// modify, where the modify statement here has an autonomous transaction
+// commit it just before it writes, the moment another desk's commit would land.
+TEST_F(DatasetTest, AnEditsPostNeverWritesOverAChangeCommittedSinceItBegan) {
+    const std::string theirs = "update SELL set PRICE = 150 where IDSELL = 1";
+    const std::string racingModify =
+        "execute block (NEWKEY integer = :IDSELL, NEWPRICE double precision = :PRICE, "
+        "KEY integer = :OLD_IDSELL) as begin in autonomous transaction do " +
+        theirs + "; execute statement ('update SELL set IDSELL = ?, PRICE = ? where IDSELL = ?') "
+                 "(NEWKEY, NEWPRICE, KEY); end";
+    const struct {
+        const char* name;
+        std::string modify;
+        bool theirsBeforePost;
+        int newKey;
+        const char* told;    // the start of the post's refusal
+        const char* stored;  // key=price of sales 1 and 50 afterwards
+    } cases[] = {
+        {"their change before the post, the key edited",
+         "update SELL set IDSELL = :IDSELL, PRICE = :PRICE where IDSELL = :OLD_IDSELL", true, 50,
+         "Запись изменена на другом рабочем месте.", "1=150"},
+        // Their transaction waits for the row this desk locked, and gives up.
+        {"their change between the check and the modify", racingModify, false, 1,
+         "Запись сейчас изменяется на другом рабочем месте.", "1=100"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db::Transaction desk(*conn, db::Isolation::ReadCommitted);
+        UpdateSql upd;
+        upd.modifySql().add(c.modify);
+        upd.refreshSql().add("select IDSELL, PRICE from SELL where IDSELL = :IDSELL");
+        Query q(&desk);
+        q.setUpdateObject(&upd);
+        q.sql().add("select IDSELL, PRICE from SELL order by IDSELL");
+        q.open();
+        q.edit();
+        q.fieldByName("IDSELL").setAsInteger(c.newKey);
+        q.fieldByName("PRICE").setAsFloat(7);
+        if (c.theirsBeforePost) exec(theirs);
+        try {
+            q.post();
+            ADD_FAILURE() << "the post holds";
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(c.told, 0), 0u) << e.what();
+        }
+        desk.commit();
+        db::Transaction look(*conn, db::Isolation::ReadCommittedReadOnly);
+        db::Statement stored(look, "select list(IDSELL || '=' || cast(PRICE as integer)) from SELL "
+                                   "where IDSELL in (1, 50)");
+        stored.execute();
+        ASSERT_TRUE(stored.fetch());
+        EXPECT_EQ(stored.getString(0), c.stored);
+        stored.closeCursor();
+        look.commit();
+        exec("delete from SELL where IDSELL = 50");
+        exec("update or insert into SELL (IDSELL, PRICE) values (1, 100) matching (IDSELL)");
+    }
+}
+
 TEST_F(DatasetTest, GeneratorKeysAreTakenAtInsertAndLostOnCancel) {
     UpdateSql upd;
     upd.insertSql().add("insert into CUPON (CUPONID, SELLID) values (:CUPONID, :SELLID)");

@@ -10,6 +10,7 @@
 
 #include "platform/db/data_source.h"
 #include "platform/db/query.h"
+#include "platform/db/savepoint.h"
 #include "platform/db/update_sql.h"
 #include "tests/platform/db/dataset_fixture.h"
 
@@ -371,6 +372,64 @@ TEST_F(DatasetTest, ARefreshReadsTheRowsAsFarAsTheyWereRead) {
     EXPECT_EQ(q.rowCount(), 3u);
     EXPECT_TRUE(q.allFetched());
     EXPECT_EQ(q.currentIndex(), 0);
+}
+
+// A long list read two rows in, standing on the second: read again, it
+// stands on the row it stood on, fetching on only when that row is still
+// stored and moved past the rows read; a row that is gone leaves its number,
+// and the list costs what it cost before. What happens meanwhile is written
+// in the list's own transaction, undone after each case.
+TEST_F(DatasetTest, AListReadAgainFetchesNoFurtherForARowThatIsGone) {
+    db::Statement(*work,
+                  "execute block as declare i integer = 4; begin while (i <= 99) do begin "
+                  "insert into SELL (IDSELL) values (:i); i = i + 1; end end",
+                  false)
+        .execute();
+    work->commit();
+    UpdateSql upd;
+    sellUpdates(upd);
+    const auto elsewhere = [&](const char* sql) { db::Statement(*work, sql).execute(); };
+    struct Case {
+        const char* name;
+        std::function<void(Query&)> meanwhile;
+        long row;  // where the list stands afterwards
+        long idsell;
+        size_t fetched;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](Query&) {}, 1, 2, 2},
+        {"deleted elsewhere", [&](Query&) { elsewhere("delete from SELL where IDSELL = 2"); },
+         1, 3, 2},
+        {"rows added before it",
+         [&](Query&) {
+             elsewhere("insert into SELL (IDSELL) select -IDSELL from SELL where IDSELL < 3");
+         },
+         3, 2, 4},
+        {"an insert whose step was undone",
+         [&](Query& q) {
+             db::Savepoint step(*work);
+             q.insert();  // before IDSELL 2, keyed by the generator
+             q.fieldByName("PRICE").setAsFloat(5);
+             q.post();
+             step.rollback();
+         },
+         1, 2, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Query q(work.get());
+        q.setUpdateObject(&upd);
+        q.setGeneratorField("IDSELL", "GEN_SELL_ID");
+        q.sql().add("select * from SELL order by IDSELL");
+        q.open();
+        q.next();
+        c.meanwhile(q);
+        q.refresh();
+        EXPECT_EQ(q.currentIndex(), c.row);
+        EXPECT_EQ(q.fieldByName("IDSELL").asInteger(), c.idsell);
+        EXPECT_EQ(q.rowCount(), c.fetched) << "rows fetched";
+        work->rollback();
+    }
 }
 
 TEST_F(DatasetTest, LocateExactPartialAndCaseInsensitive) {
