@@ -439,10 +439,11 @@ void RecordApplier::finish() {
     std::map<std::string, std::unique_ptr<db::Statement>> updates;  // by their text
     for (const std::int64_t saleKey : sales) {
         try {
-            const std::optional<mvschema::NamedRow> given = givenSale(storedSale, saleKey);
+            mvschema::StoredBefore storedBefore;
+            const std::optional<mvschema::NamedRow> given = givenSale(storedSale, saleKey, storedBefore);
             if (!given) continue;  // coupons of a sale not here
             mvschema::NamedRow sale = *given;
-            mvschema::saleInKopecks(sale, storedCoupons(coupons, saleKey));
+            mvschema::saleInKopecks(sale, storedCoupons(coupons, saleKey, storedBefore), storedBefore);
             storeSaleSums(updates, saleKey, *given, sale);
         } catch (const std::exception& e) {
             throw RecordFailure("продажа " + std::to_string(saleKey) + ", суммы по купонам: " + e.what(),
@@ -454,11 +455,13 @@ void RecordApplier::finish() {
     m_couponSales.clear();
 }
 
-// The sale's amounts as its record in this run gave them, else as stored;
-// nothing for a sale not here.
-std::optional<mvschema::NamedRow> RecordApplier::givenSale(db::Statement& select, std::int64_t saleKey) {
+// The sale's amounts as its record in this run gave them, else as stored
+// (told in `storedBefore`); nothing for a sale not here.
+std::optional<mvschema::NamedRow> RecordApplier::givenSale(db::Statement& select, std::int64_t saleKey,
+                                                           mvschema::StoredBefore& storedBefore) {
     const auto given = m_givenSales.find(saleKey);
     if (given != m_givenSales.end()) return given->second;
+    storedBefore.sale = true;
     select.setParam(0, db::Value(static_cast<long long>(saleKey)));
     select.execute();
     std::optional<mvschema::NamedRow> sale;
@@ -471,8 +474,9 @@ std::optional<mvschema::NamedRow> RecordApplier::givenSale(db::Statement& select
 }
 
 // The coupons of a sale as stored, those this run wrote as their records
-// gave them.
-std::vector<mvschema::NamedRow> RecordApplier::storedCoupons(db::Statement& select, std::int64_t saleKey) {
+// gave them; `storedBefore` tells which are known only as stored.
+std::vector<mvschema::NamedRow> RecordApplier::storedCoupons(db::Statement& select, std::int64_t saleKey,
+                                                             mvschema::StoredBefore& storedBefore) {
     select.setParam(0, db::Value(static_cast<long long>(saleKey)));
     select.execute();
     std::vector<mvschema::NamedRow> coupons;
@@ -485,6 +489,7 @@ std::vector<mvschema::NamedRow> RecordApplier::storedCoupons(db::Statement& sele
             for (const auto& [column, value] : given->second)
                 for (auto& [name, stored] : coupon)
                     if (name == column) stored = value;
+        storedBefore.coupons.push_back(given == m_givenCoupons.end());
         coupons.push_back(std::move(coupon));
     }
     return coupons;

@@ -10,8 +10,9 @@
 // taxes and cash movements are stored in whole kopecks, as this office's own
 // writers store them, a coupon's totals and a sale's sums over its coupons
 // worked out from the rounded parts (the sale's own service fee with them
-// where a coupon's total holds it), also for a sale stored before whose
-// coupons come now; an imported sale is open (CLOSED
+// where a coupon's total or the sale's holds it), also for a sale stored
+// before whose coupons come now, over as many days as they take; an
+// imported sale is open (CLOSED
 // 0); an empty sale of a coupon keeps the coupon's sale; a passenger without
 // a document type or number gets 1 for each; a password in clear (from an
 // office on an old version) is stored as its salted hash.
@@ -176,8 +177,10 @@ private:
                          std::optional<std::int64_t> couponSale);
     std::optional<std::int64_t> saleOfCoupon(const TableLayout& layout, const std::vector<db::Value>& values);
     std::optional<double> saleFee(std::int64_t saleKey);
-    std::optional<mvschema::NamedRow> givenSale(db::Statement& select, std::int64_t saleKey);
-    std::vector<mvschema::NamedRow> storedCoupons(db::Statement& select, std::int64_t saleKey);
+    std::optional<mvschema::NamedRow> givenSale(db::Statement& select, std::int64_t saleKey,
+                                                mvschema::StoredBefore& storedBefore);
+    std::vector<mvschema::NamedRow> storedCoupons(db::Statement& select, std::int64_t saleKey,
+                                                  mvschema::StoredBefore& storedBefore);
     void storeSaleSums(std::map<std::string, std::unique_ptr<db::Statement>>& updates, std::int64_t saleKey,
                        const mvschema::NamedRow& given, const mvschema::NamedRow& sale);
 

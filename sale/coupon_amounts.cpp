@@ -18,14 +18,15 @@ double commissionFor(double fare, std::optional<double> persent) {
     return roundKopecks(fare * v(persent) * 0.01);
 }
 
-CouponTotals recountCoupon(const CouponMoney& m, std::optional<double> commissionShown) {
+CouponTotals recountCoupon(const CouponMoney& m, std::optional<double> commissionShown,
+                           std::optional<double> heldSaleFee) {
     mvschema::NamedRow coupon;
     auto add = [&coupon](const char* column, const std::optional<double>& amount) {
         coupon.emplace_back(column, amount ? db::Value(*amount) : db::Value());
     };
     for (const CouponMoneyColumn& c : kCouponMoneyColumns) add(c.column, m.*c.amount);
     add("COMMISION", commissionShown);
-    mvschema::recountCouponTotals(coupon);
+    mvschema::recountCouponTotals(coupon, heldSaleFee);
     auto total = [&coupon](std::string_view column) {
         for (const auto& [name, value] : coupon)
             if (name == column) return value.toDouble();

@@ -50,8 +50,11 @@ struct CouponTotals {
 // computed afresh from the percent. Every amount is taken in whole kopecks,
 // so each total is the sum of its parts as they show (ITOGO the fare and
 // taxes, VSEGO both totals less the commission shown), whatever fraction a
-// stored part carries.
-CouponTotals recountCoupon(const CouponMoney& money, std::optional<double> commissionShown);
+// stored part carries. `heldSaleFee` is the sale's own fee where the
+// coupon's ITOGO held it beside its parts (feeHeldByCoupon, ticket_recount.h):
+// it stays in ITOGO and the totals over it.
+CouponTotals recountCoupon(const CouponMoney& money, std::optional<double> commissionShown,
+                           std::optional<double> heldSaleFee = std::nullopt);
 
 // The commission on a fare at a percent (nothing counts as 0), in kopecks.
 double commissionFor(double fare, std::optional<double> persent);

@@ -37,9 +37,12 @@ void TfrmSell::ReCount() {
     db::Query& coupon = dmMain->qryCupon;
     if (CheckBox1->isChecked() && coupon.editing()) {
         ui::showStatus("Пересчёт сумм");
-        // The commission shown before this recount is what VSEGO leaves out.
+        // The commission shown before this recount is what VSEGO leaves out;
+        // a sale's own fee its ITOGO held stays there.
+        const std::optional<double> fee =
+            sale::feeHeldByCoupon(coupon, amountOf(dmMain->qrySell.fieldByName("AGS")));
         const sale::CouponTotals t =
-            sale::recountCoupon(couponMoney(), editAmount(dedCommission->text()));
+            sale::recountCoupon(couponMoney(), editAmount(dedCommission->text()), fee);
         coupon.fieldByName("ITOGO").setAsFloat(t.itogo);
         coupon.fieldByName("ITOGP").setAsFloat(t.itogP);
         coupon.fieldByName("VSEGO").setAsFloat(t.vsego);

@@ -17,10 +17,26 @@ std::string couponsSelect() {
     return "select " + columns + " from CUPON where SELLID = :SELLID";
 }
 
+std::optional<double> feeOf(const db::Field& fee) {
+    if (fee.isNull()) return std::nullopt;
+    return fee.asFloat();
+}
+
 }  // namespace
 
-std::vector<SaleColumnValue> saleTotalsFromCoupons(StatementCache& statements,
-                                                   const db::Value& saleId) {
+std::optional<double> storedSaleFee(db::Transaction& transaction, const db::Value& saleId) {
+    db::Statement select(transaction, "select " + std::string(mvschema::kSaleFeeColumn) +
+                                          " from SELL where IDSELL = :IDSELL");
+    select.setParam("IDSELL", saleId);
+    select.execute();
+    std::optional<double> fee;
+    if (select.fetch() && !select.isNull(0)) fee = select.getDouble(0);
+    select.closeCursor();
+    return fee;
+}
+
+std::vector<SaleColumnValue> saleTotalsFromCoupons(StatementCache& statements, const db::Value& saleId,
+                                                   std::optional<double> saleFee) {
     static const std::string select = couponsSelect();
     db::Statement& read = statements.statement(select);
     read.setParam("SELLID", saleId);
@@ -32,21 +48,23 @@ std::vector<SaleColumnValue> saleTotalsFromCoupons(StatementCache& statements,
         coupons.push_back(std::move(coupon));
     }
     std::vector<SaleColumnValue> totals;
-    for (auto& [column, value] : mvschema::saleSumsOf(coupons)) totals.push_back({std::string(column), value});
+    for (auto& [column, value] : mvschema::saleSumsOf(coupons, saleFee))
+        totals.push_back({std::string(column), value});
     return totals;
 }
 
-std::vector<SaleColumnValue> saleTotalsFromCoupons(db::Transaction& transaction,
-                                                   const db::Value& saleId) {
+std::vector<SaleColumnValue> saleTotalsFromCoupons(db::Transaction& transaction, const db::Value& saleId,
+                                                   std::optional<double> saleFee) {
     StatementCache once(transaction);
-    return saleTotalsFromCoupons(once, saleId);
+    return saleTotalsFromCoupons(once, saleId, saleFee);
 }
 
 void setSaleTotals(db::Dataset& sale, StatementCache& statements) {
     if (sale.transaction() != &statements.transaction())
         throw db::Error(db::Error::Category::Usage, "набор продаж в другой транзакции");
     const db::Value saleId = sale.fieldByName("IDSELL").value();
-    const std::vector<SaleColumnValue> totals = saleTotalsFromCoupons(statements, saleId);
+    const std::vector<SaleColumnValue> totals =
+        saleTotalsFromCoupons(statements, saleId, feeOf(sale.fieldByName(std::string(mvschema::kSaleFeeColumn))));
     if (!sale.editing()) sale.edit();
     for (const SaleColumnValue& total : totals) sale.fieldByName(total.column).setValue(total.value);
 }
@@ -59,7 +77,8 @@ void setSaleTotals(db::Dataset& sale) {
 }
 
 void storeSaleTotals(db::Transaction& transaction, const db::Value& saleId) {
-    const std::vector<SaleColumnValue> totals = saleTotalsFromCoupons(transaction, saleId);
+    const std::vector<SaleColumnValue> totals =
+        saleTotalsFromCoupons(transaction, saleId, storedSaleFee(transaction, saleId));
     std::string update = "update SELL set ";
     for (size_t i = 0; i < totals.size(); ++i)
         update += (i ? ", " : "") + totals[i].column + " = :" + totals[i].column;

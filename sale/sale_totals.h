@@ -4,6 +4,7 @@
 // view's recount. The copier recounts nothing: a copy keeps its source's
 // amounts, in kopecks as schema/money_sums.h says.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,16 +32,22 @@ struct SaleColumnValue {
 // BACKPAY, BRON, FUEL and SBORVPD with their payment-order parts added. A
 // NULL part counts nothing; a column no coupon fills (or a sale without
 // coupons) is 0. TAXNDS, whole roubles in SELL, is their sum half up.
-// Throws db::Error.
-std::vector<SaleColumnValue> saleTotalsFromCoupons(db::Transaction& transaction,
-                                                   const db::Value& saleId);
+// `saleFee`, the sale's own service fee, stays its AGS where a coupon's
+// total holds it: the fee is on the sale row alone. Throws db::Error.
+std::vector<SaleColumnValue> saleTotalsFromCoupons(db::Transaction& transaction, const db::Value& saleId,
+                                                   std::optional<double> saleFee = std::nullopt);
 // The same read with the statement prepared once, in the cache's transaction.
-std::vector<SaleColumnValue> saleTotalsFromCoupons(StatementCache& statements,
-                                                   const db::Value& saleId);
+std::vector<SaleColumnValue> saleTotalsFromCoupons(StatementCache& statements, const db::Value& saleId,
+                                                   std::optional<double> saleFee = std::nullopt);
+
+// The service fee (AGS) of stored sale `saleId`; nothing when NULL or no
+// such sale. Throws db::Error.
+std::optional<double> storedSaleFee(db::Transaction& transaction, const db::Value& saleId);
 
 // Gives the current row of `sale` (a dataset over SELL, put in edit when it
 // is browsing) the totals of its coupons, read in the dataset's own
-// transaction; the caller posts. Throws db::Error.
+// transaction, its own fee as the row shows it; the caller posts. Throws
+// db::Error.
 void setSaleTotals(db::Dataset& sale);
 // The same read through `statements`, whose transaction must be the dataset's.
 void setSaleTotals(db::Dataset& sale, StatementCache& statements);

@@ -6,6 +6,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/savepoint.h"
 #include "sale/sale_totals.h"
+#include "schema/money_sums.h"
 
 namespace sale {
 namespace {
@@ -24,10 +25,20 @@ CouponMoney couponMoneyOf(const db::Dataset& coupon) {
     return m;
 }
 
+std::optional<double> feeHeldByCoupon(const db::Dataset& coupon, std::optional<double> saleFee) {
+    mvschema::NamedRow before;
+    for (const CouponMoneyColumn& c : kCouponMoneyColumns)
+        before.emplace_back(c.column, coupon.fieldByName(c.column).oldValue());
+    before.emplace_back("ITOGO", coupon.fieldByName("ITOGO").oldValue());
+    return mvschema::totalHoldsSaleFee(before, saleFee) ? saleFee : std::nullopt;
+}
+
 void recountStoredTicket(db::Transaction& transaction, const db::Dataset& coupon) {
     const db::Field& shown = coupon.fieldByName("COMMISION");
+    const db::Value saleId = coupon.fieldByName("SELLID").value();
     const CouponTotals t =
-        recountCoupon(couponMoneyOf(coupon), shown.isNull() ? std::nullopt : std::optional(shown.asFloat()));
+        recountCoupon(couponMoneyOf(coupon), shown.isNull() ? std::nullopt : std::optional(shown.asFloat()),
+                      feeHeldByCoupon(coupon, storedSaleFee(transaction, saleId)));
     db::Savepoint step(transaction);
     db::Statement update(transaction,
                          "update CUPON set ITOGO = :ITOGO, ITOGP = :ITOGP, VSEGO = :VSEGO, "
@@ -39,7 +50,7 @@ void recountStoredTicket(db::Transaction& transaction, const db::Dataset& coupon
     update.setParam("COMMISION", t.commission);
     update.setParam("CUPONID", coupon.fieldByName("CUPONID").value());
     update.execute();
-    storeSaleTotals(transaction, coupon.fieldByName("SELLID").value());
+    storeSaleTotals(transaction, saleId);
     step.release();
 }
 

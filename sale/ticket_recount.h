@@ -4,6 +4,8 @@
 // sale's money columns from its coupons (sale_totals.h). Used by the
 // accounting view's "Сохранить".
 
+#include <optional>
+
 #include "sale/coupon_amounts.h"
 
 namespace db {
@@ -18,9 +20,15 @@ namespace sale {
 // dataset lacks.
 CouponMoney couponMoneyOf(const db::Dataset& coupon);
 
+// The sale's own fee `saleFee` where the current coupon of `coupon` held it
+// in its ITOGO when its edit began (schema/money_sums.h, totalHoldsSaleFee):
+// a recount keeps it there. Nothing for a coupon being inserted.
+std::optional<double> feeHeldByCoupon(const db::Dataset& coupon, std::optional<double> saleFee);
+
 // Recounts the stored coupon current in `coupon` (a dataset over CUPON) and
 // stores its ITOGO, ITOGP, VSEGO, VSEGOSPASS and COMMISION, VSEGO leaving out
-// the commission the dataset shows before the recount; then stores the
+// the commission the dataset shows before the recount and ITOGO keeping its
+// sale's own fee where it held it; then stores the
 // totals of its sale from its coupons. Both or neither, in a savepoint of
 // `transaction`; nothing is committed. Throws db::Error.
 void recountStoredTicket(db::Transaction& transaction, const db::Dataset& coupon);

@@ -1,5 +1,6 @@
 #include "schema/money_sums.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -90,10 +91,14 @@ struct PartsSum {
     Kopecks rounded = 0;
     bool anyGiven = false;  // a part that is not NULL
     bool counted = true;    // every part in kopecks a double counts
+    int roundedBefore = 0;  // parts known only as stored here, in kopecks already
 
-    void add(std::optional<double> givenPart, double writtenPart, int sign = 1) {
+    // `storedBefore`: the part is known only as stored here before, rounded
+    // to the kopeck, so it may be half a kopeck off what it was given as.
+    void add(std::optional<double> givenPart, double writtenPart, int sign = 1, bool storedBefore = false) {
         if (!givenPart) return;
         anyGiven = true;
+        roundedBefore += storedBefore ? 1 : 0;
         given += sign * *givenPart;
         const std::optional<Kopecks> kopecks = countedKopecks(writtenPart);
         if (kopecks)
@@ -104,27 +109,36 @@ struct PartsSum {
 };
 
 // Whether a total given as `givenTotal` was the sum of the parts given: what
-// parts them is less than a kopeck, which rounding alone makes. Not with no
-// part given, nor with amounts beyond what kopecks are counted in.
-bool isTheSum(double givenTotal, const PartsSum& parts) {
-    return parts.anyGiven && parts.counted && countedKopecks(givenTotal) &&
-           std::fabs(rounding::toMillionths(givenTotal - parts.given)) < 0.01;
+// parts them is less than a kopeck, which rounding alone makes. An amount
+// known only as stored here (the total, or a part) was rounded once already
+// and may be half a kopeck off what it was given as: the sums of a sale
+// whose coupons come over several days are told so, however many days.
+// Not with no part given, nor with amounts beyond what kopecks are counted
+// in.
+bool isTheSum(double givenTotal, const PartsSum& parts, bool totalStoredBefore) {
+    if (!parts.anyGiven || !parts.counted || !countedKopecks(givenTotal)) return false;
+    const double apart = std::fabs(rounding::toMillionths(givenTotal - parts.given));
+    const int roundedBefore = parts.roundedBefore + (totalStoredBefore ? 1 : 0);
+    return std::llround(apart * 1e6) < 10000 + 5000LL * roundedBefore;
 }
 
 // The kopecks of what `givenTotal` was the sum of: its parts, else its parts
-// and `fee`; nothing when it was neither.
-std::optional<Kopecks> derivedTotal(double givenTotal, PartsSum parts, std::optional<double> fee) {
-    if (isTheSum(givenTotal, parts)) return parts.rounded;
+// and `fee`; nothing when it was neither. `storedBefore`: the total and the
+// fee are known only as stored here.
+std::optional<Kopecks> derivedTotal(double givenTotal, PartsSum parts, std::optional<double> fee,
+                                    bool storedBefore = false) {
+    if (isTheSum(givenTotal, parts, storedBefore)) return parts.rounded;
     if (!fee) return std::nullopt;
-    parts.add(fee, *fee);
-    if (isTheSum(givenTotal, parts)) return parts.rounded;
+    parts.add(fee, *fee, 1, storedBefore);
+    if (isTheSum(givenTotal, parts, storedBefore)) return parts.rounded;
     return std::nullopt;
 }
 
 // The total written: derived where it was the sum, else the total rounded
 // on its own.
-double totalOf(double givenTotal, const PartsSum& parts, std::optional<double> fee = std::nullopt) {
-    const std::optional<Kopecks> derived = derivedTotal(givenTotal, parts, fee);
+double totalOf(double givenTotal, const PartsSum& parts, std::optional<double> fee = std::nullopt,
+               bool storedBefore = false) {
+    const std::optional<Kopecks> derived = derivedTotal(givenTotal, parts, fee, storedBefore);
     return derived ? amountOf(*derived) : inKopecks(givenTotal);
 }
 
@@ -161,7 +175,20 @@ Kopecks totalOfParts(double total, std::initializer_list<double> parts, double f
     return derived ? *derived : kopecksOf(total);
 }
 
-std::optional<double> saleFeeOf(const NamedRow& sale) { return amountIn(sale, "AGS"); }
+std::optional<double> saleFeeOf(const NamedRow& sale) { return amountIn(sale, kSaleFeeColumn); }
+
+bool totalHoldsSaleFee(const NamedRow& coupon, std::optional<double> saleFee) {
+    for (const CouponTotal& total : kCouponTotals) {
+        if (!total.mayHoldSaleFee) continue;
+        const std::optional<double> givenTotal = amountIn(coupon, total.column);
+        if (!givenTotal || !saleFee) return false;
+        PartsSum parts;
+        for (const Part& part : total.parts)
+            parts.add(amountIn(coupon, part.column), amountOr0(coupon, part.column), part.sign);
+        return !isTheSum(*givenTotal, parts, false) && derivedTotal(*givenTotal, parts, saleFee).has_value();
+    }
+    return false;
+}
 
 void couponInKopecks(NamedRow& coupon, std::optional<double> saleFee) {
     const NamedRow given = coupon;
@@ -178,20 +205,21 @@ void couponInKopecks(NamedRow& coupon, std::optional<double> saleFee) {
     }
 }
 
-void recountCouponTotals(NamedRow& coupon) {
+void recountCouponTotals(NamedRow& coupon, std::optional<double> heldSaleFee) {
     for (const CouponTotal& total : kCouponTotals) {
         PartsSum parts;
         double shown = 0;  // the same in doubles, for amounts beyond the kopecks counted
-        for (const Part& part : total.parts) {
-            const double amount = amountOr0(coupon, part.column);
-            parts.add(amount, amount, part.sign);
-            shown += part.sign * inKopecks(amount);
-        }
+        auto add = [&](double amount, int sign) {
+            parts.add(amount, amount, sign);
+            shown += sign * inKopecks(amount);
+        };
+        for (const Part& part : total.parts) add(amountOr0(coupon, part.column), part.sign);
+        if (total.mayHoldSaleFee && heldSaleFee) add(*heldSaleFee, 1);
         setColumn(coupon, total.column, db::Value(parts.counted ? amountOf(parts.rounded) : inKopecks(shown)));
     }
 }
 
-void saleInKopecks(NamedRow& sale, const std::vector<NamedRow>& coupons) {
+void saleInKopecks(NamedRow& sale, const std::vector<NamedRow>& coupons, const StoredBefore& storedBefore) {
     const std::optional<double> fee = saleFeeOf(sale);
     std::vector<NamedRow> rounded = coupons;
     for (NamedRow& coupon : rounded) couponInKopecks(coupon, fee);
@@ -202,22 +230,30 @@ void saleInKopecks(NamedRow& sale, const std::vector<NamedRow>& coupons) {
         const std::optional<double> givenTotal = amountIn(given, sum.column);
         if (!givenTotal) continue;
         PartsSum parts;
-        for (std::size_t i = 0; i < coupons.size(); ++i)
+        for (std::size_t i = 0; i < coupons.size(); ++i) {
+            const bool couponStored = i < storedBefore.coupons.size() && storedBefore.coupons[i];
             for (std::string_view column : {sum.couponColumn, sum.paymentOrderColumn})
                 if (!column.empty())
-                    parts.add(amountIn(coupons[i], column), amountOr0(rounded[i], column));
-        *find(sale, sum.column) = db::Value(totalOf(*givenTotal, parts));
+                    parts.add(amountIn(coupons[i], column), amountOr0(rounded[i], column), 1, couponStored);
+        }
+        *find(sale, sum.column) = db::Value(
+            totalOf(*givenTotal, parts, sum.mayHoldSaleFee ? fee : std::nullopt, storedBefore.sale));
     }
 }
 
-std::vector<std::pair<std::string_view, db::Value>> saleSumsOf(
-    const std::vector<NamedRow>& coupons) {
+std::vector<std::pair<std::string_view, db::Value>> saleSumsOf(const std::vector<NamedRow>& coupons,
+                                                               std::optional<double> saleFee) {
+    // A fee the sale holds on its row alone, held in a coupon's total.
+    const bool feeHeld = std::any_of(coupons.begin(), coupons.end(), [&saleFee](const NamedRow& coupon) {
+        return totalHoldsSaleFee(coupon, saleFee);
+    });
     std::vector<std::pair<std::string_view, db::Value>> sums;
     for (const SaleSum& sum : kSaleSums) {
         PartsSum parts;
         for (const NamedRow& coupon : coupons)
             for (std::string_view column : {sum.couponColumn, sum.paymentOrderColumn})
                 if (!column.empty()) parts.add(amountIn(coupon, column), amountOr0(coupon, column));
+        if (feeHeld && sum.column == kSaleFeeColumn) parts.add(saleFee, *saleFee);
         db::Value value;
         if (sum.wholeRoubles)
             value = db::Value(static_cast<long long>(

@@ -21,7 +21,11 @@
 // A sale made from a workbook keeps its service fee on the sale row alone
 // (SELL.AGS) and its total with the fee in (the workbook's TOTAL, the
 // coupon's ITOGO): such a total, their sum with the fee to less than a
-// kopeck, is derived from the rounded parts and the rounded fee. A total
+// kopeck, is derived from the rounded parts and the rounded fee. So is a
+// sale's total (ITOGO, VSEGO, VSEGOSPASS) that holds its own fee beside its
+// coupons' totals, which do not. An amount known only as stored here before
+// (rounded once already) may be half a kopeck off what it was given as, and
+// such amounts widen "less than a kopeck" by as many half kopecks. A total
 // that was an amount of its own (a net less a commission since changed), a
 // total with no part given (a sale whose coupons did not come) and one
 // among amounts beyond what a double counts in kopecks are rounded on their
@@ -65,33 +69,42 @@ struct SaleSum {
     std::string_view couponColumn;
     std::string_view paymentOrderColumn;  // added to it; empty when none
     bool wholeRoubles;                    // TAXNDS: whole roubles in SELL
+    bool mayHoldSaleFee;                  // the sale's own fee may be in it beside its coupons'
 };
 inline constexpr SaleSum kSaleSums[] = {
-    {"PRICE", "PRICE", "", false},
-    {"TAXRU", "TAXRU", "", false},
-    {"COMMISION", "COMMISION", "", false},
-    {"COMMISIONP", "COMMISIONP", "", false},
-    {"CKS", "CKS", "", false},
-    {"AGS", "AGS", "", false},
-    {"IVU", "IVU", "IVUP", false},
-    {"BACKPAY", "BACKPAY", "BACKPAYP", false},
-    {"TAXNDS", "TAXNDS", "", true},
-    {"BRON", "BRON", "BRONP", false},
-    {"FINE", "FINE", "", false},
-    {"ITOGO", "ITOGO", "", false},
-    {"VSEGO", "VSEGO", "", false},
-    {"SBORVPD", "SBORVPD", "SBORVPDP", false},
-    {"PRICEP", "PRICEP", "", false},
-    {"TAXRUP", "TAXRUP", "", false},
-    {"CKSP", "CKSP", "", false},
-    {"AGSP", "AGSP", "", false},
-    {"ITOGP", "ITOGP", "", false},
-    {"VSEGOSPASS", "VSEGOSPASS", "", false},
-    {"FUEL", "FUEL", "FUELP", false},
+    {"PRICE", "PRICE", "", false, false},
+    {"TAXRU", "TAXRU", "", false, false},
+    {"COMMISION", "COMMISION", "", false, false},
+    {"COMMISIONP", "COMMISIONP", "", false, false},
+    {"CKS", "CKS", "", false, false},
+    {"AGS", "AGS", "", false, false},
+    {"IVU", "IVU", "IVUP", false, false},
+    {"BACKPAY", "BACKPAY", "BACKPAYP", false, false},
+    {"TAXNDS", "TAXNDS", "", true, false},
+    {"BRON", "BRON", "BRONP", false, false},
+    {"FINE", "FINE", "", false, false},
+    {"ITOGO", "ITOGO", "", false, true},
+    {"VSEGO", "VSEGO", "", false, true},
+    {"SBORVPD", "SBORVPD", "SBORVPDP", false, false},
+    {"PRICEP", "PRICEP", "", false, false},
+    {"TAXRUP", "TAXRUP", "", false, false},
+    {"CKSP", "CKSP", "", false, false},
+    {"AGSP", "AGSP", "", false, false},
+    {"ITOGP", "ITOGP", "", false, false},
+    {"VSEGOSPASS", "VSEGOSPASS", "", false, true},
+    {"FUEL", "FUEL", "FUELP", false, false},
 };
+
+// The column of SELL (and of CUPON) that holds a service fee.
+inline constexpr std::string_view kSaleFeeColumn = "AGS";
 
 // The service fee a SELL row holds (its AGS); nothing when NULL or missing.
 std::optional<double> saleFeeOf(const NamedRow& sale);
+
+// Whether the coupon's ITOGO holds `saleFee`, its sale's own fee, beside its
+// parts: it is not its parts alone but their sum with the fee, to less than
+// a kopeck. Never without a fee.
+bool totalHoldsSaleFee(const NamedRow& coupon, std::optional<double> saleFee);
 
 // The money columns of a CUPON row in whole kopecks, its totals derived from
 // its rounded parts as the rule above says; `saleFee` is its sale's
@@ -102,20 +115,31 @@ void couponInKopecks(NamedRow& coupon, std::optional<double> saleFee = std::null
 // VSEGOSPASS (added to the row when missing) each the sum of its parts,
 // every part taken in kopecks and a NULL or missing one as nothing, whatever
 // the row held for the totals; VSEGO takes away the COMMISION the row holds.
-void recountCouponTotals(NamedRow& coupon);
+// `heldSaleFee`, the sale's own fee where the coupon's ITOGO held it before
+// (totalHoldsSaleFee), stays in ITOGO and in the totals over it.
+void recountCouponTotals(NamedRow& coupon, std::optional<double> heldSaleFee = std::nullopt);
+
+// Which rows are known only as stored here before, in whole kopecks already.
+struct StoredBefore {
+    bool sale = false;
+    std::vector<bool> coupons;  // in the order of the coupons; a missing one was given
+};
 
 // The money columns of a SELL row in whole kopecks beside its coupons as
 // given (before couponInKopecks, with the sale's fee): each column of
-// kSaleSums the sum of its rounded coupons as the rule above says; TAXNDS,
-// an integer column, is left alone.
-void saleInKopecks(NamedRow& sale, const std::vector<NamedRow>& coupons);
+// kSaleSums the sum of its rounded coupons as the rule above says, with the
+// sale's own fee where its total holds it; TAXNDS, an integer column, is
+// left alone.
+void saleInKopecks(NamedRow& sale, const std::vector<NamedRow>& coupons, const StoredBefore& storedBefore = {});
 
 // The sale's sums over `coupons`, each coupon amount taken in kopecks: the
 // value of each column of kSaleSums, kopecks as an amount (the doubles'
 // sum rounded where an amount is beyond what kopecks are counted in),
 // TAXNDS their sum in whole roubles half up. A sale without coupons gets 0
-// in each.
+// in each. `saleFee`, the sale's own fee (saleFeeOf), stays its AGS where a
+// coupon's total holds it (totalHoldsSaleFee): the fee is on the sale row
+// alone.
 std::vector<std::pair<std::string_view, db::Value>> saleSumsOf(
-    const std::vector<NamedRow>& coupons);
+    const std::vector<NamedRow>& coupons, std::optional<double> saleFee = std::nullopt);
 
 }  // namespace mvschema

@@ -766,6 +766,140 @@ TEST(ImportMoney, ATotalHoldingTheSalesOwnFeeIsItsRoundedPartsAndFee) {
     EXPECT_EQ(receiver.database.rows("select distinct AGS from SELL"), (std::vector<Row>{{50.01}}));
 }
 
+// A row's values as amounts, for readable failures.
+std::vector<double> amountsOf(const Row& row) {
+    std::vector<double> amounts;
+    for (const db::Value& value : row) amounts.push_back(value.toDouble());
+    return amounts;
+}
+
+// A peer's sale and its coupons, whatever days bring them: once its coupons
+// are here, the sale's sums are theirs, each coupon in whole kopecks, and
+// the row adds up in itself. Each coupon is 500.005 + 0.005 (ITOGO 500.01,
+// commission 25); the sale as the peer summed them. An amount stored on an
+// earlier day was rounded then, half a kopeck per row, which must not leave
+// the sale on its earlier figure.
+struct CouponDaysCase {
+    const char* what;
+    int coupons;
+    // The day files: whether the sale's record is in it, and which coupons (1-based).
+    std::vector<std::pair<bool, std::vector<int>>> days;
+};
+
+const CouponDaysCase kCouponDays[] = {
+    {"all in one day", 2, {{true, {1, 2}}}},
+    {"the sale first, every coupon a day later", 2, {{true, {}}, {false, {1, 2}}}},
+    {"coupons in two parts", 2, {{true, {1}}, {false, {2}}}},
+    {"three coupons, two then one", 3, {{true, {1, 2}}, {false, {3}}}},
+    {"three coupons, one a day", 3, {{true, {1}}, {false, {2}}, {false, {3}}}},
+};
+
+TEST(ImportMoney, ASalesSumsFollowItsCouponsWhateverDaysBringThem) {
+    const exchange::TableLayout& sell = *exchange::findLayout("Sell");
+    const exchange::TableLayout& cupon = *exchange::findLayout("cupon");
+    const auto text = db::formatNumber;  // with a decimal comma, as the peer writes
+    for (const CouponDaysCase& c : kCouponDays) {
+        SCOPED_TRACE(c.what);
+        Receiver receiver;
+        const int n = c.coupons;
+        const std::string saleRecord =
+            recordOf(sell, {{"IDSELL", "4001"}, {"PRICE", text(n * 500.005)}, {"TAXRU", text(n * 0.005)},
+                            {"ITOGO", text(n * 500.01)}, {"COMMISION", text(n * 25.0)},
+                            {"VSEGO", text(n * 475.01)}, {"VSEGOSPASS", text(n * 500.01)}});
+        int day = 4;
+        for (const auto& [withSale, coupons] : c.days) {
+            const std::string suffix = std::to_string(day++);
+            if (withSale) writeFile(receiver.folder() / ("export_Sell" + suffix + ".txt"), saleRecord);
+            std::string lines;
+            for (const int coupon : coupons)
+                lines += recordOf(cupon, {{"CUPONID", std::to_string(5000 + coupon)}, {"SELLID", "4001"},
+                                          {"PRICE", "500,005"}, {"TAXRU", "0,005"}, {"ITOGO", "500,01"},
+                                          {"COMMISION", "25"}, {"VSEGO", "475,01"}, {"VSEGOSPASS", "500,01"}});
+            if (!lines.empty()) writeFile(receiver.folder() / ("export_cupon" + suffix + ".txt"), lines);
+            const ImportResult result = receiver.run(exchange::operationalImportPlan(), suffix, administrator());
+            ASSERT_EQ(result.outcome, Outcome::Applied) << suffix << ": " << result.message;
+        }
+
+        struct Expected {
+            const char* column;
+            double coupon;  // each coupon, in kopecks; the sale n of them
+        };
+        const Expected expected[] = {{"PRICE", 500.01},    {"TAXRU", 0.01},  {"ITOGO", 500.02},
+                                     {"COMMISION", 25},    {"VSEGO", 475.02}, {"VSEGOSPASS", 500.02}};
+        for (const Expected& e : expected) {
+            const std::string column(e.column);
+            EXPECT_EQ(receiver.database.rows("select distinct " + column + " from CUPON"),
+                      (std::vector<Row>{{e.coupon}}))
+                << column;
+            // Exactly: n coupons' kopecks, not their doubles added.
+            EXPECT_EQ(receiver.database.value("select " + column + " from SELL").toDouble(),
+                      mvschema::amountOf(n * mvschema::kopecksOf(e.coupon)))
+                << column;
+        }
+        const Row sale = receiver.database.rows("select PRICE, TAXRU, ITOGO, COMMISION, VSEGO, VSEGOSPASS "
+                                                "from SELL").at(0);
+        auto k = [&sale](std::size_t i) { return mvschema::kopecksOf(sale[i].toDouble()); };
+        EXPECT_EQ(k(2), k(0) + k(1)) << "ITOGO is the fare and the tax";
+        EXPECT_EQ(k(4), k(2) - k(3)) << "VSEGO is ITOGO less the commission";
+        EXPECT_EQ(k(5), k(2)) << "VSEGOSPASS is ITOGO with no fees";
+    }
+}
+
+// A sale whose total holds its own service fee while its coupon's total does
+// not: the sale's total is its coupon's rounded total and its rounded fee, as
+// Pelmora stores the same ticket, whether the coupon comes with the sale or
+// a day later. The accounting report (the coupons and the sale's fee) and the
+// cashier's day reports (the sale rows) then agree.
+TEST(ImportMoney, ASalesTotalHoldingItsOwnFeeBesideItsCouponsIsTheirTotalsAndTheFee) {
+    Receiver receiver;
+    const exchange::TableLayout& sell = *exchange::findLayout("Sell");
+    const exchange::TableLayout& cupon = *exchange::findLayout("cupon");
+    auto sale = [&](const char* key) {
+        return recordOf(sell, {{"IDSELL", key}, {"PRICE", "1234,565"}, {"CKS", "100,005"}, {"AGS", "50,005"},
+                               {"ITOGO", "1384,575"}, {"COMMISION", "12,345"}, {"VSEGO", "1372,23"},
+                               {"VSEGOSPASS", "1384,575"}});
+    };
+    auto coupon = [&](const char* key, const char* saleKey) {
+        return recordOf(cupon, {{"CUPONID", key}, {"SELLID", saleKey}, {"PRICE", "1234,565"}, {"CKS", "100,005"},
+                                {"ITOGO", "1334,57"}, {"COMMISION", "12,345"}, {"VSEGO", "1322,225"},
+                                {"VSEGOSPASS", "1334,57"}});
+    };
+    writeFile(receiver.folder() / "export_Sell4.txt", sale("4001") + sale("4002"));
+    writeFile(receiver.folder() / "export_cupon4.txt", coupon("5001", "4001"));
+    writeFile(receiver.folder() / "export_cupon5.txt", coupon("5002", "4002"));
+    for (const char* day : {"4", "5"}) {
+        const ImportResult result = receiver.run(exchange::operationalImportPlan(), day, administrator());
+        ASSERT_EQ(result.outcome, Outcome::Applied) << day << ": " << result.message;
+    }
+    const std::vector<double> coupons = {1334.58, 1322.23, 1334.58};
+    for (const Row& row : receiver.database.rows("select ITOGO, VSEGO, VSEGOSPASS from CUPON"))
+        EXPECT_EQ(amountsOf(row), coupons);
+    const std::vector<double> sales = {50.01, 1384.59, 1372.24, 1384.59};  // 1334.58 + 50.01; less 12.35
+    for (const Row& row : receiver.database.rows("select AGS, ITOGO, VSEGO, VSEGOSPASS from SELL"))
+        EXPECT_EQ(amountsOf(row), sales);
+}
+
+// A coupon record with no sale (an office sends an edited coupon so) is its
+// stored coupon's: its total takes that sale's own fee as it did when stored.
+TEST(ImportMoney, ACouponNamingNoSaleTakesItsStoredSalesFee) {
+    Receiver receiver;
+    receiver.database.exec("insert into SELL (IDSELL, PRICE, CKS, AGS, ITOGO) values (4001, ?, ?, ?, ?)",
+                           {1234.57, 100.01, 50.01, 1384.59});
+    receiver.database.exec("insert into CUPON (CUPONID, SELLID, PRICE, CKS, ITOGO) values (5001, 4001, ?, ?, ?)",
+                           {1234.57, 100.01, 1384.59});
+    receiver.database.commit();
+    writeFile(receiver.folder() / "export_cupon4.txt",
+              recordOf(*exchange::findLayout("cupon"),
+                       {{"CUPONID", "5001"}, {"PRICE", "1234,565"}, {"CKS", "100,005"}, {"ITOGO", "1384,575"}}));
+    const ImportResult result =
+        receiver.run(exchange::operationalImportPlan(), "4", administrator(/*allowOverwrite=*/true));
+    ASSERT_EQ(result.outcome, Outcome::Applied) << result.message;
+    EXPECT_EQ(amountsOf(receiver.database.rows("select SELLID, ITOGO from CUPON").at(0)),
+              (std::vector<double>{4001, 1384.59}));
+    EXPECT_EQ(amountsOf(receiver.database.rows("select AGS, ITOGO from SELL").at(0)),
+              (std::vector<double>{50.01, 1384.59}));
+}
+
 // ----------------------------------------------------------------- the commit
 
 // A day commits inside its step, retaining the transaction: a list read in

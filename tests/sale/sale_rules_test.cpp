@@ -210,6 +210,13 @@ protected:
             exec(std::string("insert into TRACE (IDTRACE, CITYFROM, IDSELL) values "
                              "(gen_id(GEN_TRACE_ID, 1), ") + city + ", 80)");
         exec("insert into TAXES (IDTAXES, TAXCODE, TAXSUMMA, IDSELL) values (821, 'RU', 200, 80)");
+        // A ticket whose fee sits on the sale row alone and in its coupon's
+        // total, as Pelmora stores it.
+        exec("insert into SELL (IDSELL, IDPERSON, IDBSO, IDOPERATIONTYPE, BSONUMBER, SELLDATE, IDTARIFF, "
+             "IDCARRYTYPE, IDPAYTYPE, PAYCODE, PRICE, CKS, AGS, COMMISION, ITOGO, VSEGO) values (81, 101, 1, "
+             "1, '5550000022', '05.01.2010', 1, 3, 1, 1, 1234.57, 100.01, 50.01, 12.35, 1384.59, 1372.24)");
+        exec("insert into CUPON (CUPONID, SELLID, CUPONNUMBER, AIRID, PERSENT, PRICE, CKS, COMMISION, "
+             "ITOGO, VSEGO) values (811, 81, 1, 1, 1, 1234.57, 100.01, 12.35, 1384.59, 1372.24)");
     }
 
     Rows coupons(const std::string& id) {
@@ -254,6 +261,25 @@ TEST_F(RefundTest, TakesTheSoldTicketWithItsAmountsNegatedAndItsRouteInOrder) {
     EXPECT_TRUE(services.messages.empty());
     EXPECT_EQ(work("select PRICE, TAXRU, COMMISION, ITOGO, IDCARRYTYPE from SELL where IDSELL = " + id),
               (Rows{{"-1500", "-300", "-75", "-1800", "3"}}));
+}
+
+// The refund of a ticket whose fee sits on the sale row alone: its coupon
+// keeps the fee in its total when an amount is changed, and the refund
+// stores the fee as the sale does, negated.
+TEST_F(RefundTest, ARefundOfATicketWhoseFeeIsOnTheSaleRowKeepsTheFee) {
+    TfrmSell& w = *window;
+    newSale("Возврат");
+    enterBlank("5550000022");
+    const std::string id = saleId();
+    toPage(w.TabSheet2);
+    typeInto(w.cedTakcaRU, "-10");
+    const db::Query& coupon = dmMain->qryCupon;
+    EXPECT_EQ(coupon.fieldByName("ITOGO").asString(), "-1394,59");  // -1234.57 - 10 - 100.01 - 50.01
+    EXPECT_EQ(coupon.fieldByName("VSEGO").asString(), "-1382,24");  // less the commission -12.35
+    click(w.btnOK);
+    EXPECT_TRUE(services.messages.empty());
+    EXPECT_EQ(work("select AGS, ITOGO, VSEGO from SELL where IDSELL = " + id),
+              (Rows{{"-50,01", "-1394,59", "-1382,24"}}));
 }
 
 TEST_F(RefundTest, ARefundDroppedBeforeItWasSavedLeavesNothing) {

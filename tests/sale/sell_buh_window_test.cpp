@@ -137,6 +137,26 @@ TEST_F(SellBuhWindowTest, SaveRecountsTheCouponAndTheSaleFollowsItsCoupons) {
     EXPECT_TRUE(services.messages.empty());
 }
 
+// A ticket whose fee sits on the sale row alone, held in its coupon's total
+// (as Pelmora stores it): the recount keeps the fee in the total, and the
+// sale keeps its fee.
+TEST_F(SellBuhWindowTest, SaveKeepsTheSalesOwnFeeTheCouponsTotalHolds) {
+    seedOffice();
+    exec("delete from CUPON where CUPONID = 11");
+    exec("update CUPON set ITOGO = 1250, COMMISION = 50 where CUPONID = 10");  // 1000 + 200 + the fee
+    exec("update SELL set AGS = 50 where IDSELL = 1");
+    ASSERT_TRUE(startCompanions());
+    TfrmSellBuh* view = openView();
+    ASSERT_NE(view, nullptr);
+    doubleClickRow(*view->dxDBGrid1, dayRow(*view, "05.01.2010", "Иванов И.И."));
+    clickRow(*view->dxDBGrid, ticketRow(*view, "0000005"));
+    click(view->BitBtn1);
+    EXPECT_EQ(work("select ITOGO, VSEGO, VSEGOSPASS from CUPON where CUPONID = 10"),
+              (Rows{{"1250", "1200", "1250"}}));
+    EXPECT_EQ(work("select AGS, ITOGO, VSEGO from SELL where IDSELL = 1"), (Rows{{"50", "1250", "1200"}}));
+    EXPECT_TRUE(services.messages.empty());
+}
+
 TEST_F(SellBuhWindowTest, SaveRefusesATicketOfAClosedPeriod) {
     seedOffice();
     exec("update SELL set CLOSED = 1 where IDSELL = 1");
