@@ -3,6 +3,7 @@
 // windows expect; the dataset events.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -530,6 +531,12 @@ protected:
         stop();
         db::Connection(m_server).dropDatabase();
     }
+    // Every box shown, for a failure's message.
+    std::string allMessages() const {
+        std::string all;
+        for (const auto& m : services.messages) all += "[" + m.text + "]\n";
+        return all;
+    }
     // Committed by the other desk.
     void otherDesk(const std::string& sql) {
         db::Connection other(m_server);
@@ -580,6 +587,38 @@ TEST_F(DataModuleServerTest, AnEditIsRefusedForAChangeOfTheRowNotOfANameJoinedTo
                       read, "select coalesce(FIRM, '-') || '|' || NOTES || '|' || PERSONNAME from SELL "
                             "inner join PERSON on PERSON.IDPERSON = SELL.IDPERSON where IDSELL = 200"),
                   (Rows{{c.stored}}));
+    }
+}
+
+// The link lost, then met by the next call. Once that action is over the
+// user meets one box, the main window's question: it says unsaved work is
+// gone only when some was pending, and a row typed in a window's dataset,
+// never posted, is such work: the new connection drops it.
+TEST_F(DataModuleServerTest, ARowTypedInAWindowIsWorkTheLossCutsOff) {
+    ASSERT_TRUE(start());
+    db::Query& collections = dm().qryInkassa;
+    collections.open();
+    const struct {
+        const char* name;
+        bool typed;
+    } cases[] = {{"nothing typed", false}, {"a cash collection typed", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        services.messages.clear();
+        if (c.typed) {
+            collections.append();
+            collections.fieldByName("SUMMA").setAsString("500");
+        }
+        test_support::cutLink(dm().IBDatabase.connection());
+        services.scriptAnswers({ui::Answer::Yes});
+        EXPECT_THROW(value("select 1 from RDB$DATABASE"), db::Error);
+        QCoreApplication::sendPostedEvents();
+        ASSERT_EQ(services.messages.size(), 1u) << allMessages();
+        const std::string& asked = services.messages[0].text;
+        EXPECT_EQ(asked.rfind("Связь с базой данных потеряна.", 0), 0u) << asked;
+        const size_t workLost = asked.find("Несохраненная работа в базу не записана");
+        EXPECT_EQ(workLost != std::string::npos, c.typed) << asked;
+        EXPECT_FALSE(dm().linkLost());
     }
 }
 
