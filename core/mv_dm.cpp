@@ -448,6 +448,10 @@ std::string TdmMain::linkLostText() const {
     return "Связь с базой данных потеряна: " + IBDatabase.connection().lostReason();
 }
 
+bool TdmMain::saysLinkLost(const std::string& text) const {
+    return linkLost() && text.find(linkLostText()) != std::string::npos;
+}
+
 // The embedded database the settings name is made on its first start, with
 // its first administrator; a password made here is shown once.
 void TdmMain::makeMissingDatabase() {

@@ -100,6 +100,8 @@ public:
     // "Связь с базой данных потеряна: " and the server's words: what every
     // call over the lost link fails with.
     std::string linkLostText() const;
+    // `text` tells of the link lost now (holds linkLostText()).
+    bool saysLinkLost(const std::string& text) const;
     // The link was lost while work was pending (written and not committed,
     // a step under way, a sale being entered, a row typed in a dataset of
     // the module), as it stood when the loss was found or stands now: the

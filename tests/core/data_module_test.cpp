@@ -622,6 +622,32 @@ TEST_F(DataModuleServerTest, ARowTypedInAWindowIsWorkTheLossCutsOff) {
     }
 }
 
+// A post of the sale row that meets the lost link (the sale's entry open, so
+// its statement is the first to meet it) says nothing of its own: the user
+// meets the question alone, not "Невозможно сохранить данные." before it.
+// The failure is logged all the same.
+TEST_F(DataModuleServerTest, ASalePostThatMeetsTheLossIsToldByTheQuestionAlone) {
+    ASSERT_TRUE(start());
+    db::Query& sell = dm().qrySell;
+    sell.open();
+    ASSERT_TRUE(sell.locate("IDSELL", db::Value(200LL)));
+    sell.edit();
+    sell.fieldByName("NOTES").setAsString("первое");
+    sell.post();
+    ASSERT_TRUE(dm().saleEntryOpen());
+    sell.edit();
+    sell.fieldByName("NOTES").setAsString("второе");
+    test_support::cutLink(dm().IBDatabase.connection());
+    services.scriptAnswers({ui::Answer::Yes});
+    EXPECT_THROW(sell.post(), db::Error);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(services.messages.size(), 1u) << allMessages();
+    EXPECT_EQ(services.messages[0].text.rfind("Связь с базой данных потеряна.", 0), 0u)
+        << services.messages[0].text;
+    EXPECT_NE(errorLog().find("- сбой операции записи данных \n\r"), std::string::npos);
+    EXPECT_FALSE(dm().linkLost());
+}
+
 TEST_F(DataModuleTest, TheTaxCodeXTIsWarnedAboutAndSavedAllTheSame) {
     addSale(5);
     ASSERT_TRUE(start());
