@@ -467,6 +467,59 @@ TEST_F(DataModuleTest, ARefusedCommitLeavesNothingThatRefusesTheNextOne) {
     }
 }
 
+// The database refuses a window's own write at its commit (a city named
+// "Отказ"), while work written earlier waits in the shared transaction and
+// is no cause of it: that work is committed, not undone with the write, and
+// the user is not told that earlier changes were undone.
+TEST_F(DataModuleTest, WorkWaitingBeforeARefusedStepIsCommittedNotUndone) {
+    exec("create exception E_REFUSED 'refused at commit'");
+    exec("create trigger REFUSE_AT_COMMIT on transaction commit as begin "
+         "if (exists(select * from CITY where CITYNAME = 'Отказ')) then exception E_REFUSED; end");
+    ASSERT_TRUE(start());
+    db::Query& cities = dm().qryCity;
+    db::Transaction& work = *dm().IBTransactionSell;
+    struct Case {
+        const char* name;
+        std::function<void()> refused;  // the write whose commit is refused
+        const char* waiting;            // the code the waiting work gives Париж
+    } cases[] = {
+        {"a window's own step",
+         [&] {
+             db::Savepoint step(work);
+             db::Statement(work, "update CITY set CITYNAME = 'Отказ' where IDCITY = 1").execute();
+             dm().commitStep(step);
+         },
+         "PR1"},
+        {"a window's post",
+         [&] {
+             ASSERT_TRUE(cities.locate("IDCITY", db::Value(1LL)));
+             cities.edit();
+             cities.fieldByName("CITYNAME").setAsString("Отказ");
+             cities.post();
+         },
+         "PR2"},
+    };
+    cities.open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string waiting =
+            "update CITY set CITYCODE = '" + std::string(c.waiting) + "' where IDCITY = 2";
+        db::Statement(work, waiting).execute();
+        try {
+            c.refused();
+            ADD_FAILURE() << "the refused commit passes unseen";
+        } catch (const db::Error& e) {
+            const std::string told = e.what();
+            EXPECT_EQ(told.rfind("Изменения не записаны в базу", 0), 0u) << told;
+            EXPECT_EQ(told.find("Отменены и внесенные ранее изменения"), std::string::npos) << told;
+            EXPECT_NE(told.find("E_REFUSED"), std::string::npos) << told;
+        }
+        EXPECT_FALSE(db::Savepoint::openIn(work));
+        EXPECT_EQ(query("select CITYNAME, CITYCODE from CITY order by IDCITY"),
+                  (Rows{{"Москва", "MOW"}, {"Париж", c.waiting}}));
+    }
+}
+
 // A window's post or commit while a new sale is typed, nothing of it
 // written yet: committed at once, so a refused post is told at once and
 // undone, and neither the sale's drop nor its OK meets it later.
