@@ -396,8 +396,7 @@ void TdmMain::connect() {
     // What was pending is read first, before that action undoes its steps
     // and drops its typed rows; the datasets only on their own thread.
     IBDatabase.connection().setLostHandler([] {
-        if (dmMain && onUiThread() && !dmMain->m_workAtLoss)
-            dmMain->m_workAtLoss = dmMain->workPending();
+        if (dmMain && onUiThread()) dmMain->noteWorkAtLoss();
         ui::Application::afterEvent([] {
             if (dmMain && dmMain->m_linkLost) dmMain->m_linkLost();
         });
@@ -410,19 +409,36 @@ void TdmMain::reconnect() {
     IBDatabase.connection().reconnect();
     IBTransactionSell->ensureActive();
     m_workAtLoss = false;
+    m_workBesideSaleAtLoss = false;
+}
+
+void TdmMain::noteWorkAtLoss() {
+    m_workAtLoss = m_workAtLoss || workPending();
+    m_workBesideSaleAtLoss = m_workBesideSaleAtLoss || workPendingBesideSale();
 }
 
 bool TdmMain::workPending() const {
     const db::Transaction* work = IBTransactionSell.get();
-    if (IBDatabase.connection().holdsWork() || (work && db::Savepoint::openIn(*work)) ||
-        saleBeingEntered())
-        return true;
-    for (const auto& entry : m_datasets)
-        if (entry.second->editing() && entry.second->modified()) return true;
+    return IBDatabase.connection().holdsWork() || (work && db::Savepoint::openIn(*work)) ||
+           saleBeingEntered() || workPendingBesideSale();
+}
+
+// The commit of a sale's save takes all the shared transaction holds, so
+// what it wrote shares the sale's fate; a row typed in another window's
+// dataset does not.
+bool TdmMain::workPendingBesideSale() const {
+    for (const auto& entry : m_datasets) {
+        const db::Dataset& dataset = *entry.second;
+        if (!isSaleDataset(dataset) && dataset.editing() && dataset.modified()) return true;
+    }
     return false;
 }
 
-bool TdmMain::workCutOff() const { return m_workAtLoss || workPending(); }
+// A sale in doubt is told of on its own, and is no work cut off beside it.
+bool TdmMain::workCutOff() const {
+    if (!SaleInDoubt.empty()) return m_workBesideSaleAtLoss || workPendingBesideSale();
+    return m_workAtLoss || workPending();
+}
 
 void TdmMain::setLinkLostHandler(std::function<void()> handler) { m_linkLost = std::move(handler); }
 
@@ -430,6 +446,10 @@ bool TdmMain::linkLost() const { return IBDatabase.connection().lost(); }
 
 std::string TdmMain::linkLostText() const {
     return "Связь с базой данных потеряна: " + IBDatabase.connection().lostReason();
+}
+
+bool TdmMain::saysLinkLost(const std::string& text) const {
+    return linkLost() && text.find(linkLostText()) != std::string::npos;
 }
 
 // The embedded database the settings name is made on its first start, with

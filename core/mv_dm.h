@@ -100,10 +100,14 @@ public:
     // "Связь с базой данных потеряна: " and the server's words: what every
     // call over the lost link fails with.
     std::string linkLostText() const;
+    // `text` tells of the link lost now (holds linkLostText()).
+    bool saysLinkLost(const std::string& text) const;
     // The link was lost while work was pending (written and not committed,
     // a step under way, a sale being entered, a row typed in a dataset of
     // the module), as it stood when the loss was found or stands now: the
     // server undid it, or the new connection drops it. Until reconnect().
+    // With a sale in doubt (SaleInDoubt) only a row typed in a dataset that
+    // is not the sale's counts: the rest went with the sale's commit.
     bool workCutOff() const;
 
     const Options& options() const { return m_options; }
@@ -489,6 +493,12 @@ private:
 
     // Work a loss of the link would cut off now (see workCutOff()).
     bool workPending() const;
+    // Of it, a row typed in a dataset that is not the sale's.
+    bool workPendingBesideSale() const;
+    // Called where the loss is found: the work pending then, before the
+    // action that met it unwinds (the shared transaction's end over the lost
+    // link closes every dataset, their typed rows with them).
+    void noteWorkAtLoss();
     void refuseWhileSaleEntryOpen(const db::Dataset& dataset) const;
     bool isSaleDataset(const db::Dataset& dataset) const;
     // The step a window's post or delete runs in, when its commit follows at
@@ -525,6 +535,7 @@ private:
     std::vector<std::pair<std::string, db::UpdateSql*>> m_updates;
     std::function<void()> m_linkLost;
     bool m_workAtLoss = false;  // workPending() when the loss was found
+    bool m_workBesideSaleAtLoss = false;  // workPendingBesideSale() then
 };
 
 // The data module of the run; null before it is built and after it is gone.

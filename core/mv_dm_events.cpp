@@ -92,9 +92,12 @@ void TdmMain::qryTraceAfterPost(db::Dataset& trace) {
     if (qrySell.fieldByName("IDOPERATIONTYPE").asInteger() == otVoid) setCarry(ctVVL);
 }
 
-void TdmMain::qrySellPostError(db::Dataset&, const db::Error&) {
+void TdmMain::qrySellPostError(db::Dataset&, const db::Error& error) {
     // This line carries its own ending and no message of the error.
     mvlog::errorLog().writeRaw("- сбой операции записи данных \n\r");
+    // The lost link is told by the question that follows the action, as
+    // every other action's box over it is: the user meets that one box.
+    if (saysLinkLost(error.what())) return;
     ui::showMessage("Невозможно сохранить данные.", "", ui::Buttons::Ok, ui::Icon::Error);
 }
 

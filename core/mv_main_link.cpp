@@ -63,8 +63,7 @@ void TfrmMain::watchDatabaseLink() {
     // The action that met the loss says so in its own box; the question
     // that follows says it in full, so the user meets one box.
     ui::setToldElsewhere([this](const std::string& text) {
-        return !m_askingToReconnect && dmMain && dmMain->linkLost() &&
-               text.find(dmMain->linkLostText()) != std::string::npos;
+        return !m_askingToReconnect && dmMain && dmMain->saysLinkLost(text);
     });
 }
 

@@ -563,6 +563,7 @@ void Transaction::rollbackRetaining() {
         throw m_connection.failed(toError(e));
     }
     ++m_ends;
+    m_work = false;
 }
 
 // Over a lost link the server has rolled back already: the rollback holds.

@@ -3,6 +3,7 @@
 // windows expect; the dataset events.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -466,6 +467,59 @@ TEST_F(DataModuleTest, ARefusedCommitLeavesNothingThatRefusesTheNextOne) {
     }
 }
 
+// The database refuses a window's own write at its commit (a city named
+// "Отказ"), while work written earlier waits in the shared transaction and
+// is no cause of it: that work is committed, not undone with the write, and
+// the user is not told that earlier changes were undone.
+TEST_F(DataModuleTest, WorkWaitingBeforeARefusedStepIsCommittedNotUndone) {
+    exec("create exception E_REFUSED 'refused at commit'");
+    exec("create trigger REFUSE_AT_COMMIT on transaction commit as begin "
+         "if (exists(select * from CITY where CITYNAME = 'Отказ')) then exception E_REFUSED; end");
+    ASSERT_TRUE(start());
+    db::Query& cities = dm().qryCity;
+    db::Transaction& work = *dm().IBTransactionSell;
+    struct Case {
+        const char* name;
+        std::function<void()> refused;  // the write whose commit is refused
+        const char* waiting;            // the code the waiting work gives Париж
+    } cases[] = {
+        {"a window's own step",
+         [&] {
+             db::Savepoint step(work);
+             db::Statement(work, "update CITY set CITYNAME = 'Отказ' where IDCITY = 1").execute();
+             dm().commitStep(step);
+         },
+         "PR1"},
+        {"a window's post",
+         [&] {
+             ASSERT_TRUE(cities.locate("IDCITY", db::Value(1LL)));
+             cities.edit();
+             cities.fieldByName("CITYNAME").setAsString("Отказ");
+             cities.post();
+         },
+         "PR2"},
+    };
+    cities.open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string waiting =
+            "update CITY set CITYCODE = '" + std::string(c.waiting) + "' where IDCITY = 2";
+        db::Statement(work, waiting).execute();
+        try {
+            c.refused();
+            ADD_FAILURE() << "the refused commit passes unseen";
+        } catch (const db::Error& e) {
+            const std::string told = e.what();
+            EXPECT_EQ(told.rfind("Изменения не записаны в базу", 0), 0u) << told;
+            EXPECT_EQ(told.find("Отменены и внесенные ранее изменения"), std::string::npos) << told;
+            EXPECT_NE(told.find("E_REFUSED"), std::string::npos) << told;
+        }
+        EXPECT_FALSE(db::Savepoint::openIn(work));
+        EXPECT_EQ(query("select CITYNAME, CITYCODE from CITY order by IDCITY"),
+                  (Rows{{"Москва", "MOW"}, {"Париж", c.waiting}}));
+    }
+}
+
 // A window's post or commit while a new sale is typed, nothing of it
 // written yet: committed at once, so a refused post is told at once and
 // undone, and neither the sale's drop nor its OK meets it later.
@@ -530,6 +584,12 @@ protected:
         stop();
         db::Connection(m_server).dropDatabase();
     }
+    // Every box shown, for a failure's message.
+    std::string allMessages() const {
+        std::string all;
+        for (const auto& m : services.messages) all += "[" + m.text + "]\n";
+        return all;
+    }
     // Committed by the other desk.
     void otherDesk(const std::string& sql) {
         db::Connection other(m_server);
@@ -581,6 +641,64 @@ TEST_F(DataModuleServerTest, AnEditIsRefusedForAChangeOfTheRowNotOfANameJoinedTo
                             "inner join PERSON on PERSON.IDPERSON = SELL.IDPERSON where IDSELL = 200"),
                   (Rows{{c.stored}}));
     }
+}
+
+// The link lost, then met by the next call. Once that action is over the
+// user meets one box, the main window's question: it says unsaved work is
+// gone only when some was pending, and a row typed in a window's dataset,
+// never posted, is such work: the new connection drops it.
+TEST_F(DataModuleServerTest, ARowTypedInAWindowIsWorkTheLossCutsOff) {
+    ASSERT_TRUE(start());
+    db::Query& collections = dm().qryInkassa;
+    collections.open();
+    const struct {
+        const char* name;
+        bool typed;
+    } cases[] = {{"nothing typed", false}, {"a cash collection typed", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        services.messages.clear();
+        if (c.typed) {
+            collections.append();
+            collections.fieldByName("SUMMA").setAsString("500");
+        }
+        test_support::cutLink(dm().IBDatabase.connection());
+        services.scriptAnswers({ui::Answer::Yes});
+        EXPECT_THROW(value("select 1 from RDB$DATABASE"), db::Error);
+        QCoreApplication::sendPostedEvents();
+        ASSERT_EQ(services.messages.size(), 1u) << allMessages();
+        const std::string& asked = services.messages[0].text;
+        EXPECT_EQ(asked.rfind("Связь с базой данных потеряна.", 0), 0u) << asked;
+        const size_t workLost = asked.find("Несохраненная работа в базу не записана");
+        EXPECT_EQ(workLost != std::string::npos, c.typed) << asked;
+        EXPECT_FALSE(dm().linkLost());
+    }
+}
+
+// A post of the sale row that meets the lost link (the sale's entry open, so
+// its statement is the first to meet it) says nothing of its own: the user
+// meets the question alone, not "Невозможно сохранить данные." before it.
+// The failure is logged all the same.
+TEST_F(DataModuleServerTest, ASalePostThatMeetsTheLossIsToldByTheQuestionAlone) {
+    ASSERT_TRUE(start());
+    db::Query& sell = dm().qrySell;
+    sell.open();
+    ASSERT_TRUE(sell.locate("IDSELL", db::Value(200LL)));
+    sell.edit();
+    sell.fieldByName("NOTES").setAsString("первое");
+    sell.post();
+    ASSERT_TRUE(dm().saleEntryOpen());
+    sell.edit();
+    sell.fieldByName("NOTES").setAsString("второе");
+    test_support::cutLink(dm().IBDatabase.connection());
+    services.scriptAnswers({ui::Answer::Yes});
+    EXPECT_THROW(sell.post(), db::Error);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(services.messages.size(), 1u) << allMessages();
+    EXPECT_EQ(services.messages[0].text.rfind("Связь с базой данных потеряна.", 0), 0u)
+        << services.messages[0].text;
+    EXPECT_NE(errorLog().find("- сбой операции записи данных \n\r"), std::string::npos);
+    EXPECT_FALSE(dm().linkLost());
 }
 
 TEST_F(DataModuleTest, TheTaxCodeXTIsWarnedAboutAndSavedAllTheSame) {

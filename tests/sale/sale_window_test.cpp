@@ -881,6 +881,29 @@ TEST_F(SaleLinkCutServerTest, AfterYesTheSaleShownHasEveryPartOpen) {
     }
 }
 
+// The sale whose commit met the loss is named on its own in the question;
+// other unsaved work is said to be gone only when there was some: here a
+// cash collection typed in its window and never posted.
+TEST_F(SaleLinkCutServerTest, ARowTypedElsewhereIsOtherWorkBesideTheSaleInDoubt) {
+    ASSERT_TRUE(startServerDesk({"5551234567"}));
+    TfrmSell* w = openSaleWindow();
+    ASSERT_NE(w, nullptr);
+    openDay(*w);
+    db::Query& collections = dmMain->qryInkassa;
+    collections.open();
+    collections.append();
+    collections.fieldByName("SUMMA").setAsString("500");
+    enterSale(*w, "5551234567");
+    cutLinkAt(TfrmSell::SaveMoment::BeforeCommit, true);
+    meetTheLoss([&] { click(w->btnOK); });
+    ASSERT_EQ(services.messages.size(), 2u) << allMessages();
+    const std::string& asked = services.messages[0].text;
+    EXPECT_NE(asked.find("Продажа по БСО 5551234567 сохранялась"), std::string::npos) << asked;
+    EXPECT_NE(asked.find(" Другая несохраненная работа в базу не записана: сервер ее отменил."),
+              std::string::npos)
+        << asked;
+}
+
 // Whether the cut-off save reached the database, the cashier is told after
 // "Да" and never asked to enter a stored sale again; the window, its every
 // part open, stores the next sale.
@@ -901,7 +924,7 @@ TEST_F(SaleLinkCutServerTest, ASaveTheLossMetIsToldStoredOrNotAndTheNextSaleIsSt
         const char* blank;
         const char* told;  // after "Да"; nullptr: the question alone
         const char* next;  // the sale the cashier enters then
-        bool workLost;     // the question says unsaved work is gone
+        bool workLost;     // the question says unsaved work is gone (the sale in doubt is none)
     } cases[] = {
         {"the save's first statements meet the loss", std::nullopt, false, "5551234568", nullptr,
          "5551234568", true},
@@ -909,7 +932,7 @@ TEST_F(SaleLinkCutServerTest, ASaveTheLossMetIsToldStoredOrNotAndTheNextSaleIsSt
          nullptr, "5551234569", true},
         {"the commit meets it, sent or not", Moment::BeforeCommit, true, "5551234570",
          "Продажа по БСО 5551234570 в базу не записана: сервер ее отменил. Введите ее снова.",
-         "5551234570", true},
+         "5551234570", false},
         {"the commit held, its answer lost", Moment::AfterCommit, false, "5551234571",
          "Продажа по БСО 5551234571 записана в базу: вводить ее снова не нужно.", "5551234572",
          false},

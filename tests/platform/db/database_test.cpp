@@ -267,6 +267,9 @@ TEST_F(DatabaseTest, ATransactionHoldsWorkFromAWriteUntilItEnds) {
     run("update T set ID = 2");
     run("rollback to savepoint S2");  // not the transaction's end
     EXPECT_TRUE(work.holdsWork());
+    work.rollbackRetaining();
+    EXPECT_FALSE(work.holdsWork()) << "a retaining rollback ends the work as a commit does";
+    run("update T set ID = 3");
     work.rollback();
     EXPECT_FALSE(work.holdsWork());
     run("delete from T");
