@@ -32,7 +32,7 @@ constexpr const char* kCaption = "Передача  БСО со склада к�
 
 TfrmBSOOrderMove::TfrmBSOOrderMove()
     : ui::ChildWindow("frmBSOOrderMove"),
-      m_typing(dmMain->typedRows, dmMain->qryBSOOrder,
+      m_typing(dmMain->typedRows, dmMain->qryBSOOrder, *this,
                {kCaption, [this] { return typedRow(); },
                 "Выполните ее кнопкой «Передать» или отмените кнопкой «Отмена»"}) {
     build();

@@ -50,7 +50,7 @@ const std::string kDigits = std::to_string(mvschema::kBlankNumberDigits);
 
 TfrmBSOOrder::TfrmBSOOrder()
     : ui::ChildWindow("frmBSOOrder"),
-      m_typing(dmMain->typedRows, dmMain->qryBSOOrder,
+      m_typing(dmMain->typedRows, dmMain->qryBSOOrder, *this,
                {kCaption, [this] { return typedRow(); },
                 "Сохраните его кнопкой «OK» или отмените кнопкой «Отмена»"}) {
     build();
