@@ -11,15 +11,27 @@ namespace core {
 
 // ---------------------------------------------------------------- a typing window
 
-TypingWindow::TypingWindow(TypedRows& rows, db::Dataset& dataset, Texts texts)
-    : m_rows(rows), m_dataset(dataset), m_texts(std::move(texts)) {
+TypingWindow::TypingWindow(TypedRows& rows, db::Dataset& dataset, const QWidget& window,
+                           Texts texts)
+    : m_rows(rows),
+      m_dataset(dataset),
+      m_texts(std::move(texts)),
+      m_controls(window, [this](const db::Dataset& written) {
+          if (&written == &m_dataset && anotherTypes()) throw RowBeingTyped(m_rows.message(written));
+      }) {
     m_rows.enter(*this);
 }
 
-TypingWindow::~TypingWindow() { m_rows.leave(*this); }
+TypingWindow::~TypingWindow() {
+    if (!m_closed) m_rows.leave(*this);
+}
 
 void TypingWindow::activate() {
-    if (!m_rows.typed(m_dataset)) m_rows.shared(m_dataset).active = this;
+    if (m_closed) return;
+    TypedRows::Shared& s = m_rows.shared(m_dataset);
+    std::erase(s.windows, this);
+    s.windows.push_back(this);
+    if (!m_rows.typed(m_dataset)) s.active = this;
 }
 
 bool TypingWindow::anotherTypes() const {
@@ -32,12 +44,15 @@ bool TypingWindow::anotherStops() const {
 }
 
 void TypingWindow::close() {
+    if (m_closed) return;
     if (m_rows.shared(m_dataset).windows.size() <= 1) {
         m_dataset.close();
-        return;
+    } else if (m_rows.holder(m_dataset) == this) {
+        m_dataset.cancel();  // the others still show the dataset: only what was typed here goes
     }
-    // The others still show the dataset: only what was typed here goes.
-    if (m_rows.holder(m_dataset) == this) m_dataset.cancel();
+    // A closed window types nothing more, whenever it is destroyed.
+    m_closed = true;
+    m_rows.leave(*this);
 }
 
 // ---------------------------------------------------------------- the rows typed
@@ -101,8 +116,12 @@ void TypedRows::enter(TypingWindow& window) {
 void TypedRows::leave(TypingWindow& window) {
     const auto at = std::find_if(m_shared.begin(), m_shared.end(),
                                  [&](const Shared& s) { return s.dataset == &window.m_dataset; });
+    if (at == m_shared.end()) return;
     std::erase(at->windows, &window);
-    if (at->active == &window) at->active = nullptr;
+    // The user goes on in the window he worked in before; a row the leaving
+    // window left typed is nobody's, never another window's to store.
+    if (at->active == &window)
+        at->active = at->windows.empty() || typed(*at->dataset) ? nullptr : at->windows.back();
     if (!at->windows.empty()) return;
     at->dataset->setOnLeavePending(nullptr);
     m_shared.erase(at);

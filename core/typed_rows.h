@@ -11,12 +11,21 @@
 // While a typing window is open over a dataset, leaving a typed row by a move,
 // a new row, a locate or a refresh is refused (RowBeingTyped) whichever
 // window moves: a row so left would be posted, stored without its window's
-// own button.
+// own button. The bound controls of a typing window refuse so too what the
+// user types or chooses over a row typed in another window: it would be
+// written into that row.
+//
+// A row is typed once a field of it is written: an edit begun and left
+// unchanged holds nothing, and refuses nobody.
 
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/ui/field_link.h"
+
+class QWidget;
 
 namespace db {
 class Dataset;
@@ -41,7 +50,8 @@ public:
         std::function<std::string()> row;  // the row being typed, as the user knows it
         std::string finish;                // how that window stores or drops it
     };
-    TypingWindow(TypedRows& rows, db::Dataset& dataset, Texts texts);
+    // `window` is the window itself: its bound controls are guarded.
+    TypingWindow(TypedRows& rows, db::Dataset& dataset, const QWidget& window, Texts texts);
     ~TypingWindow();
     TypingWindow(const TypingWindow&) = delete;
     TypingWindow& operator=(const TypingWindow&) = delete;
@@ -56,8 +66,9 @@ public:
     // returns true: this window leaves the dataset alone.
     bool anotherStops() const;
     // The window closes: a row it holds being typed is dropped; the dataset
-    // is closed unless another typing window over it stays open. Throws
-    // what closing the dataset throws.
+    // is closed unless another typing window over it stays open, and the
+    // window the user worked in before takes the rows typed from now on.
+    // The window types nothing more. Throws what closing the dataset throws.
     void close();
 
 private:
@@ -65,6 +76,8 @@ private:
     TypedRows& m_rows;
     db::Dataset& m_dataset;
     Texts m_texts;
+    ui::WriteGuard m_controls;  // refuses the window's controls over another's row
+    bool m_closed = false;
 };
 
 class TypedRows {
@@ -87,7 +100,7 @@ private:
     friend class TypingWindow;
     struct Shared {
         db::Dataset* dataset;
-        std::vector<TypingWindow*> windows;
+        std::vector<TypingWindow*> windows;  // the one the user worked in last at the back
         TypingWindow* active = nullptr;  // where the user last worked, not while a row was typed
     };
     const Shared* find(const db::Dataset& dataset) const;

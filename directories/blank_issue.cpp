@@ -32,7 +32,7 @@ constexpr const char* kCaption = "Передача  БСО со склада к�
 
 TfrmBSOOrderMove::TfrmBSOOrderMove()
     : ui::ChildWindow("frmBSOOrderMove"),
-      m_typing(dmMain->typedRows, dmMain->qryBSOOrder,
+      m_typing(dmMain->typedRows, dmMain->qryBSOOrder, *this,
                {kCaption, [this] { return typedRow(); },
                 "Выполните ее кнопкой «Передать» или отмените кнопкой «Отмена»"}) {
     build();
@@ -125,12 +125,8 @@ void TfrmBSOOrderMove::FormClose() { m_typing.close(); }
 // кассиру Иванов И.И.".
 std::string TfrmBSOOrderMove::typedRow() const {
     const db::Dataset& stock = dmMain->qryBSOOrder;
-    std::string row = "передача БСО";
-    const std::string type = stock.fieldByName("BSONAME").asString();
-    if (!type.empty()) row += " " + type;
-    const std::string series = stock.fieldByName("SERIA").asString();
-    if (!series.empty()) row += " серии " + series;
-    row += " № " + stock.fieldByName("NUMBER").asString();
+    const std::string row =
+        directories::typedBlankWords("передача", stock.fieldByName("BSONAME").asString(), stock);
     const std::string cashier = edtPerson->currentText().toStdString();
     return cashier.empty() ? row : row + " кассиру " + cashier;
 }

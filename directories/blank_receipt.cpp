@@ -43,11 +43,14 @@ std::string someNumbers(const std::vector<std::string>& numbers) {
 
 constexpr const char* kCaption = "Ввод БСО";
 
+// The most digits a blank number holds, as the refusals name it.
+const std::string kDigits = std::to_string(mvschema::kBlankNumberDigits);
+
 }  // namespace
 
 TfrmBSOOrder::TfrmBSOOrder()
     : ui::ChildWindow("frmBSOOrder"),
-      m_typing(dmMain->typedRows, dmMain->qryBSOOrder,
+      m_typing(dmMain->typedRows, dmMain->qryBSOOrder, *this,
                {kCaption, [this] { return typedRow(); },
                 "Сохраните его кнопкой «OK» или отмените кнопкой «Отмена»"}) {
     build();
@@ -160,12 +163,10 @@ void TfrmBSOOrder::FormClose() { m_typing.close(); }
 // The row being typed as the user knows it: "приход БСО SU № 8880000001".
 std::string TfrmBSOOrder::typedRow() const {
     const db::Dataset& stock = dmMain->qryBSOOrder;
-    std::string row = stock.state() == db::DatasetState::Insert ? "приход БСО" : "исправление БСО";
-    const std::string type = ledBSO->currentText().toStdString();
-    if (!type.empty()) row += " " + type;
-    const std::string series = trimmed(stock.fieldByName("SERIA").asString());
-    if (!series.empty()) row += " серии " + series;
-    return row + " № " + trimmed(stock.fieldByName("NUMBER").asString());
+    // The type as chosen here: a new row has no type name of its own yet.
+    return directories::typedBlankWords(
+        stock.state() == db::DatasetState::Insert ? "приход" : "исправление",
+        ledBSO->currentText().toStdString(), stock);
 }
 
 void TfrmBSOOrder::edtDataInChange() { btnOK->setEnabled(true); }
@@ -255,13 +256,14 @@ std::optional<TfrmBSOOrder::Run> TfrmBSOOrder::readRun(int count) {
                         : std::to_string(run.blankType);
     run.firstNumber = trimmed(stock.fieldByName("NUMBER").asString());
     if (!mvschema::isBlankNumber(run.firstNumber)) {
-        refuse("Номер БСО должен состоять из цифр (не более 14): «" + run.firstNumber + "».");
+        refuse("Номер БСО должен состоять из цифр (не более " + kDigits + "): «" + run.firstNumber +
+               "».");
         return std::nullopt;
     }
     try {
         run.lastNumber = mvschema::addToBlankNumber(run.firstNumber, static_cast<unsigned>(count - 1));
     } catch (const std::out_of_range&) {
-        refuse("Номер последнего бланка прихода длиннее 14 цифр.");
+        refuse("Номер последнего бланка прихода длиннее " + kDigits + " цифр.");
         return std::nullopt;
     }
     if (stock.fieldByName("BSODATAIN").isNull()) {

@@ -47,8 +47,10 @@ public:
     // The receipt. Reads blank type, series, first number and receipt date
     // from the stock's current row and the count from the spin editor; posts
     // an edited row; refuses with a message (writing nothing) a row typed in
-    // another window, a missing type, number or date, a number that is not 1
-    // to 14 digits, a count of 0 without an edited row, an edited row given
+    // another window, a missing type, number or date, a number that is no
+    // blank number (mvschema::isBlankNumber), a run whose last number needs
+    // more digits than a blank number holds, a count of 0 without an edited
+    // row, an edited row given
     // the number of another blank of its type and series, and a run that
     // overlaps blanks of that type and series already in stock; otherwise
     // writes one warehouse blank per number, commits and ends the program

@@ -38,7 +38,20 @@ bool stillAsRead(TdmMain& dm, std::int64_t blankId, const BlankAsRead& read) {
     return same;
 }
 
+std::string trimmed(const std::string& text) {
+    return QString::fromStdString(text).trimmed().toStdString();
+}
+
 }  // namespace
+
+std::string typedBlankWords(const std::string& action, const std::string& blankType,
+                            const db::Dataset& stock) {
+    std::string words = action + " БСО";
+    if (const std::string type = trimmed(blankType); !type.empty()) words += " " + type;
+    if (const std::string series = trimmed(stock.fieldByName("SERIA").asString()); !series.empty())
+        words += " серии " + series;
+    return words + " № " + trimmed(stock.fieldByName("NUMBER").asString());
+}
 
 void setStockListText(TdmMain& dm) {
     db::Query& stock = dm.qryBSOOrder;

@@ -83,6 +83,13 @@ void setBlankHolder(TdmMain& dm, std::int64_t blankId, std::int64_t person,
 // (busy) when another desk's open work holds them past the wait, db::Error.
 void closeCustody(TdmMain& dm, std::int64_t blankId, std::int64_t giver, const db::DateTime& date);
 
+// The stock's current row as the user knows it while a stock window types
+// it, for the box refusing the other windows: "<action> БСО <type> серии
+// <series> № <number>", the type and series left out when empty, each part
+// without the spaces around it ("приход БСО SU № 8880000001").
+std::string typedBlankWords(const std::string& action, const std::string& blankType,
+                            const db::Dataset& stock);
+
 // The blank as the user knows it, "<series> <number>", for messages.
 std::string blankName(TdmMain& dm, std::int64_t blankId);
 

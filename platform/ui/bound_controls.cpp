@@ -36,7 +36,7 @@ constexpr int kNoLimit = 32767;  // QLineEdit's own default
 // ---- DbEdit --------------------------------------------------------------
 
 DbEdit::DbEdit(const QString& name, QWidget* parent)
-    : QLineEdit(parent), m_link([this] { showField(); }, [this] { updateWritable(); }) {
+    : QLineEdit(parent), m_link(*this, [this] { showField(); }, [this] { updateWritable(); }) {
     setObjectName(name);
     connect(this, &QLineEdit::textEdited, this, [this] { userEdited(); });
     connect(this, &QLineEdit::textChanged, this, [this] {
@@ -148,7 +148,12 @@ void DbEdit::keyPressEvent(QKeyEvent* event) {
     // change handler already sees it editing.
     const bool changesText = !typed.isEmpty() || event->key() == Qt::Key_Backspace ||
                              event->key() == Qt::Key_Delete;
-    if (m_link.dataSource() && !isReadOnly() && changesText) ensureEditing();
+    // A key the field refuses (a write guard, a failed edit, told already)
+    // changes nothing, and is not refused a second time over the text.
+    if (m_link.dataSource() && !isReadOnly() && changesText && !ensureEditing()) {
+        event->accept();
+        return;
+    }
     if (!onKeyPress || typed.size() != 1 || !typed[0].isPrint()) {
         QLineEdit::keyPressEvent(event);
         return;
@@ -224,7 +229,7 @@ private:
 
 DbLookupEdit::DbLookupEdit(const QString& name, QWidget* parent)
     : QComboBox(parent),
-      m_link([this] { showKey(); }),
+      m_link(*this, [this] { showKey(); }),
       m_listObserver(std::make_unique<ListObserver>(*this)) {
     setObjectName(name);
     m_link.setWatchAllFields(true);  // a lookup field shows through its key field
@@ -332,25 +337,20 @@ void DbLookupEdit::showKey() {
     --m_loading;
 }
 
-db::Field* DbLookupEdit::keyFieldForWriting() {
-    db::Field* f = keyField();
-    if (!f || f->readOnly()) return nullptr;
-    return editForWriting(*m_link.dataSource(), f->dataset()) ? f : nullptr;
-}
-
 void DbLookupEdit::moveListTo(const db::Value& key) {
     db::Dataset* list = listDataset();
     if (list && list->active() && !key.isNull()) list->locate(m_listKeyField, key);
 }
 
 void DbLookupEdit::setKeyValue(const db::Value& key) {
-    moveListTo(key);  // the handlers read the list's current row
     if (m_link.dataSource()) {
-        db::Field* f = keyFieldForWriting();
+        db::Field* f = m_link.beginWrite(keyField());
         if (!f) throw db::Error(db::Error::Category::Usage,
                                 "Поле " + m_link.fieldName() + " нельзя изменить");
+        moveListTo(key);  // the handlers read the list's current row
         f->setValue(key);
     } else {
+        moveListTo(key);
         m_unboundKey = key;
     }
     showKey();
@@ -366,7 +366,7 @@ void DbLookupEdit::chosen(int index) {
 // ---- DbDateEdit ------------------------------------------------------------
 
 DbDateEdit::DbDateEdit(const QString& name, QWidget* parent)
-    : QDateEdit(parent), m_link([this] { showField(); }) {
+    : QDateEdit(parent), m_link(*this, [this] { showField(); }) {
     setObjectName(name);
     setDisplayFormat("dd.MM.yyyy");
     setCalendarPopup(true);
@@ -515,7 +515,7 @@ void DbDateEdit::left() {
 // ---- DbCheckEdit -----------------------------------------------------------
 
 DbCheckEdit::DbCheckEdit(const QString& name, const QString& caption, QWidget* parent)
-    : QCheckBox(caption, parent), m_link([this] { showField(); }) {
+    : QCheckBox(caption, parent), m_link(*this, [this] { showField(); }) {
     setObjectName(name);
     connect(this, &QCheckBox::toggled, this, [this](bool checked) { toggledTo(checked); });
 }

@@ -3,7 +3,9 @@
 // of the current row and follows the dataset as it moves. What the user
 // types is written into the field when the control loses the focus, before
 // its exit handler runs; typing first puts the dataset into edit (when the
-// data source's auto-edit allows it; otherwise the typing is refused).
+// data source's auto-edit allows it; otherwise the typing is refused). A
+// write guard of the control's window (field_link.h) may refuse the typing
+// too: its error is shown and the field's value stays shown.
 //
 // Change events run on the user's edits and when code sets the control
 // (setText, setKeyValue, setChecked...), never when the control merely
@@ -173,7 +175,6 @@ private:
     // The field of the bound dataset that holds the key (the bound field, or
     // the key field of a bound lookup field); nullptr when there is none.
     db::Field* keyField() const;
-    db::Field* keyFieldForWriting();
 
     FieldLink m_link;
     std::unique_ptr<ListObserver> m_listObserver;

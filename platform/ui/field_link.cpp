@@ -3,12 +3,35 @@
 #include <QApplication>
 #include <QWidget>
 #include <utility>
-
+#include <vector>
 
 namespace ui {
+namespace {
 
-FieldLink::FieldLink(std::function<void()> show, std::function<void()> stateChanged)
-    : m_show(std::move(show)), m_stateChanged(std::move(stateChanged)) {}
+std::vector<const WriteGuard*>& writeGuards() {
+    static std::vector<const WriteGuard*> guards;
+    return guards;
+}
+
+}  // namespace
+
+WriteGuard::WriteGuard(const QWidget& window, Check check)
+    : m_window(&window), m_check(std::move(check)) {
+    writeGuards().push_back(this);
+}
+
+WriteGuard::~WriteGuard() { std::erase(writeGuards(), this); }
+
+void WriteGuard::check(const QWidget& control, const db::Dataset& dataset) {
+    for (const QWidget* w = &control; w; w = w->parentWidget()) {
+        for (const WriteGuard* guard : writeGuards())
+            if (guard->m_window == w) guard->m_check(dataset);
+    }
+}
+
+FieldLink::FieldLink(const QWidget& control, std::function<void()> show,
+                     std::function<void()> stateChanged)
+    : m_control(control), m_show(std::move(show)), m_stateChanged(std::move(stateChanged)) {}
 
 FieldLink::~FieldLink() {
     if (m_source) m_source->removeObserver(this);
@@ -53,6 +76,14 @@ bool FieldLink::canWrite() const {
     return m_source->autoEdit() && set.canModify();  // an empty list starts a row
 }
 
+void FieldLink::stateChanged(db::Dataset& dataset) {
+    // An edit ended, posted or dropped: what the control held typed and had
+    // not written ends with it, or a focus leaving later would write it into
+    // an edit of its own, a row nobody types.
+    if (!dataset.editing()) showNow();
+    if (m_stateChanged) m_stateChanged();
+}
+
 void FieldLink::datasetDestroyed(db::Dataset& dataset) {
     // The source stays bound (it may get another dataset); show nothing now.
     m_destroyed = &dataset;
@@ -66,10 +97,11 @@ void FieldLink::dataSourceDestroyed(db::DataSource&) {
     if (m_stateChanged) m_stateChanged();
 }
 
-db::Field* FieldLink::beginWrite() {
-    db::Field* f = field();
+db::Field* FieldLink::beginWrite(db::Field* f) {
     if (!f || f->readOnly()) return nullptr;
-    return editForWriting(*m_source, *m_source->dataset()) ? f : nullptr;
+    db::Dataset& set = f->dataset();
+    WriteGuard::check(m_control, set);
+    return editForWriting(*m_source, set) ? f : nullptr;
 }
 
 bool editForWriting(db::DataSource& source, db::Dataset& set) {

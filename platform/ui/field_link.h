@@ -1,12 +1,17 @@
 #pragma once
 // The tie between one control and one field of a data source's dataset.
 // The link observes the data source and asks its control to show the field
-// again whenever the dataset opens, closes, moves to another row or the
-// field gets a new value (a post, a cancel, the program writing it); the
-// control writes through the link. A change of state alone (edit begins)
-// leaves the control as it is, so the user's typing is not overwritten.
+// again whenever the dataset opens, closes, moves to another row, ends an
+// edit (a post, a cancel) or the field gets a new value (the program
+// writing it); the control writes through the link. An edit beginning leaves
+// the control as it is, so the user's typing is not overwritten; an edit
+// ending drops typing the control had not written yet.
 //
 // A data source destroyed before the link leaves the control unbound.
+//
+// Before a control writes, the write guards of the windows holding it have
+// their say (WriteGuard): a window that shares a dataset with another one
+// refuses there what its controls would write into a row the other types.
 
 #include <functional>
 #include <string>
@@ -17,11 +22,36 @@ class QWidget;
 
 namespace ui {
 
+// A window's say over what the bound controls inside it write. While the
+// guard lives, every bound control in `window` (however deep) runs `check`
+// with the dataset it is about to put into edit or write a field of; an
+// exception from `check` refuses the write: nothing is written, the control
+// shows its field again and the exception goes to the caller (for the user's
+// typing, to the default error box, so its text is what the user reads). One
+// guard covers all the controls of its window. It must not outlive the window.
+class WriteGuard {
+public:
+    using Check = std::function<void(const db::Dataset& dataset)>;
+    WriteGuard(const QWidget& window, Check check);
+    ~WriteGuard();
+    WriteGuard(const WriteGuard&) = delete;
+    WriteGuard& operator=(const WriteGuard&) = delete;
+
+    // Runs the checks of the guards of `control` and of the widgets holding it.
+    static void check(const QWidget& control, const db::Dataset& dataset);
+
+private:
+    const QWidget* m_window;
+    Check m_check;
+};
+
 class FieldLink final : private db::DatasetObserver {
 public:
+    // `control` is the bound control (its window's write guards apply);
     // `show` is called to show the field's value again; `stateChanged`
     // (optional) when the dataset's state changed.
-    explicit FieldLink(std::function<void()> show, std::function<void()> stateChanged = {});
+    FieldLink(const QWidget& control, std::function<void()> show,
+              std::function<void()> stateChanged = {});
     ~FieldLink() override;
     FieldLink(const FieldLink&) = delete;
     FieldLink& operator=(const FieldLink&) = delete;
@@ -45,9 +75,11 @@ public:
     // Readies the field for writing: puts the dataset into edit (when the
     // source allows it; on an empty list it starts a new row, as "+" does)
     // and returns the field, or nullptr when the field cannot be written now
-    // (closed, browse state with auto-edit off, read-only). Throws what
-    // Dataset::edit() and Dataset::insert() throw.
-    db::Field* beginWrite();
+    // (closed, browse state with auto-edit off, read-only). Throws what a
+    // write guard of the control, Dataset::edit() and Dataset::insert() throw.
+    db::Field* beginWrite() { return beginWrite(field()); }
+    // The same for another field of the bound dataset (a lookup's key field).
+    db::Field* beginWrite(db::Field* field);
 
     // Whether the change of `field` concerns this control: its own field, or
     // any field when `watchAll` (a lookup shown through other fields).
@@ -61,12 +93,11 @@ private:
     void datasetClosed(db::Dataset&) override { showNow(); }
     void recordMoved(db::Dataset&) override { showNow(); }
     void fieldChanged(db::Dataset&, db::Field& field) override;
-    void stateChanged(db::Dataset&) override {
-        if (m_stateChanged) m_stateChanged();
-    }
+    void stateChanged(db::Dataset& dataset) override;
     void datasetDestroyed(db::Dataset&) override;
     void dataSourceDestroyed(db::DataSource&) override;
 
+    const QWidget& m_control;
     std::function<void()> m_show;
     std::function<void()> m_stateChanged;
     db::DataSource* m_source = nullptr;

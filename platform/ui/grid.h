@@ -14,6 +14,9 @@
 // it. Groups follow the column's order; rows inside a group keep the grid's
 // sorting and filter. A group row is no dataset row: choosing it moves nothing.
 //
+// A row being inserted and not stored yet is drawn in grey italics, apart
+// from the stored rows, in every grid over the dataset.
+//
 // The grid's current row is the dataset's current row: choosing a row moves
 // the dataset (a pending edit is posted first, as any move does) and a move
 // of the dataset selects its row. The grid reads every row of the dataset

@@ -1,5 +1,10 @@
 #include "platform/ui/grid_model.h"
 
+#include <QApplication>
+#include <QBrush>
+#include <QFont>
+#include <QPalette>
+
 #include "platform/ui/display_format.h"
 #include "platform/ui/field_link.h"
 #include "platform/ui/grid.h"
@@ -94,6 +99,17 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
             if (image < 0 || image >= m_grid.images().size()) return {};
             return m_grid.images().at(image);
         }
+        // A new row not stored yet is drawn apart from the stored ones: another
+        // window over the same list shows it too, and it is nothing to choose.
+        case Qt::FontRole: {
+            if (!isNewRow(index.row())) return {};
+            QFont font = QApplication::font();
+            font.setItalic(true);
+            return font;
+        }
+        case Qt::ForegroundRole:
+            if (!isNewRow(index.row())) return {};
+            return QBrush(QApplication::palette().color(QPalette::Disabled, QPalette::Text));
         case Qt::TextAlignmentRole:
             if (isNumber(v) || (v.isNull() && col.nullAsZero()))
                 return QVariant::fromValue<int>(Qt::AlignRight | Qt::AlignVCenter);
@@ -142,6 +158,11 @@ QVariant DatasetModel::displayText(const DbGridColumn& col, const db::Value& v) 
     if (isNumber(v) && !col.displayFormat().empty())
         return toQString(formatFloat(v.toDouble(), col.displayFormat()));
     return toQString(v.toString());
+}
+
+bool DatasetModel::isNewRow(int row) const {
+    const db::Dataset* set = dataset();
+    return set && set->state() == db::DatasetState::Insert && set->currentIndex() == row;
 }
 
 bool DatasetModel::writable(int column) const {

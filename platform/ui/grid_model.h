@@ -45,6 +45,8 @@ public:
 private:
     QVariant displayText(const DbGridColumn& col, const db::Value& v) const;
     bool writable(int column) const;
+    // The dataset's row being inserted (shown, not stored yet).
+    bool isNewRow(int row) const;
     void readAll();
     void resetIfRowsDiffer();
 

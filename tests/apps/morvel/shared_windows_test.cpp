@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFont>
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
@@ -89,6 +90,37 @@ protected:
     void closeChild(ui::ChildWindow& window) {
         window.closeWindow();
         QApplication::processEvents();
+    }
+    // The stock dataset's state and current row, as text.
+    static std::string stockRow() {
+        const db::Dataset& stock = dmMain->qryBSOOrder;
+        std::string row = std::to_string(static_cast<int>(stock.state()));
+        for (const char* field : {"IDBSO", "SERIA", "NUMBER", "BSODATAIN", "BSODATAOUT", "IDPERSON"})
+            row += "|" + stock.fieldByName(field).asString();
+        return row;
+    }
+    struct Write {
+        const char* what;
+        std::function<void()> act;
+        size_t boxes = 1;  // typed key by key: once at each key (typeInto presses Delete first)
+    };
+    // Each write, done as a user does it in a window over a row another window
+    // types, is refused in `refusal` and the row stays as that window typed it.
+    void expectEachRefused(const std::vector<Write>& writes, const std::string& refusal) {
+        const std::string typed = stockRow();
+        for (const Write& write : writes) {
+            SCOPED_TRACE(write.what);
+            services.messages.clear();
+            write.act();
+            EXPECT_EQ(services.messages.size(), write.boxes);
+            for (const auto& message : services.messages) EXPECT_EQ(message.text, refusal);
+            EXPECT_EQ(stockRow(), typed);
+        }
+    }
+    // Whether a shown row of a grid is drawn as one not stored yet.
+    static bool drawnAsNew(const ui::DbGrid& grid, int row) {
+        const QAbstractItemModel& shown = *grid.view()->model();
+        return shown.index(row, grid.columnIndex("NUMBER")).data(Qt::FontRole).value<QFont>().italic();
     }
 };
 
@@ -351,9 +383,10 @@ TEST_F(SharedWindowsTest, AnIssueTypedIsLeftAsTypedByTheReceiptWindow) {
     const std::vector<std::pair<const char*, std::function<void()>>> refused{
         {"the receipt's «Отмена»", [&] { click(receipt->btnCancel); }},
         {"the receipt's navigator", [&] { ASSERT_TRUE(receipt->DBNavigator->click(Nav::Cancel)); }},
+        {"the receipt's date", [&] { setDate(receipt->edtDataIn, QDate(2010, 1, 9)); }},
         {"the receipt's OK",
          [&] {
-             setDate(receipt->edtDataIn, QDate(2010, 1, 9));
+             receipt->btnOK->setEnabled(true);  // as a date typed here before the issue left it
              click(receipt->btnOK);
          }},
     };
@@ -378,6 +411,154 @@ TEST_F(SharedWindowsTest, AnIssueTypedIsLeftAsTypedByTheReceiptWindow) {
     ASSERT_TRUE(services.messages.empty()) << services.messages.front().text;
     EXPECT_EQ(query("select IDPERSON, BSODATAOUT from BSOORDER where NUMBER = '5551234561'"),
               (Rows{{"100", "10.01.2010"}}));
+}
+
+// The issue window shows the stock the receipt types into: its fields over the
+// receipt's new row refuse what the user types or chooses there, naming the
+// receipt, and show the row as the receipt typed it; its list shows that row
+// apart from the blanks in stock. The receipt's OK then stores what it typed.
+TEST_F(SharedWindowsTest, TheIssueWindowsFieldsLeaveATypedReceiptAsTyped) {
+    stockBlanks({"5551234561"}, 0);
+    ASSERT_TRUE(startOffice());
+    auto* receipt = openByMenu<TfrmBSOOrder>("N19");
+    ASSERT_NE(receipt, nullptr);
+    typeReceipt(*receipt, "8880000001", 3);
+    auto* issue = openByMenu<TfrmBSOOrderMove>("mnuToKassir");
+    ASSERT_NE(issue, nullptr);
+    ASSERT_TRUE(services.messages.empty()) << services.messages.front().text;
+
+    const std::vector<std::string> numbers = columnTexts(*issue->dxDBGrid1, "NUMBER");
+    ASSERT_GE(numbers.size(), 2u);
+    for (size_t row = 0; row < numbers.size(); ++row)
+        EXPECT_EQ(drawnAsNew(*issue->dxDBGrid1, static_cast<int>(row)), numbers[row] == "8880000001")
+            << numbers[row];
+
+    expectEachRefused(
+        {{"«Номер»", [&] { typeInto(issue->edtNumber, "8880000500", issue->edtDataIn); }, 11},
+         {"«Дата прихода»", [&] { setDate(issue->edtDataIn, QDate(2010, 1, 3)); }},
+         {"the cashier", [&] { choose(issue->edtPerson, "Иванов И.И."); }},
+         {"the issue date", [&] { setDate(issue->edtDataOut, QDate(2010, 1, 10)); }}},
+        kReceiptTyped);
+    EXPECT_EQ(issue->edtNumber->text(), "8880000001");
+    EXPECT_EQ(issue->edtDataIn->date(), QDate(2010, 1, 2));
+    EXPECT_EQ(issue->edtPerson->currentText(), "");
+    EXPECT_TRUE(issue->edtDataOut->isBlank());
+
+    services.messages.clear();
+    closeChild(*issue);
+    activate(*receipt);
+    expectReceiptShows(*receipt, "8880000001", 3);
+    okStoresTheTypedThree(*receipt);
+}
+
+// The other way round: the receipt window opened beside an issue being typed
+// refuses what is typed into its fields, naming the issue, and "Передать"
+// then hands over the run chosen. The series, stored with a space after it
+// as a peer's file may give it, is named as the receipt would name it.
+TEST_F(SharedWindowsTest, TheReceiptWindowsFieldsLeaveAnIssueTypedAsTyped) {
+    stockBlanks({"7770000000", "7770000001", "7770000002"}, 0);
+    exec("update BSOORDER set SERIA = 'AB ' where NUMBER starting with '777'");
+    ASSERT_TRUE(startOffice());
+    auto* issue = openByMenu<TfrmBSOOrderMove>("mnuToKassir");
+    ASSERT_NE(issue, nullptr);
+    clickBlank(*issue->dxDBGrid1, "7770000000");
+    choose(issue->edtPerson, "Иванов И.И.");
+    setDate(issue->edtDataOut, QDate(2010, 1, 10));
+    issue->dxSpinEdit1->setValue(3);
+    auto* receipt = openByMenu<TfrmBSOOrder>("N19");
+    ASSERT_NE(receipt, nullptr);
+    ASSERT_TRUE(services.messages.empty()) << services.messages.front().text;
+
+    expectEachRefused(
+        {{"«Номер»", [&] { typeInto(receipt->edNumber, "7770000100", receipt->edSeria); }, 11},
+         {"«Серия»", [&] { typeInto(receipt->edSeria, "CD", receipt->edNumber); }, 3},
+         {"the blank type", [&] { choose(receipt->ledBSO, "SU"); }},
+         {"the receipt date", [&] { setDate(receipt->edtDataIn, QDate(2010, 1, 3)); }}},
+        "В окне «Передача  БСО со склада касиру» вводится передача БСО SU серии AB № 7770000000 "
+        "кассиру Иванов И.И.\nВыполните ее кнопкой «Передать» или отмените кнопкой «Отмена», "
+        "затем повторите.");
+    EXPECT_EQ(receipt->edNumber->text(), "7770000000");
+
+    activate(*issue);
+    services.messages.clear();
+    click(issue->btnRemove);
+    ASSERT_TRUE(services.messages.empty()) << services.messages.front().text;
+    EXPECT_EQ(query("select NUMBER, IDPERSON, BSODATAOUT from BSOORDER where NUMBER starting with '777' "
+                    "order by NUMBER"),
+              (Rows{{"7770000000", "100", "10.01.2010"},
+                    {"7770000001", "100", "10.01.2010"},
+                    {"7770000002", "100", "10.01.2010"}}));
+}
+
+// "+" or the navigator's edit pressed in the receipt and nothing typed holds
+// no row: the issue window beside it chooses a blank, types on it and hands
+// it over with no box.
+TEST_F(SharedWindowsTest, AnEditBegunAndLeftUnchangedRefusesNoOtherWindow) {
+    stockBlanks({"5551234561", "5551234562"}, 0);
+    ASSERT_TRUE(startOffice());
+    auto* receipt = openByMenu<TfrmBSOOrder>("N19");
+    ASSERT_NE(receipt, nullptr);
+    auto* issue = openByMenu<TfrmBSOOrderMove>("mnuToKassir");
+    ASSERT_NE(issue, nullptr);
+    const Rows blanks = query("select count(*) from BSOORDER");
+    const std::vector<std::pair<Nav, std::string>> cases{{Nav::Insert, "5551234561"},
+                                                          {Nav::Edit, "5551234562"}};
+    for (const auto& [button, number] : cases) {
+        SCOPED_TRACE(number);
+        activate(*receipt);
+        ASSERT_TRUE(receipt->DBNavigator->click(button));
+        ASSERT_TRUE(dmMain->qryBSOOrder.editing());
+        activate(*issue);
+        services.messages.clear();
+        clickBlank(*issue->dxDBGrid1, number);
+        choose(issue->edtPerson, "Иванов И.И.");
+        setDate(issue->edtDataOut, QDate(2010, 1, 10));
+        click(issue->btnRemove);
+        ASSERT_TRUE(services.messages.empty()) << services.messages.front().text;
+        EXPECT_EQ(query("select IDPERSON from BSOORDER where NUMBER = '" + number + "'"), (Rows{{"100"}}));
+    }
+    EXPECT_EQ(query("select count(*) from BSOORDER"), blanks) << "no row of the receipt stored";
+}
+
+// A stock window closed while it types, the other stock window open: what
+// it typed goes with it. The other window then moves, types and stores its
+// own work with no box, and nothing of the closed window's row is stored.
+TEST_F(SharedWindowsTest, ATypingWindowClosedLeavesNoTypedRowInTheStock) {
+    stockBlanks({"5551234561"}, 0);
+    ASSERT_TRUE(startOffice());
+    auto* receipt = openByMenu<TfrmBSOOrder>("N19");
+    ASSERT_NE(receipt, nullptr);
+    auto* issue = openByMenu<TfrmBSOOrderMove>("mnuToKassir");
+    ASSERT_NE(issue, nullptr);
+    const char* const holder = "select IDPERSON, BSODATAOUT from BSOORDER where NUMBER = '5551234561'";
+
+    // The issue typed and closed: the receipt's "+" would have stored the cashier on the blank.
+    clickBlank(*issue->dxDBGrid1, "5551234561");
+    choose(issue->edtPerson, "Иванов И.И.");
+    setDate(issue->edtDataOut, QDate(2010, 1, 10));
+    closeChild(*issue);
+    EXPECT_FALSE(dmMain->qryBSOOrder.editing());
+    activate(*receipt);
+    typeReceipt(*receipt, "8880000001", 3);
+    ASSERT_TRUE(services.messages.empty()) << services.messages.front().text;
+    EXPECT_EQ(work(holder), (Rows{{"<null>", "<null>"}}));
+
+    // The receipt typed and closed: the issue's click on a blank would have stored the run's row.
+    // What the issue types then is its own: the receipt opened again leaves it alone.
+    issue = openByMenu<TfrmBSOOrderMove>("mnuToKassir");
+    ASSERT_NE(issue, nullptr);
+    closeChild(*receipt);
+    EXPECT_FALSE(dmMain->qryBSOOrder.editing());
+    activate(*issue);
+    clickBlank(*issue->dxDBGrid1, "5551234561");
+    choose(issue->edtPerson, "Иванов И.И.");
+    setDate(issue->edtDataOut, QDate(2010, 1, 10));
+    ASSERT_NE(openByMenu<TfrmBSOOrder>("N19"), nullptr);
+    activate(*issue);
+    click(issue->btnRemove);
+    ASSERT_TRUE(services.messages.empty()) << services.messages.front().text;
+    EXPECT_EQ(query(holder), (Rows{{"100", "10.01.2010"}}));
+    EXPECT_EQ(receivedInWork(), Rows{});
 }
 
 // A refused OK keeps the run typed, the count with it: corrected, it is stored.
