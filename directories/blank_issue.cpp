@@ -64,6 +64,7 @@ void TfrmBSOOrderMove::build() {
     for (int c = 0; c < dxDBGrid1->columnCount(); ++c) dxDBGrid1->column(c).setReadOnly(true);
     dxDBGrid1->setReadOnly(true);
     dxDBGrid1->setHeaderSorting(true);
+    dxDBGrid1->setNewRowApart(true);  // the receipt's run being typed is no blank in stock
     dxDBGrid1->bind(&dm.dsBSOOrder);
     dxDBGrid1->onClick = [this] { dxDBGrid1Click(); };
     layout->addWidget(dxDBGrid1, 1);

@@ -90,6 +90,7 @@ void TfrmBSOOrder::build() {
     dxDBGrid1->addColumn("IDSELL", "Продажа");
     dxDBGrid1->setReadOnly(true);
     dxDBGrid1->setHeaderSorting(true);
+    dxDBGrid1->setNewRowApart(true);
     dxDBGrid1->bind(&dm.dsBSOOrder);
     dxDBGrid1->onClick = [this] { dxDBGrid1Click(); };
     layout->addWidget(dxDBGrid1, 1);

@@ -14,8 +14,8 @@
 // it. Groups follow the column's order; rows inside a group keep the grid's
 // sorting and filter. A group row is no dataset row: choosing it moves nothing.
 //
-// A row being inserted and not stored yet is drawn in grey italics, apart
-// from the stored rows, in every grid over the dataset.
+// A grid over a list another window inserts into may draw the row being
+// inserted and not stored yet apart from the stored rows (grey italics).
 //
 // The grid's current row is the dataset's current row: choosing a row moves
 // the dataset (a pending edit is posted first, as any move does) and a move
@@ -122,6 +122,9 @@ public:
     bool isReadOnly() const { return m_readOnly; }
     void setImages(QList<QIcon> images);
     const QList<QIcon>& images() const { return m_images; }
+    // Draws the dataset's row being inserted (not stored yet) in grey italics.
+    void setNewRowApart(bool apart) { m_newRowApart = apart; }
+    bool newRowApart() const { return m_newRowApart; }
 
     void setHeaderSorting(bool on);
     // Sorts by a column's values (also without header sorting).
@@ -237,6 +240,7 @@ private:
     GridStrip* m_footer;
     bool m_readOnly = false;
     bool m_filterActive = false;
+    bool m_newRowApart = false;
     bool m_groupSpans = false;  // the view holds the group rows' spans
     bool m_fittedRows = false;  // the columns were fitted to rows already
     int m_syncing = 0;

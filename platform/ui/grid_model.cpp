@@ -99,8 +99,8 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
             if (image < 0 || image >= m_grid.images().size()) return {};
             return m_grid.images().at(image);
         }
-        // A new row not stored yet is drawn apart from the stored ones: another
-        // window over the same list shows it too, and it is nothing to choose.
+        // A new row not stored yet, where the grid asks, is drawn apart from
+        // the stored ones: another window over the same list shows it too.
         case Qt::FontRole: {
             if (!isNewRow(index.row())) return {};
             QFont font = QApplication::font();
@@ -162,7 +162,8 @@ QVariant DatasetModel::displayText(const DbGridColumn& col, const db::Value& v) 
 
 bool DatasetModel::isNewRow(int row) const {
     const db::Dataset* set = dataset();
-    return set && set->state() == db::DatasetState::Insert && set->currentIndex() == row;
+    return m_grid.newRowApart() && set && set->state() == db::DatasetState::Insert &&
+           set->currentIndex() == row;
 }
 
 bool DatasetModel::writable(int column) const {
