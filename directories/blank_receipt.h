@@ -50,11 +50,10 @@ public:
     // another window, a missing type, number or date, a number that is no
     // blank number (mvschema::isBlankNumber), a run whose last number needs
     // more digits than a blank number holds, a count of 0 without an edited
-    // row, an edited row given
-    // the number of another blank of its type and series, and a run that
-    // overlaps blanks of that type and series already in stock; otherwise
-    // writes one warehouse blank per number, commits and ends the program
-    // through the main window's exit.
+    // row, an edited row given the number of another blank of its type and
+    // series, and a run that overlaps blanks of that type and series already
+    // in stock; otherwise writes one warehouse blank per number, commits and
+    // ends the program through the main window's exit.
     // A failure is logged ("- сбой операции ввода БСО "), shown, and undoes
     // the run. Always shows the grid again; a refusal or failure keeps what
     // was typed (the count, a new row's values). Never throws.
