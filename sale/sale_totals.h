@@ -33,12 +33,25 @@ struct SaleColumnValue {
 // NULL part counts nothing; a column no coupon fills (or a sale without
 // coupons) is 0. TAXNDS, whole roubles in SELL, is their sum half up.
 // `saleFee`, the sale's own service fee, stays its AGS where a coupon's
-// total holds it: the fee is on the sale row alone. Throws db::Error.
+// total holds it: the fee is on the sale row alone. So it does, added to
+// ITOGO, VSEGO and VSEGOSPASS, with `feeBeside`: the sale's totals held it
+// beside its coupons' before the save (feeBesideCoupons). Throws db::Error.
 std::vector<SaleColumnValue> saleTotalsFromCoupons(db::Transaction& transaction, const db::Value& saleId,
-                                                   std::optional<double> saleFee = std::nullopt);
+                                                   std::optional<double> saleFee = std::nullopt,
+                                                   bool feeBeside = false);
 // The same read with the statement prepared once, in the cache's transaction.
 std::vector<SaleColumnValue> saleTotalsFromCoupons(StatementCache& statements, const db::Value& saleId,
-                                                   std::optional<double> saleFee = std::nullopt);
+                                                   std::optional<double> saleFee = std::nullopt,
+                                                   bool feeBeside = false);
+
+// Whether the sale's totals hold its own fee beside its coupons' totals
+// (schema/money_sums.h, saleTotalsHoldFeeBeside): the current row of `sale`
+// as it shows, its coupons as the cache's transaction sees them. Asked
+// before a save writes a coupon, so that a coupon fee the save clears
+// leaves no fee behind. Throws db::Error.
+bool feeBesideCoupons(const db::Dataset& sale, StatementCache& statements);
+// The same for stored sale `saleId`, its row as stored.
+bool feeBesideCoupons(db::Transaction& transaction, const db::Value& saleId);
 
 // The service fee (AGS) of stored sale `saleId`; nothing when NULL or no
 // such sale. Throws db::Error.
@@ -46,14 +59,14 @@ std::optional<double> storedSaleFee(db::Transaction& transaction, const db::Valu
 
 // Gives the current row of `sale` (a dataset over SELL, put in edit when it
 // is browsing) the totals of its coupons, read in the dataset's own
-// transaction, its own fee as the row shows it; the caller posts. Throws
-// db::Error.
-void setSaleTotals(db::Dataset& sale);
+// transaction, its own fee as the row shows it and, with `feeBeside`, kept
+// beside its coupons' totals; the caller posts. Throws db::Error.
+void setSaleTotals(db::Dataset& sale, bool feeBeside = false);
 // The same read through `statements`, whose transaction must be the dataset's.
-void setSaleTotals(db::Dataset& sale, StatementCache& statements);
+void setSaleTotals(db::Dataset& sale, StatementCache& statements, bool feeBeside = false);
 
-// Writes the totals of its coupons into the stored row of sale `saleId`.
-// Throws db::Error.
-void storeSaleTotals(db::Transaction& transaction, const db::Value& saleId);
+// Writes the totals of its coupons into the stored row of sale `saleId`,
+// with `feeBeside` as saleTotalsFromCoupons. Throws db::Error.
+void storeSaleTotals(db::Transaction& transaction, const db::Value& saleId, bool feeBeside = false);
 
 }  // namespace sale

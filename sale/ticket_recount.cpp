@@ -39,6 +39,7 @@ void recountStoredTicket(db::Transaction& transaction, const db::Dataset& coupon
     const CouponTotals t =
         recountCoupon(couponMoneyOf(coupon), shown.isNull() ? std::nullopt : std::optional(shown.asFloat()),
                       feeHeldByCoupon(coupon, storedSaleFee(transaction, saleId)));
+    const bool feeBeside = feeBesideCoupons(transaction, saleId);
     db::Savepoint step(transaction);
     db::Statement update(transaction,
                          "update CUPON set ITOGO = :ITOGO, ITOGP = :ITOGP, VSEGO = :VSEGO, "
@@ -50,7 +51,7 @@ void recountStoredTicket(db::Transaction& transaction, const db::Dataset& coupon
     update.setParam("COMMISION", t.commission);
     update.setParam("CUPONID", coupon.fieldByName("CUPONID").value());
     update.execute();
-    storeSaleTotals(transaction, saleId);
+    storeSaleTotals(transaction, saleId, feeBeside);
     step.release();
 }
 

@@ -219,6 +219,25 @@ void recountCouponTotals(NamedRow& coupon, std::optional<double> heldSaleFee) {
     }
 }
 
+bool saleTotalsHoldFeeBeside(const NamedRow& sale, const std::vector<NamedRow>& coupons) {
+    const std::optional<double> fee = saleFeeOf(sale);
+    if (!fee) return false;
+    for (const NamedRow& coupon : coupons)
+        if (totalHoldsSaleFee(coupon, fee)) return false;
+    bool anyTotal = false;
+    for (const SaleSum& sum : kSaleSums) {
+        if (!sum.mayHoldSaleFee) continue;
+        const std::optional<double> givenTotal = amountIn(sale, sum.column);
+        if (!givenTotal) continue;
+        PartsSum parts;
+        for (const NamedRow& coupon : coupons)
+            parts.add(amountIn(coupon, sum.couponColumn), amountOr0(coupon, sum.couponColumn));
+        if (isTheSum(*givenTotal, parts, false) || !derivedTotal(*givenTotal, parts, fee)) return false;
+        anyTotal = true;
+    }
+    return anyTotal;
+}
+
 void saleInKopecks(NamedRow& sale, const std::vector<NamedRow>& coupons, const StoredBefore& storedBefore) {
     const std::optional<double> fee = saleFeeOf(sale);
     std::vector<NamedRow> rounded = coupons;
@@ -242,18 +261,22 @@ void saleInKopecks(NamedRow& sale, const std::vector<NamedRow>& coupons, const S
 }
 
 std::vector<std::pair<std::string_view, db::Value>> saleSumsOf(const std::vector<NamedRow>& coupons,
-                                                               std::optional<double> saleFee) {
+                                                               std::optional<double> saleFee,
+                                                               bool feeBesideCoupons) {
     // A fee the sale holds on its row alone, held in a coupon's total.
     const bool feeHeld = std::any_of(coupons.begin(), coupons.end(), [&saleFee](const NamedRow& coupon) {
         return totalHoldsSaleFee(coupon, saleFee);
     });
+    // Else held beside its coupons' totals in the sale's own.
+    const bool feeBeside = saleFee && feeBesideCoupons && !feeHeld;
     std::vector<std::pair<std::string_view, db::Value>> sums;
     for (const SaleSum& sum : kSaleSums) {
         PartsSum parts;
         for (const NamedRow& coupon : coupons)
             for (std::string_view column : {sum.couponColumn, sum.paymentOrderColumn})
                 if (!column.empty()) parts.add(amountIn(coupon, column), amountOr0(coupon, column));
-        if (feeHeld && sum.column == kSaleFeeColumn) parts.add(saleFee, *saleFee);
+        if ((feeHeld || feeBeside) && sum.column == kSaleFeeColumn) parts.add(saleFee, *saleFee);
+        if (feeBeside && sum.mayHoldSaleFee) parts.add(saleFee, *saleFee);
         db::Value value;
         if (sum.wholeRoubles)
             value = db::Value(static_cast<long long>(

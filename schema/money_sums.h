@@ -23,7 +23,8 @@
 // coupon's ITOGO): such a total, their sum with the fee to less than a
 // kopeck, is derived from the rounded parts and the rounded fee. So is a
 // sale's total (ITOGO, VSEGO, VSEGOSPASS) that holds its own fee beside its
-// coupons' totals, which do not. An amount known only as stored here before
+// coupons' totals, which do not; and a sale re-totalled from its coupons
+// keeps such a fee beside them. An amount known only as stored here before
 // (rounded once already) may be half a kopeck off what it was given as, and
 // such amounts widen "less than a kopeck" by as many half kopecks. A total
 // that was an amount of its own (a net less a commission since changed), a
@@ -125,6 +126,13 @@ struct StoredBefore {
     std::vector<bool> coupons;  // in the order of the coupons; a missing one was given
 };
 
+// Whether `sale`'s totals that may hold its own fee (ITOGO, VSEGO and
+// VSEGOSPASS, see kSaleSums) hold it beside `coupons`' totals, which do
+// not: each such total the sale gives is not its coupons' sum but their sum
+// with the fee, to less than a kopeck. Never without a fee, nor where a
+// coupon's total holds the fee (totalHoldsSaleFee).
+bool saleTotalsHoldFeeBeside(const NamedRow& sale, const std::vector<NamedRow>& coupons);
+
 // The money columns of a SELL row in whole kopecks beside its coupons as
 // given (before couponInKopecks, with the sale's fee): each column of
 // kSaleSums the sum of its rounded coupons as the rule above says, with the
@@ -138,8 +146,11 @@ void saleInKopecks(NamedRow& sale, const std::vector<NamedRow>& coupons, const S
 // TAXNDS their sum in whole roubles half up. A sale without coupons gets 0
 // in each. `saleFee`, the sale's own fee (saleFeeOf), stays its AGS where a
 // coupon's total holds it (totalHoldsSaleFee): the fee is on the sale row
-// alone.
+// alone. So it does with `feeBesideCoupons`, where the sale's totals held it
+// beside its coupons' as the sale stood before (saleTotalsHoldFeeBeside):
+// then its ITOGO, VSEGO and VSEGOSPASS are its coupons' sums and the fee.
 std::vector<std::pair<std::string_view, db::Value>> saleSumsOf(
-    const std::vector<NamedRow>& coupons, std::optional<double> saleFee = std::nullopt);
+    const std::vector<NamedRow>& coupons, std::optional<double> saleFee = std::nullopt,
+    bool feeBesideCoupons = false);
 
 }  // namespace mvschema

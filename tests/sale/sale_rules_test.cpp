@@ -217,6 +217,13 @@ protected:
              "1, '5550000022', '05.01.2010', 1, 3, 1, 1, 1234.57, 100.01, 50.01, 12.35, 1384.59, 1372.24)");
         exec("insert into CUPON (CUPONID, SELLID, CUPONNUMBER, AIRID, PERSENT, PRICE, CKS, COMMISION, "
              "ITOGO, VSEGO) values (811, 81, 1, 1, 1, 1234.57, 100.01, 12.35, 1384.59, 1372.24)");
+        // The same ticket as a peer's exchange files leave it: the fee on
+        // the sale row alone, its totals holding it beside its coupon's.
+        exec("insert into SELL (IDSELL, IDPERSON, IDBSO, IDOPERATIONTYPE, BSONUMBER, SELLDATE, IDTARIFF, "
+             "IDCARRYTYPE, IDPAYTYPE, PAYCODE, PRICE, CKS, AGS, COMMISION, ITOGO, VSEGO) values (82, 101, 1, "
+             "1, '5550000023', '05.01.2010', 1, 3, 1, 1, 1234.57, 100.01, 50.01, 12.35, 1384.59, 1372.24)");
+        exec("insert into CUPON (CUPONID, SELLID, CUPONNUMBER, AIRID, PERSENT, PRICE, CKS, COMMISION, "
+             "ITOGO, VSEGO) values (821, 82, 1, 1, 1, 1234.57, 100.01, 12.35, 1334.58, 1322.23)");
     }
 
     Rows coupons(const std::string& id) {
@@ -264,22 +271,34 @@ TEST_F(RefundTest, TakesTheSoldTicketWithItsAmountsNegatedAndItsRouteInOrder) {
 }
 
 // The refund of a ticket whose fee sits on the sale row alone: its coupon
-// keeps the fee in its total when an amount is changed, and the refund
-// stores the fee as the sale does, negated.
+// keeps the fee in its total when an amount is changed where it held it,
+// and the refund stores the fee as the sale does, negated, with totals
+// that hold it as the sale's did.
 TEST_F(RefundTest, ARefundOfATicketWhoseFeeIsOnTheSaleRowKeepsTheFee) {
+    const struct {
+        const char* blank;
+        const char* couponItogo;  // after the tax -10
+        const char* couponVsego;  // less the commission -12.35
+    } cases[] = {
+        {"5550000022", "-1394,59", "-1382,24"},  // the coupon's total holds the fee: -1234.57 - 10 - 100.01 - 50.01
+        {"5550000023", "-1344,58", "-1332,23"},  // the sale's totals hold it beside the coupon's
+    };
     TfrmSell& w = *window;
-    newSale("Возврат");
-    enterBlank("5550000022");
-    const std::string id = saleId();
-    toPage(w.TabSheet2);
-    typeInto(w.cedTakcaRU, "-10");
-    const db::Query& coupon = dmMain->qryCupon;
-    EXPECT_EQ(coupon.fieldByName("ITOGO").asString(), "-1394,59");  // -1234.57 - 10 - 100.01 - 50.01
-    EXPECT_EQ(coupon.fieldByName("VSEGO").asString(), "-1382,24");  // less the commission -12.35
-    click(w.btnOK);
-    EXPECT_TRUE(services.messages.empty());
-    EXPECT_EQ(work("select AGS, ITOGO, VSEGO from SELL where IDSELL = " + id),
-              (Rows{{"-50,01", "-1394,59", "-1382,24"}}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.blank);
+        newSale("Возврат");
+        enterBlank(c.blank);
+        const std::string id = saleId();
+        toPage(w.TabSheet2);
+        typeInto(w.cedTakcaRU, "-10");
+        const db::Query& coupon = dmMain->qryCupon;
+        EXPECT_EQ(coupon.fieldByName("ITOGO").asString(), c.couponItogo);
+        EXPECT_EQ(coupon.fieldByName("VSEGO").asString(), c.couponVsego);
+        click(w.btnOK);
+        EXPECT_TRUE(services.messages.empty());
+        EXPECT_EQ(work("select AGS, ITOGO, VSEGO from SELL where IDSELL = " + id),
+                  (Rows{{"-50,01", "-1394,59", "-1382,24"}}));
+    }
 }
 
 TEST_F(RefundTest, ARefundDroppedBeforeItWasSavedLeavesNothing) {
@@ -654,6 +673,70 @@ TEST_F(StoredSalesTest, EditingAClosedSaleIsRefusedForEveryone) {
     ASSERT_TRUE(window->DBNavigator->click(Nav::Edit));
     EXPECT_EQ(shown(), Texts{"Данные закрыты от редактирования."});
     EXPECT_EQ(dmMain->qrySell.state(), db::DatasetState::Browse);
+}
+
+// A stored sale's service fee in each shape it comes in: in its coupon's
+// total, on the sale row beside its coupon's total (a peer's exchange
+// files), none, and a coupon's own fee the edit clears.
+struct FeeShape {
+    const char* name;
+    const char* saleFee;    // the sale's AGS
+    const char* saleTotal;  // its ITOGO and VSEGOSPASS, VSEGO less the commission 12.35
+    const char* couponFee;
+    const char* couponTotal;
+    bool clearCouponFee;
+    Rows stored;  // the sale's AGS, ITOGO, VSEGO, VSEGOSPASS after the tax 10 is typed
+};
+const FeeShape kFeeShapes[] = {
+    {"in the coupon's total", "50.01", "1384.59", "null", "1384.59", false,
+     {{"50,01", "1394,59", "1382,24", "1394,59"}}},
+    {"beside the coupon's total", "50.01", "1384.59", "null", "1334.58", false,
+     {{"50,01", "1394,59", "1382,24", "1394,59"}}},
+    {"none", "null", "1334.58", "null", "1334.58", false, {{"0", "1344,58", "1332,23", "1344,58"}}},
+    {"the coupon's, cleared", "50.01", "1384.59", "50.01", "1384.59", true,
+     {{"0", "1344,58", "1332,23", "1344,58"}}},
+};
+
+class SaleFeeShapesTest : public StoredSalesTest {
+protected:
+    static constexpr int kFirstSale = 94;
+    void seed() override {
+        StoredSalesTest::seed();
+        int id = kFirstSale;
+        for (const FeeShape& c : kFeeShapes) {
+            const std::string sale = std::to_string(id++);
+            const auto net = [](const char* total) { return std::to_string(std::stod(total) - 12.35); };
+            exec("insert into SELL (IDSELL, IDPERSON, IDBSO, IDOPERATIONTYPE, IDPAYTYPE, PAYCODE, IDPLACE, "
+                 "SELLDATE, PRICE, CKS, AGS, COMMISION, ITOGO, VSEGO, VSEGOSPASS) values (" + sale +
+                 ", 100, 1, 1, 1, 1, 2, "
+                 "'07.01.2010', 1234.57, 100.01, " + c.saleFee + ", 12.35, " + c.saleTotal + ", " +
+                 net(c.saleTotal) + ", " + c.saleTotal + ")");
+            exec("insert into CUPON (CUPONID, SELLID, CUPONNUMBER, AIRID, PERSENT, PRICE, CKS, AGS, "
+                 "COMMISION, ITOGO, VSEGO, VSEGOSPASS) values (" + sale + "1, " + sale + ", 1, 1, 1, 1234.57, "
+                 "100.01, " + c.couponFee + ", 12.35, " + c.couponTotal + ", " + net(c.couponTotal) + ", " +
+                 c.couponTotal + ")");
+        }
+    }
+};
+
+// An edit of a stored sale's coupon re-totals the sale from its coupons and
+// keeps its fee as it stood.
+TEST_F(SaleFeeShapesTest, AnEditedCouponsSaleKeepsItsFeeAsItStood) {
+    TfrmSell& w = *window;
+    int id = kFirstSale;
+    for (const FeeShape& c : kFeeShapes) {
+        SCOPED_TRACE(c.name);
+        const std::string sale = std::to_string(id++);
+        clickSale(sale);
+        ASSERT_TRUE(w.DBNavigator->click(Nav::Edit));
+        toPage(w.TabSheet2);
+        if (c.clearCouponFee) typeInto(w.dedAGS, "");
+        typeInto(w.cedTakcaRU, "10");
+        click(w.btnOK);
+        EXPECT_EQ(shown(), Texts{});
+        EXPECT_EQ(work("select AGS, ITOGO, VSEGO, VSEGOSPASS from SELL where IDSELL = " + sale), c.stored);
+        services.messages.clear();
+    }
 }
 
 TEST_F(SaleRulesTest, TheNavigatorsInsertStoresNoEmptySale) {

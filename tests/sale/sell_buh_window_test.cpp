@@ -157,6 +157,28 @@ TEST_F(SellBuhWindowTest, SaveKeepsTheSalesOwnFeeTheCouponsTotalHolds) {
     EXPECT_TRUE(services.messages.empty());
 }
 
+// A ticket whose fee sits on the sale row alone, its totals holding it
+// beside its coupon's (as a peer's exchange files leave it): the sale keeps
+// its fee and its totals the coupon's and the fee.
+TEST_F(SellBuhWindowTest, SaveKeepsTheSalesOwnFeeBesideItsCouponsTotals) {
+    seedOffice();
+    exec("delete from CUPON where CUPONID = 11");
+    exec("update CUPON set ITOGO = 1200, VSEGO = 1150, VSEGOSPASS = 1200, COMMISION = 50 "
+         "where CUPONID = 10");  // 1000 + 200, without the fee
+    exec("update SELL set AGS = 50, ITOGO = 1250, VSEGO = 1200, VSEGOSPASS = 1250 where IDSELL = 1");
+    ASSERT_TRUE(startCompanions());
+    TfrmSellBuh* view = openView();
+    ASSERT_NE(view, nullptr);
+    doubleClickRow(*view->dxDBGrid1, dayRow(*view, "05.01.2010", "Иванов И.И."));
+    clickRow(*view->dxDBGrid, ticketRow(*view, "0000005"));
+    click(view->BitBtn1);
+    EXPECT_EQ(work("select ITOGO, VSEGO, VSEGOSPASS from CUPON where CUPONID = 10"),
+              (Rows{{"1200", "1150", "1200"}}));
+    EXPECT_EQ(work("select AGS, ITOGO, VSEGO, VSEGOSPASS from SELL where IDSELL = 1"),
+              (Rows{{"50", "1250", "1200", "1250"}}));
+    EXPECT_TRUE(services.messages.empty());
+}
+
 TEST_F(SellBuhWindowTest, SaveRefusesATicketOfAClosedPeriod) {
     seedOffice();
     exec("update SELL set CLOSED = 1 where IDSELL = 1");
