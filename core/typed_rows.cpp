@@ -17,7 +17,8 @@ TypingWindow::TypingWindow(TypedRows& rows, db::Dataset& dataset, const QWidget&
       m_dataset(dataset),
       m_texts(std::move(texts)),
       m_controls(window, [this](const db::Dataset& written) {
-          if (&written == &m_dataset && anotherTypes()) throw RowBeingTyped(m_rows.message(written));
+          if (&written == &m_dataset && anotherTypes())
+              throw RowBeingTyped(m_rows.message(written));
       }) {
     m_rows.enter(*this);
 }

@@ -440,10 +440,12 @@ void RecordApplier::finish() {
     for (const std::int64_t saleKey : sales) {
         try {
             mvschema::StoredBefore storedBefore;
-            const std::optional<mvschema::NamedRow> given = givenSale(storedSale, saleKey, storedBefore);
+            const std::optional<mvschema::NamedRow> given =
+                givenSale(storedSale, saleKey, storedBefore);
             if (!given) continue;  // coupons of a sale not here
             mvschema::NamedRow sale = *given;
-            mvschema::saleInKopecks(sale, storedCoupons(coupons, saleKey, storedBefore), storedBefore);
+            mvschema::saleInKopecks(sale, storedCoupons(coupons, saleKey, storedBefore),
+                                    storedBefore);
             storeSaleSums(updates, saleKey, *given, sale);
         } catch (const std::exception& e) {
             throw RecordFailure("продажа " + std::to_string(saleKey) + ", суммы по купонам: " + e.what(),
@@ -457,7 +459,8 @@ void RecordApplier::finish() {
 
 // The sale's amounts as its record in this run gave them, else as stored
 // (told in `storedBefore`); nothing for a sale not here.
-std::optional<mvschema::NamedRow> RecordApplier::givenSale(db::Statement& select, std::int64_t saleKey,
+std::optional<mvschema::NamedRow> RecordApplier::givenSale(db::Statement& select,
+                                                           std::int64_t saleKey,
                                                            mvschema::StoredBefore& storedBefore) {
     const auto given = m_givenSales.find(saleKey);
     if (given != m_givenSales.end()) return given->second;
@@ -475,7 +478,8 @@ std::optional<mvschema::NamedRow> RecordApplier::givenSale(db::Statement& select
 
 // The coupons of a sale as stored, those this run wrote as their records
 // gave them; `storedBefore` tells which are known only as stored.
-std::vector<mvschema::NamedRow> RecordApplier::storedCoupons(db::Statement& select, std::int64_t saleKey,
+std::vector<mvschema::NamedRow> RecordApplier::storedCoupons(db::Statement& select,
+                                                             std::int64_t saleKey,
                                                              mvschema::StoredBefore& storedBefore) {
     select.setParam(0, db::Value(static_cast<long long>(saleKey)));
     select.execute();

@@ -57,15 +57,18 @@ std::optional<double> storedSaleFee(db::Transaction& transaction, const db::Valu
     return fee;
 }
 
-std::vector<SaleColumnValue> saleTotalsFromCoupons(StatementCache& statements, const db::Value& saleId,
+std::vector<SaleColumnValue> saleTotalsFromCoupons(StatementCache& statements,
+                                                   const db::Value& saleId,
                                                    std::optional<double> saleFee, bool feeBeside) {
     std::vector<SaleColumnValue> totals;
-    for (auto& [column, value] : mvschema::saleSumsOf(couponsOf(statements, saleId), saleFee, feeBeside))
+    for (auto& [column, value] :
+         mvschema::saleSumsOf(couponsOf(statements, saleId), saleFee, feeBeside))
         totals.push_back({std::string(column), value});
     return totals;
 }
 
-std::vector<SaleColumnValue> saleTotalsFromCoupons(db::Transaction& transaction, const db::Value& saleId,
+std::vector<SaleColumnValue> saleTotalsFromCoupons(db::Transaction& transaction,
+                                                   const db::Value& saleId,
                                                    std::optional<double> saleFee, bool feeBeside) {
     StatementCache once(transaction);
     return saleTotalsFromCoupons(once, saleId, saleFee, feeBeside);
@@ -73,19 +76,23 @@ std::vector<SaleColumnValue> saleTotalsFromCoupons(db::Transaction& transaction,
 
 bool feeBesideCoupons(const db::Dataset& sale, StatementCache& statements) {
     mvschema::NamedRow row;
-    for (const std::string& column : feeColumns()) row.emplace_back(column, sale.fieldByName(column).value());
-    return mvschema::saleTotalsHoldFeeBeside(row, couponsOf(statements, sale.fieldByName("IDSELL").value()));
+    for (const std::string& column : feeColumns())
+        row.emplace_back(column, sale.fieldByName(column).value());
+    return mvschema::saleTotalsHoldFeeBeside(
+        row, couponsOf(statements, sale.fieldByName("IDSELL").value()));
 }
 
 bool feeBesideCoupons(db::Transaction& transaction, const db::Value& saleId) {
     std::string columns;
-    for (const std::string& column : feeColumns()) columns += (columns.empty() ? "" : ", ") + column;
+    for (const std::string& column : feeColumns())
+        columns += (columns.empty() ? "" : ", ") + column;
     db::Statement select(transaction, "select " + columns + " from SELL where IDSELL = :IDSELL");
     select.setParam("IDSELL", saleId);
     select.execute();
     mvschema::NamedRow row;
     if (select.fetch())
-        for (size_t i = 0; i < select.columnCount(); ++i) row.emplace_back(select.column(i).name, select.value(i));
+        for (size_t i = 0; i < select.columnCount(); ++i)
+            row.emplace_back(select.column(i).name, select.value(i));
     select.closeCursor();
     StatementCache once(transaction);
     return mvschema::saleTotalsHoldFeeBeside(row, couponsOf(once, saleId));
@@ -95,9 +102,9 @@ void setSaleTotals(db::Dataset& sale, StatementCache& statements, bool feeBeside
     if (sale.transaction() != &statements.transaction())
         throw db::Error(db::Error::Category::Usage, "набор продаж в другой транзакции");
     const db::Value saleId = sale.fieldByName("IDSELL").value();
-    const std::vector<SaleColumnValue> totals =
-        saleTotalsFromCoupons(statements, saleId, feeOf(sale.fieldByName(std::string(mvschema::kSaleFeeColumn))),
-                              feeBeside);
+    const std::vector<SaleColumnValue> totals = saleTotalsFromCoupons(
+        statements, saleId, feeOf(sale.fieldByName(std::string(mvschema::kSaleFeeColumn))),
+        feeBeside);
     if (!sale.editing()) sale.edit();
     for (const SaleColumnValue& total : totals) sale.fieldByName(total.column).setValue(total.value);
 }

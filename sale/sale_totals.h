@@ -36,11 +36,13 @@ struct SaleColumnValue {
 // total holds it: the fee is on the sale row alone. So it does, added to
 // ITOGO, VSEGO and VSEGOSPASS, with `feeBeside`: the sale's totals held it
 // beside its coupons' before the save (feeBesideCoupons). Throws db::Error.
-std::vector<SaleColumnValue> saleTotalsFromCoupons(db::Transaction& transaction, const db::Value& saleId,
+std::vector<SaleColumnValue> saleTotalsFromCoupons(db::Transaction& transaction,
+                                                   const db::Value& saleId,
                                                    std::optional<double> saleFee = std::nullopt,
                                                    bool feeBeside = false);
 // The same read with the statement prepared once, in the cache's transaction.
-std::vector<SaleColumnValue> saleTotalsFromCoupons(StatementCache& statements, const db::Value& saleId,
+std::vector<SaleColumnValue> saleTotalsFromCoupons(StatementCache& statements,
+                                                   const db::Value& saleId,
                                                    std::optional<double> saleFee = std::nullopt,
                                                    bool feeBeside = false);
 

@@ -36,9 +36,9 @@ std::optional<double> feeHeldByCoupon(const db::Dataset& coupon, std::optional<d
 void recountStoredTicket(db::Transaction& transaction, const db::Dataset& coupon) {
     const db::Field& shown = coupon.fieldByName("COMMISION");
     const db::Value saleId = coupon.fieldByName("SELLID").value();
-    const CouponTotals t =
-        recountCoupon(couponMoneyOf(coupon), shown.isNull() ? std::nullopt : std::optional(shown.asFloat()),
-                      feeHeldByCoupon(coupon, storedSaleFee(transaction, saleId)));
+    const CouponTotals t = recountCoupon(
+        couponMoneyOf(coupon), shown.isNull() ? std::nullopt : std::optional(shown.asFloat()),
+        feeHeldByCoupon(coupon, storedSaleFee(transaction, saleId)));
     const bool feeBeside = feeBesideCoupons(transaction, saleId);
     db::Savepoint step(transaction);
     db::Statement update(transaction,

@@ -95,7 +95,8 @@ struct PartsSum {
 
     // `storedBefore`: the part is known only as stored here before, rounded
     // to the kopeck, so it may be half a kopeck off what it was given as.
-    void add(std::optional<double> givenPart, double writtenPart, int sign = 1, bool storedBefore = false) {
+    void add(std::optional<double> givenPart, double writtenPart, int sign = 1,
+             bool storedBefore = false) {
         if (!givenPart) return;
         anyGiven = true;
         roundedBefore += storedBefore ? 1 : 0;
@@ -175,7 +176,9 @@ Kopecks totalOfParts(double total, std::initializer_list<double> parts, double f
     return derived ? *derived : kopecksOf(total);
 }
 
-std::optional<double> saleFeeOf(const NamedRow& sale) { return amountIn(sale, kSaleFeeColumn); }
+std::optional<double> saleFeeOf(const NamedRow& sale) {
+    return amountIn(sale, kSaleFeeColumn);
+}
 
 bool totalHoldsSaleFee(const NamedRow& coupon, std::optional<double> saleFee) {
     for (const CouponTotal& total : kCouponTotals) {
@@ -185,7 +188,8 @@ bool totalHoldsSaleFee(const NamedRow& coupon, std::optional<double> saleFee) {
         PartsSum parts;
         for (const Part& part : total.parts)
             parts.add(amountIn(coupon, part.column), amountOr0(coupon, part.column), part.sign);
-        return !isTheSum(*givenTotal, parts, false) && derivedTotal(*givenTotal, parts, saleFee).has_value();
+        return !isTheSum(*givenTotal, parts, false) &&
+               derivedTotal(*givenTotal, parts, saleFee).has_value();
     }
     return false;
 }
@@ -232,13 +236,15 @@ bool saleTotalsHoldFeeBeside(const NamedRow& sale, const std::vector<NamedRow>& 
         PartsSum parts;
         for (const NamedRow& coupon : coupons)
             parts.add(amountIn(coupon, sum.couponColumn), amountOr0(coupon, sum.couponColumn));
-        if (isTheSum(*givenTotal, parts, false) || !derivedTotal(*givenTotal, parts, fee)) return false;
+        if (isTheSum(*givenTotal, parts, false) || !derivedTotal(*givenTotal, parts, fee))
+            return false;
         anyTotal = true;
     }
     return anyTotal;
 }
 
-void saleInKopecks(NamedRow& sale, const std::vector<NamedRow>& coupons, const StoredBefore& storedBefore) {
+void saleInKopecks(NamedRow& sale, const std::vector<NamedRow>& coupons,
+                   const StoredBefore& storedBefore) {
     const std::optional<double> fee = saleFeeOf(sale);
     std::vector<NamedRow> rounded = coupons;
     for (NamedRow& coupon : rounded) couponInKopecks(coupon, fee);
@@ -253,10 +259,11 @@ void saleInKopecks(NamedRow& sale, const std::vector<NamedRow>& coupons, const S
             const bool couponStored = i < storedBefore.coupons.size() && storedBefore.coupons[i];
             for (std::string_view column : {sum.couponColumn, sum.paymentOrderColumn})
                 if (!column.empty())
-                    parts.add(amountIn(coupons[i], column), amountOr0(rounded[i], column), 1, couponStored);
+                    parts.add(amountIn(coupons[i], column), amountOr0(rounded[i], column), 1,
+                              couponStored);
         }
-        *find(sale, sum.column) = db::Value(
-            totalOf(*givenTotal, parts, sum.mayHoldSaleFee ? fee : std::nullopt, storedBefore.sale));
+        *find(sale, sum.column) = db::Value(totalOf(
+            *givenTotal, parts, sum.mayHoldSaleFee ? fee : std::nullopt, storedBefore.sale));
     }
 }
 
@@ -264,9 +271,9 @@ std::vector<std::pair<std::string_view, db::Value>> saleSumsOf(const std::vector
                                                                std::optional<double> saleFee,
                                                                bool feeBesideCoupons) {
     // A fee the sale holds on its row alone, held in a coupon's total.
-    const bool feeHeld = std::any_of(coupons.begin(), coupons.end(), [&saleFee](const NamedRow& coupon) {
-        return totalHoldsSaleFee(coupon, saleFee);
-    });
+    const bool feeHeld = std::any_of(
+        coupons.begin(), coupons.end(),
+        [&saleFee](const NamedRow& coupon) { return totalHoldsSaleFee(coupon, saleFee); });
     // Else held beside its coupons' totals in the sale's own.
     const bool feeBeside = saleFee && feeBesideCoupons && !feeHeld;
     std::vector<std::pair<std::string_view, db::Value>> sums;

@@ -138,7 +138,8 @@ bool saleTotalsHoldFeeBeside(const NamedRow& sale, const std::vector<NamedRow>& 
 // kSaleSums the sum of its rounded coupons as the rule above says, with the
 // sale's own fee where its total holds it; TAXNDS, an integer column, is
 // left alone.
-void saleInKopecks(NamedRow& sale, const std::vector<NamedRow>& coupons, const StoredBefore& storedBefore = {});
+void saleInKopecks(NamedRow& sale, const std::vector<NamedRow>& coupons,
+                   const StoredBefore& storedBefore = {});
 
 // The sale's sums over `coupons`, each coupon amount taken in kopecks: the
 // value of each column of kSaleSums, kopecks as an amount (the doubles'
