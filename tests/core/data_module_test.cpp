@@ -35,6 +35,12 @@ protected:
              ", " + carry + ", '05.01.2010')");
     }
     TdmMain& dm() { return *dmMain; }
+    // The database refuses at its commit any work that leaves a city named "Отказ".
+    void refuseCommitsOfACityNamedRefusal() {
+        exec("create exception E_REFUSED 'refused at commit'");
+        exec("create trigger REFUSE_AT_COMMIT on transaction commit as begin "
+             "if (exists(select * from CITY where CITYNAME = 'Отказ')) then exception E_REFUSED; end");
+    }
     // One value of a select run in the program's own transaction.
     std::string value(const std::string& sql) {
         db::Query& q = dm().qryCom1;
@@ -415,9 +421,7 @@ TEST_F(DataModuleTest, AWriteThatEndsBadlyLeavesTheNextSaleItsOwnEntry) {
 // next, the refusal undoes that work too, says so, and the desk goes on:
 // the next post is stored.
 TEST_F(DataModuleTest, ARefusedCommitLeavesNothingThatRefusesTheNextOne) {
-    exec("create exception E_REFUSED 'refused at commit'");
-    exec("create trigger REFUSE_AT_COMMIT on transaction commit as begin "
-         "if (exists(select * from CITY where CITYNAME = 'Отказ')) then exception E_REFUSED; end");
+    refuseCommitsOfACityNamedRefusal();
     ASSERT_TRUE(start());
     db::Query& cities = dm().qryCity;
     db::Transaction& work = *dm().IBTransactionSell;
@@ -472,9 +476,7 @@ TEST_F(DataModuleTest, ARefusedCommitLeavesNothingThatRefusesTheNextOne) {
 // is no cause of it: that work is committed, not undone with the write, and
 // the user is not told that earlier changes were undone.
 TEST_F(DataModuleTest, WorkWaitingBeforeARefusedStepIsCommittedNotUndone) {
-    exec("create exception E_REFUSED 'refused at commit'");
-    exec("create trigger REFUSE_AT_COMMIT on transaction commit as begin "
-         "if (exists(select * from CITY where CITYNAME = 'Отказ')) then exception E_REFUSED; end");
+    refuseCommitsOfACityNamedRefusal();
     ASSERT_TRUE(start());
     db::Query& cities = dm().qryCity;
     db::Transaction& work = *dm().IBTransactionSell;
@@ -524,9 +526,7 @@ TEST_F(DataModuleTest, WorkWaitingBeforeARefusedStepIsCommittedNotUndone) {
 // written yet: committed at once, so a refused post is told at once and
 // undone, and neither the sale's drop nor its OK meets it later.
 TEST_F(DataModuleTest, APostWhileASaleIsTypedIsCommittedAtOnce) {
-    exec("create exception E_REFUSED 'refused at commit'");
-    exec("create trigger REFUSE_AT_COMMIT on transaction commit as begin "
-         "if (exists(select * from CITY where CITYNAME = 'Отказ')) then exception E_REFUSED; end");
+    refuseCommitsOfACityNamedRefusal();
     ASSERT_TRUE(start());
     db::Query& cities = dm().qryCity;
     cities.open();

@@ -23,6 +23,14 @@ protected:
         EXPECT_NE(view, nullptr);
         return view;
     }
+    // The view open on Иванов's ticket 0000005 of 05.01.2010; null when the view is not.
+    TfrmSellBuh* openTheDaysTicket() {
+        TfrmSellBuh* view = openView();
+        if (!view) return nullptr;
+        doubleClickRow(*view->dxDBGrid1, dayRow(*view, "05.01.2010", "Иванов И.И."));
+        clickRow(*view->dxDBGrid, ticketRow(*view, "0000005"));
+        return view;
+    }
     // The shown row of the day list with this day and cashier, -1 when none.
     static int dayRow(const TfrmSellBuh& view, const char* day, const char* cashier) {
         const ui::DbGrid& days = *view.dxDBGrid1;
@@ -114,10 +122,8 @@ TEST_F(SellBuhWindowTest, ACashierSeesOnlyHisOwnDays) {
 TEST_F(SellBuhWindowTest, SaveRecountsTheCouponAndTheSaleFollowsItsCoupons) {
     seedOffice();
     ASSERT_TRUE(startCompanions());
-    TfrmSellBuh* view = openView();
+    TfrmSellBuh* view = openTheDaysTicket();
     ASSERT_NE(view, nullptr);
-    doubleClickRow(*view->dxDBGrid1, dayRow(*view, "05.01.2010", "Иванов И.И."));
-    clickRow(*view->dxDBGrid, ticketRow(*view, "0000005"));
     ASSERT_EQ(view->qryCupon.fieldByName("CUPONID").asInteger(), 10);
 
     click(view->BitBtn1);
@@ -146,10 +152,8 @@ TEST_F(SellBuhWindowTest, SaveKeepsTheSalesOwnFeeTheCouponsTotalHolds) {
     exec("update CUPON set ITOGO = 1250, COMMISION = 50 where CUPONID = 10");  // 1000 + 200 + the fee
     exec("update SELL set AGS = 50 where IDSELL = 1");
     ASSERT_TRUE(startCompanions());
-    TfrmSellBuh* view = openView();
+    TfrmSellBuh* view = openTheDaysTicket();
     ASSERT_NE(view, nullptr);
-    doubleClickRow(*view->dxDBGrid1, dayRow(*view, "05.01.2010", "Иванов И.И."));
-    clickRow(*view->dxDBGrid, ticketRow(*view, "0000005"));
     click(view->BitBtn1);
     EXPECT_EQ(work("select ITOGO, VSEGO, VSEGOSPASS from CUPON where CUPONID = 10"),
               (Rows{{"1250", "1200", "1250"}}));
@@ -167,10 +171,8 @@ TEST_F(SellBuhWindowTest, SaveKeepsTheSalesOwnFeeBesideItsCouponsTotals) {
          "where CUPONID = 10");  // 1000 + 200, without the fee
     exec("update SELL set AGS = 50, ITOGO = 1250, VSEGO = 1200, VSEGOSPASS = 1250 where IDSELL = 1");
     ASSERT_TRUE(startCompanions());
-    TfrmSellBuh* view = openView();
+    TfrmSellBuh* view = openTheDaysTicket();
     ASSERT_NE(view, nullptr);
-    doubleClickRow(*view->dxDBGrid1, dayRow(*view, "05.01.2010", "Иванов И.И."));
-    clickRow(*view->dxDBGrid, ticketRow(*view, "0000005"));
     click(view->BitBtn1);
     EXPECT_EQ(work("select ITOGO, VSEGO, VSEGOSPASS from CUPON where CUPONID = 10"),
               (Rows{{"1200", "1150", "1200"}}));
@@ -183,10 +185,8 @@ TEST_F(SellBuhWindowTest, SaveRefusesATicketOfAClosedPeriod) {
     seedOffice();
     exec("update SELL set CLOSED = 1 where IDSELL = 1");
     ASSERT_TRUE(startCompanions());
-    TfrmSellBuh* view = openView();
+    TfrmSellBuh* view = openTheDaysTicket();
     ASSERT_NE(view, nullptr);
-    doubleClickRow(*view->dxDBGrid1, dayRow(*view, "05.01.2010", "Иванов И.И."));
-    clickRow(*view->dxDBGrid, ticketRow(*view, "0000005"));
     click(view->BitBtn1);
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_EQ(services.messages.back().text, "Данные закрыты от редактирования.");

@@ -87,6 +87,13 @@ protected:
         ASSERT_NE(at, numbers.end()) << number;
         clickRow(grid, static_cast<int>(at - numbers.begin()));
     }
+    // The issue of the blank of `number` typed as the user types it: the blank
+    // chosen in the list, cashier Иванов, issued 10.01.2010.
+    void typeIssue(TfrmBSOOrderMove& issue, const std::string& number) {
+        clickBlank(*issue.dxDBGrid1, number);
+        choose(issue.edtPerson, "Иванов И.И.");
+        setDate(issue.edtDataOut, QDate(2010, 1, 10));
+    }
     void closeChild(ui::ChildWindow& window) {
         window.closeWindow();
         QApplication::processEvents();
@@ -286,9 +293,7 @@ TEST_F(SharedWindowsTest, ARowTypedBelongsToTheWindowItIsTypedIn) {
     click(receipt->btnCancel);
 
     activate(*issue);
-    clickBlank(*issue->dxDBGrid1, "5551234561");
-    choose(issue->edtPerson, "Иванов И.И.");
-    setDate(issue->edtDataOut, QDate(2010, 1, 10));
+    typeIssue(*issue, "5551234561");
     activate(*receipt);
     services.messages.clear();
     click(receipt->btnCancel);
@@ -369,9 +374,7 @@ TEST_F(SharedWindowsTest, AnIssueTypedIsLeftAsTypedByTheReceiptWindow) {
     ASSERT_TRUE(startOffice());
     auto* issue = openByMenu<TfrmBSOOrderMove>("mnuToKassir");
     ASSERT_NE(issue, nullptr);
-    clickBlank(*issue->dxDBGrid1, "5551234561");
-    choose(issue->edtPerson, "Иванов И.И.");
-    setDate(issue->edtDataOut, QDate(2010, 1, 10));
+    typeIssue(*issue, "5551234561");
     const char* const holder = "select IDPERSON from BSOORDER where NUMBER = '5551234561'";
     const std::string refusal =
         "В окне «Передача  БСО со склада касиру» вводится передача БСО SU № 5551234561 кассиру "
@@ -461,9 +464,7 @@ TEST_F(SharedWindowsTest, TheReceiptWindowsFieldsLeaveAnIssueTypedAsTyped) {
     ASSERT_TRUE(startOffice());
     auto* issue = openByMenu<TfrmBSOOrderMove>("mnuToKassir");
     ASSERT_NE(issue, nullptr);
-    clickBlank(*issue->dxDBGrid1, "7770000000");
-    choose(issue->edtPerson, "Иванов И.И.");
-    setDate(issue->edtDataOut, QDate(2010, 1, 10));
+    typeIssue(*issue, "7770000000");
     issue->dxSpinEdit1->setValue(3);
     auto* receipt = openByMenu<TfrmBSOOrder>("N19");
     ASSERT_NE(receipt, nullptr);
@@ -510,9 +511,7 @@ TEST_F(SharedWindowsTest, AnEditBegunAndLeftUnchangedRefusesNoOtherWindow) {
         ASSERT_TRUE(dmMain->qryBSOOrder.editing());
         activate(*issue);
         services.messages.clear();
-        clickBlank(*issue->dxDBGrid1, number);
-        choose(issue->edtPerson, "Иванов И.И.");
-        setDate(issue->edtDataOut, QDate(2010, 1, 10));
+        typeIssue(*issue, number);
         click(issue->btnRemove);
         ASSERT_TRUE(services.messages.empty()) << services.messages.front().text;
         EXPECT_EQ(query("select IDPERSON from BSOORDER where NUMBER = '" + number + "'"), (Rows{{"100"}}));
@@ -533,9 +532,7 @@ TEST_F(SharedWindowsTest, ATypingWindowClosedLeavesNoTypedRowInTheStock) {
     const char* const holder = "select IDPERSON, BSODATAOUT from BSOORDER where NUMBER = '5551234561'";
 
     // The issue typed and closed: the receipt's "+" would have stored the cashier on the blank.
-    clickBlank(*issue->dxDBGrid1, "5551234561");
-    choose(issue->edtPerson, "Иванов И.И.");
-    setDate(issue->edtDataOut, QDate(2010, 1, 10));
+    typeIssue(*issue, "5551234561");
     closeChild(*issue);
     EXPECT_FALSE(dmMain->qryBSOOrder.editing());
     activate(*receipt);
@@ -550,9 +547,7 @@ TEST_F(SharedWindowsTest, ATypingWindowClosedLeavesNoTypedRowInTheStock) {
     closeChild(*receipt);
     EXPECT_FALSE(dmMain->qryBSOOrder.editing());
     activate(*issue);
-    clickBlank(*issue->dxDBGrid1, "5551234561");
-    choose(issue->edtPerson, "Иванов И.И.");
-    setDate(issue->edtDataOut, QDate(2010, 1, 10));
+    typeIssue(*issue, "5551234561");
     ASSERT_NE(openByMenu<TfrmBSOOrder>("N19"), nullptr);
     activate(*issue);
     click(issue->btnRemove);
