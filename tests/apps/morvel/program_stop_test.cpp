@@ -38,6 +38,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kBoundSeconds = 20;  // a bound for a hang, not a measure of speed
 
+// The texts as execve takes them, ended by a null.
 std::vector<char*> pointers(std::vector<std::string>& texts) {
     std::vector<char*> list;
     for (std::string& text : texts) list.push_back(text.data());
