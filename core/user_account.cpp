@@ -109,6 +109,9 @@ void changeUser(db::Transaction& transaction, const UserRequest& request, const 
 
 }  // namespace
 
+UserCommandStopped::UserCommandStopped(int signal)
+    : std::runtime_error("остановлено сигналом " + std::to_string(signal)), m_signal(signal) {}
+
 UserRequest parseUserArguments(const std::vector<std::string>& arguments) {
     checkLogin(arguments.empty() ? std::string() : arguments[0]);
     UserRequest request;
@@ -183,6 +186,9 @@ int setUserCommand(const std::vector<std::string>& arguments, const UserCommandI
     } catch (const UserRefused& refusal) {
         err << refusal.what() << "\n";
         return ucRefused;
+    } catch (const UserCommandStopped& stop) {
+        err << "Прервано: пользователь " << request.login << " не записан.\n";
+        return stop.exitCode();
     } catch (const std::invalid_argument& error) {
         err << error.what() << "\n";
         return ucUsage;

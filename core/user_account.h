@@ -49,6 +49,19 @@ public:
 // longer than USERS.LOGIN holds (31 characters).
 UserRequest parseUserArguments(const std::vector<std::string>& arguments);
 
+// The system asked the command to stop (Ctrl-C, SIGTERM, SIGHUP) while it
+// waited for the password: nothing has been written. The command then ends
+// with 128 + the signal's number, as a shell tells a command a signal ended
+// (130 for Ctrl-C).
+class UserCommandStopped : public std::runtime_error {
+public:
+    explicit UserCommandStopped(int signal);
+    int exitCode() const { return 128 + m_signal; }
+
+private:
+    int m_signal;
+};
+
 // Refuses, with UserRefused, what setUser would refuse for the database's
 // rows as they are now, reading in a transaction of its own; nothing is
 // written. Throws db::Error when the database fails.
@@ -74,6 +87,7 @@ enum UserCommandCode : int {
     ucFailed = 1,      // the database could not be opened or written
     ucUsage = 2,       // the arguments are wrong
     ucRefused = 4,     // unknown person or role, a new login without a role, no password
+    // and 128 + the signal's number when a stop signal ends it (UserCommandStopped)
 };
 
 // Where the command gets what it needs; each may throw (std::exception).
@@ -81,13 +95,15 @@ struct UserCommandInput {
     // The connection to the office's database.
     std::function<std::unique_ptr<db::Connection>()> connect;
     // The password: MORVEL_USER_PASSWORD, else asked once; nothing when
-    // neither gives one.
+    // neither gives one. Throws UserCommandStopped when a stop signal ends
+    // the asking.
     std::function<std::optional<std::string>()> password;
 };
 
 // The whole command: parses `arguments`, gets the password before touching
 // the database, sets the user and says on `out` what was done; a failure is
-// described on `err`. Returns a UserCommandCode.
+// described on `err`. Returns a UserCommandCode, or the exit code of a
+// UserCommandStopped (nothing written).
 int setUserCommand(const std::vector<std::string>& arguments, const UserCommandInput& input,
                    std::ostream& out, std::ostream& err);
 

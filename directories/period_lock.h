@@ -32,10 +32,12 @@ public:
         int menuSub;
     };
 
-    // OK: checks the rights, asks the question, then sets the flag on the
-    // sales and the blanks of the range (both days whole), and closes the
-    // dialog whatever happened. A refused statement is logged and shown, and
-    // the other statement still runs. Throws only what the user services throw.
+    // OK: checks the rights, refuses while a sale is being entered, asks the
+    // question, then sets the flag on the sales and the blanks of the range
+    // (both days whole) in one step, committed at once, and closes the dialog
+    // whatever happened. A refused statement is logged and shown, and the
+    // step is undone: both tables stay as they were. Throws only what the
+    // user services throw.
     void btnOKClick();
 
     ui::Label* Label1;

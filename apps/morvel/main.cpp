@@ -7,15 +7,14 @@
 //                                         adds a user, or sets a user's password,
 //                                         in the database of the settings file,
 //                                         then ends (0 done, 1 failed, 2 wrong
-//                                         arguments, 4 refused)
+//                                         arguments, 4 refused, 128 + the
+//                                         signal when stopped at its prompt)
 //
 // The settings file is the program's own path with ".ini"; with no database
 // named there, the embedded database Morvel.fdb beside it is used (and made
 // on first run).
 
 #include <QCoreApplication>
-#include <termios.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <exception>
@@ -28,6 +27,7 @@
 #include <vector>
 
 #include "apps/morvel/menu_windows.h"
+#include "apps/morvel/password_prompt.h"
 #include "core/app_control.h"
 #include "core/mv_main.h"
 #include "core/program.h"
@@ -67,24 +67,6 @@ std::unique_ptr<db::Connection> connectToOfficeDatabase(const std::filesystem::p
     return std::make_unique<db::Connection>(params);
 }
 
-// One line typed on the terminal, not shown while typed; nothing when the
-// input is no terminal (a script gives the password in the environment).
-std::optional<std::string> askPassword(const std::string& login) {
-    if (!::isatty(STDIN_FILENO)) return std::nullopt;
-    termios shown{};
-    if (::tcgetattr(STDIN_FILENO, &shown) != 0) return std::nullopt;
-    termios hidden = shown;
-    hidden.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    std::cerr << "Пароль пользователя " << login << ": " << std::flush;
-    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden);
-    std::string password;
-    const bool read = static_cast<bool>(std::getline(std::cin, password));
-    ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &shown);
-    std::cerr << "\n";
-    if (!read) return std::nullopt;
-    return password;
-}
-
 int setUser(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     const std::vector<std::string> arguments(argv + 2, argv + argc);
@@ -99,7 +81,7 @@ int setUser(int argc, char* argv[]) {
     input.password = [&arguments]() -> std::optional<std::string> {
         const char* given = std::getenv(core::kUserPasswordVariable);
         if (given && *given) return std::string(given);
-        return askPassword(arguments.front());
+        return morvel::askPassword(arguments.front());
     };
     const int code = core::setUserCommand(arguments, input, std::cout, std::cerr);
     if (code == core::ucUsage) std::cerr << core::setUserUsage(argv[0]);

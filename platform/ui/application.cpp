@@ -13,6 +13,7 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "platform/thread/stop_signals_blocked.h"
 #include "platform/ui/events.h"
 
 namespace ui {
@@ -64,7 +65,7 @@ void Application::reassertTerminationSignals() {
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int sig : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(sig, &action, nullptr);
+    for (int sig : platform::kStopSignals) ::sigaction(sig, &action, nullptr);
 }
 
 // A modal box runs an event loop of its own inside the code that opened it:
