@@ -930,25 +930,52 @@ TEST_F(SaleLinkCutServerTest, AfterYesTheSaleShownHasEveryPartOpen) {
 
 // The sale whose commit met the loss is named on its own in the question;
 // other unsaved work is said to be gone only when there was some: here a
-// cash collection typed in its window and never posted.
-TEST_F(SaleLinkCutServerTest, ARowTypedElsewhereIsOtherWorkBesideTheSaleInDoubt) {
-    ASSERT_TRUE(startServerDesk({"5551234567"}));
+// cash collection typed in its window and never posted. What a loss found
+// pending is forgotten once connected again: a later loss in the same run
+// tells only what was pending then.
+TEST_F(SaleLinkCutServerTest, ARowTypedElsewhereIsOtherWorkBesideTheSaleInDoubtAtItsLossAlone) {
+    ASSERT_TRUE(startServerDesk({"5551234567", "5551234568"}));
     TfrmSell* w = openSaleWindow();
     ASSERT_NE(w, nullptr);
     openDay(*w);
     db::Query& collections = dmMain->qryInkassa;
     collections.open();
-    collections.append();
-    collections.fieldByName("SUMMA").setAsString("500");
-    enterSale(*w, "5551234567");
-    cutLinkAt(TfrmSell::SaveMoment::BeforeCommit, true);
-    meetTheLoss([&] { click(w->btnOK); });
-    ASSERT_EQ(services.messages.size(), 2u) << allMessages();
-    const std::string& asked = services.messages[0].text;
-    EXPECT_NE(asked.find("Продажа по БСО 5551234567 сохранялась"), std::string::npos) << asked;
-    EXPECT_NE(asked.find(" Другая несохраненная работа в базу не записана: сервер ее отменил."),
-              std::string::npos)
-        << asked;
+    const struct {
+        const char* what;
+        bool collectionTyped;
+        const char* blank;  // the sale whose commit meets the loss; nullptr: none
+        bool otherWork;     // the question says other unsaved work is gone
+    } losses[] = {
+        {"a sale in doubt beside a collection typed", true, "5551234567", true},
+        {"then a sale in doubt alone", false, "5551234568", false},
+        {"then nothing pending", false, nullptr, false},
+    };
+    for (const auto& loss : losses) {
+        SCOPED_TRACE(loss.what);
+        services.messages.clear();
+        if (loss.collectionTyped) {
+            collections.append();
+            collections.fieldByName("SUMMA").setAsString("500");
+        }
+        if (loss.blank) {
+            enterSale(*w, loss.blank);
+            cutLinkAt(TfrmSell::SaveMoment::BeforeCommit, true);
+            meetTheLoss([&] { click(w->btnOK); });
+        } else {
+            test_support::cutLink(dmMain->IBDatabase.connection());
+            meetTheLoss([&] { press(w->DBNavigator->button(Nav::Refresh)); });
+        }
+        ASSERT_EQ(services.messages.size(), loss.blank ? 2u : 1u) << allMessages();
+        const std::string& asked = services.messages[0].text;
+        EXPECT_EQ(asked.rfind("Связь с базой данных потеряна.", 0), 0u) << asked;
+        if (loss.blank) {
+            EXPECT_NE(asked.find("Продажа по БСО " + std::string(loss.blank) + " сохранялась"),
+                      std::string::npos)
+                << asked;
+        }
+        EXPECT_EQ(asked.find("работа в базу не записана") != std::string::npos, loss.otherWork)
+            << asked;
+    }
 }
 
 // A commit that held, and the list read again after it met the loss: the
