@@ -272,11 +272,15 @@ public:
         CurrentPersonId = personId;
         CurrentPerson = name;
     }
-    // A new sale whose save met the lost link at its commit or after it, as
+    // A sale whose save met the lost link at its commit or after it, as
     // the cashier knows it ("Продажа по БСО N"): the server may hold it or
     // not. The reconnection question names it; the sale window, connected
     // again, reads the database and tells which it is. "" when none.
     std::string SaleInDoubt;
+    // A sale whose commit held, though the list read again after it met the
+    // lost link: the reconnection question tells it stored, and the sale
+    // window, connected again, shows it. "" when none.
+    std::string SaleStoredAtLoss;
     int ExchangeMode = 0;       // mvschema::TExchangeMode of the exchange window
     bool IsCashier = false;     // the verified user has the cashier role
     bool LoginFailed = false;   // no user is verified

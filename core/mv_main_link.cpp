@@ -41,18 +41,22 @@ std::vector<db::DatasetPlace> openDatasets(const TdmMain& dm) {
 }
 
 // What the loss did to the work: the server undid all that was not
-// committed, but a sale whose save met the loss at its commit may be stored.
-// Nothing is said of work when none was pending.
+// committed, but a sale whose save met the loss at its commit may be stored,
+// and one whose list met it after the commit is. Nothing is said of work
+// when none was pending.
 std::string lostWork(const TdmMain& dm) {
-    const bool cutOff = dm.workCutOff();
-    if (dm.SaleInDoubt.empty())
-        return cutOff ? " Несохраненная работа в базу не записана: сервер ее отменил. После "
-                        "подключения введите ее снова."
-                      : "";
-    return " " + dm.SaleInDoubt +
-           " сохранялась в этот момент: записана ли она в базу, программа проверит после "
-           "подключения и сообщит." +
-           (cutOff ? " Другая несохраненная работа в базу не записана: сервер ее отменил." : "");
+    std::string sale;
+    if (!dm.SaleInDoubt.empty())
+        sale = " " + dm.SaleInDoubt +
+               " сохранялась в этот момент: записана ли она в базу, программа проверит после "
+               "подключения и сообщит.";
+    else if (!dm.SaleStoredAtLoss.empty())
+        sale = " " + dm.SaleStoredAtLoss + " записана в базу: вводить ее снова не нужно.";
+    if (!dm.workCutOff()) return sale;
+    if (sale.empty())
+        return " Несохраненная работа в базу не записана: сервер ее отменил. После подключения "
+               "введите ее снова.";
+    return sale + " Другая несохраненная работа в базу не записана: сервер ее отменил.";
 }
 
 }  // namespace

@@ -208,7 +208,7 @@ void TfrmSell::returnToPlace() {
     m_markedBlank.reset();
     btnOK->setEnabled(false);
     returnToDayAndSale();
-    if (m_saveInDoubt) tellSaveInDoubt();
+    if (m_saveAtLoss) tellSaveAtLoss();
 }
 
 void TfrmSell::returnToDayAndSale() {
@@ -226,39 +226,50 @@ void TfrmSell::returnToDayAndSale() {
     place.coupon.returnTo();
 }
 
-void TfrmSell::noteSaveInDoubt(SaveRecord save) {
-    dmMain->SaleInDoubt = save.blank.empty() ? "Продажа" : "Продажа по БСО " + save.blank;
-    m_saveInDoubt = std::move(save);
+void TfrmSell::noteSaveAtLoss(SaveRecord save, bool stored) {
+    TdmMain& dm = *dmMain;
+    const std::string sale = save.blank.empty() ? "Продажа" : "Продажа по БСО " + save.blank;
+    (stored ? dm.SaleStoredAtLoss : dm.SaleInDoubt) = sale;
+    m_saveAtLoss = SaveAtLoss{std::move(save), stored};
 }
 
-// Whether the server kept the save, read afresh: stored, the sale is shown
-// and journaled as after any save that held; else the cashier enters the
-// sale, or the changes to a stored one, again. A read that fails leaves the
-// doubt for the next connection.
-void TfrmSell::tellSaveInDoubt() {
+// A save known stored is shown as after any save that held: the question
+// has said it is stored. For a save in doubt the server tells, read afresh,
+// whether it kept it: stored, the sale is shown and journaled as after any
+// save that held; else the cashier enters the sale, or the changes to a
+// stored one, again. A read that fails leaves the doubt for the next
+// connection.
+void TfrmSell::tellSaveAtLoss() {
     TdmMain& dm = *dmMain;
-    const bool stored = sale::saveStored(dm.IBDatabase.connection(),
-                                         {m_saveInDoubt->keys.saleId, m_saveInDoubt->transaction});
-    const SaveRecord save = std::move(*m_saveInDoubt);
-    m_saveInDoubt.reset();
+    const bool known = m_saveAtLoss->stored;
+    const SaveRecord& pending = m_saveAtLoss->save;
+    const bool stored = known || sale::saveStored(dm.IBDatabase.connection(),
+                                                  {pending.keys.saleId, pending.transaction});
+    const SaveRecord save = std::move(m_saveAtLoss->save);
+    m_saveAtLoss.reset();
     const std::string sale = dm.SaleInDoubt;
     dm.SaleInDoubt.clear();
-    const bool edit = save.transaction.has_value();
+    dm.SaleStoredAtLoss.clear();
+    if (known) {
+        reloadSales(save.keys);
+        return;
+    }
     const std::string changes =
         "Изменения продажи" + (save.blank.empty() ? "" : " по БСО " + save.blank);
-    mvlog::errorLog().writeRaw((edit ? changes + (stored ? " записаны" : " не записаны")
-                                     : sale + (stored ? " записана" : " не записана")) +
+    mvlog::errorLog().writeRaw((save.edit ? changes + (stored ? " записаны" : " не записаны")
+                                          : sale + (stored ? " записана" : " не записана")) +
                                " в базу до потери связи \n\r");
     if (!stored) {
-        ui::showMessage(edit ? changes + " в базу не записаны: сервер их отменил. Внесите их снова."
-                             : sale + " в базу не записана: сервер ее отменил. Введите ее снова.",
+        ui::showMessage(save.edit
+                            ? changes + " в базу не записаны: сервер их отменил. Внесите их снова."
+                            : sale + " в базу не записана: сервер ее отменил. Введите ее снова.",
                         "", ui::Buttons::Ok, ui::Icon::Warning);
         return;
     }
     if (!save.journal.empty()) writeJournal(save.journal, save.sellDateText);
     reloadSales(save.keys);
-    ui::showMessage(edit ? changes + " записаны в базу: вносить их снова не нужно."
-                         : sale + " записана в базу: вводить ее снова не нужно.",
+    ui::showMessage(save.edit ? changes + " записаны в базу: вносить их снова не нужно."
+                              : sale + " записана в базу: вводить ее снова не нужно.",
                     "", ui::Buttons::Ok, ui::Icon::Information);
 }
 

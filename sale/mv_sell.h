@@ -339,8 +339,9 @@ private:
         std::string journal;  // "" on the route branch, or once written
         std::string sellDateText;
         std::string blank;  // SELL.BSONUMBER: the sale as the cashier knows it
-        // A stored sale edited: the transaction the save's commit ends.
-        std::optional<std::int64_t> transaction;
+        bool edit = false;  // a stored sale edited, not a new one
+        // The transaction the save's commit ends: every row the save wrote names it.
+        std::int64_t transaction = 0;
     };
     void btnOKClick();
     bool readyToSave();
@@ -364,11 +365,12 @@ private:
     void writeJournal(const std::string& line, const std::string& sellDateText);
     void reloadSales(const SavedKeys& keys);
     static void daySalesStatement(db::SqlText& sql, const SavedKeys& keys);
-    // A save the lost link met at its commit or after it: the reconnection
-    // question names the sale, and the window, connected again, tells
-    // whether the database holds it.
-    void noteSaveInDoubt(SaveRecord save);
-    void tellSaveInDoubt();
+    // A save the lost link met: at its commit or after it, in doubt; after
+    // its commit held, when the list read again met it, stored. The
+    // reconnection question names the sale, and the window, connected again,
+    // shows it stored or tells that it was not.
+    void noteSaveAtLoss(SaveRecord save, bool stored);
+    void tellSaveAtLoss();
 
     // ---- the entry road, layouts and navigation (mv_sell_entry.cpp) ------
     void openEntryDirectories();
@@ -488,5 +490,9 @@ private:
         db::DatasetPlace coupon;
     };
     std::optional<Place> m_place;
-    std::optional<SaveRecord> m_saveInDoubt;
+    struct SaveAtLoss {
+        SaveRecord save;
+        bool stored = false;  // known stored: only the list read after the commit met the loss
+    };
+    std::optional<SaveAtLoss> m_saveAtLoss;
 };

@@ -71,16 +71,17 @@ void TfrmSell::btnOKClick() {
     // A save whose commit met the lost link may be stored: the database,
     // connected again, tells.
     const SaveOutcome outcome = saveAsOneStep(routeBranch, save);
-    if (outcome == SaveOutcome::InDoubt) noteSaveInDoubt(save);
+    if (outcome == SaveOutcome::InDoubt) noteSaveAtLoss(save, false);
     if (outcome != SaveOutcome::Stored) return;
     if (!routeBranch) writeJournal(save.journal, save.sellDateText);
     try {
         reloadSales(save.keys);
     } catch (const std::exception& e) {
         mvlog::errorLog().writeFailure("сбой сохранения Sell ", e.what());
+        // The commit held: the sale is stored, only not shown yet.
         if (dmMain->linkLost()) {
             save.journal.clear();
-            noteSaveInDoubt(save);
+            noteSaveAtLoss(save, true);
         }
         stopMessage("Продажа сохранена, но список продаж не обновлен:\n" + std::string(e.what()));
     }
@@ -147,7 +148,7 @@ bool TfrmSell::ownBlankAccepted() {
 // most of what "OK" costs.
 TfrmSell::SaveOutcome TfrmSell::saveAsOneStep(bool routeBranch, SaveRecord& save) {
     const EntrySnapshot before = captureEntry();
-    const bool edit = dmMain->qrySell.state() != db::DatasetState::Insert;
+    save.edit = dmMain->qrySell.state() != db::DatasetState::Insert;
     m_salePostFailed = false;
     bool committing = false;
     try {
@@ -159,9 +160,11 @@ TfrmSell::SaveOutcome TfrmSell::saveAsOneStep(bool routeBranch, SaveRecord& save
             save.journal = saveSaleBranch();
         }
         save.keys = saveCouponAndTotals(routeBranch);
-        // A stored sale is there whatever its save's fate: its rows tell by
-        // the transaction that wrote them.
-        if (edit) save.transaction = sale::currentTransaction(statements());
+        // Whether the save is stored, should the loss meet its commit, is
+        // told by the transaction that wrote its rows: an edited sale is
+        // there whatever its save's fate, and a new sale's key may be
+        // handed out again to another sale.
+        save.transaction = sale::currentTransaction(statements());
         if (onSaveMoment) onSaveMoment(SaveMoment::BeforeCommit);
         // Over a link known lost the commit fails before anything is sent.
         committing = !dmMain->linkLost();

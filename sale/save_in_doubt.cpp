@@ -35,17 +35,10 @@ std::int64_t currentTransaction(StatementCache& statements) {
 bool saveStored(db::Connection& connection, const SaveMark& mark) {
     // Read committed: what the server holds now.
     db::Transaction read(connection, db::Isolation::ReadCommittedReadOnly);
-    bool stored = false;
-    if (mark.transaction) {
-        db::Statement written(read, kWrittenBy);
-        written.setParam("SALE", mark.saleId);
-        written.setParam("WORK", db::Value(static_cast<long long>(*mark.transaction)));
-        stored = firstValue(written) > 0;
-    } else {
-        db::Statement there(read, "select count(*) from SELL where IDSELL = :SALE");
-        there.setParam("SALE", mark.saleId);
-        stored = firstValue(there) > 0;
-    }
+    db::Statement written(read, kWrittenBy);
+    written.setParam("SALE", mark.saleId);
+    written.setParam("WORK", db::Value(static_cast<long long>(mark.transaction)));
+    const bool stored = firstValue(written) > 0;
     read.commit();
     return stored;
 }

@@ -3,6 +3,8 @@
 #   start: starts it (or finds it running) and prints the environment the
 #          tests read (eval it).
 #   stop:  ends it by its pid.
+#   kill:  ends it as a crash or a power cut does (SIGKILL): what the server
+#          had not written yet is lost.
 #   client COMMAND...: runs COMMAND (the tests) as a client of the instance.
 #          The client library, and the embedded engine of a test process,
 #          write their log lines to the machine's /var/log/firebird too, and
@@ -143,15 +145,18 @@ SQL
   echo "export MORVEL_TEST_SERVER_PASSWORD=$password"
 }
 
-stop() {
+# Ends the server with signal $1.
+end_with() {
   local pid
   if pid=$(running_pid); then
-    kill "$pid"
+    kill -"$1" "$pid"
     wait_until gone "$pid" || { kill -KILL "$pid" 2>/dev/null || true; wait_until gone "$pid"; }
   fi
   rm -f "$pidfile"
   wait_until port_closed || { echo "port $port still answers" >&2; exit 1; }
 }
+
+stop() { end_with TERM; }
 
 client() {
   if [ "${instance[0]}" = unshare ] && [ -d "$log_dir" ]; then
@@ -166,6 +171,7 @@ client() {
 case "${1:-}" in
   start) start ;;
   stop) stop ;;
+  kill) end_with KILL ;;
   client) [ $# -ge 2 ] || { echo "usage: $0 client COMMAND..." >&2; exit 2; }; client "${@:2}" ;;
-  *) echo "usage: $0 start|stop|client COMMAND..." >&2; exit 2 ;;
+  *) echo "usage: $0 start|stop|kill|client COMMAND..." >&2; exit 2 ;;
 esac

@@ -475,6 +475,7 @@ protected:
     }
 
     void TearDown() override {
+        TfrmSell::onSaveMoment = {};
         if (m_server.database.empty()) return;
         stop();
         db::Connection(m_server).dropDatabase();
@@ -740,23 +741,69 @@ TEST_F(SaleRestartServerTest, AfterARestartTheBlankIssueAndTransferWindowsWorkOn
               (Rows{{std::to_string(kPetrov)}}));
 }
 
+// A hard end of the server (a crash, a power cut) inside a new sale's save,
+// before its commit: connected again, the server hands the sale's key out
+// again, here to another desk's sale, but never the number of the
+// transaction that wrote the sale. The cashier is told her sale is not
+// stored.
+TEST_F(SaleRestartServerTest, ASaleAHardEndCutOffIsNotStoredThoughItsKeyIsHandedOutAgain) {
+    ASSERT_TRUE(startServerDesk({"5551234567"}));
+    TfrmSell* w = openSaleWindow();
+    ASSERT_NE(w, nullptr);
+    openDay(*w);
+    enterSale(*w, "5551234567");
+    const std::string key = dmMain->qrySell.fieldByName("IDSELL").asString();
+    long long ours = 0;
+    long long after = 0;
+    std::string theirs;
+    TfrmSell::onSaveMoment = [&](TfrmSell::SaveMoment now) {
+        if (now != TfrmSell::SaveMoment::BeforeCommit) return;
+        db::Statement number(*dmMain->IBTransactionSell, "select CURRENT_TRANSACTION from RDB$DATABASE");
+        number.execute();
+        number.fetch();
+        ours = number.getInt64(0);
+        number.closeCursor();
+        { test_support::StoppedServer crashed(test_support::ServerEnd::Hard); }
+        onServerDo("insert into SELL (IDSELL, IDPERSON, IDBSO, SELLDATE, BSONUMBER) values "
+                   "(gen_id(GEN_SELL_ID, 1), 101, 1, '10.01.2010', '5559000001')");
+        theirs = onServer("select IDSELL from SELL")[0][0];
+        after = std::stoll(onServer("select CURRENT_TRANSACTION from RDB$DATABASE")[0][0]);
+    };
+    services.scriptAnswers({ui::Answer::Yes, ui::Answer::No});
+    click(w->btnOK);
+    TfrmSell::onSaveMoment = {};
+    ASSERT_EQ(theirs, key) << "the generator hands the key out again";
+    EXPECT_GT(after, ours) << "a transaction's number is never handed out again";
+    ASSERT_EQ(services.messages.size(), 2u) << allMessages();
+    EXPECT_NE(services.messages[0].text.find("Продажа по БСО 5551234567 сохранялась"),
+              std::string::npos)
+        << services.messages[0].text;
+    EXPECT_EQ(services.messages[1].text,
+              "Продажа по БСО 5551234567 в базу не записана: сервер ее отменил. Введите ее снова.");
+    EXPECT_EQ(onServer("select IDSELL, BSONUMBER from SELL"), (Rows{{key, "5559000001"}}))
+        << "the other desk's sale, as it stored it";
+
+    services.messages.clear();
+    recordSale(*w, "5551234567");  // entered again, as the box asked
+    ASSERT_TRUE(services.messages.empty()) << allMessages();
+    EXPECT_EQ(onServer("select count(*) from SELL where BSONUMBER = '5551234567' and IDSELL <> " + key),
+              (Rows{{"1"}}));
+}
+
 // A desk whose attachment the server's administrator ends inside a save:
 // the server goes on, the desk's link is lost.
 class SaleLinkCutServerTest : public SaleServerTest {
 protected:
-    void TearDown() override {
-        TfrmSell::onSaveMoment = {};
-        SaleServerTest::TearDown();
-    }
-
-    // The next save's link cut at `moment`; found there by the save's next
-    // call, or (`foundByCommit`, before the commit) by the commit itself.
-    static void cutLinkAt(TfrmSell::SaveMoment moment, bool foundByCommit) {
+    // The next save's link cut at `moment`; the loss found there by the
+    // save's next call, or (`foundLater`) by whatever calls next: the commit
+    // itself before it, the list read again after it.
+    static void cutLinkAt(TfrmSell::SaveMoment moment, bool foundLater) {
         TfrmSell::onSaveMoment = [=](TfrmSell::SaveMoment now) {
             if (now != moment) return;
-            TfrmSell::onSaveMoment = {};
             test_support::cutLink(dmMain->IBDatabase.connection());
-            if (!foundByCommit)
+            const bool findNow = !foundLater;
+            TfrmSell::onSaveMoment = {};  // this hook is gone from here on
+            if (findNow)
                 db::Statement(*dmMain->IBTransactionSell, "select 1 from RDB$DATABASE").execute();
         };
     }
@@ -883,25 +930,83 @@ TEST_F(SaleLinkCutServerTest, AfterYesTheSaleShownHasEveryPartOpen) {
 
 // The sale whose commit met the loss is named on its own in the question;
 // other unsaved work is said to be gone only when there was some: here a
-// cash collection typed in its window and never posted.
-TEST_F(SaleLinkCutServerTest, ARowTypedElsewhereIsOtherWorkBesideTheSaleInDoubt) {
-    ASSERT_TRUE(startServerDesk({"5551234567"}));
+// cash collection typed in its window and never posted. What a loss found
+// pending is forgotten once connected again: a later loss in the same run
+// tells only what was pending then.
+TEST_F(SaleLinkCutServerTest, ARowTypedElsewhereIsOtherWorkBesideTheSaleInDoubtAtItsLossAlone) {
+    ASSERT_TRUE(startServerDesk({"5551234567", "5551234568"}));
     TfrmSell* w = openSaleWindow();
     ASSERT_NE(w, nullptr);
     openDay(*w);
     db::Query& collections = dmMain->qryInkassa;
     collections.open();
-    collections.append();
-    collections.fieldByName("SUMMA").setAsString("500");
+    const struct {
+        const char* what;
+        bool collectionTyped;
+        const char* blank;  // the sale whose commit meets the loss; nullptr: none
+        bool otherWork;     // the question says other unsaved work is gone
+    } losses[] = {
+        {"a sale in doubt beside a collection typed", true, "5551234567", true},
+        {"then a sale in doubt alone", false, "5551234568", false},
+        {"then nothing pending", false, nullptr, false},
+    };
+    for (const auto& loss : losses) {
+        SCOPED_TRACE(loss.what);
+        services.messages.clear();
+        if (loss.collectionTyped) {
+            collections.append();
+            collections.fieldByName("SUMMA").setAsString("500");
+        }
+        if (loss.blank) {
+            enterSale(*w, loss.blank);
+            cutLinkAt(TfrmSell::SaveMoment::BeforeCommit, true);
+            meetTheLoss([&] { click(w->btnOK); });
+        } else {
+            test_support::cutLink(dmMain->IBDatabase.connection());
+            meetTheLoss([&] { press(w->DBNavigator->button(Nav::Refresh)); });
+        }
+        ASSERT_EQ(services.messages.size(), loss.blank ? 2u : 1u) << allMessages();
+        const std::string& asked = services.messages[0].text;
+        EXPECT_EQ(asked.rfind("Связь с базой данных потеряна.", 0), 0u) << asked;
+        if (loss.blank) {
+            EXPECT_NE(asked.find("Продажа по БСО " + std::string(loss.blank) + " сохранялась"),
+                      std::string::npos)
+                << asked;
+        }
+        EXPECT_EQ(asked.find("работа в базу не записана") != std::string::npos, loss.otherWork)
+            << asked;
+    }
+}
+
+// A commit that held, and the list read again after it met the loss: the
+// question tells the sale stored, and once connected again the window shows
+// it, journaled once.
+TEST_F(SaleLinkCutServerTest, ASaleStoredWhoseListMetTheLossIsToldStored) {
+    ASSERT_TRUE(startServerDesk({"5551234567", "5551234568"}));
+    TfrmSell* w = openSaleWindow();
+    ASSERT_NE(w, nullptr);
+    openDay(*w);  // the day's list, read again in the saved sale's own words after its commit
     enterSale(*w, "5551234567");
-    cutLinkAt(TfrmSell::SaveMoment::BeforeCommit, true);
+    cutLinkAt(TfrmSell::SaveMoment::AfterCommit, true);
     meetTheLoss([&] { click(w->btnOK); });
-    ASSERT_EQ(services.messages.size(), 2u) << allMessages();
-    const std::string& asked = services.messages[0].text;
-    EXPECT_NE(asked.find("Продажа по БСО 5551234567 сохранялась"), std::string::npos) << asked;
-    EXPECT_NE(asked.find(" Другая несохраненная работа в базу не записана: сервер ее отменил."),
-              std::string::npos)
-        << asked;
+    ASSERT_EQ(services.messages.size(), 1u) << "the question alone\n" << allMessages();
+    EXPECT_EQ(services.messages[0].text.rfind("Связь с базой данных потеряна. Продажа по БСО 5551234567 "
+                                              "записана в базу: вводить ее снова не нужно.\n\n"
+                                              "Подключиться к базе данных снова?",
+                                              0),
+              0u)
+        << services.messages[0].text;
+    EXPECT_FALSE(dmMain->IBDatabase.connection().lost());
+    expectSaleRowsOpen();
+    EXPECT_EQ(dmMain->qrySell.fieldByName("BSONUMBER").asString(), "5551234567") << "shown";
+    const std::string lines = journal();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1) << lines;
+
+    services.messages.clear();
+    recordSale(*w, "5551234568");
+    ASSERT_TRUE(services.messages.empty()) << allMessages();
+    EXPECT_EQ(onServer("select BSONUMBER from SELL order by BSONUMBER"),
+              (Rows{{"5551234567"}, {"5551234568"}}));
 }
 
 // Whether the cut-off save reached the database, the cashier is told after

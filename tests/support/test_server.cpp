@@ -143,9 +143,9 @@ void cutLink(db::Connection& desk) {
     throw std::runtime_error("the server kept the attachment it was told to end");
 }
 
-StoppedServer::StoppedServer() {
+StoppedServer::StoppedServer(ServerEnd end) {
     try {
-        runScript("stop");
+        runScript(end == ServerEnd::Hard ? "kill" : "stop");
         if (!waitForPort(false)) throw std::runtime_error("the test server did not stop");
     } catch (...) {
         // A constructor that throws runs no destructor: the server comes back here.

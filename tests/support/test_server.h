@@ -29,14 +29,20 @@ std::string serverRestartUnavailable();
 // Throws db::Error, or std::runtime_error when the attachment stays.
 void cutLink(db::Connection& desk);
 
-// The test server stopped for the lifetime of the guard: made, it stops the
+// How the test server is ended.
+enum class ServerEnd {
+    Clean,  // stopped as its administrator stops it
+    Hard,   // killed, as a crash or a power cut ends it: what it had not written yet is lost
+};
+
+// The test server stopped for the lifetime of the guard: made, it ends the
 // server and waits until its port no longer answers; start() (or, whatever
 // happened, the destructor) starts it again and waits until it answers. Every
 // other server test must not run meanwhile: they hold the same CTest
 // resource lock. Throws std::runtime_error when the script fails.
 class StoppedServer {
 public:
-    StoppedServer();
+    explicit StoppedServer(ServerEnd end = ServerEnd::Clean);
     ~StoppedServer();
     StoppedServer(const StoppedServer&) = delete;
     StoppedServer& operator=(const StoppedServer&) = delete;
