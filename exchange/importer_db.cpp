@@ -374,7 +374,10 @@ RecordApplier::Outcome RecordApplier::apply(const Record& record) {
     const std::int64_t key = record.key().integer();
     if (!writer.exists(key)) {
         writer.insert(values);
-        if (isSale) ++m_added;
+        if (isSale) {
+            ++m_added;
+            m_newSales.insert(key);
+        }
         rememberAmounts(layout, key, record.values, couponSale);
         return Outcome::Inserted;
     }
@@ -443,9 +446,10 @@ void RecordApplier::finish() {
             const std::optional<mvschema::NamedRow> given =
                 givenSale(storedSale, saleKey, storedBefore);
             if (!given) continue;  // coupons of a sale not here
+            std::vector<mvschema::NamedRow> saleCoupons = storedCoupons(coupons, saleKey, storedBefore);
+            if (m_newSales.count(saleKey)) giveStoredCouponsTheFee(*given, saleCoupons, storedBefore);
             mvschema::NamedRow sale = *given;
-            mvschema::saleInKopecks(sale, storedCoupons(coupons, saleKey, storedBefore),
-                                    storedBefore);
+            mvschema::saleInKopecks(sale, saleCoupons, storedBefore);
             storeSaleSums(updates, saleKey, *given, sale);
         } catch (const std::exception& e) {
             throw RecordFailure("продажа " + std::to_string(saleKey) + ", суммы по купонам: " + e.what(),
@@ -455,6 +459,36 @@ void RecordApplier::finish() {
     m_givenSales.clear();
     m_givenCoupons.clear();
     m_couponSales.clear();
+    m_newSales.clear();
+}
+
+// Coupons stored before their sale came were rounded without its fee: each
+// whose total holds the fee takes it now (money_sums.h), as it would have
+// come with its sale.
+void RecordApplier::giveStoredCouponsTheFee(const mvschema::NamedRow& sale,
+                                            std::vector<mvschema::NamedRow>& coupons,
+                                            const mvschema::StoredBefore& storedBefore) {
+    const std::optional<double> fee = mvschema::saleFeeOf(sale);
+    if (!fee) return;
+    for (std::size_t i = 0; i < coupons.size(); ++i)
+        if (storedBefore.coupons.at(i) && mvschema::storedCouponTakesSaleFee(coupons[i], *fee))
+            storeCouponTotals(coupons[i]);
+}
+
+void RecordApplier::storeCouponTotals(const mvschema::NamedRow& coupon) {
+    std::string sets;
+    for (std::string_view column : mvschema::kCouponTotalColumns)
+        sets += (sets.empty() ? "" : ", ") + std::string(column) + " = ?";
+    if (!m_couponTotals)
+        m_couponTotals =
+            std::make_unique<db::Statement>(m_transaction, "update CUPON set " + sets + " where CUPONID = ?");
+    std::size_t index = 0;
+    for (std::string_view column : mvschema::kCouponTotalColumns)
+        for (const auto& [name, value] : coupon)
+            if (name == column) m_couponTotals->setParam(index++, value);
+    for (const auto& [name, value] : coupon)
+        if (name == "CUPONID") m_couponTotals->setParam(index++, value);
+    m_couponTotals->execute();
 }
 
 // The sale's amounts as its record in this run gave them, else as stored

@@ -11,8 +11,8 @@
 // writers store them, a coupon's totals and a sale's sums over its coupons
 // worked out from the rounded parts (the sale's own service fee with them
 // where a coupon's total or the sale's holds it), also for a sale stored
-// before whose coupons come now, over as many days as they take; an
-// imported sale is open (CLOSED
+// before whose coupons come now, over as many days as they take, and for
+// coupons that came before their sale; an imported sale is open (CLOSED
 // 0); an empty sale of a coupon keeps the coupon's sale; a passenger without
 // a document type or number gets 1 for each; a password in clear (from an
 // office on an old version) is stored as its salted hash.
@@ -163,8 +163,9 @@ public:
 
     // Gives each sale written by apply(), and each stored sale whose coupons
     // apply() wrote, the sums of its coupons as stored now, in whole kopecks
-    // (schema/money_sums.h): the sale's file comes before its coupons'.
-    // Throws std::runtime_error naming the sale.
+    // (schema/money_sums.h): the sale's file comes before its coupons'. A
+    // new sale's coupons stored on an earlier day take its fee where their
+    // totals hold it. Throws std::runtime_error naming the sale.
     void finish();
 
     long added() const { return m_added; }
@@ -183,6 +184,9 @@ private:
                                                   mvschema::StoredBefore& storedBefore);
     void storeSaleSums(std::map<std::string, std::unique_ptr<db::Statement>>& updates, std::int64_t saleKey,
                        const mvschema::NamedRow& given, const mvschema::NamedRow& sale);
+    void giveStoredCouponsTheFee(const mvschema::NamedRow& sale, std::vector<mvschema::NamedRow>& coupons,
+                                 const mvschema::StoredBefore& storedBefore);
+    void storeCouponTotals(const mvschema::NamedRow& coupon);
 
     db::Transaction& m_transaction;
     ImportOptions m_options;
@@ -192,10 +196,10 @@ private:
     // The sales and coupons written, as their records gave them.
     std::map<std::int64_t, mvschema::NamedRow> m_givenSales;
     std::map<std::int64_t, mvschema::NamedRow> m_givenCoupons;
-    // The sales of the coupons written.
-    std::set<std::int64_t> m_couponSales;
+    // The sales of the coupons written, and the sales new here.
+    std::set<std::int64_t> m_couponSales, m_newSales;
     // Prepared at their first use.
-    std::unique_ptr<db::Statement> m_storedCouponSale, m_storedSaleFee;
+    std::unique_ptr<db::Statement> m_storedCouponSale, m_storedSaleFee, m_couponTotals;
 };
 
 }  // namespace exchange

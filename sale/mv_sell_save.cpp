@@ -343,16 +343,17 @@ TfrmSell::SavedKeys TfrmSell::saveCouponAndTotals(bool routeBranch) {
     progress("перенос данных в купоны \n\r");
     SavedKeys keys{sale.fieldByName("IDSELL").value(), sale.fieldByName("IDPERSON").value(),
                    sale.fieldByName("SELLDATE").value(), couponId};
-    // As the sale stood before its coupon is written: a coupon fee the edit
-    // clears is no fee of the sale's own.
-    const bool feeBeside = sale::feeBesideCoupons(sale, statements());
+    // Where the sale's fee stands, judged as the sale stood before its
+    // coupon is written: a coupon fee the edit clears is no fee of the
+    // sale's own, and a fee it types takes the sale's own's place.
+    const mvschema::FeePlace feePlace = sale::feePlaceBeforeSave(sale, coupon, statements());
     if (coupon.editing()) {
         coupon.post();
         keys.couponId = coupon.fieldByName("CUPONID").value();
     }
     // A tax line being entered would be dropped by the reload.
     dm.qryTaxes.checkBrowseMode();
-    sale::setSaleTotals(sale, statements(), feeBeside);
+    sale::setSaleTotals(sale, statements(), feePlace);
     if (sale.editing()) postSale();
     return keys;
 }

@@ -44,6 +44,33 @@ std::vector<mvschema::NamedRow> couponsOf(StatementCache& statements, const db::
     return coupons;
 }
 
+// The sale's fee and the totals it may stand in, as the dataset shows them.
+mvschema::NamedRow feeRowOf(const db::Dataset& sale) {
+    mvschema::NamedRow row;
+    for (const std::string& column : feeColumns()) row.emplace_back(column, sale.fieldByName(column).value());
+    return row;
+}
+
+// The same of stored sale `saleId`; empty when there is no such sale.
+mvschema::NamedRow storedFeeRow(db::Transaction& transaction, const db::Value& saleId) {
+    std::string columns;
+    for (const std::string& column : feeColumns()) columns += (columns.empty() ? "" : ", ") + column;
+    db::Statement select(transaction, "select " + columns + " from SELL where IDSELL = :IDSELL");
+    select.setParam("IDSELL", saleId);
+    select.execute();
+    mvschema::NamedRow row;
+    if (select.fetch())
+        for (size_t i = 0; i < select.columnCount(); ++i) row.emplace_back(select.column(i).name, select.value(i));
+    select.closeCursor();
+    return row;
+}
+
+mvschema::FeePlace placeBeforeSave(const mvschema::NamedRow& sale, const std::vector<mvschema::NamedRow>& coupons,
+                                   const db::Dataset& coupon) {
+    if (typesOwnFee(coupon)) return mvschema::FeePlace::Coupons;
+    return mvschema::feePlaceOf(sale, coupons);
+}
+
 }  // namespace
 
 std::optional<double> storedSaleFee(db::Transaction& transaction, const db::Value& saleId) {
@@ -57,68 +84,60 @@ std::optional<double> storedSaleFee(db::Transaction& transaction, const db::Valu
     return fee;
 }
 
-std::vector<SaleColumnValue> saleTotalsFromCoupons(StatementCache& statements,
-                                                   const db::Value& saleId,
-                                                   std::optional<double> saleFee, bool feeBeside) {
+std::vector<SaleColumnValue> saleTotalsFromCoupons(StatementCache& statements, const db::Value& saleId,
+                                                   std::optional<double> saleFee, mvschema::FeePlace place) {
     std::vector<SaleColumnValue> totals;
-    for (auto& [column, value] :
-         mvschema::saleSumsOf(couponsOf(statements, saleId), saleFee, feeBeside))
+    for (auto& [column, value] : mvschema::saleSumsOf(couponsOf(statements, saleId), saleFee, place))
         totals.push_back({std::string(column), value});
     return totals;
 }
 
-std::vector<SaleColumnValue> saleTotalsFromCoupons(db::Transaction& transaction,
-                                                   const db::Value& saleId,
-                                                   std::optional<double> saleFee, bool feeBeside) {
+std::vector<SaleColumnValue> saleTotalsFromCoupons(db::Transaction& transaction, const db::Value& saleId,
+                                                   std::optional<double> saleFee, mvschema::FeePlace place) {
     StatementCache once(transaction);
-    return saleTotalsFromCoupons(once, saleId, saleFee, feeBeside);
+    return saleTotalsFromCoupons(once, saleId, saleFee, place);
 }
 
-bool feeBesideCoupons(const db::Dataset& sale, StatementCache& statements) {
-    mvschema::NamedRow row;
-    for (const std::string& column : feeColumns())
-        row.emplace_back(column, sale.fieldByName(column).value());
-    return mvschema::saleTotalsHoldFeeBeside(
-        row, couponsOf(statements, sale.fieldByName("IDSELL").value()));
+bool typesOwnFee(const db::Dataset& coupon) {
+    const db::Field& fee = coupon.fieldByName(std::string(mvschema::kSaleFeeColumn));
+    return coupon.editing() && !fee.isNull() && fee.asFloat() != 0 && !(fee.value() == fee.oldValue());
 }
 
-bool feeBesideCoupons(db::Transaction& transaction, const db::Value& saleId) {
-    std::string columns;
-    for (const std::string& column : feeColumns())
-        columns += (columns.empty() ? "" : ", ") + column;
-    db::Statement select(transaction, "select " + columns + " from SELL where IDSELL = :IDSELL");
-    select.setParam("IDSELL", saleId);
-    select.execute();
-    mvschema::NamedRow row;
-    if (select.fetch())
-        for (size_t i = 0; i < select.columnCount(); ++i)
-            row.emplace_back(select.column(i).name, select.value(i));
-    select.closeCursor();
+mvschema::FeePlace feePlaceBeforeSave(const db::Dataset& sale, const db::Dataset& coupon,
+                                      StatementCache& statements) {
+    return placeBeforeSave(feeRowOf(sale), couponsOf(statements, sale.fieldByName("IDSELL").value()), coupon);
+}
+
+mvschema::FeePlace feePlaceBeforeSave(db::Transaction& transaction, const db::Value& saleId,
+                                      const db::Dataset& coupon) {
     StatementCache once(transaction);
-    return mvschema::saleTotalsHoldFeeBeside(row, couponsOf(once, saleId));
+    return placeBeforeSave(storedFeeRow(transaction, saleId), couponsOf(once, saleId), coupon);
 }
 
-void setSaleTotals(db::Dataset& sale, StatementCache& statements, bool feeBeside) {
+void setSaleTotals(db::Dataset& sale, StatementCache& statements, std::optional<mvschema::FeePlace> place) {
     if (sale.transaction() != &statements.transaction())
         throw db::Error(db::Error::Category::Usage, "набор продаж в другой транзакции");
     const db::Value saleId = sale.fieldByName("IDSELL").value();
+    if (!place) place = mvschema::feePlaceOf(feeRowOf(sale), couponsOf(statements, saleId));
     const std::vector<SaleColumnValue> totals = saleTotalsFromCoupons(
-        statements, saleId, feeOf(sale.fieldByName(std::string(mvschema::kSaleFeeColumn))),
-        feeBeside);
+        statements, saleId, feeOf(sale.fieldByName(std::string(mvschema::kSaleFeeColumn))), *place);
     if (!sale.editing()) sale.edit();
     for (const SaleColumnValue& total : totals) sale.fieldByName(total.column).setValue(total.value);
 }
 
-void setSaleTotals(db::Dataset& sale, bool feeBeside) {
+void setSaleTotals(db::Dataset& sale, std::optional<mvschema::FeePlace> place) {
     if (!sale.transaction())
         throw db::Error(db::Error::Category::Usage, "набор продаж без транзакции");
     StatementCache once(*sale.transaction());
-    setSaleTotals(sale, once, feeBeside);
+    setSaleTotals(sale, once, place);
 }
 
-void storeSaleTotals(db::Transaction& transaction, const db::Value& saleId, bool feeBeside) {
+void storeSaleTotals(db::Transaction& transaction, const db::Value& saleId,
+                     std::optional<mvschema::FeePlace> place) {
+    StatementCache once(transaction);
+    if (!place) place = mvschema::feePlaceOf(storedFeeRow(transaction, saleId), couponsOf(once, saleId));
     const std::vector<SaleColumnValue> totals =
-        saleTotalsFromCoupons(transaction, saleId, storedSaleFee(transaction, saleId), feeBeside);
+        saleTotalsFromCoupons(once, saleId, storedSaleFee(transaction, saleId), *place);
     std::string update = "update SELL set ";
     for (size_t i = 0; i < totals.size(); ++i)
         update += (i ? ", " : "") + totals[i].column + " = :" + totals[i].column;

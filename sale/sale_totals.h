@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/db/value.h"
+#include "schema/money_sums.h"
 
 namespace db {
 class Dataset;
@@ -32,28 +33,34 @@ struct SaleColumnValue {
 // BACKPAY, BRON, FUEL and SBORVPD with their payment-order parts added. A
 // NULL part counts nothing; a column no coupon fills (or a sale without
 // coupons) is 0. TAXNDS, whole roubles in SELL, is their sum half up.
-// `saleFee`, the sale's own service fee, stays its AGS where a coupon's
-// total holds it: the fee is on the sale row alone. So it does, added to
-// ITOGO, VSEGO and VSEGOSPASS, with `feeBeside`: the sale's totals held it
-// beside its coupons' before the save (feeBesideCoupons). Throws db::Error.
-std::vector<SaleColumnValue> saleTotalsFromCoupons(db::Transaction& transaction,
-                                                   const db::Value& saleId,
-                                                   std::optional<double> saleFee = std::nullopt,
-                                                   bool feeBeside = false);
+// `saleFee` is the sale's own AGS and `place` where it stood before the save
+// (feePlaceBeforeSave): a fee of the sale's own stays its AGS, and is added
+// to ITOGO, VSEGO and VSEGOSPASS where it stood beside its coupons' totals.
+// Throws db::Error.
+std::vector<SaleColumnValue> saleTotalsFromCoupons(
+    db::Transaction& transaction, const db::Value& saleId, std::optional<double> saleFee = std::nullopt,
+    mvschema::FeePlace place = mvschema::FeePlace::Coupons);
 // The same read with the statement prepared once, in the cache's transaction.
-std::vector<SaleColumnValue> saleTotalsFromCoupons(StatementCache& statements,
-                                                   const db::Value& saleId,
-                                                   std::optional<double> saleFee = std::nullopt,
-                                                   bool feeBeside = false);
+std::vector<SaleColumnValue> saleTotalsFromCoupons(
+    StatementCache& statements, const db::Value& saleId, std::optional<double> saleFee = std::nullopt,
+    mvschema::FeePlace place = mvschema::FeePlace::Coupons);
 
-// Whether the sale's totals hold its own fee beside its coupons' totals
-// (schema/money_sums.h, saleTotalsHoldFeeBeside): the current row of `sale`
-// as it shows, its coupons as the cache's transaction sees them. Asked
-// before a save writes a coupon, so that a coupon fee the save clears
-// leaves no fee behind. Throws db::Error.
-bool feeBesideCoupons(const db::Dataset& sale, StatementCache& statements);
+// Whether the edit of `coupon` (a dataset over CUPON) typed a fee on it: its
+// AGS is not what it was when the edit began, and not 0. Such a fee takes
+// the place of the sale's own.
+bool typesOwnFee(const db::Dataset& coupon);
+
+// Where the fee of the sale stands before a save writes its coupon
+// `coupon` (schema/money_sums.h, feePlaceOf): judged once for the save,
+// from the current row of `sale` as it shows and its coupons as the cache's
+// transaction sees them, before the coupon's edit is posted; a fee the edit
+// types on the coupon (typesOwnFee) puts it among the coupons' fees.
+// Throws db::Error.
+mvschema::FeePlace feePlaceBeforeSave(const db::Dataset& sale, const db::Dataset& coupon,
+                                      StatementCache& statements);
 // The same for stored sale `saleId`, its row as stored.
-bool feeBesideCoupons(db::Transaction& transaction, const db::Value& saleId);
+mvschema::FeePlace feePlaceBeforeSave(db::Transaction& transaction, const db::Value& saleId,
+                                      const db::Dataset& coupon);
 
 // The service fee (AGS) of stored sale `saleId`; nothing when NULL or no
 // such sale. Throws db::Error.
@@ -61,14 +68,17 @@ std::optional<double> storedSaleFee(db::Transaction& transaction, const db::Valu
 
 // Gives the current row of `sale` (a dataset over SELL, put in edit when it
 // is browsing) the totals of its coupons, read in the dataset's own
-// transaction, its own fee as the row shows it and, with `feeBeside`, kept
-// beside its coupons' totals; the caller posts. Throws db::Error.
-void setSaleTotals(db::Dataset& sale, bool feeBeside = false);
+// transaction, its own fee as the row shows it standing in `place` (without
+// one, where the sale and its coupons as they stand now put it); the caller
+// posts. Throws db::Error.
+void setSaleTotals(db::Dataset& sale, std::optional<mvschema::FeePlace> place = std::nullopt);
 // The same read through `statements`, whose transaction must be the dataset's.
-void setSaleTotals(db::Dataset& sale, StatementCache& statements, bool feeBeside = false);
+void setSaleTotals(db::Dataset& sale, StatementCache& statements,
+                   std::optional<mvschema::FeePlace> place = std::nullopt);
 
 // Writes the totals of its coupons into the stored row of sale `saleId`,
-// with `feeBeside` as saleTotalsFromCoupons. Throws db::Error.
-void storeSaleTotals(db::Transaction& transaction, const db::Value& saleId, bool feeBeside = false);
+// its fee in `place` as setSaleTotals says. Throws db::Error.
+void storeSaleTotals(db::Transaction& transaction, const db::Value& saleId,
+                     std::optional<mvschema::FeePlace> place = std::nullopt);
 
 }  // namespace sale

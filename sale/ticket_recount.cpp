@@ -26,6 +26,7 @@ CouponMoney couponMoneyOf(const db::Dataset& coupon) {
 }
 
 std::optional<double> feeHeldByCoupon(const db::Dataset& coupon, std::optional<double> saleFee) {
+    if (typesOwnFee(coupon)) return std::nullopt;
     mvschema::NamedRow before;
     for (const CouponMoneyColumn& c : kCouponMoneyColumns)
         before.emplace_back(c.column, coupon.fieldByName(c.column).oldValue());
@@ -36,10 +37,11 @@ std::optional<double> feeHeldByCoupon(const db::Dataset& coupon, std::optional<d
 void recountStoredTicket(db::Transaction& transaction, const db::Dataset& coupon) {
     const db::Field& shown = coupon.fieldByName("COMMISION");
     const db::Value saleId = coupon.fieldByName("SELLID").value();
+    // Where the fee stands is judged once, from the rows before the write.
+    const mvschema::FeePlace place = feePlaceBeforeSave(transaction, saleId, coupon);
     const CouponTotals t = recountCoupon(
         couponMoneyOf(coupon), shown.isNull() ? std::nullopt : std::optional(shown.asFloat()),
         feeHeldByCoupon(coupon, storedSaleFee(transaction, saleId)));
-    const bool feeBeside = feeBesideCoupons(transaction, saleId);
     db::Savepoint step(transaction);
     db::Statement update(transaction,
                          "update CUPON set ITOGO = :ITOGO, ITOGP = :ITOGP, VSEGO = :VSEGO, "
@@ -51,7 +53,7 @@ void recountStoredTicket(db::Transaction& transaction, const db::Dataset& coupon
     update.setParam("COMMISION", t.commission);
     update.setParam("CUPONID", coupon.fieldByName("CUPONID").value());
     update.execute();
-    storeSaleTotals(transaction, saleId, feeBeside);
+    storeSaleTotals(transaction, saleId, place);
     step.release();
 }
 

@@ -22,15 +22,18 @@ CouponMoney couponMoneyOf(const db::Dataset& coupon);
 
 // The sale's own fee `saleFee` where the current coupon of `coupon` held it
 // in its ITOGO when its edit began (schema/money_sums.h, totalHoldsSaleFee):
-// a recount keeps it there. Nothing for a coupon being inserted.
+// a recount keeps it there. Nothing for a coupon being inserted, nor where
+// the edit typed a fee on the coupon (typesOwnFee, sale_totals.h), which
+// takes the place of the sale's own.
 std::optional<double> feeHeldByCoupon(const db::Dataset& coupon, std::optional<double> saleFee);
 
 // Recounts the stored coupon current in `coupon` (a dataset over CUPON) and
 // stores its ITOGO, ITOGP, VSEGO, VSEGOSPASS and COMMISION, VSEGO leaving out
 // the commission the dataset shows before the recount and ITOGO keeping its
-// sale's own fee where it held it; then stores the
-// totals of its sale from its coupons. Both or neither, in a savepoint of
-// `transaction`; nothing is committed. Throws db::Error.
+// sale's own fee where it held it; then stores the totals of its sale from
+// its coupons, its fee where it stood before (feePlaceBeforeSave). Both or
+// neither, in a savepoint of `transaction`; nothing is committed. Throws
+// db::Error.
 void recountStoredTicket(db::Transaction& transaction, const db::Dataset& coupon);
 
 }  // namespace sale

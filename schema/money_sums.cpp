@@ -85,21 +85,26 @@ std::optional<Kopecks> countedKopecks(double amount) {
     return static_cast<Kopecks>(kopecks);
 }
 
+// An amount as a judgement sees it, and how many half kopecks it may be off
+// what it was given as (0 for an amount as given).
+struct Amount {
+    double value;
+    int halfKopecksOff = 0;
+};
+
 // The parts of a total: as given, and in kopecks as written.
 struct PartsSum {
     double given = 0;
     Kopecks rounded = 0;
-    bool anyGiven = false;  // a part that is not NULL
-    bool counted = true;    // every part in kopecks a double counts
-    int roundedBefore = 0;  // parts known only as stored here, in kopecks already
+    bool anyGiven = false;   // a part that is not NULL
+    bool counted = true;     // every part in kopecks a double counts
+    int halfKopecksOff = 0;  // how far the parts known only as stored may be off
 
-    // `storedBefore`: the part is known only as stored here before, rounded
-    // to the kopeck, so it may be half a kopeck off what it was given as.
     void add(std::optional<double> givenPart, double writtenPart, int sign = 1,
-             bool storedBefore = false) {
+             int halfKopecksOff = 0) {
         if (!givenPart) return;
         anyGiven = true;
-        roundedBefore += storedBefore ? 1 : 0;
+        this->halfKopecksOff += halfKopecksOff;
         given += sign * *givenPart;
         const std::optional<Kopecks> kopecks = countedKopecks(writtenPart);
         if (kopecks)
@@ -109,38 +114,32 @@ struct PartsSum {
     }
 };
 
-// Whether a total given as `givenTotal` was the sum of the parts given: what
-// parts them is less than a kopeck, which rounding alone makes. An amount
-// known only as stored here (the total, or a part) was rounded once already
-// and may be half a kopeck off what it was given as: the sums of a sale
-// whose coupons come over several days are told so, however many days.
-// Not with no part given, nor with amounts beyond what kopecks are counted
-// in.
-bool isTheSum(double givenTotal, const PartsSum& parts, bool totalStoredBefore) {
-    if (!parts.anyGiven || !parts.counted || !countedKopecks(givenTotal)) return false;
-    const double apart = std::fabs(rounding::toMillionths(givenTotal - parts.given));
-    const int roundedBefore = parts.roundedBefore + (totalStoredBefore ? 1 : 0);
-    return std::llround(apart * 1e6) < 10000 + 5000LL * roundedBefore;
+// Whether `total` is the sum of `parts`: so in whole kopecks as they are
+// written, or to less than a kopeck as given, which rounding alone makes,
+// widened by half a kopeck for each half kopeck an amount known only as
+// stored may be off. Not with no part given, nor with amounts beyond what
+// kopecks are counted in.
+bool isTheSum(const Amount& total, const PartsSum& parts) {
+    if (!parts.anyGiven || !parts.counted) return false;
+    const std::optional<Kopecks> written = countedKopecks(total.value);
+    if (!written) return false;
+    if (*written == parts.rounded) return true;
+    const double apart = std::fabs(rounding::toMillionths(total.value - parts.given));
+    const int off = total.halfKopecksOff + parts.halfKopecksOff;
+    return std::llround(apart * 1e6) < 10000 + 5000LL * off;
 }
 
-// The kopecks of what `givenTotal` was the sum of: its parts, else its parts
-// and `fee`; nothing when it was neither. `storedBefore`: the total and the
-// fee are known only as stored here.
-std::optional<Kopecks> derivedTotal(double givenTotal, PartsSum parts, std::optional<double> fee,
-                                    bool storedBefore = false) {
-    if (isTheSum(givenTotal, parts, storedBefore)) return parts.rounded;
+// The kopecks of what `total` was the sum of: its parts, else its parts and
+// `fee`; nothing when it was neither. `feeOff`: half kopecks the judgement
+// with the fee allows beyond the rest, for a total judged before its sale's
+// fee was known.
+std::optional<Kopecks> derivedTotal(const Amount& total, PartsSum parts, std::optional<double> fee,
+                                    int feeOff = 0) {
+    if (isTheSum(total, parts)) return parts.rounded;
     if (!fee) return std::nullopt;
-    parts.add(fee, *fee, 1, storedBefore);
-    if (isTheSum(givenTotal, parts, storedBefore)) return parts.rounded;
+    parts.add(fee, *fee, 1, feeOff);
+    if (isTheSum(total, parts)) return parts.rounded;
     return std::nullopt;
-}
-
-// The total written: derived where it was the sum, else the total rounded
-// on its own.
-double totalOf(double givenTotal, const PartsSum& parts, std::optional<double> fee = std::nullopt,
-               bool storedBefore = false) {
-    const std::optional<Kopecks> derived = derivedTotal(givenTotal, parts, fee, storedBefore);
-    return derived ? amountOf(*derived) : inKopecks(givenTotal);
 }
 
 void setColumn(NamedRow& row, std::string_view column, db::Value value) {
@@ -149,6 +148,149 @@ void setColumn(NamedRow& row, std::string_view column, db::Value value) {
     } else {
         row.emplace_back(std::string(column), std::move(value));
     }
+}
+
+// The parts of one of a coupon's totals: as `given`, and as `written`.
+PartsSum partsOf(const CouponTotal& total, const NamedRow& given, const NamedRow& written) {
+    PartsSum parts;
+    for (const Part& part : total.parts)
+        parts.add(amountIn(given, part.column), amountOr0(written, part.column), part.sign);
+    return parts;
+}
+
+// Derives the totals of `coupon`, its parts written already, from the row as
+// `given`: each total the sum of its rounded parts (ITOGO with `saleFee`
+// where it holds it) where it was their sum, else rounded on its own.
+// `feeOff` widens the judgement of whether ITOGO holds the fee.
+void deriveCouponTotals(NamedRow& coupon, const NamedRow& given, std::optional<double> saleFee,
+                        int feeOff = 0) {
+    for (const CouponTotal& total : kCouponTotals) {
+        const std::optional<double> givenTotal = amountIn(given, total.column);
+        if (!givenTotal) continue;
+        const std::optional<Kopecks> derived =
+            derivedTotal({*givenTotal}, partsOf(total, given, coupon),
+                         total.mayHoldSaleFee ? saleFee : std::nullopt, feeOff);
+        *find(coupon, total.column) = db::Value(derived ? amountOf(*derived) : inKopecks(*givenTotal));
+    }
+}
+
+// How many half kopecks an amount of a coupon known only as stored may be
+// off what it was given as: one for an amount rounded on its own; a total
+// written as the sum of its rounded parts (and its sale's fee) was up to a
+// kopeck off them as given, and is off as far as they are.
+int halfKopecksOff(const NamedRow& coupon, std::string_view column, std::optional<double> saleFee) {
+    const std::optional<double> amount = amountIn(coupon, column);
+    if (!amount) return 0;
+    for (const CouponTotal& total : kCouponTotals) {
+        if (total.column != column) continue;
+        PartsSum parts = partsOf(total, coupon, coupon);
+        int off = 2;
+        for (const Part& part : total.parts) off += halfKopecksOff(coupon, part.column, saleFee);
+        const std::optional<Kopecks> written = countedKopecks(*amount);
+        if (!written || !parts.counted) return 1;
+        if (*written == parts.rounded) return off;
+        if (!total.mayHoldSaleFee || !saleFee) return 1;
+        parts.add(saleFee, *saleFee);
+        return parts.counted && *written == parts.rounded ? off + 1 : 1;
+    }
+    return 1;
+}
+
+// A sale's coupons as a judgement over them sees them: each as given (or as
+// stored before), as written, and how far each stored amount may be off.
+class SaleCoupons {
+public:
+    SaleCoupons(const std::vector<NamedRow>& coupons, std::optional<double> saleFee,
+                const StoredBefore& storedBefore)
+        : m_given(coupons), m_written(coupons), m_fee(saleFee) {
+        for (std::size_t i = 0; i < coupons.size(); ++i) {
+            const bool stored = i < storedBefore.coupons.size() && storedBefore.coupons[i];
+            m_stored.push_back(stored);
+            // A coupon stored before is taken as it was written.
+            if (!stored) couponInKopecks(m_written[i], saleFee);
+        }
+    }
+
+    // The coupons' parts of `sum`: the column and its payment-order part.
+    PartsSum partsOf(const SaleSum& sum) const {
+        PartsSum parts;
+        for (std::size_t i = 0; i < m_given.size(); ++i)
+            for (std::string_view column : {sum.couponColumn, sum.paymentOrderColumn})
+                if (!column.empty())
+                    parts.add(amountIn(m_given[i], column), amountOr0(m_written[i], column), 1,
+                              m_stored[i] ? halfKopecksOff(m_given[i], column, m_fee) : 0);
+        return parts;
+    }
+
+    // Whether a coupon's ITOGO holds the sale's fee.
+    bool holdFee() const {
+        return std::any_of(m_given.begin(), m_given.end(),
+                           [this](const NamedRow& coupon) { return totalHoldsSaleFee(coupon, m_fee); });
+    }
+
+private:
+    const std::vector<NamedRow>& m_given;
+    std::vector<NamedRow> m_written;
+    std::vector<bool> m_stored;
+    std::optional<double> m_fee;
+};
+
+const SaleSum& saleSum(std::string_view column) {
+    for (const SaleSum& sum : kSaleSums)
+        if (sum.column == column) return sum;
+    throw std::logic_error("нет суммы продажи " + std::string(column));
+}
+
+// Whether each of the sale's totals that may hold its fee, where the sale
+// gives it, is not its coupons' sum but their sum and the fee.
+bool totalsHoldFeeBeside(const NamedRow& sale, int saleOff, const SaleCoupons& coupons, double fee) {
+    bool anyTotal = false;
+    for (const SaleSum& sum : kSaleSums) {
+        if (!sum.mayHoldSaleFee) continue;
+        const std::optional<double> total = amountIn(sale, sum.column);
+        if (!total) continue;
+        PartsSum parts = coupons.partsOf(sum);
+        if (isTheSum({*total, saleOff}, parts)) return false;
+        parts.add(fee, fee, 1, saleOff);
+        if (!isTheSum({*total, saleOff}, parts)) return false;
+        anyTotal = true;
+    }
+    return anyTotal;
+}
+
+FeePlace feePlace(const NamedRow& sale, int saleOff, const SaleCoupons& coupons) {
+    const std::optional<double> fee = saleFeeOf(sale);
+    if (!fee || countedKopecks(*fee).value_or(0) == 0) return FeePlace::Coupons;
+    if (isTheSum({*fee, saleOff}, coupons.partsOf(saleSum(kSaleFeeColumn)))) return FeePlace::Coupons;
+    if (coupons.holdFee()) return FeePlace::CouponTotal;
+    if (totalsHoldFeeBeside(sale, saleOff, coupons, *fee)) return FeePlace::BesideCoupons;
+    return FeePlace::SaleRow;
+}
+
+// Whether the fee in `place` is the sale's own, kept as its AGS.
+bool ownFee(FeePlace place) { return place != FeePlace::Coupons; }
+
+// A column of the sale and its kopecks.
+using SaleKopecks = std::vector<std::pair<std::string_view, Kopecks>>;
+
+// The columns the sale gives that its coupons give, each the sum of its
+// rounded coupons and, beside them, of its rounded fee; nothing when any of
+// them is not their sum, as for a sale whose coupons are still coming.
+std::optional<SaleKopecks> sumsOfItsCoupons(const NamedRow& sale, int saleOff,
+                                            const SaleCoupons& coupons, FeePlace place) {
+    const std::optional<double> fee = saleFeeOf(sale);
+    SaleKopecks sums;
+    for (const SaleSum& sum : kSaleSums) {
+        if (sum.wholeRoubles || (sum.column == kSaleFeeColumn && ownFee(place))) continue;
+        const std::optional<double> total = amountIn(sale, sum.column);
+        if (!total) continue;
+        PartsSum parts = coupons.partsOf(sum);
+        if (!parts.anyGiven) continue;  // the sale's own amount
+        if (place == FeePlace::BesideCoupons && sum.mayHoldSaleFee) parts.add(fee, *fee, 1, saleOff);
+        if (!isTheSum({*total, saleOff}, parts)) return std::nullopt;
+        sums.emplace_back(sum.column, parts.rounded);
+    }
+    return sums;
 }
 
 }  // namespace
@@ -172,7 +314,7 @@ Kopecks totalOfParts(double total, std::initializer_list<double> parts, double f
         sum.add(part, part);
     }
     kopecksOf(fee);
-    const std::optional<Kopecks> derived = derivedTotal(total, sum, fee);
+    const std::optional<Kopecks> derived = derivedTotal({total}, sum, fee);
     return derived ? *derived : kopecksOf(total);
 }
 
@@ -181,32 +323,34 @@ std::optional<double> saleFeeOf(const NamedRow& sale) {
 }
 
 bool totalHoldsSaleFee(const NamedRow& coupon, std::optional<double> saleFee) {
-    for (const CouponTotal& total : kCouponTotals) {
-        if (!total.mayHoldSaleFee) continue;
-        const std::optional<double> givenTotal = amountIn(coupon, total.column);
-        if (!givenTotal || !saleFee) return false;
-        PartsSum parts;
-        for (const Part& part : total.parts)
-            parts.add(amountIn(coupon, part.column), amountOr0(coupon, part.column), part.sign);
-        return !isTheSum(*givenTotal, parts, false) &&
-               derivedTotal(*givenTotal, parts, saleFee).has_value();
-    }
-    return false;
+    const CouponTotal& itogo = kCouponTotals[0];
+    const std::optional<double> total = amountIn(coupon, itogo.column);
+    if (!total || !saleFee) return false;
+    const PartsSum parts = partsOf(itogo, coupon, coupon);
+    return !isTheSum({*total}, parts) && derivedTotal({*total}, parts, saleFee).has_value();
+}
+
+FeePlace feePlaceOf(const NamedRow& sale, const std::vector<NamedRow>& coupons,
+                    const StoredBefore& storedBefore) {
+    return feePlace(sale, storedBefore.sale ? 1 : 0,
+                    SaleCoupons(coupons, saleFeeOf(sale), storedBefore));
 }
 
 void couponInKopecks(NamedRow& coupon, std::optional<double> saleFee) {
     const NamedRow given = coupon;
     for (auto& [column, value] : coupon)
         if (!isCouponTotal(column)) value = moneyInKopecks("CUPON", column, value);
-    for (const CouponTotal& total : kCouponTotals) {
-        const std::optional<double> givenTotal = amountIn(given, total.column);
-        if (!givenTotal) continue;
-        PartsSum parts;
-        for (const Part& part : total.parts)
-            parts.add(amountIn(given, part.column), amountOr0(coupon, part.column), part.sign);
-        *find(coupon, total.column) =
-            db::Value(totalOf(*givenTotal, parts, total.mayHoldSaleFee ? saleFee : std::nullopt));
-    }
+    deriveCouponTotals(coupon, given, saleFee);
+}
+
+bool storedCouponTakesSaleFee(NamedRow& coupon, double saleFee) {
+    const NamedRow stored = coupon;
+    // Its ITOGO was rounded on its own, and each of its parts.
+    int feeOff = 1;
+    for (const Part& part : kCouponTotals[0].parts) feeOff += amountIn(stored, part.column) ? 1 : 0;
+    deriveCouponTotals(coupon, stored, saleFee, feeOff);
+    const std::string_view itogo = kCouponTotals[0].column;
+    return amountIn(coupon, itogo) != amountIn(stored, itogo);
 }
 
 void recountCouponTotals(NamedRow& coupon, std::optional<double> heldSaleFee) {
@@ -223,67 +367,33 @@ void recountCouponTotals(NamedRow& coupon, std::optional<double> heldSaleFee) {
     }
 }
 
-bool saleTotalsHoldFeeBeside(const NamedRow& sale, const std::vector<NamedRow>& coupons) {
-    const std::optional<double> fee = saleFeeOf(sale);
-    if (!fee) return false;
-    for (const NamedRow& coupon : coupons)
-        if (totalHoldsSaleFee(coupon, fee)) return false;
-    bool anyTotal = false;
-    for (const SaleSum& sum : kSaleSums) {
-        if (!sum.mayHoldSaleFee) continue;
-        const std::optional<double> givenTotal = amountIn(sale, sum.column);
-        if (!givenTotal) continue;
-        PartsSum parts;
-        for (const NamedRow& coupon : coupons)
-            parts.add(amountIn(coupon, sum.couponColumn), amountOr0(coupon, sum.couponColumn));
-        if (isTheSum(*givenTotal, parts, false) || !derivedTotal(*givenTotal, parts, fee))
-            return false;
-        anyTotal = true;
-    }
-    return anyTotal;
-}
-
 void saleInKopecks(NamedRow& sale, const std::vector<NamedRow>& coupons,
                    const StoredBefore& storedBefore) {
-    const std::optional<double> fee = saleFeeOf(sale);
-    std::vector<NamedRow> rounded = coupons;
-    for (NamedRow& coupon : rounded) couponInKopecks(coupon, fee);
-    const NamedRow given = sale;
+    const int saleOff = storedBefore.sale ? 1 : 0;
+    const SaleCoupons view(coupons, saleFeeOf(sale), storedBefore);
+    const std::optional<SaleKopecks> sums =
+        sumsOfItsCoupons(sale, saleOff, view, feePlace(sale, saleOff, view));
     for (auto& [column, value] : sale) value = moneyInKopecks("SELL", column, value);
-    for (const SaleSum& sum : kSaleSums) {
-        if (sum.wholeRoubles) continue;
-        const std::optional<double> givenTotal = amountIn(given, sum.column);
-        if (!givenTotal) continue;
-        PartsSum parts;
-        for (std::size_t i = 0; i < coupons.size(); ++i) {
-            const bool couponStored = i < storedBefore.coupons.size() && storedBefore.coupons[i];
-            for (std::string_view column : {sum.couponColumn, sum.paymentOrderColumn})
-                if (!column.empty())
-                    parts.add(amountIn(coupons[i], column), amountOr0(rounded[i], column), 1,
-                              couponStored);
-        }
-        *find(sale, sum.column) = db::Value(totalOf(
-            *givenTotal, parts, sum.mayHoldSaleFee ? fee : std::nullopt, storedBefore.sale));
-    }
+    if (!sums) return;
+    for (const auto& [column, kopecks] : *sums) *find(sale, column) = db::Value(amountOf(kopecks));
 }
 
 std::vector<std::pair<std::string_view, db::Value>> saleSumsOf(const std::vector<NamedRow>& coupons,
                                                                std::optional<double> saleFee,
-                                                               bool feeBesideCoupons) {
-    // A fee the sale holds on its row alone, held in a coupon's total.
-    const bool feeHeld = std::any_of(
-        coupons.begin(), coupons.end(),
-        [&saleFee](const NamedRow& coupon) { return totalHoldsSaleFee(coupon, saleFee); });
-    // Else held beside its coupons' totals in the sale's own.
-    const bool feeBeside = saleFee && feeBesideCoupons && !feeHeld;
+                                                               FeePlace place) {
+    const bool ownFeeKept = saleFee && ownFee(place);
     std::vector<std::pair<std::string_view, db::Value>> sums;
     for (const SaleSum& sum : kSaleSums) {
         PartsSum parts;
-        for (const NamedRow& coupon : coupons)
-            for (std::string_view column : {sum.couponColumn, sum.paymentOrderColumn})
-                if (!column.empty()) parts.add(amountIn(coupon, column), amountOr0(coupon, column));
-        if ((feeHeld || feeBeside) && sum.column == kSaleFeeColumn) parts.add(saleFee, *saleFee);
-        if (feeBeside && sum.mayHoldSaleFee) parts.add(saleFee, *saleFee);
+        if (ownFeeKept && sum.column == kSaleFeeColumn) {
+            parts.add(saleFee, *saleFee);
+        } else {
+            for (const NamedRow& coupon : coupons)
+                for (std::string_view column : {sum.couponColumn, sum.paymentOrderColumn})
+                    if (!column.empty()) parts.add(amountIn(coupon, column), amountOr0(coupon, column));
+        }
+        if (ownFeeKept && place == FeePlace::BesideCoupons && sum.mayHoldSaleFee)
+            parts.add(saleFee, *saleFee);
         db::Value value;
         if (sum.wholeRoubles)
             value = db::Value(static_cast<long long>(

@@ -16,21 +16,29 @@
 //                       BACKPAY, BRON, FUEL and SBORVPD with their
 //                       payment-order parts; see kSaleSums)
 // A total given with its parts (a peer's row, a row stored long ago, a
-// workbook) is derived only where it was their sum to less than a kopeck:
-// then what tells it from the sum of the rounded parts is rounding alone.
-// A sale made from a workbook keeps its service fee on the sale row alone
-// (SELL.AGS) and its total with the fee in (the workbook's TOTAL, the
-// coupon's ITOGO): such a total, their sum with the fee to less than a
-// kopeck, is derived from the rounded parts and the rounded fee. So is a
-// sale's total (ITOGO, VSEGO, VSEGOSPASS) that holds its own fee beside its
-// coupons' totals, which do not; and a sale re-totalled from its coupons
-// keeps such a fee beside them. An amount known only as stored here before
-// (rounded once already) may be half a kopeck off what it was given as, and
-// such amounts widen "less than a kopeck" by as many half kopecks. A total
-// that was an amount of its own (a net less a commission since changed), a
-// total with no part given (a sale whose coupons did not come) and one
-// among amounts beyond what a double counts in kopecks are rounded on their
-// own, so nothing a row says is lost.
+// workbook) is derived only where it was their sum: so in whole kopecks as
+// written, or to less than a kopeck as given (what tells it from the sum of
+// the rounded parts is then rounding alone). Any other total is an amount
+// of its own and is rounded on its own, so nothing a row says is lost; so
+// is a total with no part given and one among amounts beyond what a double
+// counts in kopecks.
+//
+// A sale's own service fee (SELL.AGS where its coupons' fees are not it)
+// stands in one place, judged once for the sale (FeePlace): in a coupon's
+// ITOGO beside the coupon's parts (a sale made from a workbook), in the
+// sale's ITOGO, VSEGO and VSEGOSPASS beside its coupons' totals (a peer's
+// files), or on the sale row alone. A total holding it is derived from the
+// rounded parts and the rounded fee.
+//
+// A sale is its coupons' sums in every column or in none: one decision for
+// the sale. A peer's sale whose coupons are still coming keeps its own
+// amounts until they have come. Rows stored here on an earlier day were
+// rounded then, so each such amount may be off what it was given as: half
+// a kopeck for an amount rounded on its own, and for a total derived from
+// its parts theirs and a kopeck more (StoredBefore). The decision widens
+// "less than a kopeck" by as much, so a sale whose coupons come over
+// several days is their sum once they have come, as if all had come in one
+// day.
 
 #include <cstdint>
 #include <initializer_list>
@@ -96,21 +104,54 @@ inline constexpr SaleSum kSaleSums[] = {
     {"FUEL", "FUEL", "FUELP", false, false},
 };
 
+// The totals of a coupon, each derived from its parts as listed above.
+inline constexpr std::string_view kCouponTotalColumns[] = {"ITOGO", "ITOGP", "VSEGO", "VSEGOSPASS"};
+
 // The column of SELL (and of CUPON) that holds a service fee.
 inline constexpr std::string_view kSaleFeeColumn = "AGS";
 
 // The service fee a SELL row holds (its AGS); nothing when NULL or missing.
 std::optional<double> saleFeeOf(const NamedRow& sale);
 
+// Where a sale's service fee (its AGS) is counted.
+enum class FeePlace {
+    Coupons,        // it is its coupons' fees, or there is none
+    CouponTotal,    // its own, held in a coupon's ITOGO beside that coupon's parts
+    BesideCoupons,  // its own, in the sale's ITOGO, VSEGO, VSEGOSPASS beside its coupons' totals
+    SaleRow,        // its own, on the sale row alone, in no total
+};
+
+// Which rows are known only as stored here before, in whole kopecks already.
+struct StoredBefore {
+    bool sale = false;
+    std::vector<bool> coupons;  // in the order of the coupons; a missing one was given
+};
+
 // Whether the coupon's ITOGO holds `saleFee`, its sale's own fee, beside its
-// parts: it is not its parts alone but their sum with the fee, to less than
-// a kopeck. Never without a fee.
+// parts: it is not its parts alone but their sum with the fee. Never
+// without a fee.
 bool totalHoldsSaleFee(const NamedRow& coupon, std::optional<double> saleFee);
+
+// Where the fee of `sale` stands, judged from the sale and its coupons as
+// given (or, as `storedBefore` tells, as stored before): its coupons' where
+// their fees add up to it, else held in a coupon's total
+// (totalHoldsSaleFee), else beside its coupons' totals where each of the
+// sale's ITOGO, VSEGO and VSEGOSPASS it gives is their sum and the fee,
+// else on the sale row alone.
+FeePlace feePlaceOf(const NamedRow& sale, const std::vector<NamedRow>& coupons,
+                    const StoredBefore& storedBefore = {});
 
 // The money columns of a CUPON row in whole kopecks, its totals derived from
 // its rounded parts as the rule above says; `saleFee` is its sale's
 // saleFeeOf(), which its ITOGO may hold beside its parts.
 void couponInKopecks(NamedRow& coupon, std::optional<double> saleFee = std::nullopt);
+
+// A coupon stored here before its sale's fee was known (its sale came
+// later): where its ITOGO, not its parts, is its parts and `saleFee` within
+// what rounding moved the stored amounts, it takes the fee: ITOGO becomes
+// its rounded parts and fee, and the totals over ITOGO that were their
+// parts' sum follow. Returns whether ITOGO changed.
+bool storedCouponTakesSaleFee(NamedRow& coupon, double saleFee);
 
 // A recount of a coupon as its parts show: ITOGO, ITOGP, VSEGO and
 // VSEGOSPASS (added to the row when missing) each the sum of its parts,
@@ -120,24 +161,14 @@ void couponInKopecks(NamedRow& coupon, std::optional<double> saleFee = std::null
 // (totalHoldsSaleFee), stays in ITOGO and in the totals over it.
 void recountCouponTotals(NamedRow& coupon, std::optional<double> heldSaleFee = std::nullopt);
 
-// Which rows are known only as stored here before, in whole kopecks already.
-struct StoredBefore {
-    bool sale = false;
-    std::vector<bool> coupons;  // in the order of the coupons; a missing one was given
-};
-
-// Whether `sale`'s totals that may hold its own fee (ITOGO, VSEGO and
-// VSEGOSPASS, see kSaleSums) hold it beside `coupons`' totals, which do
-// not: each such total the sale gives is not its coupons' sum but their sum
-// with the fee, to less than a kopeck. Never without a fee, nor where a
-// coupon's total holds the fee (totalHoldsSaleFee).
-bool saleTotalsHoldFeeBeside(const NamedRow& sale, const std::vector<NamedRow>& coupons);
-
 // The money columns of a SELL row in whole kopecks beside its coupons as
-// given (before couponInKopecks, with the sale's fee): each column of
-// kSaleSums the sum of its rounded coupons as the rule above says, with the
-// sale's own fee where its total holds it; TAXNDS, an integer column, is
-// left alone.
+// given (before couponInKopecks; as `storedBefore` tells, as stored). One
+// decision for the sale: where its coupons give a column it gives and each
+// such column is their sum (its fee where feePlaceOf puts it), each of them
+// is the sum of its rounded coupons, with the rounded fee where the fee is
+// beside them; otherwise, as for a sale whose coupons are still coming,
+// every column is rounded on its own. A fee of the sale's own stays its AGS,
+// rounded on its own; TAXNDS, an integer column, is left alone.
 void saleInKopecks(NamedRow& sale, const std::vector<NamedRow>& coupons,
                    const StoredBefore& storedBefore = {});
 
@@ -145,13 +176,12 @@ void saleInKopecks(NamedRow& sale, const std::vector<NamedRow>& coupons,
 // value of each column of kSaleSums, kopecks as an amount (the doubles'
 // sum rounded where an amount is beyond what kopecks are counted in),
 // TAXNDS their sum in whole roubles half up. A sale without coupons gets 0
-// in each. `saleFee`, the sale's own fee (saleFeeOf), stays its AGS where a
-// coupon's total holds it (totalHoldsSaleFee): the fee is on the sale row
-// alone. So it does with `feeBesideCoupons`, where the sale's totals held it
-// beside its coupons' as the sale stood before (saleTotalsHoldFeeBeside):
-// then its ITOGO, VSEGO and VSEGOSPASS are its coupons' sums and the fee.
+// in each. `saleFee` is the sale's AGS and `place` where it stands, judged
+// before the coupons were written: a fee of the sale's own stays its AGS,
+// and where it is beside its coupons it is added to ITOGO, VSEGO and
+// VSEGOSPASS.
 std::vector<std::pair<std::string_view, db::Value>> saleSumsOf(
     const std::vector<NamedRow>& coupons, std::optional<double> saleFee = std::nullopt,
-    bool feeBesideCoupons = false);
+    FeePlace place = FeePlace::Coupons);
 
 }  // namespace mvschema

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <tuple>
 
 #include "exchange/export_source_db.h"
 #include "exchange/importer_db.h"
@@ -721,8 +722,8 @@ TEST(ImportMoney, ASaleStoredBeforeFollowsItsCouponsComingLater) {
 
 // A sale made from a sales workbook keeps its service fee on the sale row
 // alone and its coupon's total with the fee in. Such a total arrives as its
-// rounded parts and fee, whether the coupon comes with its sale or on a
-// later day, and the sale's total is its coupon's.
+// rounded parts and fee, whether the coupon comes with its sale, on a later
+// day or a day before it, and the sale's total is its coupon's.
 TEST(ImportMoney, ATotalHoldingTheSalesOwnFeeIsItsRoundedPartsAndFee) {
     Receiver receiver;
     const exchange::TableLayout& sell = *exchange::findLayout("Sell");
@@ -742,10 +743,11 @@ TEST(ImportMoney, ATotalHoldingTheSalesOwnFeeIsItsRoundedPartsAndFee) {
         columns["SELLID"] = saleKey;
         return recordOf(cupon, columns);
     };
-    writeFile(receiver.folder() / "export_Sell4.txt", sale("4001") + sale("4002"));
+    writeFile(receiver.folder() / "export_cupon3.txt", coupon("5003", "4003"));
+    writeFile(receiver.folder() / "export_Sell4.txt", sale("4001") + sale("4002") + sale("4003"));
     writeFile(receiver.folder() / "export_cupon4.txt", coupon("5001", "4001"));
     writeFile(receiver.folder() / "export_cupon5.txt", coupon("5002", "4002"));
-    for (const char* day : {"4", "5"}) {
+    for (const char* day : {"3", "4", "5"}) {
         const ImportResult result = receiver.run(exchange::operationalImportPlan(), day, administrator());
         ASSERT_EQ(result.outcome, Outcome::Applied) << day << ": " << result.message;
     }
@@ -757,8 +759,9 @@ TEST(ImportMoney, ATotalHoldingTheSalesOwnFeeIsItsRoundedPartsAndFee) {
     const Expected expected[] = {
         {"PRICE", 1234.57}, {"CKS", 100.01}, {"ITOGO", 1384.59}, {"COMMISION", 12.35}, {"VSEGO", 1372.24},
     };
-    for (const char* row : {"SELL where IDSELL = 4001", "SELL where IDSELL = 4002", "CUPON where CUPONID = 5001",
-                            "CUPON where CUPONID = 5002"})
+    for (const char* row : {"SELL where IDSELL = 4001", "SELL where IDSELL = 4002", "SELL where IDSELL = 4003",
+                            "CUPON where CUPONID = 5001", "CUPON where CUPONID = 5002",
+                            "CUPON where CUPONID = 5003"})
         for (const Expected& e : expected)
             EXPECT_EQ(receiver.database.value("select " + std::string(e.column) + " from " + row).toDouble(),
                       e.stored)
@@ -792,6 +795,10 @@ const CouponDaysCase kCouponDays[] = {
     {"coupons in two parts", 2, {{true, {1}}, {false, {2}}}},
     {"three coupons, two then one", 3, {{true, {1, 2}}, {false, {3}}}},
     {"three coupons, one a day", 3, {{true, {1}}, {false, {2}}, {false, {3}}}},
+    {"four coupons, three then one", 4, {{true, {1, 2, 3}}, {false, {4}}}},
+    {"four coupons, one a day", 4, {{true, {1}}, {false, {2}}, {false, {3}}, {false, {4}}}},
+    {"five coupons, four then one", 5, {{true, {1, 2, 3, 4}}, {false, {5}}}},
+    {"the coupons a day before their sale", 2, {{false, {1, 2}}, {true, {}}}},
 };
 
 TEST(ImportMoney, ASalesSumsFollowItsCouponsWhateverDaysBringThem) {
@@ -877,6 +884,146 @@ TEST(ImportMoney, ASalesTotalHoldingItsOwnFeeBesideItsCouponsIsTheirTotalsAndThe
     const std::vector<double> sales = {50.01, 1384.59, 1372.24, 1384.59};  // 1334.58 + 50.01; less 12.35
     for (const Row& row : receiver.database.rows("select AGS, ITOGO, VSEGO, VSEGOSPASS from SELL"))
         EXPECT_EQ(amountsOf(row), sales);
+}
+
+// A peer's sales of four coupons, their amounts as a conversion from
+// another currency leaves them (four decimals), each sale as the peer
+// summed its coupons; its service fee none, in its first coupon's total, or
+// in its own totals beside its coupons'. Amounts in ten-thousandths.
+struct PeerSales {
+    std::vector<std::string> sales;                   // a record each
+    std::vector<std::vector<std::string>> coupons;    // each sale's four records
+};
+
+std::string tenThousandths(long long amount) {
+    const std::string digits = std::to_string(10000 + amount % 10000);
+    return std::to_string(amount / 10000) + "," + digits.substr(1);
+}
+
+PeerSales peerSales(int count) {
+    const exchange::TableLayout& sell = *exchange::findLayout("Sell");
+    const exchange::TableLayout& cupon = *exchange::findLayout("cupon");
+    std::uint64_t state = 71;
+    auto next = [&state](long long below) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<long long>((state >> 33) % static_cast<std::uint64_t>(below));
+    };
+    // Cents of another currency at a rate of four decimals.
+    auto converted = [&next](long long cents) { return (cents * (250000 + next(750000)) + 50) / 100; };
+    PeerSales peer;
+    for (int i = 0; i < count; ++i) {
+        const int feeShape = i % 3;  // none, in the first coupon's total, beside the coupons'
+        const long long fee = feeShape ? 500000 + next(100000) : 0;
+        const std::string saleKey = std::to_string(6000 + i);
+        long long price = 0, tax = 0, cks = 0, fuel = 0, commission = 0, total = 0;
+        peer.coupons.emplace_back();
+        for (int n = 0; n < 4; ++n) {
+            const long long p = converted(1000 + next(200000)), t = converted(next(20000));
+            const long long k = converted(next(5000)), f = converted(next(10000));
+            const long long c = (p * 7 + 50) / 100;
+            const long long itogo = p + t + k + f + (feeShape == 1 && n == 0 ? fee : 0);
+            price += p, tax += t, cks += k, fuel += f, commission += c, total += itogo;
+            peer.coupons.back().push_back(recordOf(
+                cupon, {{"CUPONID", std::to_string(70000 + i * 10 + n)}, {"SELLID", saleKey},
+                        {"PRICE", tenThousandths(p)}, {"TAXRU", tenThousandths(t)},
+                        {"CKS", tenThousandths(k)}, {"FUEL", tenThousandths(f)},
+                        {"COMMISION", tenThousandths(c)}, {"ITOGO", tenThousandths(itogo)},
+                        {"VSEGO", tenThousandths(itogo - c)}, {"VSEGOSPASS", tenThousandths(itogo)}}));
+        }
+        if (feeShape == 2) total += fee;
+        std::map<std::string, std::string> columns = {
+            {"IDSELL", saleKey},          {"PRICE", tenThousandths(price)},
+            {"TAXRU", tenThousandths(tax)}, {"CKS", tenThousandths(cks)},
+            {"FUEL", tenThousandths(fuel)}, {"COMMISION", tenThousandths(commission)},
+            {"ITOGO", tenThousandths(total)}, {"VSEGO", tenThousandths(total - commission)},
+            {"VSEGOSPASS", tenThousandths(total)}};
+        if (feeShape) columns["AGS"] = tenThousandths(fee);
+        peer.sales.push_back(recordOf(sell, columns));
+    }
+    return peer;
+}
+
+// Imports `peer` as `days` bring it (the same split for every sale).
+void importDays(Receiver& receiver, const PeerSales& peer,
+                const std::vector<std::pair<bool, std::vector<int>>>& days) {
+    int day = 4;
+    for (const auto& [withSales, coupons] : days) {
+        const std::string suffix = std::to_string(day++);
+        std::string sales, lines;
+        for (std::size_t i = 0; i < peer.sales.size(); ++i) {
+            if (withSales) sales += peer.sales[i];
+            for (const int coupon : coupons) lines += peer.coupons[i][coupon - 1];
+        }
+        if (!sales.empty()) writeFile(receiver.folder() / ("export_Sell" + suffix + ".txt"), sales);
+        if (!lines.empty()) writeFile(receiver.folder() / ("export_cupon" + suffix + ".txt"), lines);
+        const ImportResult result = receiver.run(exchange::operationalImportPlan(), suffix, administrator());
+        ASSERT_EQ(result.outcome, Outcome::Applied) << suffix << ": " << result.message;
+    }
+}
+
+// The money columns stored, row by row in key order, as the amounts read.
+std::vector<std::string> storedMoney(Receiver& receiver, const std::string& table, const std::string& key) {
+    std::vector<std::string> rows;
+    for (const Row& row : receiver.database.rows(
+             "select " + key + ", PRICE, TAXRU, CKS, FUEL, COMMISION, AGS, ITOGO, VSEGO, VSEGOSPASS from " +
+             table + " order by " + key)) {
+        std::string text;
+        for (const db::Value& value : row) text += (text.empty() ? "" : " ") + db::formatNumber(value.toDouble());
+        rows.push_back(text);
+    }
+    return rows;
+}
+
+// Once every part of a sale is in, the rows stored are what one day's files
+// store, whatever days brought them: each sale its coupons' sums, agreeing
+// with itself, in kopecks.
+TEST(ImportMoney, ASalesRowsAreWhatOneDaysFilesStoreWhateverDaysBringThem) {
+    const PeerSales peer = peerSales(300);
+    Receiver oneDay;
+    importDays(oneDay, peer, {{true, {1, 2, 3, 4}}});
+    const auto sales = storedMoney(oneDay, "SELL", "IDSELL");
+    const auto coupons = storedMoney(oneDay, "CUPON", "CUPONID");
+    ASSERT_EQ(sales.size(), 300u);
+    ASSERT_EQ(coupons.size(), 1200u);
+
+    // The sale agrees with its coupons and with itself.
+    auto k = [](const db::Value& amount) { return std::llround(amount.toDouble() * 100); };
+    for (const Row& s : oneDay.database.rows(
+             "select s.IDSELL, s.PRICE, s.TAXRU, s.CKS, s.FUEL, s.COMMISION, coalesce(s.AGS, 0), s.ITOGO, "
+             "s.VSEGO, s.VSEGOSPASS, sum(c.PRICE), sum(c.TAXRU), sum(c.CKS), sum(c.FUEL), sum(c.COMMISION), "
+             "sum(c.ITOGO) from SELL s join CUPON c on c.SELLID = s.IDSELL group by 1, 2, 3, 4, 5, 6, 7, 8, 9, "
+             "10")) {
+        SCOPED_TRACE("sale " + s[0].toString());
+        for (std::size_t part = 1; part <= 5; ++part) EXPECT_EQ(k(s[part]), k(s[part + 9])) << part;
+        EXPECT_EQ(k(s[7]), k(s[1]) + k(s[2]) + k(s[3]) + k(s[4]) + k(s[6])) << "ITOGO: its parts and fee";
+        EXPECT_EQ(k(s[8]), k(s[7]) - k(s[5])) << "VSEGO is ITOGO less the commission";
+        EXPECT_EQ(k(s[9]), k(s[7]));
+        EXPECT_THAT(k(s[7]) - k(s[15]), ::testing::AnyOf(0, k(s[6]))) << "the fee in one place";
+    }
+
+    const CouponDaysCase splits[] = {
+        {"three coupons with the sale, one the next day", 4, {{true, {1, 2, 3}}, {false, {4}}}},
+        {"one coupon a day", 4, {{true, {1}}, {false, {2}}, {false, {3}}, {false, {4}}}},
+        {"the coupons a day before their sale", 4, {{false, {1, 2, 3, 4}}, {true, {}}}},
+        {"two coupons before the sale, two after", 4, {{false, {1, 2}}, {true, {}}, {false, {3, 4}}}},
+    };
+    for (const CouponDaysCase& split : splits) {
+        SCOPED_TRACE(split.what);
+        Receiver receiver;
+        importDays(receiver, peer, split.days);
+        for (const auto& [table, key, expected] :
+             {std::tuple{"SELL", "IDSELL", &sales}, std::tuple{"CUPON", "CUPONID", &coupons}}) {
+            const auto stored = storedMoney(receiver, table, key);
+            ASSERT_EQ(stored.size(), expected->size()) << table;
+            int differing = 0;
+            for (std::size_t i = 0; i < stored.size(); ++i) {
+                if (stored[i] == (*expected)[i]) continue;
+                if (differing++ == 0)
+                    ADD_FAILURE() << table << " " << stored[i] << ", one day's files: " << (*expected)[i];
+            }
+            EXPECT_EQ(differing, 0) << table << " rows unlike one day's";
+        }
+    }
 }
 
 // A coupon record with no sale (an office sends an edited coupon so) is its

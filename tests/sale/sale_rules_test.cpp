@@ -677,24 +677,35 @@ TEST_F(StoredSalesTest, EditingAClosedSaleIsRefusedForEveryone) {
 
 // A stored sale's service fee in each shape it comes in: in its coupon's
 // total, on the sale row beside its coupon's total (a peer's exchange
-// files), none, and a coupon's own fee the edit clears.
+// files), none, and a coupon's own fee the edit clears; a fee typed on the
+// coupon takes the place of the sale's own. A row stored with fractions of
+// a kopeck (by an older version) keeps its fee too.
 struct FeeShape {
     const char* name;
     const char* saleFee;    // the sale's AGS
     const char* saleTotal;  // its ITOGO and VSEGOSPASS, VSEGO less the commission 12.35
     const char* couponFee;
     const char* couponTotal;
-    bool clearCouponFee;
+    const char* typedCouponFee;  // typed into the coupon's «АГС»; nullptr: left as it is
     Rows stored;  // the sale's AGS, ITOGO, VSEGO, VSEGOSPASS after the tax 10 is typed
+    const char* couponStored;                    // the coupon's ITOGO then
+    const char* fareAndCks = "1234.57, 100.01";  // of the sale and its coupon
 };
 const FeeShape kFeeShapes[] = {
-    {"in the coupon's total", "50.01", "1384.59", "null", "1384.59", false,
-     {{"50,01", "1394,59", "1382,24", "1394,59"}}},
-    {"beside the coupon's total", "50.01", "1384.59", "null", "1334.58", false,
-     {{"50,01", "1394,59", "1382,24", "1394,59"}}},
-    {"none", "null", "1334.58", "null", "1334.58", false, {{"0", "1344,58", "1332,23", "1344,58"}}},
-    {"the coupon's, cleared", "50.01", "1384.59", "50.01", "1384.59", true,
-     {{"0", "1344,58", "1332,23", "1344,58"}}},
+    {"in the coupon's total", "50.01", "1384.59", "null", "1384.59", nullptr,
+     {{"50,01", "1394,59", "1382,24", "1394,59"}}, "1394,59"},
+    {"beside the coupon's total", "50.01", "1384.59", "null", "1334.58", nullptr,
+     {{"50,01", "1394,59", "1382,24", "1394,59"}}, "1344,58"},
+    {"none", "null", "1334.58", "null", "1334.58", nullptr, {{"0", "1344,58", "1332,23", "1344,58"}},
+     "1344,58"},
+    {"the coupon's, cleared", "50.01", "1384.59", "50.01", "1384.59", "",
+     {{"0", "1344,58", "1332,23", "1344,58"}}, "1344,58"},
+    {"in the coupon's total, typed on the coupon", "50.01", "1384.59", "null", "1384.59", "50,01",
+     {{"50,01", "1394,59", "1382,24", "1394,59"}}, "1394,59"},
+    {"beside the coupon's total, typed on the coupon", "50.01", "1384.59", "null", "1334.58", "50,01",
+     {{"50,01", "1394,59", "1382,24", "1394,59"}}, "1394,59"},
+    {"in the coupon's total, with fractions", "50.005", "1384.575", "null", "1384.575", nullptr,
+     {{"50,01", "1394,59", "1382,24", "1394,59"}}, "1394,59", "1234.565, 100.005"},
 };
 
 class SaleFeeShapesTest : public StoredSalesTest {
@@ -708,19 +719,19 @@ protected:
             const auto net = [](const char* total) { return std::to_string(std::stod(total) - 12.35); };
             exec("insert into SELL (IDSELL, IDPERSON, IDBSO, IDOPERATIONTYPE, IDPAYTYPE, PAYCODE, IDPLACE, "
                  "SELLDATE, PRICE, CKS, AGS, COMMISION, ITOGO, VSEGO, VSEGOSPASS) values (" + sale +
-                 ", 100, 1, 1, 1, 1, 2, "
-                 "'07.01.2010', 1234.57, 100.01, " + c.saleFee + ", 12.35, " + c.saleTotal + ", " +
-                 net(c.saleTotal) + ", " + c.saleTotal + ")");
+                 ", 100, 1, 1, 1, 1, 2, '07.01.2010', " + c.fareAndCks + ", " + c.saleFee + ", 12.35, " +
+                 c.saleTotal + ", " + net(c.saleTotal) + ", " + c.saleTotal + ")");
             exec("insert into CUPON (CUPONID, SELLID, CUPONNUMBER, AIRID, PERSENT, PRICE, CKS, AGS, "
-                 "COMMISION, ITOGO, VSEGO, VSEGOSPASS) values (" + sale + "1, " + sale + ", 1, 1, 1, 1234.57, "
-                 "100.01, " + c.couponFee + ", 12.35, " + c.couponTotal + ", " + net(c.couponTotal) + ", " +
-                 c.couponTotal + ")");
+                 "COMMISION, ITOGO, VSEGO, VSEGOSPASS) values (" + sale + "1, " + sale + ", 1, 1, 1, " +
+                 c.fareAndCks + ", " + c.couponFee + ", 12.35, " + c.couponTotal + ", " +
+                 net(c.couponTotal) + ", " + c.couponTotal + ")");
         }
     }
 };
 
 // An edit of a stored sale's coupon re-totals the sale from its coupons and
-// keeps its fee as it stood.
+// keeps its fee as it stood, in one place: the coupon's total holds the
+// sale's own fee or a fee typed on the coupon, never both.
 TEST_F(SaleFeeShapesTest, AnEditedCouponsSaleKeepsItsFeeAsItStood) {
     TfrmSell& w = *window;
     int id = kFirstSale;
@@ -730,11 +741,12 @@ TEST_F(SaleFeeShapesTest, AnEditedCouponsSaleKeepsItsFeeAsItStood) {
         clickSale(sale);
         ASSERT_TRUE(w.DBNavigator->click(Nav::Edit));
         toPage(w.TabSheet2);
-        if (c.clearCouponFee) typeInto(w.dedAGS, "");
+        if (c.typedCouponFee) typeInto(w.dedAGS, c.typedCouponFee);
         typeInto(w.cedTakcaRU, "10");
         click(w.btnOK);
         EXPECT_EQ(shown(), Texts{});
         EXPECT_EQ(work("select AGS, ITOGO, VSEGO, VSEGOSPASS from SELL where IDSELL = " + sale), c.stored);
+        EXPECT_EQ(work("select ITOGO from CUPON where SELLID = " + sale), (Rows{{c.couponStored}}));
         services.messages.clear();
     }
 }

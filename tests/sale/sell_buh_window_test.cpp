@@ -181,6 +181,32 @@ TEST_F(SellBuhWindowTest, SaveKeepsTheSalesOwnFeeBesideItsCouponsTotals) {
     EXPECT_TRUE(services.messages.empty());
 }
 
+// A ticket stored with fractions of a kopeck (by an older version), its fee
+// on the sale row and in its coupon's total: "Сохранить" puts it in whole
+// kopecks with the fee kept in both places, and a second one, with nothing
+// changed, changes nothing.
+TEST_F(SellBuhWindowTest, SaveKeepsTheFeeOfATicketStoredWithFractionsAndASecondChangesNothing) {
+    seedOffice();
+    exec("delete from CUPON where CUPONID = 11");
+    exec("update CUPON set PRICE = 1234.565, TAXRU = 100.005, ITOGO = 1384.575, COMMISION = 61.73, "
+         "VSEGO = 1322.845, VSEGOSPASS = 1384.575 where CUPONID = 10");  // 5 % of 1234.57
+    exec("update SELL set PRICE = 1234.565, TAXRU = 100.005, AGS = 50.005, ITOGO = 1384.575, "
+         "COMMISION = 61.73, VSEGO = 1322.845, VSEGOSPASS = 1384.575 where IDSELL = 1");
+    ASSERT_TRUE(startCompanions());
+    TfrmSellBuh* view = openTheDaysTicket();
+    ASSERT_NE(view, nullptr);
+    const std::string coupon = "select ITOGO, VSEGO, VSEGOSPASS, COMMISION from CUPON where CUPONID = 10";
+    const std::string sale = "select AGS, ITOGO, VSEGO, VSEGOSPASS from SELL where IDSELL = 1";
+    click(view->BitBtn1);
+    // 1234.57 + 100.01 + 50.01; less the commission
+    EXPECT_EQ(work(coupon), (Rows{{"1384,59", "1322,86", "1384,59", "61,73"}}));
+    EXPECT_EQ(work(sale), (Rows{{"50,01", "1384,59", "1322,86", "1384,59"}}));
+    click(view->BitBtn1);
+    EXPECT_EQ(work(coupon), (Rows{{"1384,59", "1322,86", "1384,59", "61,73"}}));
+    EXPECT_EQ(work(sale), (Rows{{"50,01", "1384,59", "1322,86", "1384,59"}}));
+    EXPECT_TRUE(services.messages.empty());
+}
+
 TEST_F(SellBuhWindowTest, SaveRefusesATicketOfAClosedPeriod) {
     seedOffice();
     exec("update SELL set CLOSED = 1 where IDSELL = 1");
