@@ -213,21 +213,20 @@ bool TfrmBSOOrder::receive() {
     // The program ends after a receipt: a sale being entered would be lost.
     if (dm.saleEnteredStops()) return false;
     const int count = dxSpinEdit1->value();
-    const bool correcting = stock.state() == db::DatasetState::Edit;
-    if (correcting && count > 0) {
-        refuseRunOverStoredBlank();
-        return false;
-    }
-    if (!correcting && count == 0) {
-        refuse("Не указано количество бланков.");
-        return false;
-    }
-    if (correcting) {
-        if (refuseNumberTaken()) return false;
-        stock.post();  // a correction of one blank, the last check passed
-    }
     std::optional<Run> run;
-    if (count > 0) {
+    if (stock.state() == db::DatasetState::Edit) {
+        // The window stands on a stored blank: its fields correct that blank alone.
+        if (count > 0) {
+            refuseRunOverStoredBlank();
+            return false;
+        }
+        if (refuseNumberTaken()) return false;
+        stock.post();  // the correction, its last check passed
+    } else {
+        if (count == 0) {
+            refuse("Не указано количество бланков.");
+            return false;
+        }
         run = readRun(count);
         if (!run) return false;
     }
