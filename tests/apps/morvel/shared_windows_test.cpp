@@ -528,39 +528,51 @@ TEST_F(SharedWindowsTest, TheReceiptWindowsFieldsLeaveAnIssueTypedAsTyped) {
                     {"7770000002", "100", "10.01.2010"}}));
 }
 
-// "+" or the navigator's edit pressed in the receipt begins a row there,
-// before anything is typed in it: the issue window beside it refuses what is
+// "+", the navigator's edit or the first key in the receipt begins a row
+// there, before anything is written in it: the issue window beside it refuses what is
 // typed or chosen over that row, a move off it and its "Передать", in words
 // naming only what the row holds. The receipt's "Отмена" ends the row; the
 // issue then types on its blank and hands it over with no box.
 TEST_F(SharedWindowsTest, ARowBegunInTheReceiptIsItsBeforeAnythingIsTyped) {
-    stockBlanks({"5551234561", "5551234562"}, 0);
+    stockBlanks({"5551234561", "5551234562", "5551234563"}, 0);
     ASSERT_TRUE(startOffice());
     auto* receipt = openByMenu<TfrmBSOOrder>("N19");
     ASSERT_NE(receipt, nullptr);
     auto* issue = openByMenu<TfrmBSOOrderMove>("mnuToKassir");
     ASSERT_NE(issue, nullptr);
     const Rows blanks = query("select count(*) from BSOORDER");
+    const auto press = [&](Nav button) { ASSERT_TRUE(receipt->DBNavigator->click(button)); };
+    // Each case begins the row standing on `number`, the blank the issue then hands over.
     const struct {
-        Nav button;
+        const char* how;
+        std::function<void()> begin;
         db::DatasetState state;
         const char* row;
         std::string number;
     } cases[] = {
-        {Nav::Insert, db::DatasetState::Insert, "приход БСО", "5551234561"},
-        {Nav::Edit, db::DatasetState::Edit, "исправление БСО SU № 5551234562", "5551234562"},
+        {"«+»", [&] { press(Nav::Insert); }, db::DatasetState::Insert, "приход БСО", "5551234561"},
+        {"the navigator's edit", [&] { press(Nav::Edit); }, db::DatasetState::Edit,
+         "исправление БСО SU № 5551234562", "5551234562"},
+        // The key is written into the row when the user leaves the field for the issue window.
+        {"the first key in «Номер»",
+         [&] {
+             focus(receipt->edNumber);
+             typeText(receipt->edNumber, "7");
+         },
+         db::DatasetState::Edit, "исправление БСО SU № 7", "5551234563"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.row);
+        SCOPED_TRACE(c.how);
         activate(*receipt);
-        clickBlank(*receipt->dxDBGrid1, "5551234562");
-        ASSERT_TRUE(receipt->DBNavigator->click(c.button));
+        clickBlank(*receipt->dxDBGrid1, c.number);
+        c.begin();
         activate(*issue);
         expectEachRefused(
             {{"the issue date", [&] { setDate(issue->edtDataOut, QDate(2010, 1, 10)); }},
              {"the cashier", [&] { choose(issue->edtPerson, "Иванов И.И."); }},
              {"«Номер»", [&] { typeInto(issue->edtNumber, "2412349700", issue->edtDataIn); }, 11},
-             {"a click on another blank", [&] { clickBlank(*issue->dxDBGrid1, "5551234561"); }},
+             {"a click on another blank",
+              [&] { clickBlank(*issue->dxDBGrid1, c.number == "5551234562" ? "5551234563" : "5551234562"); }},
              {"«Передать»", [&] { click(issue->btnRemove); }}},
             "В окне «Ввод БСО» вводится " + std::string(c.row) +
                 ".\nСохраните его кнопкой «OK» или отмените кнопкой «Отмена», затем повторите.");
