@@ -221,7 +221,7 @@ std::string TdmMain::saleBeingEnteredMessage() const {
 
 bool TdmMain::saleEnteredStops() const {
     if (!saleBeingEntered()) return false;
-    ui::showMessage(saleBeingEnteredMessage(), "Внимание!", ui::Buttons::Ok, ui::Icon::Warning);
+    ui::showRefusal(saleBeingEnteredMessage());
     return true;
 }
 

@@ -29,6 +29,7 @@
 #include "platform/db/savepoint.h"
 #include "platform/db/table.h"
 #include "platform/db/update_sql.h"
+#include "platform/ui/events.h"
 #include "platform/ui/services.h"
 
 namespace ini {
@@ -37,9 +38,9 @@ class IniFile;
 
 // Work refused because a sale is being entered in the sale window; the
 // message names the sale and says to save or drop it first.
-class SaleBeingEntered : public std::runtime_error {
+class SaleBeingEntered : public ui::Refusal {
 public:
-    using std::runtime_error::runtime_error;
+    using ui::Refusal::Refusal;
 };
 
 // The USERS row of the user verified at login. Kept apart from qryUsers,

@@ -1,5 +1,6 @@
 #include "core/mv_main.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QPointer>
@@ -14,6 +15,7 @@
 #include "core/main_menu_layout.h"
 #include "core/mv_dm.h"
 #include "platform/log/error_log.h"
+#include "platform/ui/application.h"
 #include "platform/ui/version.h"
 #include "schema/fixed_ids.h"
 
@@ -104,7 +106,9 @@ void TfrmMain::bindItem(ui::MenuItem& item) {
     }
     const std::string name = item.objectName().toStdString();
     if (name == "mnuExit") {
-        item.onClick = [this] { mnuExitClick(); };
+        item.onClick = [this] {
+            if (childrenClosedByUser()) mnuExitClick();
+        };
         return;
     }
     if (name == "N22") {
@@ -208,6 +212,21 @@ void TfrmMain::FormShow() {
 void TfrmMain::FormActivate() { checkForUpdate(); }
 
 void TfrmMain::FormClose() { mnuExitClick(); }
+
+void TfrmMain::closeEvent(QCloseEvent* event) {
+    if (!childrenClosedByUser()) {
+        event->ignore();
+        return;
+    }
+    ui::MainWindowBase::closeEvent(event);
+}
+
+bool TfrmMain::childrenClosedByUser() {
+    if (core::terminationRequested() || ui::Application::stopRequested()) return true;
+    for (ui::ChildWindow* child : childWindows())
+        if (!child->closeWindow()) return false;
+    return true;
+}
 
 void TfrmMain::setCaptionAndVersion() {
     setWindowTitle(windowTitle() + " Период с " + QString::fromStdString(dmMain->DateBegin) +

@@ -68,8 +68,17 @@ protected:
     void FormShow() override;
     void FormActivate() override;
     void FormClose() override;
+    // The user closing the window ends the program: see childrenClosedByUser().
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The user ends the program (the window's close, "Выход"): every child
+    // window is closed first as the user closes it, so one holding unsaved
+    // work asks whether to drop it (the sale window: "Продажа не сохранена.
+    // Закрыть окно без сохранения?"). False, the program kept open, when one
+    // stays open. True at once when the program is ending already (a signal,
+    // a lost link), with nobody to answer.
+    bool childrenClosedByUser();
     void buildToolBar();
     void buildUpdateNotice();
     void bindMenuItems();

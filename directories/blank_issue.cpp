@@ -48,7 +48,7 @@ void TfrmBSOOrderMove::build() {
     DBNavigator->setVisibleButtons(
         {B::First, B::Prior, B::Next, B::Last, B::Insert, B::Delete, B::Edit, B::Cancel, B::Refresh});
     DBNavigator->bind(&dm.dsBSOOrder);
-    DBNavigator->beforeAction = [this](B) { return !m_typing.anotherStops(); };
+    DBNavigator->beforeAction = [this](B) { return m_typing.mayAct(); };
     layout->addWidget(DBNavigator);
 
     dxDBGrid1 = new ui::DbGrid("dxDBGrid1", this);
@@ -120,6 +120,8 @@ void TfrmBSOOrderMove::FormCreate() {
 
 void TfrmBSOOrderMove::FormActivate() { m_typing.activate(); }
 
+bool TfrmBSOOrderMove::FormCloseQuery() { return m_typing.mayClose(); }
+
 void TfrmBSOOrderMove::FormClose() { m_typing.close(); }
 
 // The row being typed as the user knows it: "передача БСО SU № 5551234561
@@ -169,6 +171,11 @@ bool TfrmBSOOrderMove::issue() {
     if (!directories::takeTypedStockInput(dm)) return false;
     if (dm.saleEnteredStops()) return true;
     if (!stock.active() || stock.isEmpty()) return true;
+    if (stock.state() == db::DatasetState::Insert) {
+        refuse("Новая строка не бланк склада: передается только БСО, который есть на складе. "
+               "Отмените ее кнопкой «Отмена» и выберите в списке первый бланк передачи.");
+        return false;
+    }
     const db::Field& person = stock.fieldByName("IDPERSON");
     const db::Field& issued = stock.fieldByName("BSODATAOUT");
     if (person.isNull() || person.asInteger() == mvschema::fpExcluded ||

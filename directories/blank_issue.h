@@ -44,7 +44,8 @@ public:
     // most count above it, taken in number order, and only blanks that are
     // in the warehouse, unsold and not period-locked. Refused with a message
     // (nothing written) while a row of the stock is typed in another window
-    // (the count kept), when no cashier or date was entered or the chosen
+    // or the window stands on a new row ("+", no blank in stock; the count
+    // kept both times), when no cashier or date was entered or the chosen
     // blank itself is not free. One run is all or nothing: each blank is
     // written only while it still lies in the warehouse unsold; one that
     // another desk took meanwhile (or is taking, past the wait) undoes the
@@ -63,8 +64,10 @@ protected:
     // only his own blanks), standing on the last blank; a stock holding a
     // row typed in another window is left as it is.
     void FormCreate() override;
-    // The user works here: a row typed from now on is this window's.
+    // The user works here: a row begun from now on is this window's.
     void FormActivate() override;
+    // A row begun here is asked about, as the sale window asks, before it is dropped.
+    bool FormCloseQuery() override;
     // Drops a row typed here; closes the stock dataset unless another window
     // typing into it stays open.
     void FormClose() override;
@@ -72,7 +75,7 @@ protected:
 private:
     void build();
     // False when the run was undone for a taken blank or refused for a row
-    // typed in another window: the count stays.
+    // typed in another window or a new row: the count stays.
     bool issue();
     void writeRun(const std::vector<std::int64_t>& run, std::int64_t cashier,
                   const db::DateTime& date);

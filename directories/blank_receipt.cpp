@@ -73,7 +73,7 @@ void TfrmBSOOrder::build() {
     DBNavigator->setVisibleButtons(
         {B::First, B::Prior, B::Next, B::Last, B::Insert, B::Delete, B::Edit, B::Cancel, B::Refresh});
     DBNavigator->bind(&dm.dsBSOOrder);
-    DBNavigator->beforeAction = [this](B) { return !m_typing.anotherStops(); };
+    DBNavigator->beforeAction = [this](B) { return m_typing.mayAct(); };
     DBNavigator->onClick = [this](B button) { DBNavigatorClick(button); };
     layout->addWidget(DBNavigator);
 
@@ -159,6 +159,8 @@ void TfrmBSOOrder::FormCreate() {
 
 void TfrmBSOOrder::FormActivate() { m_typing.activate(); }
 
+bool TfrmBSOOrder::FormCloseQuery() { return m_typing.mayClose(); }
+
 void TfrmBSOOrder::FormClose() { m_typing.close(); }
 
 // The row being typed as the user knows it: "приход БСО SU № 8880000001".
@@ -211,21 +213,22 @@ bool TfrmBSOOrder::receive() {
     // The program ends after a receipt: a sale being entered would be lost.
     if (dm.saleEnteredStops()) return false;
     const int count = dxSpinEdit1->value();
-    const db::DatasetState state = stock.state();
-
     std::optional<Run> run;
-    if (count == 0) {
-        if (state != db::DatasetState::Edit) {
+    if (stock.state() == db::DatasetState::Edit) {
+        // The window stands on a stored blank: its fields correct that blank alone.
+        if (count > 0) {
+            refuseRunOverStoredBlank();
+            return false;
+        }
+        if (refuseNumberTaken()) return false;
+        stock.post();  // the correction, its last check passed
+    } else {
+        if (count == 0) {
             refuse("Не указано количество бланков.");
             return false;
         }
-    } else {
         run = readRun(count);
         if (!run) return false;
-    }
-    if (state == db::DatasetState::Edit) {
-        if (refuseNumberTaken()) return false;
-        stock.post();  // a correction of one blank
     }
     // The step holds the blank type from the check to the commit, so another
     // desk's receipt of the same numbers cannot pass the check meanwhile; a
@@ -275,6 +278,16 @@ std::optional<TfrmBSOOrder::Run> TfrmBSOOrder::readRun(int count) {
     const std::string series = upperCase(trimmed(stock.fieldByName("SERIA").asString()));
     if (!series.empty()) run.series = series;
     return run;
+}
+
+// The window stands on a stored blank until "+" starts a new row, and its
+// fields correct that blank: a run typed there would renumber it.
+void TfrmBSOOrder::refuseRunOverStoredBlank() {
+    const std::int64_t blank = dmMain->qryBSOOrder.fieldByName("IDBSOORDER").asInteger();
+    refuse("Приход не записан: окно стоит на БСО " + directories::blankName(*dmMain, blank) +
+           ", который уже есть на складе, и поля исправляют его. Новый приход начинается "
+           "кнопкой «+»: отмените исправление кнопкой «Отмена» и нажмите «+». Исправление "
+           "одного бланка записывается с количеством 0.");
 }
 
 // True (after telling the user) when the blank being corrected is given the

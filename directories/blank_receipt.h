@@ -44,16 +44,18 @@ public:
     ui::Button* btnOK;
     ui::Button* btnCancel;
 
-    // The receipt. Reads blank type, series, first number and receipt date
-    // from the stock's current row and the count from the spin editor; posts
-    // an edited row; refuses with a message (writing nothing) a row typed in
-    // another window, a missing type, number or date, a number that is no
-    // blank number (mvschema::isBlankNumber), a run whose last number needs
-    // more digits than a blank number holds, a count of 0 without an edited
-    // row, an edited row given the number of another blank of its type and
-    // series, and a run that overlaps blanks of that type and series already
-    // in stock; otherwise writes one warehouse blank per number, commits and
-    // ends the program through the main window's exit.
+    // The receipt. On a new row ("+") reads blank type, series, first number
+    // and receipt date from the stock's current row and the count from the
+    // spin editor; on a stored blank in edit, with a count of 0, posts the
+    // correction of that blank. Refuses with a message, before anything is
+    // written, a row typed in another window, a count of 1 or more on a
+    // stored blank, a count of 0 on a new row, a missing type, number or
+    // date, a number that is no blank number (mvschema::isBlankNumber), a run
+    // whose last number needs more digits than a blank number holds, a
+    // correction giving the blank the number of another blank of its type
+    // and series, and a run that overlaps blanks of that type and series
+    // already in stock; otherwise writes one warehouse blank per number,
+    // commits and ends the program through the main window's exit.
     // A failure is logged ("- сбой операции ввода БСО "), shown, and undoes
     // the run. Always shows the grid again; a refusal or failure keeps what
     // was typed (the count, a new row's values). Never throws.
@@ -70,8 +72,10 @@ protected:
     // and for a cashier only his blanks), opens it on its last row; a stock
     // holding a row typed in another window is left as it is.
     void FormCreate() override;
-    // The user works here: a row typed from now on is this window's.
+    // The user works here: a row begun from now on is this window's.
     void FormActivate() override;
+    // A row begun here is asked about, as the sale window asks, before it is dropped.
+    bool FormCloseQuery() override;
     // Drops a row typed here; closes the stock dataset unless another window
     // typing into it stays open.
     void FormClose() override;
@@ -89,6 +93,7 @@ private:
     void build();
     bool receive();
     std::optional<Run> readRun(int count);
+    void refuseRunOverStoredBlank();
     bool refuseNumberTaken();
     bool refuseReceiptUnderWay(const Run& run);
     bool refuseOverlap(const Run& run, const db::Value& correctedBlank = {});

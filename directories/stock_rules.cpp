@@ -50,7 +50,9 @@ std::string typedBlankWords(const std::string& action, const std::string& blankT
     if (const std::string type = trimmed(blankType); !type.empty()) words += " " + type;
     if (const std::string series = trimmed(stock.fieldByName("SERIA").asString()); !series.empty())
         words += " серии " + series;
-    return words + " № " + trimmed(stock.fieldByName("NUMBER").asString());
+    if (const std::string number = trimmed(stock.fieldByName("NUMBER").asString()); !number.empty())
+        words += " № " + number;
+    return words;
 }
 
 void setStockListText(TdmMain& dm) {

@@ -85,8 +85,9 @@ void closeCustody(TdmMain& dm, std::int64_t blankId, std::int64_t giver, const d
 
 // The stock's current row as the user knows it while a stock window types
 // it, for the box refusing the other windows: "<action> БСО <type> серии
-// <series> № <number>", the type and series left out when empty, each part
-// without the spaces around it ("приход БСО SU № 8880000001").
+// <series> № <number>", the type, series and number left out when empty (a
+// row begun with nothing typed in it is "приход БСО"), each part without the
+// spaces around it ("приход БСО SU № 8880000001").
 std::string typedBlankWords(const std::string& action, const std::string& blankType,
                             const db::Dataset& stock);
 

@@ -145,9 +145,11 @@ void DbEdit::left() {
 void DbEdit::keyPressEvent(QKeyEvent* event) {
     const QString typed = event->text();
     // The dataset goes into edit before the key changes the text, so the
-    // change handler already sees it editing.
-    const bool changesText = !typed.isEmpty() || event->key() == Qt::Key_Backspace ||
-                             event->key() == Qt::Key_Delete;
+    // change handler already sees it editing. Copying and selecting write
+    // nothing: a field that refuses writing still lets them through.
+    const bool onlyReads = event->matches(QKeySequence::Copy) || event->matches(QKeySequence::SelectAll);
+    const bool changesText = !onlyReads && (!typed.isEmpty() || event->key() == Qt::Key_Backspace ||
+                                            event->key() == Qt::Key_Delete);
     // A key the field refuses (a write guard, a failed edit, told already)
     // changes nothing, and is not refused a second time over the text.
     if (m_link.dataSource() && !isReadOnly() && changesText && !ensureEditing()) {

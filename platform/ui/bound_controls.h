@@ -5,7 +5,8 @@
 // its exit handler runs; typing first puts the dataset into edit (when the
 // data source's auto-edit allows it; otherwise the typing is refused). A
 // write guard of the control's window (field_link.h) may refuse the typing
-// too: its error is shown and the field's value stays shown.
+// too: its refusal is shown and the field's value stays shown. Copying and
+// selecting the text write nothing, and are never refused.
 //
 // Change events run on the user's edits and when code sets the control
 // (setText, setKeyValue, setChecked...), never when the control merely

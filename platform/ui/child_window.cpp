@@ -24,16 +24,15 @@ void ChildWindow::setMaximized() {
     }
 }
 
-void ChildWindow::closeWindow() {
-    if (QMdiSubWindow* frame = subWindow()) {
-        frame->close();  // asks this widget first (closeEvent below)
-    } else {
-        close();
-    }
+bool ChildWindow::closeWindow() {
+    if (QMdiSubWindow* frame = subWindow()) return frame->close();  // asks this widget first
+    return close();
 }
 
 void ChildWindow::closeEvent(QCloseEvent* event) {
-    if (runHandler([this] { FormClose(); })) {
+    bool mayClose = false;
+    if (runHandler([&] { mayClose = FormCloseQuery(); }) && mayClose &&
+        runHandler([this] { FormClose(); })) {
         event->accept();
     } else {
         event->ignore();

@@ -5,6 +5,8 @@
 //                when it throws, the error is shown and the window is destroyed;
 //   FormActivate every time the window becomes the active child, including
 //                each return to it from another child;
+//   FormCloseQuery when the window is to close, before FormClose: false
+//                keeps it open (it holds unsaved work the user keeps);
 //   FormClose    when the window is closed; afterwards the window frees
 //                itself. When it throws, the error is shown and the window
 //                stays open.
@@ -35,13 +37,15 @@ public:
     QMdiSubWindow* subWindow() const;
     // The window state "maximised" inside the main window.
     void setMaximized();
-    // Closes the window as the user would: FormClose, then the window frees
-    // itself (destroyed on the next pass of the event loop).
-    void closeWindow();
+    // Closes the window as the user would: FormCloseQuery, FormClose, then
+    // the window frees itself (destroyed on the next pass of the event
+    // loop). False when the window stays open.
+    bool closeWindow();
 
 protected:
     virtual void FormCreate() {}
     virtual void FormActivate() {}
+    virtual bool FormCloseQuery() { return true; }
     virtual void FormClose() {}
 
     // Before the connection is made anew: notes where the datasets of the

@@ -4,7 +4,12 @@
 
 namespace ui {
 
+void showRefusal(const std::string& text) {
+    showMessage(text, "Внимание!", Buttons::Ok, Icon::Warning);
+}
+
 void showDefaultError(const std::exception& error) {
+    if (dynamic_cast<const Refusal*>(&error)) return showRefusal(error.what());
     // An empty caption makes the message box show the program's title.
     showMessage(error.what(), "", Buttons::Ok, Icon::Error);
 }

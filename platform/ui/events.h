@@ -7,13 +7,26 @@
 
 #include <exception>
 #include <functional>
+#include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace ui {
 
+// Work the program refuses the user (another window holds the row, a sale
+// is being entered); the text says why and what to do first.
+class Refusal : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The box of a refusal, the same whether a button or a field met it:
+// "Внимание!" as caption, the warning icon and an OK button.
+void showRefusal(const std::string& text);
+
 // Shows `error` in the default error box: its text, the program's title as
-// caption, the stop icon and an OK button. Throws std::logic_error when no
-// services are installed.
+// caption, the stop icon and an OK button; a Refusal in the refusal's box.
+// Throws std::logic_error when no services are installed.
 void showDefaultError(const std::exception& error);
 // The same for an exception of unknown type.
 void showUnknownError();

@@ -27,7 +27,8 @@ namespace ui {
 // with the dataset it is about to put into edit or write a field of; an
 // exception from `check` refuses the write: nothing is written, the control
 // shows its field again and the exception goes to the caller (for the user's
-// typing, to the default error box, so its text is what the user reads). One
+// typing, to the default error display, so its text is what the user reads:
+// a ui::Refusal in the refusal's box, as a button refusing shows it). One
 // guard covers all the controls of its window. It must not outlive the window.
 class WriteGuard {
 public:

@@ -98,6 +98,7 @@ TEST_F(BlankStockTest, ReceiptIssueAndTransferTellEachBlanksStory) {
     EXPECT_EQ(valueInProgram("select count(*) from BSOORDER where IDBSO = 5"), "7");
     EXPECT_EQ(receipt->dxSpinEdit1->value(), 5) << "kept for the correction";
     EXPECT_TRUE(receipt->dxDBGrid1->isVisible());
+    receipt->btnCancel->click();  // the refused run dropped, the window closes without a question
     receipt->closeWindow();
     settle();
 
@@ -516,20 +517,77 @@ TEST_F(BlankStockTest, ScreenshotOfTheBlankReceiptWithItsCalendarOpen) {
     receipt->btnCancel->click();
 }
 
-TEST_F(BlankStockTest, ReceivingOnAnExistingBlankIsAnOverlap) {
+// The window stands on a stored blank until "+" starts a new row: a run
+// typed there is refused before anything is written, the blank stored as it
+// was (for this desk and for another) and the typed edit kept; the same edit
+// with a count of 0 is the blank's correction, and is stored.
+TEST_F(BlankStockTest, ARunTypedOverAStoredBlankIsRefusedAndWritesNothing) {
     startShown(core_test::kAdminLogin, core_test::kAdminPassword);
     ASSERT_TRUE(clickMenu("N19"));
     auto* receipt = active<TfrmBSOOrder>();
+    ASSERT_NE(receipt, nullptr);
     const int row = stockRow(*receipt->dxDBGrid1, "AA", "0000003");
     ASSERT_GE(row, 0);
     clickRow(*receipt->dxDBGrid1, row);
-    receipt->edtDataIn->setValue(db::DateTime::date(2010, 1, 6));  // an edit of the row
-    receipt->dxSpinEdit1->setValue(2);
+    focus(receipt->edNumber);
+    receipt->edNumber->selectAll();
+    typeText(receipt->edNumber, "0000007");
+    focus(receipt->edtDataIn);
+    QTest::keyClicks(receipt->edtDataIn, "06.01.2010");
+    QTest::keyClick(receipt->edtDataIn, Qt::Key_Tab);
+    ASSERT_TRUE(receipt->btnOK->isEnabled());
+    const std::string blank = "select NUMBER, BSODATAIN from BSOORDER where SERIA = 'AA' "
+                              "and NUMBER in ('0000003', '0000007') order by NUMBER";
+    const Rows stored = query(blank);
+    ASSERT_EQ(stored, (Rows{{"0000003", "<null>"}}));
+
+    for (int count : {3, 1}) {
+        SCOPED_TRACE(count);
+        services.messages.clear();
+        receipt->dxSpinEdit1->setValue(count);
+        receipt->btnOK->click();
+        ASSERT_EQ(services.messages.size(), 1u) << lastMessage();
+        EXPECT_EQ(lastMessage(),
+                  "Приход не записан: окно стоит на БСО AA 0000003, который уже есть на складе, и поля "
+                  "исправляют его. Новый приход начинается кнопкой «+»: отмените исправление кнопкой "
+                  "«Отмена» и нажмите «+». Исправление одного бланка записывается с количеством 0.");
+        EXPECT_FALSE(core::terminationRequested());
+        EXPECT_EQ(inProgram(blank), stored) << "nothing written";
+        EXPECT_EQ(query(blank), stored) << "nothing committed";
+        EXPECT_EQ(dmMain->qryBSOOrder.state(), db::DatasetState::Edit) << "the typed edit stays";
+        EXPECT_EQ(receipt->edNumber->text(), "0000007");
+        EXPECT_EQ(receipt->dxSpinEdit1->value(), count);
+    }
+
+    receipt->dxSpinEdit1->setValue(0);
     receipt->btnOK->click();
-    EXPECT_NE(lastMessage().find("уже есть на складе (0000003)"), std::string::npos)
-        << lastMessage();
-    EXPECT_FALSE(core::terminationRequested());
-    EXPECT_EQ(valueInProgram("select count(*) from BSOORDER where NUMBER = '0000003'"), "1");
+    EXPECT_EQ(services.messages.size(), 1u) << lastMessage();
+    EXPECT_TRUE(core::terminationRequested());
+    stop();
+    EXPECT_EQ(query(blank), (Rows{{"0000007", "06.01.2010"}})) << "the blank corrected";
+}
+
+// "+" in the issue window gives a row that is no blank of the stock:
+// "Передать" refuses it in words of its own, writes nothing and keeps the count.
+TEST_F(BlankStockTest, TheIssueRefusesANewRow) {
+    startShown(core_test::kAdminLogin, core_test::kAdminPassword);
+    ASSERT_TRUE(clickMenu("mnuToKassir"));
+    auto* issueWindow = active<TfrmBSOOrderMove>();
+    ASSERT_NE(issueWindow, nullptr);
+    ASSERT_TRUE(issueWindow->DBNavigator->click(B::Insert));
+    choose(issueWindow->edtPerson, "Иванов И.И.");
+    issueWindow->edtDataOut->setValue(db::DateTime::date(2010, 1, 10));
+    issueWindow->dxSpinEdit1->setValue(2);
+    issueWindow->btnRemove->click();
+    ASSERT_EQ(services.messages.size(), 1u) << lastMessage();
+    EXPECT_EQ(lastMessage(),
+              "Новая строка не бланк склада: передается только БСО, который есть на складе. "
+              "Отмените ее кнопкой «Отмена» и выберите в списке первый бланк передачи.");
+    EXPECT_EQ(dmMain->qryBSOOrder.state(), db::DatasetState::Insert);
+    EXPECT_EQ(issueWindow->dxSpinEdit1->value(), 2);
+    EXPECT_EQ(inProgram("select count(*) from BSOORDER where IDPERSON = 100 or BSODATAOUT is not null"),
+              (Rows{{"1"}}));
+    EXPECT_EQ(inProgram("select count(*) from BSOLOG"), (Rows{{"2"}}));
 }
 
 TEST_F(BlankStockTest, ACashierSeesAndMovesOnlyHisOwnBlanks) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFont>
 #include <QTest>
 #include <algorithm>
@@ -53,6 +54,10 @@ protected:
     // "БСО > Приход" typed on a new row, not yet OK'd.
     void typeReceipt(TfrmBSOOrder& receipt, const QString& number, int count) {
         ASSERT_TRUE(receipt.DBNavigator->click(Nav::Insert));
+        fillReceipt(receipt, number, count);
+    }
+    // The same typed on the row "+" began.
+    void fillReceipt(TfrmBSOOrder& receipt, const QString& number, int count) {
         choose(receipt.ledBSO, "SU");
         typeInto(receipt.edNumber, number, receipt.edSeria);
         setDate(receipt.edtDataIn, QDate(2010, 1, 2));
@@ -98,6 +103,13 @@ protected:
         window.closeWindow();
         QApplication::processEvents();
     }
+    // A sale typed in the sale window up to its blank `number`: the blank check marks it.
+    void typeSale(TfrmSell& sale, const QString& number) {
+        startSale(sale, "Продажа", "Наличными", QDate(2010, 1, 10));
+        typeInto(sale.edtPasName, "ПЕТРОВ П.П.");
+        choose(sale.ledBSO, "SU");
+        typeInto(sale.edtNumber, number);
+    }
     // The stock dataset's state and current row, as text.
     static std::string stockRow() {
         const db::Dataset& stock = dmMain->qryBSOOrder;
@@ -120,7 +132,12 @@ protected:
             services.messages.clear();
             write.act();
             EXPECT_EQ(services.messages.size(), write.boxes);
-            for (const auto& message : services.messages) EXPECT_EQ(message.text, refusal);
+            for (const auto& message : services.messages) {
+                EXPECT_EQ(message.text, refusal);
+                // One refusal, one box: a field's as a button's.
+                EXPECT_EQ(message.caption, "Внимание!");
+                EXPECT_EQ(message.icon, ui::Icon::Warning);
+            }
             EXPECT_EQ(stockRow(), typed);
         }
     }
@@ -349,18 +366,21 @@ TEST_F(SharedWindowsTest, ABlankNumberIsNeverStoredTwice) {
         << services.messages[0].text;
     click(receipt->btnCancel);
 
-    // A correction of the other blank to that number.
+    // A correction of the other blank to that number; a run typed over the
+    // blank is no correction, and is refused before anything is looked up.
     clickBlank(*receipt->dxDBGrid1, "7770000005");
     ASSERT_TRUE(receipt->DBNavigator->click(Nav::Edit));
     typeInto(receipt->edNumber, "7770000000", receipt->edSeria);
-    for (int count : {0, 1}) {  // the blank alone, or a run starting from it
+    const std::pair<int, const char*> refusals[] = {
+        {0, "Исправление не записано: БСО SU без серии с номером 7770000000 уже есть на складе."},
+        {1, "Приход не записан: окно стоит на БСО 7770000005, который уже есть на складе"}};
+    for (const auto& [count, refusal] : refusals) {
         SCOPED_TRACE(count);
         receipt->dxSpinEdit1->setValue(count);
         services.messages.clear();
         click(receipt->btnOK);
         ASSERT_EQ(services.messages.size(), 1u);
-        EXPECT_EQ(services.messages[0].text,
-                  "Исправление не записано: БСО SU без серии с номером 7770000000 уже есть на складе.");
+        EXPECT_EQ(services.messages[0].text.rfind(refusal, 0), 0u) << services.messages[0].text;
         EXPECT_EQ(work(stored), (Rows{{"7770000000"}, {"7770000005"}}));
     }
     EXPECT_FALSE(core::terminationRequested());
@@ -436,16 +456,33 @@ TEST_F(SharedWindowsTest, TheIssueWindowsFieldsLeaveATypedReceiptAsTyped) {
         EXPECT_EQ(drawnAsNew(*issue->dxDBGrid1, static_cast<int>(row)), numbers[row] == "8880000001")
             << numbers[row];
 
+    // The cashier list stands on another cashier than the one chosen below.
+    db::Query& persons = dmMain->qryPerson;
+    ASSERT_TRUE(persons.locate("IDPERSON", db::Value(101)));
     expectEachRefused(
         {{"«Номер»", [&] { typeInto(issue->edtNumber, "8880000500", issue->edtDataIn); }, 11},
          {"«Дата прихода»", [&] { setDate(issue->edtDataIn, QDate(2010, 1, 3)); }},
          {"the cashier", [&] { choose(issue->edtPerson, "Иванов И.И."); }},
-         {"the issue date", [&] { setDate(issue->edtDataOut, QDate(2010, 1, 10)); }}},
+         {"the issue date", [&] { setDate(issue->edtDataOut, QDate(2010, 1, 10)); }},
+         {"a number pasted", [&] {
+              issue->edtNumber->setFocus(Qt::TabFocusReason);
+              QGuiApplication::clipboard()->setText("8880000600");
+              QTest::keyClick(issue->edtNumber, Qt::Key_V, Qt::ControlModifier);
+          }}},
         kReceiptTyped);
     EXPECT_EQ(issue->edtNumber->text(), "8880000001");
     EXPECT_EQ(issue->edtDataIn->date(), QDate(2010, 1, 2));
     EXPECT_EQ(issue->edtPerson->currentText(), "");
     EXPECT_TRUE(issue->edtDataOut->isBlank());
+    EXPECT_EQ(persons.fieldByName("IDPERSON").asInteger(), 101) << "the refused choice left the list as it was";
+
+    // Copying writes nothing: the typed number is copied, with no box.
+    services.messages.clear();
+    issue->edtNumber->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(issue->edtNumber, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(issue->edtNumber, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(services.messages.empty()) << services.messages.front().text;
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "8880000001");
 
     services.messages.clear();
     closeChild(*issue);
@@ -491,32 +528,88 @@ TEST_F(SharedWindowsTest, TheReceiptWindowsFieldsLeaveAnIssueTypedAsTyped) {
                     {"7770000002", "100", "10.01.2010"}}));
 }
 
-// "+" or the navigator's edit pressed in the receipt and nothing typed holds
-// no row: the issue window beside it chooses a blank, types on it and hands
-// it over with no box.
-TEST_F(SharedWindowsTest, AnEditBegunAndLeftUnchangedRefusesNoOtherWindow) {
-    stockBlanks({"5551234561", "5551234562"}, 0);
+// "+", the navigator's edit or the first key in the receipt begins a row
+// there, before anything is written in it: the issue window beside it refuses what is
+// typed or chosen over that row, a move off it and its "Передать", in words
+// naming only what the row holds. The receipt's "Отмена" ends the row; the
+// issue then types on its blank and hands it over with no box.
+TEST_F(SharedWindowsTest, ARowBegunInTheReceiptIsItsBeforeAnythingIsTyped) {
+    stockBlanks({"5551234561", "5551234562", "5551234563"}, 0);
     ASSERT_TRUE(startOffice());
     auto* receipt = openByMenu<TfrmBSOOrder>("N19");
     ASSERT_NE(receipt, nullptr);
     auto* issue = openByMenu<TfrmBSOOrderMove>("mnuToKassir");
     ASSERT_NE(issue, nullptr);
     const Rows blanks = query("select count(*) from BSOORDER");
-    const std::vector<std::pair<Nav, std::string>> cases{{Nav::Insert, "5551234561"},
-                                                          {Nav::Edit, "5551234562"}};
-    for (const auto& [button, number] : cases) {
-        SCOPED_TRACE(number);
+    const auto press = [&](Nav button) { ASSERT_TRUE(receipt->DBNavigator->click(button)); };
+    // Each case begins the row standing on `number`, the blank the issue then hands over.
+    const struct {
+        const char* how;
+        std::function<void()> begin;
+        db::DatasetState state;
+        const char* row;
+        std::string number;
+    } cases[] = {
+        {"«+»", [&] { press(Nav::Insert); }, db::DatasetState::Insert, "приход БСО", "5551234561"},
+        {"the navigator's edit", [&] { press(Nav::Edit); }, db::DatasetState::Edit,
+         "исправление БСО SU № 5551234562", "5551234562"},
+        // The key is written into the row when the user leaves the field for the issue window.
+        {"the first key in «Номер»",
+         [&] {
+             focus(receipt->edNumber);
+             typeText(receipt->edNumber, "7");
+         },
+         db::DatasetState::Edit, "исправление БСО SU № 7", "5551234563"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
         activate(*receipt);
-        ASSERT_TRUE(receipt->DBNavigator->click(button));
-        ASSERT_TRUE(dmMain->qryBSOOrder.editing());
+        clickBlank(*receipt->dxDBGrid1, c.number);
+        c.begin();
+        activate(*issue);
+        expectEachRefused(
+            {{"the issue date", [&] { setDate(issue->edtDataOut, QDate(2010, 1, 10)); }},
+             {"the cashier", [&] { choose(issue->edtPerson, "Иванов И.И."); }},
+             {"«Номер»", [&] { typeInto(issue->edtNumber, "2412349700", issue->edtDataIn); }, 11},
+             {"a click on another blank",
+              [&] { clickBlank(*issue->dxDBGrid1, c.number == "5551234562" ? "5551234563" : "5551234562"); }},
+             {"«Передать»", [&] { click(issue->btnRemove); }}},
+            "В окне «Ввод БСО» вводится " + std::string(c.row) +
+                ".\nСохраните его кнопкой «OK» или отмените кнопкой «Отмена», затем повторите.");
+        EXPECT_EQ(dmMain->qryBSOOrder.state(), c.state);
+        EXPECT_EQ(query("select count(*) from BSOORDER"), blanks);
+
+        activate(*receipt);
+        click(receipt->btnCancel);
         activate(*issue);
         services.messages.clear();
-        typeIssue(*issue, number);
+        typeIssue(*issue, c.number);
         click(issue->btnRemove);
         ASSERT_TRUE(services.messages.empty()) << services.messages.front().text;
-        EXPECT_EQ(query("select IDPERSON from BSOORDER where NUMBER = '" + number + "'"), (Rows{{"100"}}));
+        EXPECT_EQ(query("select IDPERSON from BSOORDER where NUMBER = '" + c.number + "'"), (Rows{{"100"}}));
     }
     EXPECT_EQ(query("select count(*) from BSOORDER"), blanks) << "no row of the receipt stored";
+}
+
+// "+" pressed in the receipt and nothing typed yet: the issue window opened
+// beside it leaves the new row where it is, so what the receipt types then
+// is the new run its OK stores, and the blank the list stood on stays as stored.
+TEST_F(SharedWindowsTest, TheIssueWindowOpenedLeavesTheReceiptsNewRowWhereItIs) {
+    stockBlanks({"7770029999"}, 0);
+    ASSERT_TRUE(startOffice());
+    auto* receipt = openByMenu<TfrmBSOOrder>("N19");
+    ASSERT_NE(receipt, nullptr);
+    ASSERT_TRUE(receipt->DBNavigator->click(Nav::Insert));
+    auto* issue = openByMenu<TfrmBSOOrderMove>("mnuToKassir");
+    ASSERT_NE(issue, nullptr);
+    EXPECT_TRUE(services.messages.empty()) << services.messages.front().text;
+    EXPECT_EQ(dmMain->qryBSOOrder.state(), db::DatasetState::Insert);
+
+    activate(*receipt);
+    fillReceipt(*receipt, "8880000001", 3);
+    okStoresTheTypedThree(*receipt);
+    EXPECT_EQ(query("select NUMBER, BSODATAIN from BSOORDER where NUMBER starting with '777'"),
+              (Rows{{"7770029999", "01.01.2010"}}));
 }
 
 // A stock window closed while it types, the other stock window open: what
@@ -531,9 +624,16 @@ TEST_F(SharedWindowsTest, ATypingWindowClosedLeavesNoTypedRowInTheStock) {
     ASSERT_NE(issue, nullptr);
     const char* const holder = "select IDPERSON, BSODATAOUT from BSOORDER where NUMBER = '5551234561'";
 
+    // Each close asks first ("Не сохранено: …"); the recorder answers "Да".
+    const auto closeAsked = [&](ui::ChildWindow& window) {
+        closeChild(window);
+        ASSERT_EQ(services.messages.size(), 1u);
+        EXPECT_EQ(services.messages[0].text.rfind("Не сохранено: ", 0), 0u) << services.messages[0].text;
+        services.messages.clear();
+    };
     // The issue typed and closed: the receipt's "+" would have stored the cashier on the blank.
     typeIssue(*issue, "5551234561");
-    closeChild(*issue);
+    closeAsked(*issue);
     EXPECT_FALSE(dmMain->qryBSOOrder.editing());
     activate(*receipt);
     typeReceipt(*receipt, "8880000001", 3);
@@ -544,7 +644,7 @@ TEST_F(SharedWindowsTest, ATypingWindowClosedLeavesNoTypedRowInTheStock) {
     // What the issue types then is its own: the receipt opened again leaves it alone.
     issue = openByMenu<TfrmBSOOrderMove>("mnuToKassir");
     ASSERT_NE(issue, nullptr);
-    closeChild(*receipt);
+    closeAsked(*receipt);
     EXPECT_FALSE(dmMain->qryBSOOrder.editing());
     activate(*issue);
     typeIssue(*issue, "5551234561");
@@ -554,6 +654,78 @@ TEST_F(SharedWindowsTest, ATypingWindowClosedLeavesNoTypedRowInTheStock) {
     ASSERT_TRUE(services.messages.empty()) << services.messages.front().text;
     EXPECT_EQ(query(holder), (Rows{{"100", "10.01.2010"}}));
     EXPECT_EQ(receivedInWork(), Rows{});
+}
+
+// Closing the program while a receipt, an issue or a sale is typed asks
+// first, as the sale window's close asks: "Нет" keeps the program open and
+// the work as typed; "Да" drops it, stores nothing of it and ends the program.
+TEST_F(SharedWindowsTest, ClosingTheProgramAsksBeforeItDropsWorkTyped) {
+    stockBlanks({"5551234561"}, 0);  // for the issue
+    stockBlanks({"5551234562"});     // the cashier's, for the sale
+    const auto closeWindow = [] { frmMain->close(); };
+    const auto exitItem = [this] { clickItem("mnuExit"); };
+    const struct {
+        const char* what;
+        std::function<void()> type;
+        std::function<void()> close;
+        std::string question;
+        db::Query TdmMain::*typedIn;
+    } cases[] = {
+        {"a receipt, the window closed",
+         [&] {
+             auto* receipt = openByMenu<TfrmBSOOrder>("N19");
+             ASSERT_NE(receipt, nullptr);
+             typeReceipt(*receipt, "8880000001", 3);
+         },
+         closeWindow, "Не сохранено: приход БСО SU № 8880000001. Закрыть окно без сохранения?",
+         &TdmMain::qryBSOOrder},
+        {"an issue, «Выход»",
+         [&] {
+             auto* issue = openByMenu<TfrmBSOOrderMove>("mnuToKassir");
+             ASSERT_NE(issue, nullptr);
+             typeIssue(*issue, "5551234561");
+         },
+         exitItem,
+         "Не сохранено: передача БСО SU № 5551234561 кассиру Иванов И.И. Закрыть окно без "
+         "сохранения?",
+         &TdmMain::qryBSOOrder},
+        {"a sale, the window closed",
+         [&] {
+             TfrmSell* sale = openSaleWindow();
+             ASSERT_NE(sale, nullptr);
+             openDay(*sale);
+             typeSale(*sale, "5551234562");
+             ASSERT_NE(work("select IDSELL from BSOORDER where NUMBER = '5551234562'"), (Rows{{"<null>"}}))
+                 << "the blank is marked for the sale";
+         },
+         closeWindow, "Продажа не сохранена. Закрыть окно без сохранения?", &TdmMain::qrySell},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(startOffice());
+        c.type();
+        ASSERT_FALSE(HasFatalFailure());
+        services.messages.clear();
+        services.scriptAnswers({ui::Answer::No});
+        c.close();
+        ASSERT_EQ(services.messages.size(), 1u);
+        EXPECT_EQ(services.messages[0].text, c.question);
+        EXPECT_EQ(services.messages[0].caption, "Внимание!");
+        EXPECT_EQ(services.messages[0].buttons, ui::Buttons::YesNo);
+        EXPECT_FALSE(core::terminationRequested()) << "«Нет» keeps the program open";
+        EXPECT_TRUE((dmMain->*c.typedIn).editing()) << "and the work as typed";
+
+        services.scriptAnswers({ui::Answer::Yes});
+        c.close();
+        EXPECT_EQ(services.messages.size(), 2u);
+        EXPECT_TRUE(core::terminationRequested());
+        stop();
+        EXPECT_EQ(query("select count(*) from BSOORDER where NUMBER starting with '888'"), (Rows{{"0"}}));
+        EXPECT_EQ(query("select NUMBER, IDPERSON, IDSELL from BSOORDER where NUMBER starting with '555' "
+                        "order by NUMBER"),
+                  (Rows{{"5551234561", "<null>", "<null>"}, {"5551234562", "100", "<null>"}}));
+        EXPECT_EQ(query("select count(*) from SELL where BSONUMBER = '5551234562'"), (Rows{{"0"}}));
+    }
 }
 
 // A refused OK keeps the run typed, the count with it: corrected, it is stored.
@@ -615,10 +787,7 @@ TEST_F(SharedWindowsTest, AFailedDirectoryImportLeavesTheOpenSaleWindowWorking) 
     EXPECT_TRUE(dmMain->qrySell.active());
     EXPECT_TRUE(dmMain->qryvSells.active());
     ASSERT_TRUE(sale->DBNavigator->button(Nav::Insert)->isEnabled());
-    startSale(*sale, "Продажа", "Наличными", QDate(2010, 1, 10));
-    typeInto(sale->edtPasName, "ПЕТРОВ П.П.");
-    choose(sale->ledBSO, "SU");
-    typeInto(sale->edtNumber, "5551234561");
+    typeSale(*sale, "5551234561");
     sale->PageControl->setCurrentWidget(sale->TabSheet2);
     typeInto(sale->dedPrice, "1000");
     sale->PageControl->setCurrentWidget(sale->TabSheet1);
@@ -635,10 +804,7 @@ TEST_F(SharedWindowsTest, CancellingASaleNamesTheFirmAddedMeanwhile) {
     TfrmSell* w = openSaleWindow();
     ASSERT_NE(w, nullptr);
     openDay(*w);
-    startSale(*w, "Продажа", "Наличными", QDate(2010, 1, 10));
-    typeInto(w->edtPasName, "ПЕТРОВ П.П.");
-    choose(w->ledBSO, "SU");
-    typeInto(w->edtNumber, "5551234561");
+    typeSale(*w, "5551234561");
     click(w->sbnAdd);
     typeInto(w->edtFirm, "ООО Вектор");
     click(w->sbnSave);
