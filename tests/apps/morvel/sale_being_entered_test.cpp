@@ -57,7 +57,28 @@ protected:
         child->closeWindow();
         QApplication::processEvents();
     }
+    // The sale window on the day of stored sale 20, given a place the desk
+    // lists and, when `closed`, a closed period; null when it does not open there.
+    TfrmSell* openStoredSale(bool closed) {
+        seedOffice();
+        exec(std::string("update SELL set IDPLACE = 8251, CLOSED = ") + (closed ? "1" : "0") +
+             " where IDSELL = 20");
+        if (!startCompanions()) return nullptr;
+        TfrmSell* w = openCashiersDay();
+        return w && dmMain->qrySell.fieldByName("IDSELL").asInteger() == 20 ? w : nullptr;
+    }
+    // The one box of a change refused on a sale of a closed period.
+    void expectClosedRefusal() {
+        ASSERT_EQ(services.messages.size(), 1u);
+        EXPECT_EQ(services.messages[0].text, "Данные закрыты от редактирования.");
+        EXPECT_EQ(services.messages[0].caption, "Внимание!");
+    }
 };
+
+// Stored sale 20's coupons and tax lines.
+constexpr const char* kCoupons =
+    "select CUPONID, PRICE, FLIGHT from CUPON where SELLID = 20 order by CUPONID";
+constexpr const char* kTaxes = "select TAXCODE, TAXSUMMA from TAXES where IDSELL = 20 order by IDTAXES";
 
 // A sale typed up to its blank number: the blank check has marked the blank
 // for it. The cash window, opened before the sale window, is closed (a commit
@@ -217,13 +238,10 @@ TEST_F(SaleBeingEnteredTest, AStoredSalesCouponsAreKeptWithItsOkOrGivenBackByCan
 // sale the entry pages): the change puts the sale into edit as that edit
 // does, nothing of it is committed before the sale's OK, which stores it
 // with the sale's totals, and "Отмена" gives the stored rows back.
-TEST_F(SaleBeingEnteredTest, AStoredSalesPartsChangedWithoutItsEditAreKeptByItsOkOrGivenBackByCancel) {
-    seedOffice();
-    exec("update SELL set IDPLACE = 8251 where IDSELL = 20");  // a place the desk lists
-    ASSERT_TRUE(startCompanions());
-    TfrmSell* w = openCashiersDay();
+TEST_F(SaleBeingEnteredTest,
+       AStoredSalesPartsChangedWithoutItsEditAreKeptByItsOkOrGivenBackByCancel) {
+    TfrmSell* w = openStoredSale(false);
     ASSERT_NE(w, nullptr);
-    ASSERT_EQ(dmMain->qrySell.fieldByName("IDSELL").asInteger(), 20);
     ASSERT_TRUE(w->DBNavigator->click(Nav::Next));
     ASSERT_TRUE(w->PageControl->pageEnabled(w->TabSheet2));
     ASSERT_EQ(dmMain->qrySell.state(), db::DatasetState::Browse);
@@ -265,8 +283,11 @@ TEST_F(SaleBeingEnteredTest, AStoredSalesPartsChangedWithoutItsEditAreKeptByItsO
              ASSERT_TRUE(w->DBNavigator2->click(Nav::Insert));
              QAbstractItemModel& model = *w->dxDBGrid2->view()->model();
              const int row = w->dxDBGrid2->view()->currentIndex().row();
-             ASSERT_TRUE(model.setData(model.index(row, w->dxDBGrid2->columnIndex("TAXCODE")), "RU"));
-             ASSERT_TRUE(model.setData(model.index(row, w->dxDBGrid2->columnIndex("TAXSUMMA")), "200"));
+             const auto cell = [&](const char* field) {
+                 return model.index(row, w->dxDBGrid2->columnIndex(field));
+             };
+             ASSERT_TRUE(model.setData(cell("TAXCODE"), "RU"));
+             ASSERT_TRUE(model.setData(cell("TAXSUMMA"), "200"));
              ASSERT_TRUE(w->DBNavigator2->click(Nav::Post));
              toPage(w->TabSheet1);
          }},
@@ -278,25 +299,24 @@ TEST_F(SaleBeingEnteredTest, AStoredSalesPartsChangedWithoutItsEditAreKeptByItsO
              toPage(w->TabSheet1);
          }},
     };
-    const char* const coupons = "select CUPONID, PRICE from CUPON where SELLID = 20 order by CUPONID";
-    const char* const taxes = "select TAXCODE, TAXSUMMA from TAXES where IDSELL = 20 order by IDTAXES";
     for (const auto& [what, change] : changes) {
         SCOPED_TRACE(what);
-        const Rows storedCoupons = query(coupons);
-        const Rows storedTaxes = query(taxes);
+        const Rows storedCoupons = query(kCoupons);
+        const Rows storedTaxes = query(kTaxes);
         change();
-        EXPECT_EQ(query(coupons), storedCoupons) << "not before the sale's OK";
-        EXPECT_EQ(query(taxes), storedTaxes);
+        EXPECT_EQ(query(kCoupons), storedCoupons) << "not before the sale's OK";
+        EXPECT_EQ(query(kTaxes), storedTaxes);
         EXPECT_TRUE(dmMain->saleBeingEntered());
         click(w->btnCancel);
-        EXPECT_EQ(work(coupons), storedCoupons);
-        EXPECT_EQ(work(taxes), storedTaxes);
+        EXPECT_EQ(work(kCoupons), storedCoupons);
+        EXPECT_EQ(work(kTaxes), storedTaxes);
 
         change();
         click(w->btnOK);
         for (const auto& message : services.messages) EXPECT_EQ(message.text, "Удалить запись?");
         services.messages.clear();
-        EXPECT_NE(std::make_pair(query(coupons), query(taxes)), std::make_pair(storedCoupons, storedTaxes));
+        EXPECT_NE(std::make_pair(query(kCoupons), query(kTaxes)),
+                  std::make_pair(storedCoupons, storedTaxes));
         EXPECT_EQ(query("select PRICE, ITOGO, VSEGO from SELL where IDSELL = 20"),
                   query("select sum(PRICE), sum(ITOGO), sum(VSEGO) from CUPON where SELLID = 20"))
             << "the coupons and their sale agree for every desk";
@@ -308,12 +328,8 @@ TEST_F(SaleBeingEnteredTest, AStoredSalesPartsChangedWithoutItsEditAreKeptByItsO
 // sale navigator reaches it, and its coupon grid refuses a change with the
 // box of the navigator's edit, before anything is written.
 TEST_F(SaleBeingEnteredTest, AClosedSaleKeepsItsPagesClosedAndItsCouponsAsStored) {
-    seedOffice();
-    exec("update SELL set IDPLACE = 8251, CLOSED = 1 where IDSELL = 20");
-    ASSERT_TRUE(startCompanions());
-    TfrmSell* w = openCashiersDay();
+    TfrmSell* w = openStoredSale(true);
     ASSERT_NE(w, nullptr);
-    ASSERT_EQ(dmMain->qrySell.fieldByName("IDSELL").asInteger(), 20);
     ASSERT_TRUE(w->DBNavigator->click(Nav::Next));
     EXPECT_FALSE(w->PageControl->pageEnabled(w->TabSheet1));
     EXPECT_FALSE(w->PageControl->pageEnabled(w->TabSheet2));
@@ -321,18 +337,15 @@ TEST_F(SaleBeingEnteredTest, AClosedSaleKeepsItsPagesClosedAndItsCouponsAsStored
     EXPECT_FALSE(w->btnOK->isEnabled());
     EXPECT_FALSE(w->DBNavigator1->click(Nav::Insert)) << "out of reach on the closed page";
 
-    const char* const coupons = "select CUPONID, PRICE from CUPON where SELLID = 20 order by CUPONID";
-    const Rows stored = query(coupons);
+    const Rows stored = query(kCoupons);
     doubleClickRow(*w->dxDBGrid, 0);
     ASSERT_TRUE(w->grdCupon->isVisible());
     QTableView& grid = *w->grdCupon->view();
     const int price = w->grdCupon->columnIndex("PRICE");
     ASSERT_TRUE(grid.model()->setData(grid.model()->index(0, price), "1"));
     grid.setCurrentIndex(grid.model()->index(1, price));
-    ASSERT_EQ(services.messages.size(), 1u);
-    EXPECT_EQ(services.messages[0].text, "Данные закрыты от редактирования.");
-    EXPECT_EQ(services.messages[0].caption, "Внимание!");
-    EXPECT_EQ(work(coupons), stored);
+    expectClosedRefusal();
+    EXPECT_EQ(work(kCoupons), stored);
     EXPECT_FALSE(dmMain->saleBeingEntered());
 }
 
@@ -341,12 +354,8 @@ TEST_F(SaleBeingEnteredTest, AClosedSaleKeepsItsPagesClosedAndItsCouponsAsStored
 // sale as stored and are refused with the box of the navigator's edit before
 // anything is written.
 TEST_F(SaleBeingEnteredTest, APeriodClosedWhileTheSaleShowsOpenRefusesAChangeOfItsParts) {
-    seedOffice();
-    exec("update SELL set IDPLACE = 8251 where IDSELL = 20");
-    ASSERT_TRUE(startCompanions());
-    TfrmSell* w = openCashiersDay();
+    TfrmSell* w = openStoredSale(false);
     ASSERT_NE(w, nullptr);
-    ASSERT_EQ(dmMain->qrySell.fieldByName("IDSELL").asInteger(), 20);
     // Saved: the sale is its coupons' sums, and stays on the open pages.
     ASSERT_TRUE(w->DBNavigator->click(Nav::Edit));
     click(w->btnOK);
@@ -368,7 +377,8 @@ TEST_F(SaleBeingEnteredTest, APeriodClosedWhileTheSaleShowsOpenRefusesAChangeOfI
              toPage(w->TabSheet1);
              ASSERT_TRUE(w->DBNavigator1->click(Nav::Post));
          }},
-        {"the coupon navigator's insert", [&] { ASSERT_TRUE(w->DBNavigator1->click(Nav::Insert)); }},
+        {"the coupon navigator's insert",
+         [&] { ASSERT_TRUE(w->DBNavigator1->click(Nav::Insert)); }},
         {"the tax navigator's delete",
          [&] {
              toPage(w->TabSheet2);
@@ -376,19 +386,15 @@ TEST_F(SaleBeingEnteredTest, APeriodClosedWhileTheSaleShowsOpenRefusesAChangeOfI
              toPage(w->TabSheet1);
          }},
     };
-    const char* const coupons = "select CUPONID, PRICE, FLIGHT from CUPON where SELLID = 20 order by CUPONID";
-    const char* const taxes = "select TAXCODE, TAXSUMMA from TAXES where IDSELL = 20 order by IDTAXES";
-    const Rows storedCoupons = query(coupons);
-    const Rows storedTaxes = query(taxes);
+    const Rows storedCoupons = query(kCoupons);
+    const Rows storedTaxes = query(kTaxes);
     for (const auto& [what, change] : changes) {
         SCOPED_TRACE(what);
         services.messages.clear();
         change();
-        ASSERT_EQ(services.messages.size(), 1u);
-        EXPECT_EQ(services.messages[0].text, "Данные закрыты от редактирования.");
-        EXPECT_EQ(services.messages[0].caption, "Внимание!");
-        EXPECT_EQ(work(coupons), storedCoupons);
-        EXPECT_EQ(work(taxes), storedTaxes);
+        expectClosedRefusal();
+        EXPECT_EQ(work(kCoupons), storedCoupons);
+        EXPECT_EQ(work(kTaxes), storedTaxes);
     }
 }
 
