@@ -353,7 +353,7 @@ private:
     void reportMissingEntry();
     bool entryComplete() const;
     bool payKindWithoutCode() const;
-    bool saleLocked() const;
+    bool saleLocked();
     std::string saveSaleBranch();
     void saveRouteBranch();
     void savePassenger();
@@ -387,6 +387,10 @@ private:
     static void dropPendingEntry();
     static void newCouponDefaults(db::Dataset& coupon);
     void DBNavigatorClick(ui::DbNavigator::Button button);
+    void openFirmList(bool forEntry);
+    void setEntryOpen(bool open);
+    bool saleOpenForEdit();
+    bool partMayChange(db::Dataset& part);
     void DBNavigator1Click(ui::DbNavigator::Button button);
     void DBNavigator2Click(ui::DbNavigator::Button button);
     void dedPayTypeChange();

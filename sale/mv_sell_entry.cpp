@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <stdexcept>
+#include <tuple>
 
 #include "core/mv_dm.h"
 #include "core/mv_main.h"
@@ -30,6 +31,26 @@ using Nav = ui::DbNavigator::Button;
 using mvschema::cfClosed;
 
 bool isInsert(Nav button) { return button == Nav::Insert; }
+
+// The row holds what was typed into it: leaving it posts it.
+bool holdsTyping(const db::Dataset& rows) { return rows.editing() && rows.modified(); }
+
+// Whether a navigator's `button` writes a row of `part` or begins changing
+// one: its insert, delete, edit and post do, a move or refresh only over
+// what was typed.
+bool changesPart(Nav button, const db::Dataset& part) {
+    switch (button) {
+        case Nav::Insert:
+        case Nav::Delete:
+        case Nav::Edit:
+        case Nav::Post:
+            return true;
+        case Nav::Cancel:
+            return false;
+        default:
+            return holdsTyping(part);
+    }
+}
 
 // The operation id a lookup shows, `none` when it shows nothing.
 int keyOf(const ui::DbLookupEdit* lookup, int none) {
@@ -60,6 +81,14 @@ void TfrmSell::bindEntryHandlers() {
     DBNavigator->onClick = [this](ui::DbNavigator::Button b) { DBNavigatorClick(b); };
     DBNavigator1->onClick = [this](ui::DbNavigator::Button b) { DBNavigator1Click(b); };
     DBNavigator2->onClick = [this](ui::DbNavigator::Button b) { DBNavigator2Click(b); };
+    // A stored sale's coupons and tax lines change with the sale (partMayChange).
+    for (auto [navigator, grid, part] : {std::tuple(DBNavigator1, grdCupon, &dmMain->qryCupon),
+                                         std::tuple(DBNavigator2, dxDBGrid2, &dmMain->qryTaxes)}) {
+        navigator->beforeAction = [this, part](Nav b) {
+            return !changesPart(b, *part) || partMayChange(*part);
+        };
+        grid->beforeRowChange = [this, part] { return !holdsTyping(*part) || partMayChange(*part); };
+    }
     dedPayType->onChange = [this] { dedPayTypeChange(); };
     dedOperType->onChange = [this] { dedOperTypeChange(); };
     // Typing into the passenger of a sale that has none starts one.
@@ -195,33 +224,77 @@ void TfrmSell::loadDaySales() {
 
 void TfrmSell::DBNavigatorClick(ui::DbNavigator::Button button) {
     db::Query& sale = dmMain->qrySell;
-    // The firm list: only firms in use for a sale being entered.
-    db::Query& firms = dmMain->qryFirm;
-    if (!firms.editing()) {
-        firms.sql().clear();
-        firms.sql().add("Select * from Firm");
-        if (button == Nav::Edit || button == Nav::Insert) firms.sql().add("Where deleted is null");
-        firms.sql().add("Order by FirmName");
-        firms.open();
-    }
+    openFirmList(button == Nav::Edit || button == Nav::Insert);
     if (button == Nav::Next || button == Nav::Prior)
         edtDoverenost->setChecked(sale.fieldByName("DOVERENNOST").asInteger() == 1);
-    if (button == ui::DbNavigator::Button::Edit &&
-        sale.fieldByName("CLOSED").asInteger() == mvschema::cfClosed) {
-        sale.cancel();
-        ui::showMessage("Данные закрыты от редактирования.", "Внимание!");
+    if (button == Nav::Edit) {
+        saleOpenForEdit();
         return;
     }
-    btnOK->setEnabled(true);
-    lblReadOnly->hide();
-    PageControl->setEnabled(true);
-    PageControl->setPageEnabled(TabSheet1, true);
-    PageControl->setPageEnabled(TabSheet2, true);
-    dedIDCupon->show();
+    // A sale of a closed period reached by a move stays read-only: its pages
+    // would only take changes that its save refuses.
+    if (!sale.editing() && sale.fieldByName("CLOSED").asInteger() == cfClosed) {
+        setEntryOpen(false);
+        return;
+    }
+    setEntryOpen(true);
     if (isInsert(button)) {
         m_markedBlank.reset();
         startNewSale();
     }
+}
+
+// The firm list: only firms in use for a sale being entered.
+void TfrmSell::openFirmList(bool forEntry) {
+    db::Query& firms = dmMain->qryFirm;
+    if (firms.editing()) return;
+    firms.sql().clear();
+    firms.sql().add("Select * from Firm");
+    if (forEntry) firms.sql().add("Where deleted is null");
+    firms.sql().add("Order by FirmName");
+    firms.open();
+}
+
+// The entry pages and "OK" for a sale that may be entered; closed, with
+// "Режим просмотра", for one that may not.
+void TfrmSell::setEntryOpen(bool open) {
+    btnOK->setEnabled(open);
+    lblReadOnly->setVisible(!open);
+    PageControl->setPageEnabled(TabSheet1, open);
+    PageControl->setPageEnabled(TabSheet2, open);
+    if (!open) return;
+    PageControl->setEnabled(true);
+    dedIDCupon->show();
+}
+
+// The sale just put into edit was read again as stored (Dataset::edit), so
+// a period another desk closed meanwhile counts: a sale of a closed period
+// is refused, its edit cancelled; any other is open for entry.
+bool TfrmSell::saleOpenForEdit() {
+    db::Query& sale = dmMain->qrySell;
+    if (sale.fieldByName("CLOSED").asInteger() == cfClosed) {
+        sale.cancel();
+        ui::showMessage("Данные закрыты от редактирования.", "Внимание!");
+        return false;
+    }
+    setEntryOpen(true);
+    return true;
+}
+
+// A change begun in a coupon or tax line of a stored sale not in edit puts
+// the sale into edit as the sale navigator's edit does: what is written for
+// it then belongs to the sale's entry, which "OK" checks and stores with
+// the sale's totals from its coupons, and "Отмена" drops. For a sale of a
+// closed period the change is refused before anything is written, and what
+// was typed into the part is dropped.
+bool TfrmSell::partMayChange(db::Dataset& part) {
+    db::Query& sale = dmMain->qrySell;
+    if (sale.editing() || sale.currentIndex() < 0) return true;
+    sale.edit();
+    openFirmList(true);
+    if (saleOpenForEdit()) return true;
+    part.cancel();
+    return false;
 }
 
 // A new sale starts with its first coupon and the defaults of the last sale

@@ -26,6 +26,7 @@
 #include "sale/save_in_doubt.h"
 #include "sale/save_step.h"
 #include "sale/statement_cache.h"
+#include "sale/stored_sale.h"
 #include "schema/fixed_ids.h"
 
 namespace {
@@ -225,10 +226,12 @@ bool TfrmSell::payKindWithoutCode() const {
     return sale.editing() && !dedPayType->text().isEmpty() && sale.fieldByName("IDPAYTYPE").isNull();
 }
 
-// A sale of a closed period is kept as it is.
-bool TfrmSell::saleLocked() const {
+// A sale of a closed period is kept as it is. Its period as stored: another
+// desk may have closed it since the list was read.
+bool TfrmSell::saleLocked() {
     const db::Dataset& sale = *dxDBGrid->dataSource()->dataset();
-    return sale.active() && sale.fieldByName("CLOSED").oldValue().toInt64() == mvschema::cfClosed;
+    if (!sale.active() || sale.currentIndex() < 0 || sale.state() == db::DatasetState::Insert) return false;
+    return sale::storedSaleClosed(statements(), sale.fieldByName("IDSELL").value());
 }
 
 // ---------------------------------------------------------------- the two branches

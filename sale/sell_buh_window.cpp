@@ -19,8 +19,9 @@
 #include "platform/ui/bound_controls.h"
 #include "platform/ui/services.h"
 #include "sale/grid_search.h"
+#include "sale/statement_cache.h"
+#include "sale/stored_sale.h"
 #include "sale/ticket_recount.h"
-#include "schema/fixed_ids.h"
 
 namespace {
 
@@ -385,15 +386,17 @@ void TfrmSellBuh::BitBtn1Click() {
         ui::showMessage("Выберите билет, купон которого пересчитать.", "Внимание!");
         return;
     }
-    if (qrySell.fieldByName("CLOSED").asInteger() == mvschema::cfClosed) {
-        ui::showMessage("Данные закрыты от редактирования.", "Внимание!");
-        return;
-    }
-    if (dm.saleEnteredStops()) return;
     const db::Value saleId = qrySell.fieldByName("IDSELL").value();
     const db::Value couponId = qryCupon.fieldByName("CUPONID").value();
-    ui::showStatus("Пересчёт сумм");
     try {
+        // The period as stored: another desk may have closed it since the ticket was shown.
+        sale::StatementCache reads(*dm.IBTransactionSell);
+        if (sale::storedSaleClosed(reads, saleId)) {
+            ui::showMessage("Данные закрыты от редактирования.", "Внимание!");
+            return;
+        }
+        if (dm.saleEnteredStops()) return;
+        ui::showStatus("Пересчёт сумм");
         // The coupon and its sale's totals are kept together or not at all.
         db::Savepoint step(*dm.IBTransactionSell);
         sale::recountStoredTicket(*dm.IBTransactionSell, qryCupon);

@@ -54,8 +54,8 @@ public:
     void dxDBGridClick();
     // Recounts the shown ticket's current coupon and sets its sale's totals
     // from its coupons, both or neither; refused with a message for a ticket
-    // of a closed period or when no ticket is shown. Never throws: a failure
-    // is logged and shown.
+    // of a closed period (as stored now) or when no ticket is shown. Never
+    // throws: a failure is logged and shown.
     void BitBtn1Click();
 
 protected:

@@ -5,6 +5,8 @@
 #include <string_view>
 
 #include "platform/db/database.h"
+#include "sale/statement_cache.h"
+#include "schema/fixed_ids.h"
 #include "schema/money_columns.h"
 #include "schema/money_sums.h"
 
@@ -29,6 +31,15 @@ void roundMoneyColumns(std::string_view table, StoredRow& row) {
 }
 
 }  // namespace
+
+bool storedSaleClosed(StatementCache& statements, const db::Value& saleId) {
+    db::Statement& select = statements.statement("select CLOSED from SELL where IDSELL = :IDSELL");
+    select.setParam("IDSELL", saleId);
+    select.execute();
+    const bool closed = select.fetch() && !select.isNull(0) && select.getInt64(0) == mvschema::cfClosed;
+    select.closeCursor();
+    return closed;
+}
 
 const db::Value& columnOf(const StoredRow& row, const std::string& column) {
     static const db::Value none;

@@ -14,6 +14,13 @@ class Transaction;
 
 namespace sale {
 
+class StatementCache;
+
+// Whether stored sale `saleId` lies in a closed period, by its CLOSED as the
+// cache's transaction reads it now, not as a list read earlier shows it;
+// false when there is no such sale. Throws db::Error.
+bool storedSaleClosed(StatementCache& statements, const db::Value& saleId);
+
 // One row, its columns by name in the table's order.
 using StoredRow = std::vector<std::pair<std::string, db::Value>>;
 

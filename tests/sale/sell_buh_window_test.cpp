@@ -219,5 +219,25 @@ TEST_F(SellBuhWindowTest, SaveRefusesATicketOfAClosedPeriod) {
     EXPECT_EQ(work("select ITOGO from CUPON where CUPONID = 10"), (Rows{{"<null>"}}));
 }
 
+// The period closed on another desk while the ticket is shown: "Сохранить"
+// reads the ticket's period as stored and refuses it before anything is
+// written, also where its recount would leave the sale's row as it is.
+TEST_F(SellBuhWindowTest, SaveRefusesATicketWhosePeriodWasClosedWhileItWasShown) {
+    seedOffice();
+    ASSERT_TRUE(startCompanions());
+    TfrmSellBuh* view = openTheDaysTicket();
+    ASSERT_NE(view, nullptr);
+    click(view->BitBtn1);
+    click(view->BitBtn1);  // with the commission shown: the ticket stands as its recount leaves it
+    exec("update CUPON set ITOGO = 1199 where CUPONID = 10");  // off its parts' sum
+    exec("update SELL set CLOSED = 1 where IDSELL = 1");
+    services.messages.clear();
+    click(view->BitBtn1);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text, "Данные закрыты от редактирования.");
+    EXPECT_EQ(services.messages[0].caption, "Внимание!");
+    EXPECT_EQ(work("select ITOGO from CUPON where CUPONID = 10"), (Rows{{"1199"}}));
+}
+
 }  // namespace
 }  // namespace sale_test

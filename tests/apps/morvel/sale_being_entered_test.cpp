@@ -5,10 +5,13 @@
 // leaves the database as it was, a stored sale's coupons included.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QTableView>
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/mv_dm.h"
@@ -54,7 +57,28 @@ protected:
         child->closeWindow();
         QApplication::processEvents();
     }
+    // The sale window on the day of stored sale 20, given a place the desk
+    // lists and, when `closed`, a closed period; null when it does not open there.
+    TfrmSell* openStoredSale(bool closed) {
+        seedOffice();
+        exec(std::string("update SELL set IDPLACE = 8251, CLOSED = ") + (closed ? "1" : "0") +
+             " where IDSELL = 20");
+        if (!startCompanions()) return nullptr;
+        TfrmSell* w = openCashiersDay();
+        return w && dmMain->qrySell.fieldByName("IDSELL").asInteger() == 20 ? w : nullptr;
+    }
+    // The one box of a change refused on a sale of a closed period.
+    void expectClosedRefusal() {
+        ASSERT_EQ(services.messages.size(), 1u);
+        EXPECT_EQ(services.messages[0].text, "Данные закрыты от редактирования.");
+        EXPECT_EQ(services.messages[0].caption, "Внимание!");
+    }
 };
+
+// Stored sale 20's coupons and tax lines.
+constexpr const char* kCoupons =
+    "select CUPONID, PRICE, FLIGHT from CUPON where SELLID = 20 order by CUPONID";
+constexpr const char* kTaxes = "select TAXCODE, TAXSUMMA from TAXES where IDSELL = 20 order by IDTAXES";
 
 // A sale typed up to its blank number: the blank check has marked the blank
 // for it. The cash window, opened before the sale window, is closed (a commit
@@ -207,6 +231,171 @@ TEST_F(SaleBeingEnteredTest, AStoredSalesCouponsAreKeptWithItsOkOrGivenBackByCan
     EXPECT_EQ(query(coupon), (Rows{{"500"}}));
     EXPECT_EQ(query("select PRICE from SELL where IDSELL = 20"), (Rows{{"900"}}))
         << "the coupons and their sale agree for every desk";
+}
+
+// A stored sale's coupons and tax lines change only as part of the sale,
+// also when its navigator's edit was not pressed (its moves give an open
+// sale the entry pages): the change puts the sale into edit as that edit
+// does, nothing of it is committed before the sale's OK, which stores it
+// with the sale's totals, and "Отмена" gives the stored rows back.
+TEST_F(SaleBeingEnteredTest,
+       AStoredSalesPartsChangedWithoutItsEditAreKeptByItsOkOrGivenBackByCancel) {
+    TfrmSell* w = openStoredSale(false);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->DBNavigator->click(Nav::Next));
+    ASSERT_TRUE(w->PageControl->pageEnabled(w->TabSheet2));
+    ASSERT_EQ(dmMain->qrySell.state(), db::DatasetState::Browse);
+
+    const auto typePrice = [&](int couponId, const QString& price) {
+        ASSERT_TRUE(dmMain->qryCupon.locate("CUPONID", db::Value(couponId)));
+        toPage(w->TabSheet2);
+        typeInto(w->dedPrice, price);
+        toPage(w->TabSheet1);
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"the coupon navigator's post",
+         [&] {
+             typePrice(200, "500");
+             ASSERT_TRUE(w->DBNavigator1->click(Nav::Post));
+         }},
+        {"a move of the coupon navigator",
+         [&] {
+             typePrice(201, "300");
+             ASSERT_TRUE(w->DBNavigator1->click(Nav::Prior));
+         }},
+        {"the coupon navigator's insert",
+         [&] {
+             typePrice(200, "450");
+             ASSERT_TRUE(w->DBNavigator1->click(Nav::Insert));
+             toPage(w->TabSheet2);
+             typeInto(w->dedPrice, "50");
+             toPage(w->TabSheet1);
+             ASSERT_TRUE(w->DBNavigator1->click(Nav::Post));
+         }},
+        {"the coupon navigator's delete",
+         [&] {
+             dmMain->qryCupon.last();
+             ASSERT_TRUE(w->DBNavigator1->click(Nav::Delete));
+         }},
+        {"the tax navigator's post",
+         [&] {
+             toPage(w->TabSheet2);
+             ASSERT_TRUE(w->DBNavigator2->click(Nav::Insert));
+             QAbstractItemModel& model = *w->dxDBGrid2->view()->model();
+             const int row = w->dxDBGrid2->view()->currentIndex().row();
+             const auto cell = [&](const char* field) {
+                 return model.index(row, w->dxDBGrid2->columnIndex(field));
+             };
+             ASSERT_TRUE(model.setData(cell("TAXCODE"), "RU"));
+             ASSERT_TRUE(model.setData(cell("TAXSUMMA"), "200"));
+             ASSERT_TRUE(w->DBNavigator2->click(Nav::Post));
+             toPage(w->TabSheet1);
+         }},
+        {"the tax navigator's delete",
+         [&] {
+             toPage(w->TabSheet2);
+             dmMain->qryTaxes.first();
+             ASSERT_TRUE(w->DBNavigator2->click(Nav::Delete));
+             toPage(w->TabSheet1);
+         }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        const Rows storedCoupons = query(kCoupons);
+        const Rows storedTaxes = query(kTaxes);
+        change();
+        EXPECT_EQ(query(kCoupons), storedCoupons) << "not before the sale's OK";
+        EXPECT_EQ(query(kTaxes), storedTaxes);
+        EXPECT_TRUE(dmMain->saleBeingEntered());
+        click(w->btnCancel);
+        EXPECT_EQ(work(kCoupons), storedCoupons);
+        EXPECT_EQ(work(kTaxes), storedTaxes);
+
+        change();
+        click(w->btnOK);
+        for (const auto& message : services.messages) EXPECT_EQ(message.text, "Удалить запись?");
+        services.messages.clear();
+        EXPECT_NE(std::make_pair(query(kCoupons), query(kTaxes)),
+                  std::make_pair(storedCoupons, storedTaxes));
+        EXPECT_EQ(query("select PRICE, ITOGO, VSEGO from SELL where IDSELL = 20"),
+                  query("select sum(PRICE), sum(ITOGO), sum(VSEGO) from CUPON where SELLID = 20"))
+            << "the coupons and their sale agree for every desk";
+        EXPECT_FALSE(dmMain->saleBeingEntered());
+    }
+}
+
+// A sale of a closed period shows its entry pages closed whichever way the
+// sale navigator reaches it, and its coupon grid refuses a change with the
+// box of the navigator's edit, before anything is written.
+TEST_F(SaleBeingEnteredTest, AClosedSaleKeepsItsPagesClosedAndItsCouponsAsStored) {
+    TfrmSell* w = openStoredSale(true);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->DBNavigator->click(Nav::Next));
+    EXPECT_FALSE(w->PageControl->pageEnabled(w->TabSheet1));
+    EXPECT_FALSE(w->PageControl->pageEnabled(w->TabSheet2));
+    EXPECT_TRUE(w->lblReadOnly->isVisible());
+    EXPECT_FALSE(w->btnOK->isEnabled());
+    EXPECT_FALSE(w->DBNavigator1->click(Nav::Insert)) << "out of reach on the closed page";
+
+    const Rows stored = query(kCoupons);
+    doubleClickRow(*w->dxDBGrid, 0);
+    ASSERT_TRUE(w->grdCupon->isVisible());
+    QTableView& grid = *w->grdCupon->view();
+    const int price = w->grdCupon->columnIndex("PRICE");
+    ASSERT_TRUE(grid.model()->setData(grid.model()->index(0, price), "1"));
+    grid.setCurrentIndex(grid.model()->index(1, price));
+    expectClosedRefusal();
+    EXPECT_EQ(work(kCoupons), stored);
+    EXPECT_FALSE(dmMain->saleBeingEntered());
+}
+
+// The period closed on another desk while a saved sale shows open: a change
+// of its coupons or tax lines, and "OK" over a coupon typed into, read the
+// sale as stored and are refused with the box of the navigator's edit before
+// anything is written.
+TEST_F(SaleBeingEnteredTest, APeriodClosedWhileTheSaleShowsOpenRefusesAChangeOfItsParts) {
+    TfrmSell* w = openStoredSale(false);
+    ASSERT_NE(w, nullptr);
+    // Saved: the sale is its coupons' sums, and stays on the open pages.
+    ASSERT_TRUE(w->DBNavigator->click(Nav::Edit));
+    click(w->btnOK);
+    ASSERT_TRUE(services.messages.empty()) << services.messages.front().text;
+    ASSERT_TRUE(w->PageControl->pageEnabled(w->TabSheet2));
+    exec("update SELL set CLOSED = 1 where IDSELL = 20");
+
+    // "OK" first, while the list still shows the sale open.
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"OK over the coupon's flight typed into",
+         [&] {
+             typeInto(w->edFlight, "999");
+             click(w->btnOK);
+         }},
+        {"the coupon navigator's post",
+         [&] {
+             toPage(w->TabSheet2);
+             typeInto(w->dedPrice, "500");
+             toPage(w->TabSheet1);
+             ASSERT_TRUE(w->DBNavigator1->click(Nav::Post));
+         }},
+        {"the coupon navigator's insert",
+         [&] { ASSERT_TRUE(w->DBNavigator1->click(Nav::Insert)); }},
+        {"the tax navigator's delete",
+         [&] {
+             toPage(w->TabSheet2);
+             ASSERT_TRUE(w->DBNavigator2->click(Nav::Delete));
+             toPage(w->TabSheet1);
+         }},
+    };
+    const Rows storedCoupons = query(kCoupons);
+    const Rows storedTaxes = query(kTaxes);
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        services.messages.clear();
+        change();
+        expectClosedRefusal();
+        EXPECT_EQ(work(kCoupons), storedCoupons);
+        EXPECT_EQ(work(kTaxes), storedTaxes);
+    }
 }
 
 // The copy commits inside its step: a commit the database refuses undoes the
