@@ -18,6 +18,7 @@
 #include "platform/log/error_log.h"
 #include "platform/ui/services.h"
 #include "sale/blank_check.h"
+#include "sale/closed_sale.h"
 #include "sale/copy_window.h"
 #include "sale/mv_sell.h"
 #include "sale/sale_layouts.h"
@@ -31,26 +32,6 @@ using Nav = ui::DbNavigator::Button;
 using mvschema::cfClosed;
 
 bool isInsert(Nav button) { return button == Nav::Insert; }
-
-// The row holds what was typed into it: leaving it posts it.
-bool holdsTyping(const db::Dataset& rows) { return rows.editing() && rows.modified(); }
-
-// Whether a navigator's `button` writes a row of `part` or begins changing
-// one: its insert, delete, edit and post do, a move or refresh only over
-// what was typed.
-bool changesPart(Nav button, const db::Dataset& part) {
-    switch (button) {
-        case Nav::Insert:
-        case Nav::Delete:
-        case Nav::Edit:
-        case Nav::Post:
-            return true;
-        case Nav::Cancel:
-            return false;
-        default:
-            return holdsTyping(part);
-    }
-}
 
 // The operation id a lookup shows, `none` when it shows nothing.
 int keyOf(const ui::DbLookupEdit* lookup, int none) {
@@ -85,9 +66,9 @@ void TfrmSell::bindEntryHandlers() {
     for (auto [navigator, grid, part] : {std::tuple(DBNavigator1, grdCupon, &dmMain->qryCupon),
                                          std::tuple(DBNavigator2, dxDBGrid2, &dmMain->qryTaxes)}) {
         navigator->beforeAction = [this, part](Nav b) {
-            return !changesPart(b, *part) || partMayChange(*part);
+            return !ui::changesRows(b, *part) || partMayChange(*part);
         };
-        grid->beforeRowChange = [this, part] { return !holdsTyping(*part) || partMayChange(*part); };
+        grid->beforeRowChange = [this, part] { return !ui::holdsTyping(*part) || partMayChange(*part); };
     }
     dedPayType->onChange = [this] { dedPayTypeChange(); };
     dedOperType->onChange = [this] { dedOperTypeChange(); };
@@ -274,7 +255,7 @@ bool TfrmSell::saleOpenForEdit() {
     db::Query& sale = dmMain->qrySell;
     if (sale.fieldByName("CLOSED").asInteger() == cfClosed) {
         sale.cancel();
-        ui::showMessage("Данные закрыты от редактирования.", "Внимание!");
+        sale::showSaleClosed();
         return false;
     }
     setEntryOpen(true);

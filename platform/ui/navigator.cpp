@@ -95,6 +95,12 @@ bool DbNavigator::click(Button b) {
 }
 
 void DbNavigator::clicked(Button b) {
+    // What the user typed in a bound edit belongs to the row being left or
+    // posted: it is written before the button is judged, as a grid does
+    // before a move, so a check sees the row as the action will store it.
+    const db::Dataset* set = m_source ? m_source->dataset() : nullptr;
+    const bool open = set && set != m_destroyed && set->active();
+    if (open && b != Button::Cancel && !runHandler([&] { commitFocusedControl(m_source); })) return;
     bool act = true;
     if (beforeAction && !runHandler([&] { act = beforeAction(b); })) return;
     if (!act) return;
@@ -105,8 +111,6 @@ void DbNavigator::clicked(Button b) {
 void DbNavigator::perform(Button b) {
     db::Dataset* set = m_source ? m_source->dataset() : nullptr;
     if (!set || set == m_destroyed || !set->active()) return;
-    // What the user typed in a bound edit belongs to the row being left or posted.
-    if (b != Button::Cancel) commitFocusedControl(m_source);
     switch (b) {
         case Button::First: set->first(); break;
         case Button::Prior: set->prior(); break;
@@ -143,6 +147,26 @@ void DbNavigator::updateButtons() {
     enable(Button::Post, editing);
     enable(Button::Cancel, editing);
     enable(Button::Refresh, open);
+}
+
+}  // namespace ui
+
+namespace ui {
+
+bool holdsTyping(const db::Dataset& rows) { return rows.editing() && rows.modified(); }
+
+bool changesRows(DbNavigator::Button button, const db::Dataset& rows) {
+    switch (button) {
+        case DbNavigator::Button::Insert:
+        case DbNavigator::Button::Delete:
+        case DbNavigator::Button::Edit:
+        case DbNavigator::Button::Post:
+            return true;
+        case DbNavigator::Button::Cancel:
+            return false;
+        default:
+            return holdsTyping(rows);
+    }
 }
 
 }  // namespace ui

@@ -1,9 +1,10 @@
 #pragma once
 // The data navigator (TDBNavigator): buttons that move through a data
-// source's dataset and edit it. A click first carries out the button's
-// action on the dataset, then runs onClick with the button, so the handler
-// sees the dataset already moved, inserting or editing. When the action
-// fails the error is shown and onClick does not run.
+// source's dataset and edit it. A click first writes what the focused bound
+// control holds typed (but for "cancel"), asks beforeAction, carries out the
+// button's action on the dataset, then runs onClick with the button, so the
+// handler sees the dataset already moved, inserting or editing. When the
+// action fails the error is shown and onClick does not run.
 
 #include <QToolButton>
 #include <QWidget>
@@ -46,8 +47,9 @@ public:
     bool click(Button button);
 
     Event<Button> onClick;
-    // Runs before the button's action; false leaves the dataset alone and
-    // onClick does not run (the handler has done the button's work itself).
+    // Runs before the button's action, after the focused control's typing is
+    // written; false leaves the dataset alone and onClick does not run (the
+    // handler has done the button's work itself).
     std::function<bool(Button)> beforeAction;
 
 private:
@@ -68,5 +70,13 @@ private:
     bool m_confirmDelete = true;
     bool m_insertAppends = false;
 };
+
+// The current row of `rows` holds what was typed into it: leaving it posts it.
+bool holdsTyping(const db::Dataset& rows);
+
+// Whether a navigator's `button` writes a row of `rows` or begins changing
+// one: its insert, delete, edit and post do, a move or refresh only over
+// what was typed, cancel never.
+bool changesRows(DbNavigator::Button button, const db::Dataset& rows);
 
 }  // namespace ui

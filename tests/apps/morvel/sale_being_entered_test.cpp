@@ -263,6 +263,14 @@ TEST_F(SaleBeingEnteredTest,
              typePrice(201, "300");
              ASSERT_TRUE(w->DBNavigator1->click(Nav::Prior));
          }},
+        {"a move of the coupon navigator over a flight still in its field",
+         [&] {
+             ASSERT_TRUE(dmMain->qryCupon.locate("CUPONID", db::Value(200)));
+             focus(w->edFlight);
+             w->edFlight->selectAll();
+             typeText(w->edFlight, "999");
+             ASSERT_TRUE(w->DBNavigator1->click(Nav::Next));
+         }},
         {"the coupon navigator's insert",
          [&] {
              typePrice(200, "450");
