@@ -18,6 +18,7 @@
 #include "platform/log/error_log.h"
 #include "platform/ui/field_link.h"
 #include "platform/ui/services.h"
+#include "sale/closed_sale.h"
 #include "sale/mv_sell.h"
 #include "sale/refund_sign.h"
 #include "sale/sale_journal.h"
@@ -96,7 +97,7 @@ bool TfrmSell::readyToSave() {
     if (dedCommission->text().isEmpty()) dedCommission->setText("0");
     if (!entryComplete()) return false;
     if (saleLocked()) {
-        ui::showMessage("Данные закрыты от редактирования.", "Внимание!");
+        sale::showSaleClosed();
         return false;
     }
     return refundSignsAccepted() && ownBlankAccepted();

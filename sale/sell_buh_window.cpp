@@ -18,9 +18,9 @@
 #include "platform/log/error_log.h"
 #include "platform/ui/bound_controls.h"
 #include "platform/ui/services.h"
+#include "sale/closed_sale.h"
 #include "sale/grid_search.h"
 #include "sale/statement_cache.h"
-#include "sale/stored_sale.h"
 #include "sale/ticket_recount.h"
 
 namespace {
@@ -391,10 +391,7 @@ void TfrmSellBuh::BitBtn1Click() {
     try {
         // The period as stored: another desk may have closed it since the ticket was shown.
         sale::StatementCache reads(*dm.IBTransactionSell);
-        if (sale::storedSaleClosed(reads, saleId)) {
-            ui::showMessage("Данные закрыты от редактирования.", "Внимание!");
-            return;
-        }
+        if (sale::refusedAsClosed(reads, saleId)) return;
         if (dm.saleEnteredStops()) return;
         ui::showStatus("Пересчёт сумм");
         // The coupon and its sale's totals are kept together or not at all.

@@ -9,6 +9,8 @@
 #include <stdexcept>
 
 #include "core/mv_dm.h"
+#include "sale/closed_sale.h"
+#include "sale/statement_cache.h"
 
 TfrmTrace::TfrmTrace()
     : ui::ChildWindow("frmTrace"),
@@ -27,9 +29,13 @@ TfrmTrace::TfrmTrace()
     DBNavigator->setHints({"В начало", "Предыдущая", "Следующая", "В конец", "Вставка", "Удаление",
                            "Редактирование", "Запись", "Отмена", "Обновить"});
     DBNavigator->bind(&dm.dsTrace);
+    DBNavigator->beforeAction = [this](ui::DbNavigator::Button b) {
+        return !ui::changesRows(b, dmMain->qryTrace) || routeMayChange();
+    };
     dxDBGrid1->setReadOnly(true);
     dxDBGrid1->addColumn("lkpCity", "Город");
     dxDBGrid1->bind(&dm.dsTrace);
+    dxDBGrid1->beforeRowChange = [this] { return !ui::holdsTyping(dmMain->qryTrace) || routeMayChange(); };
     dxDBLookupEdit1->bind(&dm.dsTrace, "CITYFROM");
     dxDBLookupEdit1->setList(&dm.dsCity, "IDCITY", "CITYCODE");
     SpeedButton1->setToolTip("Добавить город");
@@ -73,9 +79,24 @@ void TfrmTrace::FormActivate() {
 
 void TfrmTrace::startNewPoint() { dmMain->qryTrace.append(); }
 
+// A point written for a sale not being entered is committed at once: a sale
+// of a closed period (as stored: another desk may have closed it since the
+// sale was shown) keeps its route, and the point begun for it is dropped.
+// A sale being entered is checked by its own OK.
+bool TfrmTrace::routeMayChange() {
+    TdmMain& dm = *dmMain;
+    const db::Query& sale = dm.qrySell;
+    if (sale.editing() || !sale.active() || sale.currentIndex() < 0) return true;
+    sale::StatementCache reads(*dm.IBTransactionSell);
+    if (!sale::refusedAsClosed(reads, sale.fieldByName("IDSELL").value())) return true;
+    dm.qryTrace.cancel();
+    return false;
+}
+
 void TfrmTrace::btnOKClick() {
     TdmMain& dm = *dmMain;
     db::Query& trace = dm.qryTrace;
+    if (trace.editing() && !routeMayChange()) return;
     if (trace.state() == db::DatasetState::Edit) trace.post();
     if (trace.state() != db::DatasetState::Insert) return;
     const db::Query& sale = dm.qrySell;
@@ -95,11 +116,10 @@ void TfrmTrace::SpeedButton1Click() {
     // A new point with its city is stored first, so it is not left pending
     // (or stored without its sale) when the next one starts; one without a
     // city is simply the new point.
-    if (trace.state() == db::DatasetState::Insert) {
-        if (trace.fieldByName("CITYFROM").isNull()) return;
+    if (trace.state() == db::DatasetState::Insert && trace.fieldByName("CITYFROM").isNull()) return;
+    if (trace.editing()) {
+        if (!routeMayChange()) return;
         btnOKClick();
-    } else if (trace.state() == db::DatasetState::Edit) {
-        trace.post();
     }
     startNewPoint();
 }

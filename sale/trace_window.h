@@ -5,7 +5,8 @@
 // stored point sets off the route's rule that derives the sale's carriage
 // type from its cities. A stored point is committed at once; one of a sale
 // being entered, or one that changed the sale's carriage type, belongs to
-// that sale and is committed with its OK.
+// that sale and is committed with its OK. The route of a sale of a closed
+// period is kept as stored.
 //
 // Opening or returning to the editor starts a new point unless one is being
 // entered; "OK" stores the point being entered (a new one with the current
@@ -45,6 +46,10 @@ private:
     // db::Error when the database refuses it.
     void btnOKClick();
     void btnCancelClick();
+    // Whether a point of the current sale may be written now; refused (with
+    // the box, the point begun dropped) for a sale of a closed period that
+    // is not being entered. Throws db::Error.
+    bool routeMayChange();
     // Stores a new point that has its city, then starts the next one.
     void SpeedButton1Click();
     void startNewPoint();

@@ -83,5 +83,57 @@ TEST_F(TraceWindowTest, ANewPointWithoutACityIsNotStored) {
     EXPECT_EQ(route(), (Rows{{"1", "20"}, {"3", "20"}, {"2", "20"}}));
 }
 
+// The period closed on another desk while the editor shows the sale's route:
+// whatever would write a point of it is refused with the box the sale
+// window shows for a closed sale, before anything is written, and the point
+// begun for it is dropped. A sale of an open period takes points as before.
+TEST_F(TraceWindowTest, AClosedSalesRouteIsKeptAsStored) {
+    seedOffice();
+    ASSERT_TRUE(startCompanions(core_test::kCashierLogin, core_test::kCashierPassword));
+    TfrmTrace* editor = openEditor();
+    ASSERT_NE(editor, nullptr);
+    const Rows stored = route();
+    const auto expectRefused = [&](const char* what) {
+        SCOPED_TRACE(what);
+        ASSERT_EQ(services.messages.size(), 1u);
+        EXPECT_EQ(services.messages[0].text, "Данные закрыты от редактирования.");
+        EXPECT_EQ(services.messages[0].caption, "Внимание!");
+        EXPECT_EQ(query("select CITYFROM, IDSELL from TRACE where IDSELL = 20 order by IDTRACE"), stored);
+        EXPECT_EQ(route(), stored);
+        EXPECT_FALSE(dmMain->qryTrace.editing()) << "the point begun is dropped";
+        services.messages.clear();
+    };
+
+    click(editor->btnCancel);
+    dmMain->qryTrace.first();
+    ASSERT_TRUE(editor->DBNavigator->click(Nav::Edit));  // begun while the period is open
+    exec("update SELL set CLOSED = 1 where IDSELL = 20");
+    choose(editor->dxDBLookupEdit1, "OVB");
+    click(editor->btnOK);
+    expectRefused("OK over a stored point edited");
+
+    click(editor->SpeedButton1);
+    choose(editor->dxDBLookupEdit1, "FRA");
+    click(editor->btnOK);
+    expectRefused("OK over a new point");
+
+    click(editor->SpeedButton1);
+    choose(editor->dxDBLookupEdit1, "FRA");
+    click(editor->SpeedButton1);
+    expectRefused("\"Добавить город\" over a new point");
+
+    EXPECT_TRUE(editor->DBNavigator->click(Nav::Delete));
+    expectRefused("the navigator's delete");
+    EXPECT_TRUE(editor->DBNavigator->click(Nav::Edit));
+    expectRefused("the navigator's edit");
+
+    exec("update SELL set CLOSED = 0 where IDSELL = 20");
+    click(editor->SpeedButton1);
+    choose(editor->dxDBLookupEdit1, "FRA");
+    click(editor->btnOK);
+    EXPECT_TRUE(services.messages.empty());
+    EXPECT_EQ(route().size(), stored.size() + 1);
+}
+
 }  // namespace
 }  // namespace sale_test
