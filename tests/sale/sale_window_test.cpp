@@ -742,10 +742,11 @@ TEST_F(SaleRestartServerTest, AfterARestartTheBlankIssueAndTransferWindowsWorkOn
 }
 
 // A hard end of the server (a crash, a power cut) inside a new sale's save,
-// before its commit: connected again, the server hands the sale's key out
-// again, here to another desk's sale, but never the number of the
-// transaction that wrote the sale. The cashier is told her sale is not
-// stored.
+// before its commit: connected again, the server may hand the sale's key
+// out again (its generator's last step is lost), here to another desk's
+// sale, but never the number of the transaction that wrote the sale. The
+// cashier is told her sale is not stored. The other sale takes the key
+// itself, so the case holds whether or not the engine repeats it.
 TEST_F(SaleRestartServerTest, ASaleAHardEndCutOffIsNotStoredThoughItsKeyIsHandedOutAgain) {
     ASSERT_TRUE(startServerDesk({"5551234567"}));
     TfrmSell* w = openSaleWindow();
@@ -764,15 +765,16 @@ TEST_F(SaleRestartServerTest, ASaleAHardEndCutOffIsNotStoredThoughItsKeyIsHanded
         ours = number.getInt64(0);
         number.closeCursor();
         { test_support::StoppedServer crashed(test_support::ServerEnd::Hard); }
-        onServerDo("insert into SELL (IDSELL, IDPERSON, IDBSO, SELLDATE, BSONUMBER) values "
-                   "(gen_id(GEN_SELL_ID, 1), 101, 1, '10.01.2010', '5559000001')");
+        onServer("select gen_id(GEN_SELL_ID, 1) from RDB$DATABASE");  // the other desk's step
+        onServerDo("insert into SELL (IDSELL, IDPERSON, IDBSO, SELLDATE, BSONUMBER) values (" + key +
+                   ", 101, 1, '10.01.2010', '5559000001')");
         theirs = onServer("select IDSELL from SELL")[0][0];
         after = std::stoll(onServer("select CURRENT_TRANSACTION from RDB$DATABASE")[0][0]);
     };
     services.scriptAnswers({ui::Answer::Yes, ui::Answer::No});
     click(w->btnOK);
     TfrmSell::onSaveMoment = {};
-    ASSERT_EQ(theirs, key) << "the generator hands the key out again";
+    ASSERT_EQ(theirs, key) << "another sale stored under the key";
     EXPECT_GT(after, ours) << "a transaction's number is never handed out again";
     ASSERT_EQ(services.messages.size(), 2u) << allMessages();
     EXPECT_NE(services.messages[0].text.find("Продажа по БСО 5551234567 сохранялась"),
