@@ -666,6 +666,87 @@ TEST_F(SaleEntryTest, TheCouponNavigatorGoesBackToTheFirstCouponWithItsAmounts) 
               (Rows{{"1", "1000", "1234"}, {"2", "500", "1235"}}));
 }
 
+// ---------------------------------------------------------------- coupons and tax lines never typed
+
+enum class Added { None, Untouched, Typed };
+
+struct UntypedPartsCase {
+    const char* name;
+    bool firstCouponTyped;
+    bool vatTicked;  // on the sale, while its first coupon is untouched
+    bool stored;     // saved with "OK" first, then put into edit
+    Added coupon;    // with the coupon navigator's "+"
+    Added tax;       // with the tax navigator's "+"
+    Rows coupons;    // CUPONNUMBER, FLIGHT as stored
+    const char* taxLines;
+};
+
+void PrintTo(const UntypedPartsCase& c, std::ostream* out) { *out << c.name; }
+
+class UntypedPartsTest : public SaleEntryTest, public ::testing::WithParamInterface<UntypedPartsCase> {};
+
+using A = Added;
+const Rows kFirstTyped{{"1", "1234"}};
+const UntypedPartsCase kUntypedParts[] = {
+    // A sale with no coupon typed keeps its first one: the reports find a
+    // sale, a void too, through its coupons.
+    {"FirstCouponUntouched", false, false, false, A::None, A::None, {{"1", "<null>"}}, "0"},
+    {"FirstCouponTyped", true, false, false, A::None, A::None, kFirstTyped, "0"},
+    {"CouponPlusUntouched", true, false, false, A::Untouched, A::None, kFirstTyped, "0"},
+    {"CouponPlusTyped", true, false, false, A::Typed, A::None, {{"1", "1234"}, {"2", "1235"}}, "0"},
+    {"FirstUntouchedCouponPlusTyped", false, false, false, A::Typed, A::None, {{"1", "1235"}}, "0"},
+    {"FirstUntouchedCouponPlusUntouched", false, false, false, A::Untouched, A::None, {{"1", "<null>"}},
+     "0"},
+    {"VatTickedFirstUntouchedCouponPlusTyped", false, true, false, A::Typed, A::None, {{"1", "1235"}},
+     "0"},
+    {"TaxPlusUntouched", true, false, false, A::None, A::Untouched, kFirstTyped, "0"},
+    {"TaxPlusTyped", true, false, false, A::None, A::Typed, kFirstTyped, "1"},
+    {"StoredSaleCouponPlusUntouched", true, false, true, A::Untouched, A::None, kFirstTyped, "0"},
+    {"StoredSaleCouponPlusTyped", true, false, true, A::Typed, A::None, {{"1", "1234"}, {"2", "1235"}},
+     "0"},
+    {"StoredSaleTaxPlusUntouched", true, false, true, A::None, A::Untouched, kFirstTyped, "0"},
+    {"StoredSaleTaxPlusTyped", true, false, true, A::None, A::Typed, kFirstTyped, "1"},
+};
+
+// "OK" stores what the cashier typed, never a coupon or tax line she only
+// started; a sale's one coupon is stored however it stands.
+TEST_P(UntypedPartsTest, OkStoresOnlyTheCouponsAndTaxLinesTypedIn) {
+    const UntypedPartsCase& c = GetParam();
+    TfrmSell& w = *window;
+    startSale(w, "Продажа", "Наличными", QDate(2010, 1, 10));
+    enterTicket("ПЕТРОВ П.П.", "5551234567", "BR1");
+    if (c.vatTicked) tickVat();
+    if (c.firstCouponTyped)
+        enterCoupon({"SU", QDate(2010, 1, 20), "1234", "YOW", "5", "1000", "200", "", "", "", ""});
+    if (c.stored) {
+        click(w.btnOK);
+        ASSERT_TRUE(services.messages.empty()) << services.messages.front().text;
+        ASSERT_TRUE(w.DBNavigator->click(Nav::Edit));
+    }
+    if (c.coupon != A::None) {
+        toPage(w.TabSheet2);
+        ASSERT_TRUE(w.DBNavigator1->click(Nav::Insert));
+        if (c.coupon == A::Typed)
+            enterCoupon({"SU", QDate(2010, 1, 25), "1235", "YOW", "5", "500", "100", "", "", "", ""});
+    }
+    if (c.tax == A::Typed) {
+        enterTax("RU", "200", false);
+    } else if (c.tax == A::Untouched) {
+        toPage(w.TabSheet2);
+        ASSERT_TRUE(w.DBNavigator2->click(Nav::Insert));
+    }
+    toPage(w.TabSheet1);
+    click(w.btnOK);
+    EXPECT_TRUE(services.messages.empty()) << services.messages.front().text;
+    const std::string id = saleId();
+    EXPECT_EQ(query("select CUPONNUMBER, FLIGHT from CUPON where SELLID = " + id + " order by CUPONNUMBER"),
+              c.coupons);
+    EXPECT_EQ(query("select count(*) from TAXES where IDSELL = " + id), (Rows{{c.taxLines}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, UntypedPartsTest, ::testing::ValuesIn(kUntypedParts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---------------------------------------------------------------- the route branch
 
 TEST_F(SaleEntryTest, EnterOnTheRouteCitySavesThePointAndTheTotalsWithoutAJournalLine) {
