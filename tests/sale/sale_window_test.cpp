@@ -761,7 +761,7 @@ struct HardEndCase {
 
 void PrintTo(const HardEndCase& c, std::ostream* out) { *out << c.name; }
 
-class SaleHardEndTest : public SaleRestartServerTest, public ::testing::WithParamInterface<HardEndCase> {
+class SaleHardEndServerTest : public SaleRestartServerTest, public ::testing::WithParamInterface<HardEndCase> {
 protected:
     // The record version of each row of sale `key` (its own, coupon, route
     // point, passenger): the transaction that wrote it last.
@@ -781,7 +781,7 @@ const HardEndCase kHardEnds[] = {
     {"AnotherSaleUnderTheKey", TfrmSell::SaveMoment::BeforeCommit, false, true, false},
 };
 
-TEST_P(SaleHardEndTest, TheDeskIsToldWhetherItsSaleIsStoredWhateverCameAfter) {
+TEST_P(SaleHardEndServerTest, TheDeskIsToldWhetherItsSaleIsStoredWhateverCameAfter) {
     const HardEndCase& c = GetParam();
     ASSERT_TRUE(startServerDesk({"5551234567"}));
     TfrmSell* w = openSaleWindow();
@@ -865,7 +865,7 @@ TEST_P(SaleHardEndTest, TheDeskIsToldWhetherItsSaleIsStoredWhateverCameAfter) {
         << "journaled as a save that held";
 }
 
-INSTANTIATE_TEST_SUITE_P(EachCase, SaleHardEndTest, ::testing::ValuesIn(kHardEnds),
+INSTANTIATE_TEST_SUITE_P(EachCase, SaleHardEndServerTest, ::testing::ValuesIn(kHardEnds),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A desk whose attachment the server's administrator ends inside a save:
