@@ -168,7 +168,8 @@ TfrmSell::SaveOutcome TfrmSell::saveAsOneStep(bool routeBranch, SaveRecord& save
         // told by the transaction that wrote its rows (an edited sale is
         // there whatever its save's fate), and for a new sale, whose key may
         // be handed out again to another sale, also by what only it has.
-        save.mark = sale::saveMark(dmMain->qrySell, !save.edit, sale::currentTransaction(statements()));
+        save.mark =
+            sale::saveMark(dmMain->qrySell, !save.edit, sale::currentTransaction(statements()));
         if (onSaveMoment) onSaveMoment(SaveMoment::BeforeCommit);
         // Over a link known lost the commit fails before anything is sent.
         committing = !dmMain->linkLost();

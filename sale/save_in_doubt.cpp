@@ -48,8 +48,9 @@ bool ownRowStored(db::Transaction& read, const db::Value& saleId, const SaleOwnM
 SaveMark saveMark(const db::Dataset& sale, bool newSale, std::int64_t transaction) {
     SaveMark mark{sale.fieldByName("IDSELL").value(), transaction, std::nullopt};
     if (newSale)
-        mark.newSale = SaleOwnMarks{sale.fieldByName("IDBSO").value(), sale.fieldByName("BSONUMBER").value(),
-                                    sale.fieldByName("IDPERSON").value(), sale.fieldByName("SELLDATE").value()};
+        mark.newSale = SaleOwnMarks{
+            sale.fieldByName("IDBSO").value(), sale.fieldByName("BSONUMBER").value(),
+            sale.fieldByName("IDPERSON").value(), sale.fieldByName("SELLDATE").value()};
     return mark;
 }
 

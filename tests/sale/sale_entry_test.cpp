@@ -666,13 +666,17 @@ TEST_F(SaleEntryTest, TheCouponNavigatorGoesBackToTheFirstCouponWithItsAmounts) 
               (Rows{{"1", "1000", "1234"}, {"2", "500", "1235"}}));
 }
 
-// ---------------------------------------------------------------- coupons and tax lines never typed
+// ---------------------------------------------------------------- parts never typed
 
 enum class Added { None, Untouched, Typed };
+// The sale's first coupon: left as the new sale gave it, typed into, or
+// dropped with the coupon navigator's cancel and given again by turning to
+// "Оплата".
+enum class First { Untouched, Typed, GivenAgain };
 
 struct UntypedPartsCase {
     const char* name;
-    bool firstCouponTyped;
+    First first;
     bool vatTicked;  // on the sale, while its first coupon is untouched
     bool stored;     // saved with "OK" first, then put into edit
     Added coupon;    // with the coupon navigator's "+"
@@ -683,29 +687,37 @@ struct UntypedPartsCase {
 
 void PrintTo(const UntypedPartsCase& c, std::ostream* out) { *out << c.name; }
 
-class UntypedPartsTest : public SaleEntryTest, public ::testing::WithParamInterface<UntypedPartsCase> {};
+class UntypedPartsTest : public SaleEntryTest,
+                         public ::testing::WithParamInterface<UntypedPartsCase> {};
 
 using A = Added;
+using F = First;
 const Rows kFirstTyped{{"1", "1234"}};
+const Rows kBothTyped{{"1", "1234"}, {"2", "1235"}};
+const Rows kPlusTyped{{"1", "1235"}};  // the coupon typed after "+" is the sale's first
+const Rows kNoneTyped{{"1", "<null>"}};
 const UntypedPartsCase kUntypedParts[] = {
     // A sale with no coupon typed keeps its first one: the reports find a
     // sale, a void too, through its coupons.
-    {"FirstCouponUntouched", false, false, false, A::None, A::None, {{"1", "<null>"}}, "0"},
-    {"FirstCouponTyped", true, false, false, A::None, A::None, kFirstTyped, "0"},
-    {"CouponPlusUntouched", true, false, false, A::Untouched, A::None, kFirstTyped, "0"},
-    {"CouponPlusTyped", true, false, false, A::Typed, A::None, {{"1", "1234"}, {"2", "1235"}}, "0"},
-    {"FirstUntouchedCouponPlusTyped", false, false, false, A::Typed, A::None, {{"1", "1235"}}, "0"},
-    {"FirstUntouchedCouponPlusUntouched", false, false, false, A::Untouched, A::None, {{"1", "<null>"}},
+    {"FirstCouponUntouched", F::Untouched, false, false, A::None, A::None, kNoneTyped, "0"},
+    {"FirstCouponTyped", F::Typed, false, false, A::None, A::None, kFirstTyped, "0"},
+    {"CouponPlusUntouched", F::Typed, false, false, A::Untouched, A::None, kFirstTyped, "0"},
+    {"CouponPlusTyped", F::Typed, false, false, A::Typed, A::None, kBothTyped, "0"},
+    {"FirstUntouchedCouponPlusTyped", F::Untouched, false, false, A::Typed, A::None, kPlusTyped,
      "0"},
-    {"VatTickedFirstUntouchedCouponPlusTyped", false, true, false, A::Typed, A::None, {{"1", "1235"}},
+    {"FirstUntouchedCouponPlusUntouched", F::Untouched, false, false, A::Untouched, A::None,
+     kNoneTyped, "0"},
+    {"FirstGivenAgainCouponPlusTyped", F::GivenAgain, false, false, A::Typed, A::None, kPlusTyped,
      "0"},
-    {"TaxPlusUntouched", true, false, false, A::None, A::Untouched, kFirstTyped, "0"},
-    {"TaxPlusTyped", true, false, false, A::None, A::Typed, kFirstTyped, "1"},
-    {"StoredSaleCouponPlusUntouched", true, false, true, A::Untouched, A::None, kFirstTyped, "0"},
-    {"StoredSaleCouponPlusTyped", true, false, true, A::Typed, A::None, {{"1", "1234"}, {"2", "1235"}},
+    {"VatTickedFirstUntouchedCouponPlusTyped", F::Untouched, true, false, A::Typed, A::None,
+     kPlusTyped, "0"},
+    {"TaxPlusUntouched", F::Typed, false, false, A::None, A::Untouched, kFirstTyped, "0"},
+    {"TaxPlusTyped", F::Typed, false, false, A::None, A::Typed, kFirstTyped, "1"},
+    {"StoredSaleCouponPlusUntouched", F::Typed, false, true, A::Untouched, A::None, kFirstTyped,
      "0"},
-    {"StoredSaleTaxPlusUntouched", true, false, true, A::None, A::Untouched, kFirstTyped, "0"},
-    {"StoredSaleTaxPlusTyped", true, false, true, A::None, A::Typed, kFirstTyped, "1"},
+    {"StoredSaleCouponPlusTyped", F::Typed, false, true, A::Typed, A::None, kBothTyped, "0"},
+    {"StoredSaleTaxPlusUntouched", F::Typed, false, true, A::None, A::Untouched, kFirstTyped, "0"},
+    {"StoredSaleTaxPlusTyped", F::Typed, false, true, A::None, A::Typed, kFirstTyped, "1"},
 };
 
 // "OK" stores what the cashier typed, never a coupon or tax line she only
@@ -716,7 +728,15 @@ TEST_P(UntypedPartsTest, OkStoresOnlyTheCouponsAndTaxLinesTypedIn) {
     startSale(w, "Продажа", "Наличными", QDate(2010, 1, 10));
     enterTicket("ПЕТРОВ П.П.", "5551234567", "BR1");
     if (c.vatTicked) tickVat();
-    if (c.firstCouponTyped)
+    if (c.first == F::GivenAgain) {
+        toPage(w.TabSheet2);
+        ASSERT_TRUE(w.DBNavigator1->click(Nav::Cancel));
+        ASSERT_TRUE(dmMain->qryCupon.isEmpty());
+        toPage(w.TabSheet1);
+        toPage(w.TabSheet2);
+        ASSERT_EQ(dmMain->qryCupon.state(), db::DatasetState::Insert) << "the page gives one";
+    }
+    if (c.first == F::Typed)
         enterCoupon({"SU", QDate(2010, 1, 20), "1234", "YOW", "5", "1000", "200", "", "", "", ""});
     if (c.stored) {
         click(w.btnOK);
@@ -727,7 +747,8 @@ TEST_P(UntypedPartsTest, OkStoresOnlyTheCouponsAndTaxLinesTypedIn) {
         toPage(w.TabSheet2);
         ASSERT_TRUE(w.DBNavigator1->click(Nav::Insert));
         if (c.coupon == A::Typed)
-            enterCoupon({"SU", QDate(2010, 1, 25), "1235", "YOW", "5", "500", "100", "", "", "", ""});
+            enterCoupon(
+                {"SU", QDate(2010, 1, 25), "1235", "YOW", "5", "500", "100", "", "", "", ""});
     }
     if (c.tax == A::Typed) {
         enterTax("RU", "200", false);
@@ -739,7 +760,8 @@ TEST_P(UntypedPartsTest, OkStoresOnlyTheCouponsAndTaxLinesTypedIn) {
     click(w.btnOK);
     EXPECT_TRUE(services.messages.empty()) << services.messages.front().text;
     const std::string id = saleId();
-    EXPECT_EQ(query("select CUPONNUMBER, FLIGHT from CUPON where SELLID = " + id + " order by CUPONNUMBER"),
+    EXPECT_EQ(query("select CUPONNUMBER, FLIGHT from CUPON where SELLID = " + id +
+                    " order by CUPONNUMBER"),
               c.coupons);
     EXPECT_EQ(query("select count(*) from TAXES where IDSELL = " + id), (Rows{{c.taxLines}}));
 }

@@ -325,21 +325,22 @@ const std::vector<std::string> kRewritten{
 
 // Another sale stored under the key the save took, one of its marks other.
 std::vector<std::string> anotherSale(const std::string& values) {
-    return {"insert into SELL (IDSELL, IDBSO, BSONUMBER, IDPERSON, SELLDATE) values (50, " + values + ")"};
+    return {"insert into SELL (IDSELL, IDBSO, BSONUMBER, IDPERSON, SELLDATE) values (50, " +
+            values + ")"};
 }
 
 const InDoubtCase kInDoubt[] = {
     {"NewSaleStored", true, true, {}, true},
     {"NewSaleEveryRowWrittenAgain", true, true, kRewritten, true},
     {"NewSaleNeverStored", true, false, {}, false},
-    {"AnotherSaleUnderTheKeyOtherBlank", true, false, anotherSale("1, '5551234568', 100, '10.01.2010'"),
-     false},
+    {"AnotherSaleUnderTheKeyOtherBlank", true, false,
+     anotherSale("1, '5551234568', 100, '10.01.2010'"), false},
     {"AnotherSaleUnderTheKeyOtherBlankType", true, false,
      anotherSale("2, '5551234567', 100, '10.01.2010'"), false},
-    {"AnotherSaleUnderTheKeyOtherCashier", true, false, anotherSale("1, '5551234567', 101, '10.01.2010'"),
-     false},
-    {"AnotherSaleUnderTheKeyOtherDate", true, false, anotherSale("1, '5551234567', 100, '11.01.2010'"),
-     false},
+    {"AnotherSaleUnderTheKeyOtherCashier", true, false,
+     anotherSale("1, '5551234567', 101, '10.01.2010'"), false},
+    {"AnotherSaleUnderTheKeyOtherDate", true, false,
+     anotherSale("1, '5551234567', 100, '11.01.2010'"), false},
     {"EditStored", false, true, {}, true},
     {"EditNeverStored", false, false, {}, false},
     // Its sale is there whatever became of the edit: only its transaction tells.

@@ -761,17 +761,19 @@ struct HardEndCase {
 
 void PrintTo(const HardEndCase& c, std::ostream* out) { *out << c.name; }
 
-class SaleHardEndServerTest : public SaleRestartServerTest, public ::testing::WithParamInterface<HardEndCase> {
+class SaleHardEndServerTest : public SaleRestartServerTest,
+                              public ::testing::WithParamInterface<HardEndCase> {
 protected:
     // The record version of each row of sale `key` (its own, coupon, route
     // point, passenger): the transaction that wrote it last.
     Rows rowVersions(const std::string& key) {
-        return onServer("select 'SELL', RDB$RECORD_VERSION from SELL where IDSELL = " + key +
-                        " union all select 'CUPON', RDB$RECORD_VERSION from CUPON where SELLID = " + key +
-                        " union all select 'TRACE', RDB$RECORD_VERSION from TRACE where IDSELL = " + key +
-                        " union all select 'PASSENGER', p.RDB$RECORD_VERSION from PASSENGER p"
-                        " join SELL s on s.PASSENGER = p.IDPASSENGER where s.IDSELL = " + key +
-                        " order by 1");
+        return onServer(
+            "select 'SELL', RDB$RECORD_VERSION from SELL where IDSELL = " + key +
+            " union all select 'CUPON', RDB$RECORD_VERSION from CUPON where SELLID = " + key +
+            " union all select 'TRACE', RDB$RECORD_VERSION from TRACE where IDSELL = " + key +
+            " union all select 'PASSENGER', p.RDB$RECORD_VERSION from PASSENGER p"
+            " join SELL s on s.PASSENGER = p.IDPASSENGER where s.IDSELL = " + key +
+            " order by 1");
     }
 };
 
@@ -796,7 +798,8 @@ TEST_P(SaleHardEndServerTest, TheDeskIsToldWhetherItsSaleIsStoredWhateverCameAft
     Rows versions;
     TfrmSell::onSaveMoment = [&](TfrmSell::SaveMoment now) {
         if (now == TfrmSell::SaveMoment::BeforeCommit) {
-            db::Statement number(*dmMain->IBTransactionSell, "select CURRENT_TRANSACTION from RDB$DATABASE");
+            db::Statement number(*dmMain->IBTransactionSell,
+                                 "select CURRENT_TRANSACTION from RDB$DATABASE");
             number.execute();
             number.fetch();
             ours = number.getInt64(0);
@@ -806,8 +809,8 @@ TEST_P(SaleHardEndServerTest, TheDeskIsToldWhetherItsSaleIsStoredWhateverCameAft
         { test_support::StoppedServer crashed(test_support::ServerEnd::Hard); }
         if (c.otherSale) {
             onServer("select gen_id(GEN_SELL_ID, 1) from RDB$DATABASE");  // the other desk's step
-            onServerDo("insert into SELL (IDSELL, IDPERSON, IDBSO, SELLDATE, BSONUMBER) values (" + key +
-                       ", 100, 1, '10.01.2010', '5559000001')");
+            onServerDo("insert into SELL (IDSELL, IDPERSON, IDBSO, SELLDATE, BSONUMBER) values (" +
+                       key + ", 100, 1, '10.01.2010', '5559000001')");
             theirs = onServer("select IDSELL from SELL where BSONUMBER = '5559000001'")[0][0];
         }
         if (c.rewritten) {
@@ -836,16 +839,19 @@ TEST_P(SaleHardEndServerTest, TheDeskIsToldWhetherItsSaleIsStoredWhateverCameAft
 
     if (!c.stored) {
         ASSERT_EQ(theirs, key) << "another sale stored under the key";
-        EXPECT_EQ(services.messages[1].text,
-                  "Продажа по БСО 5551234567 в базу не записана: сервер ее отменил. Введите ее снова.");
+        EXPECT_EQ(
+            services.messages[1].text,
+            "Продажа по БСО 5551234567 в базу не записана: сервер ее отменил. Введите ее снова.");
         EXPECT_EQ(onServer("select IDSELL, BSONUMBER from SELL"), (Rows{{key, "5559000001"}}))
             << "the other desk's sale, as it stored it";
 
         services.messages.clear();
         recordSale(*w, "5551234567");  // entered again, as the box asked
         ASSERT_TRUE(services.messages.empty()) << allMessages();
-        EXPECT_EQ(onServer("select count(*) from SELL where BSONUMBER = '5551234567' and IDSELL <> " + key),
-                  (Rows{{"1"}}));
+        EXPECT_EQ(
+            onServer("select count(*) from SELL where BSONUMBER = '5551234567' and IDSELL <> " +
+                     key),
+            (Rows{{"1"}}));
         return;
     }
     // The sale's every row as the save wrote it, or each written again since.
