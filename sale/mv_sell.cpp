@@ -46,6 +46,7 @@ TfrmSell::TfrmSell() : ui::ChildWindow("frmSell") {
     // storing it half entered. The datasets are shared, so the rule names no window.
     dmMain->qrySell.setOnLeavePending([](db::Dataset&) { dropPendingEntry(); });
     dmMain->qryCupon.setOnNewRecord([](db::Dataset& coupon) { newCouponDefaults(coupon); });
+    dmMain->qryTaxes.setOnNewRecord([](db::Dataset& taxes) { newTaxLineDefaults(taxes); });
 }
 
 TfrmSell::~TfrmSell() {
@@ -243,8 +244,7 @@ void TfrmSell::tellSaveAtLoss() {
     TdmMain& dm = *dmMain;
     const bool known = m_saveAtLoss->stored;
     const SaveRecord& pending = m_saveAtLoss->save;
-    const bool stored = known || sale::saveStored(dm.IBDatabase.connection(),
-                                                  {pending.keys.saleId, pending.transaction});
+    const bool stored = known || sale::saveStored(dm.IBDatabase.connection(), pending.mark);
     const SaveRecord save = std::move(m_saveAtLoss->save);
     m_saveAtLoss.reset();
     const std::string sale = dm.SaleInDoubt;

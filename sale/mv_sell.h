@@ -31,6 +31,7 @@
 #include "platform/ui/navigator.h"
 #include "sale/choosing_lookup.h"
 #include "sale/sale_layouts.h"
+#include "sale/save_in_doubt.h"
 #include "sale/ticket_text/ticket_text.h"
 
 namespace db {
@@ -340,8 +341,8 @@ private:
         std::string sellDateText;
         std::string blank;  // SELL.BSONUMBER: the sale as the cashier knows it
         bool edit = false;  // a stored sale edited, not a new one
-        // The transaction the save's commit ends: every row the save wrote names it.
-        std::int64_t transaction = 0;
+        // What tells whether the save is stored should the loss meet its commit.
+        sale::SaveMark mark;
     };
     void btnOKClick();
     bool readyToSave();
@@ -349,6 +350,7 @@ private:
     bool refundSignsAccepted();
     enum class SaveOutcome { Stored, Undone, InDoubt };
     SaveOutcome saveAsOneStep(bool routeBranch, SaveRecord& save);
+    void settleUntypedCoupon();
     void commitTypedText();
     void reportMissingEntry();
     bool entryComplete() const;
@@ -386,13 +388,13 @@ private:
     void dropUnsavedSale();
     static void dropPendingEntry();
     static void newCouponDefaults(db::Dataset& coupon);
+    static void newTaxLineDefaults(db::Dataset& taxes);
     void DBNavigatorClick(ui::DbNavigator::Button button);
     void openFirmList(bool forEntry);
     void setEntryOpen(bool open);
     bool saleOpenForEdit();
     bool partMayChange(db::Dataset& part);
     void DBNavigator1Click(ui::DbNavigator::Button button);
-    void DBNavigator2Click(ui::DbNavigator::Button button);
     void dedPayTypeChange();
     void dedOperTypeChange();
     void beginPassengerIfNone();

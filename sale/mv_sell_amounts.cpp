@@ -28,6 +28,14 @@ std::optional<double> editAmount(const QString& text) {
     return sale::parseAmount(text.toStdString());
 }
 
+// A stored coupon being edited, or a new one typed into. A new coupon that
+// holds only its defaults has nothing to recount: written to, it would look
+// typed in and be stored empty.
+bool couponEntered(const db::Dataset& coupon) {
+    return coupon.state() == db::DatasetState::Edit ||
+           (coupon.state() == db::DatasetState::Insert && coupon.modified());
+}
+
 }  // namespace
 
 sale::CouponMoney TfrmSell::couponMoney() const { return sale::couponMoneyOf(dmMain->qryCupon); }
@@ -35,7 +43,7 @@ sale::CouponMoney TfrmSell::couponMoney() const { return sale::couponMoneyOf(dmM
 void TfrmSell::ReCount() {
     ui::BusyCursor busy;
     db::Query& coupon = dmMain->qryCupon;
-    if (CheckBox1->isChecked() && coupon.editing()) {
+    if (CheckBox1->isChecked() && couponEntered(coupon)) {
         ui::showStatus("Пересчёт сумм");
         // The commission shown before this recount is what VSEGO leaves out;
         // a sale's own fee its ITOGO held stays there.
@@ -55,7 +63,7 @@ void TfrmSell::ReCount() {
 void TfrmSell::ReCountNDS() {
     ui::BusyCursor busy;
     db::Query& coupon = dmMain->qryCupon;
-    if (dxDBCheckEdit1->isChecked() && coupon.editing()) {
+    if (dxDBCheckEdit1->isChecked() && couponEntered(coupon)) {
         ui::showStatus("Производится расчёт НДС");
         const sale::VatRule rule = sale::vatRuleFor(dedPayType->text().toStdString());
         if (const auto vat = sale::couponVat(couponMoney(), rule))

@@ -61,7 +61,6 @@ void TfrmSell::bindEntryHandlers() {
     dxDBGrid->onDblClick = [this] { dxDBGridDblClick(); };
     DBNavigator->onClick = [this](ui::DbNavigator::Button b) { DBNavigatorClick(b); };
     DBNavigator1->onClick = [this](ui::DbNavigator::Button b) { DBNavigator1Click(b); };
-    DBNavigator2->onClick = [this](ui::DbNavigator::Button b) { DBNavigator2Click(b); };
     // A stored sale's coupons and tax lines change with the sale (partMayChange).
     for (auto [navigator, grid, part] : {std::tuple(DBNavigator1, grdCupon, &dmMain->qryCupon),
                                          std::tuple(DBNavigator2, dxDBGrid2, &dmMain->qryTaxes)}) {
@@ -278,8 +277,9 @@ bool TfrmSell::partMayChange(db::Dataset& part) {
     return false;
 }
 
-// A new sale starts with its first coupon and the defaults of the last sale
-// saved; it is stored only by "OK".
+// A new sale starts with its first coupon (its number and sale are its
+// defaults, newCouponDefaults) and the defaults of the last sale saved; it
+// is stored only by "OK".
 void TfrmSell::startNewSale() {
     TdmMain& dm = *dmMain;
     db::Query& sale = dm.qrySell;
@@ -288,8 +288,6 @@ void TfrmSell::startNewSale() {
     if (!coupon.active()) coupon.open();
     coupon.append();
     sale::saleWindowState().LastCouponNumber = 1;
-    coupon.fieldByName("CUPONNUMBER").setAsInteger(1);
-    coupon.fieldByName("SELLID").setValue(sale.fieldByName("IDSELL").value());
     CheckBox1->setChecked(true);
     sale.fieldByName("IDPERSON").setValue(dm.CurrentPersonId);
     edtSeria->setText("");
@@ -322,11 +320,11 @@ void TfrmSell::newCouponDefaults(db::Dataset& coupon) {
     if (sale.active()) coupon.fieldByName("SELLID").setValue(sale.fieldByName("IDSELL").value());
 }
 
-// A new tax line belongs to the sale before anything is typed into it.
-void TfrmSell::DBNavigator2Click(ui::DbNavigator::Button button) {
-    if (!isInsert(button)) return;
-    TdmMain& dm = *dmMain;
-    dm.qryTaxes.fieldByName("IDSELL").setValue(dm.qrySell.fieldByName("IDSELL").value());
+// A new tax line belongs to the sale before anything is typed into it: a
+// default, not a change, so a line left untyped is dropped, never stored.
+void TfrmSell::newTaxLineDefaults(db::Dataset& taxes) {
+    const db::Query& sale = dmMain->qrySell;
+    if (sale.active()) taxes.fieldByName("IDSELL").setValue(sale.fieldByName("IDSELL").value());
 }
 
 // The sale keeps the chosen pay-type row's key in PAYCODE and its pay kind
@@ -535,10 +533,13 @@ void TfrmSell::PageControlChange() {
             !dedPerson->text().isEmpty() && !dedPayType->text().isEmpty() &&
             !dedOperType->text().isEmpty()) {
             if (!coupon.active()) coupon.open();
-            if (!coupon.editing()) coupon.append();
             sale::saleWindowState().LastCouponNumber = 1;
-            coupon.fieldByName("CUPONNUMBER").setAsInteger(mvschema::kFirstCouponNumber);
-            coupon.fieldByName("SELLID").setValue(sale.fieldByName("IDSELL").value());
+            if (!coupon.editing()) {
+                coupon.append();  // its number and sale are its defaults
+            } else {
+                coupon.fieldByName("CUPONNUMBER").setAsInteger(mvschema::kFirstCouponNumber);
+                coupon.fieldByName("SELLID").setValue(sale.fieldByName("IDSELL").value());
+            }
         }
         if (page == TabSheet4 && !noCoupon && !coupon.editing()) coupon.first();
     } catch (const std::exception& e) {

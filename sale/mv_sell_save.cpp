@@ -65,6 +65,8 @@ void TfrmSell::btnOKClick() {
     ui::BusyCursor busy;
     progress("Нажата кнопка ОК \n\r");
     commitTypedText();
+    // Before the checks, which give the coupon shown its commission.
+    settleUntypedCoupon();
     if (!readyToSave()) return;
     const db::Dataset& sale = *dxDBGrid->dataSource()->dataset();
     const bool routeBranch = dxDBLookupEdit1->hasFocus() || !sale.editing();
@@ -163,10 +165,11 @@ TfrmSell::SaveOutcome TfrmSell::saveAsOneStep(bool routeBranch, SaveRecord& save
         }
         save.keys = saveCouponAndTotals(routeBranch);
         // Whether the save is stored, should the loss meet its commit, is
-        // told by the transaction that wrote its rows: an edited sale is
-        // there whatever its save's fate, and a new sale's key may be
-        // handed out again to another sale.
-        save.transaction = sale::currentTransaction(statements());
+        // told by the transaction that wrote its rows (an edited sale is
+        // there whatever its save's fate), and for a new sale, whose key may
+        // be handed out again to another sale, also by what only it has.
+        save.mark =
+            sale::saveMark(dmMain->qrySell, !save.edit, sale::currentTransaction(statements()));
         if (onSaveMoment) onSaveMoment(SaveMoment::BeforeCommit);
         // Over a link known lost the commit fails before anything is sent.
         committing = !dmMain->linkLost();
@@ -184,6 +187,20 @@ TfrmSell::SaveOutcome TfrmSell::saveAsOneStep(bool routeBranch, SaveRecord& save
         // lost only its answer.
         return committing && dmMain->linkLost() ? SaveOutcome::InDoubt : SaveOutcome::Undone;
     }
+}
+
+// A new coupon nobody typed into holds only its defaults: "OK" drops it
+// rather than store it empty, unless the sale has no other coupon. The
+// reports find every sale, a void too, through its coupons, so a sale's one
+// coupon is stored as it stands, as written for the sale.
+void TfrmSell::settleUntypedCoupon() {
+    db::Query& coupon = dmMain->qryCupon;
+    if (coupon.state() != db::DatasetState::Insert || coupon.modified()) return;
+    if (coupon.rowCount() > 1) {
+        coupon.cancel();
+        return;
+    }
+    coupon.fieldByName("SELLID").setValue(dmMain->qrySell.fieldByName("IDSELL").value());
 }
 
 // What the cashier typed into the focused edit counts before anything is read.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/db/database.h"
+#include "platform/db/dataset.h"
 #include "sale/statement_cache.h"
 
 namespace sale {
@@ -26,7 +27,32 @@ constexpr const char* kWrittenBy =
     " or exists (select 1 from SELL s join PASSENGER p on p.IDPASSENGER = s.PASSENGER"
     "            where s.IDSELL = :SALE and p.RDB$RECORD_VERSION = :WORK)";
 
+// The new sale under its key with what only it has (a null blank number
+// matches nothing).
+constexpr const char* kOwnRow =
+    "select count(*) from SELL where IDSELL = :SALE and IDBSO = :BLANKTYPE and BSONUMBER = :BLANK"
+    " and IDPERSON = :PERSON and SELLDATE = :SOLD";
+
+bool ownRowStored(db::Transaction& read, const db::Value& saleId, const SaleOwnMarks& own) {
+    db::Statement row(read, kOwnRow);
+    row.setParam("SALE", saleId);
+    row.setParam("BLANKTYPE", own.blankType);
+    row.setParam("BLANK", own.blankNumber);
+    row.setParam("PERSON", own.person);
+    row.setParam("SOLD", own.sellDate);
+    return firstValue(row) > 0;
+}
+
 }  // namespace
+
+SaveMark saveMark(const db::Dataset& sale, bool newSale, std::int64_t transaction) {
+    SaveMark mark{sale.fieldByName("IDSELL").value(), transaction, std::nullopt};
+    if (newSale)
+        mark.newSale = SaleOwnMarks{
+            sale.fieldByName("IDBSO").value(), sale.fieldByName("BSONUMBER").value(),
+            sale.fieldByName("IDPERSON").value(), sale.fieldByName("SELLDATE").value()};
+    return mark;
+}
 
 std::int64_t currentTransaction(StatementCache& statements) {
     return firstValue(statements.statement("select CURRENT_TRANSACTION from RDB$DATABASE"));
@@ -38,7 +64,8 @@ bool saveStored(db::Connection& connection, const SaveMark& mark) {
     db::Statement written(read, kWrittenBy);
     written.setParam("SALE", mark.saleId);
     written.setParam("WORK", db::Value(static_cast<long long>(mark.transaction)));
-    const bool stored = firstValue(written) > 0;
+    const bool stored =
+        firstValue(written) > 0 || (mark.newSale && ownRowStored(read, mark.saleId, *mark.newSale));
     read.commit();
     return stored;
 }

@@ -666,6 +666,109 @@ TEST_F(SaleEntryTest, TheCouponNavigatorGoesBackToTheFirstCouponWithItsAmounts) 
               (Rows{{"1", "1000", "1234"}, {"2", "500", "1235"}}));
 }
 
+// ---------------------------------------------------------------- parts never typed
+
+enum class Added { None, Untouched, Typed };
+// The sale's first coupon: left as the new sale gave it, typed into, or
+// dropped with the coupon navigator's cancel and given again by turning to
+// "Оплата".
+enum class First { Untouched, Typed, GivenAgain };
+
+struct UntypedPartsCase {
+    const char* name;
+    First first;
+    bool vatTicked;  // on the sale, while its first coupon is untouched
+    bool stored;     // saved with "OK" first, then put into edit
+    Added coupon;    // with the coupon navigator's "+"
+    Added tax;       // with the tax navigator's "+"
+    Rows coupons;    // CUPONNUMBER, FLIGHT as stored
+    const char* taxLines;
+};
+
+void PrintTo(const UntypedPartsCase& c, std::ostream* out) { *out << c.name; }
+
+class UntypedPartsTest : public SaleEntryTest,
+                         public ::testing::WithParamInterface<UntypedPartsCase> {};
+
+using A = Added;
+using F = First;
+const Rows kFirstTyped{{"1", "1234"}};
+const Rows kBothTyped{{"1", "1234"}, {"2", "1235"}};
+const Rows kPlusTyped{{"1", "1235"}};  // the coupon typed after "+" is the sale's first
+const Rows kNoneTyped{{"1", "<null>"}};
+const UntypedPartsCase kUntypedParts[] = {
+    // A sale with no coupon typed keeps its first one: the reports find a
+    // sale, a void too, through its coupons.
+    {"FirstCouponUntouched", F::Untouched, false, false, A::None, A::None, kNoneTyped, "0"},
+    {"FirstCouponTyped", F::Typed, false, false, A::None, A::None, kFirstTyped, "0"},
+    {"CouponPlusUntouched", F::Typed, false, false, A::Untouched, A::None, kFirstTyped, "0"},
+    {"CouponPlusTyped", F::Typed, false, false, A::Typed, A::None, kBothTyped, "0"},
+    {"FirstUntouchedCouponPlusTyped", F::Untouched, false, false, A::Typed, A::None, kPlusTyped,
+     "0"},
+    {"FirstUntouchedCouponPlusUntouched", F::Untouched, false, false, A::Untouched, A::None,
+     kNoneTyped, "0"},
+    {"FirstGivenAgainCouponPlusTyped", F::GivenAgain, false, false, A::Typed, A::None, kPlusTyped,
+     "0"},
+    {"VatTickedFirstUntouchedCouponPlusTyped", F::Untouched, true, false, A::Typed, A::None,
+     kPlusTyped, "0"},
+    {"TaxPlusUntouched", F::Typed, false, false, A::None, A::Untouched, kFirstTyped, "0"},
+    {"TaxPlusTyped", F::Typed, false, false, A::None, A::Typed, kFirstTyped, "1"},
+    {"StoredSaleCouponPlusUntouched", F::Typed, false, true, A::Untouched, A::None, kFirstTyped,
+     "0"},
+    {"StoredSaleCouponPlusTyped", F::Typed, false, true, A::Typed, A::None, kBothTyped, "0"},
+    {"StoredSaleTaxPlusUntouched", F::Typed, false, true, A::None, A::Untouched, kFirstTyped, "0"},
+    {"StoredSaleTaxPlusTyped", F::Typed, false, true, A::None, A::Typed, kFirstTyped, "1"},
+};
+
+// "OK" stores what the cashier typed, never a coupon or tax line she only
+// started; a sale's one coupon is stored however it stands.
+TEST_P(UntypedPartsTest, OkStoresOnlyTheCouponsAndTaxLinesTypedIn) {
+    const UntypedPartsCase& c = GetParam();
+    TfrmSell& w = *window;
+    startSale(w, "Продажа", "Наличными", QDate(2010, 1, 10));
+    enterTicket("ПЕТРОВ П.П.", "5551234567", "BR1");
+    if (c.vatTicked) tickVat();
+    if (c.first == F::GivenAgain) {
+        toPage(w.TabSheet2);
+        ASSERT_TRUE(w.DBNavigator1->click(Nav::Cancel));
+        ASSERT_TRUE(dmMain->qryCupon.isEmpty());
+        toPage(w.TabSheet1);
+        toPage(w.TabSheet2);
+        ASSERT_EQ(dmMain->qryCupon.state(), db::DatasetState::Insert) << "the page gives one";
+    }
+    if (c.first == F::Typed)
+        enterCoupon({"SU", QDate(2010, 1, 20), "1234", "YOW", "5", "1000", "200", "", "", "", ""});
+    if (c.stored) {
+        click(w.btnOK);
+        ASSERT_TRUE(services.messages.empty()) << services.messages.front().text;
+        ASSERT_TRUE(w.DBNavigator->click(Nav::Edit));
+    }
+    if (c.coupon != A::None) {
+        toPage(w.TabSheet2);
+        ASSERT_TRUE(w.DBNavigator1->click(Nav::Insert));
+        if (c.coupon == A::Typed)
+            enterCoupon(
+                {"SU", QDate(2010, 1, 25), "1235", "YOW", "5", "500", "100", "", "", "", ""});
+    }
+    if (c.tax == A::Typed) {
+        enterTax("RU", "200", false);
+    } else if (c.tax == A::Untouched) {
+        toPage(w.TabSheet2);
+        ASSERT_TRUE(w.DBNavigator2->click(Nav::Insert));
+    }
+    toPage(w.TabSheet1);
+    click(w.btnOK);
+    EXPECT_TRUE(services.messages.empty()) << services.messages.front().text;
+    const std::string id = saleId();
+    EXPECT_EQ(query("select CUPONNUMBER, FLIGHT from CUPON where SELLID = " + id +
+                    " order by CUPONNUMBER"),
+              c.coupons);
+    EXPECT_EQ(query("select count(*) from TAXES where IDSELL = " + id), (Rows{{c.taxLines}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWay, UntypedPartsTest, ::testing::ValuesIn(kUntypedParts),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---------------------------------------------------------------- the route branch
 
 TEST_F(SaleEntryTest, EnterOnTheRouteCitySavesThePointAndTheTotalsWithoutAJournalLine) {

@@ -15,6 +15,7 @@
 #include "sale/carry_type.h"
 #include "sale/refund_copy.h"
 #include "sale/sale_totals.h"
+#include "sale/save_in_doubt.h"
 #include "sale/statement_cache.h"
 #include "sale/ticket_recount.h"
 #include "schema/fixed_ids.h"
@@ -296,6 +297,88 @@ TEST_F(RefundCopyTest, ASaleNeverStoredTakesItsRowsAndBlankMarksWithIt) {
     EXPECT_EQ(query("select IDSELL from BSOORDER where IDBSOORDER = 1"), (Rows{{"<null>"}}));
     EXPECT_EQ(query("select count(*) from CUPON where SELLID = 1"), (Rows{{"2"}}));
 }
+
+// ---------------------------------------------------------------- a save in doubt
+
+// Sale 50 of cashier 100 on blank 1 / 5551234567, 10.01.2010, stored by one
+// transaction whole (its passenger, coupon, route point and tax line) or
+// not at all; then what other desks did before the desk asks.
+struct InDoubtCase {
+    const char* name;
+    bool newSale;
+    bool committed;
+    std::vector<std::string> meanwhile;
+    bool stored;
+};
+
+void PrintTo(const InDoubtCase& c, std::ostream* out) { *out << c.name; }
+
+class SaveInDoubtTest : public SaleRowsTest, public ::testing::WithParamInterface<InDoubtCase> {};
+
+// Every row of the sale written again by another desk.
+const std::vector<std::string> kRewritten{
+    "update PASSENGER set PASSENGERNAME = 'ПЕТРОВА П.П.' where IDPASSENGER = 50",
+    "update TRACE set CITYFROM = 3 where IDSELL = 50",
+    "update CUPON set FLIGHT = '99' where SELLID = 50",
+    "update TAXES set TAXSUMMA = 300 where IDSELL = 50",
+    "update SELL set NOTES = 'другая касса' where IDSELL = 50"};
+
+// Another sale stored under the key the save took, one of its marks other.
+std::vector<std::string> anotherSale(const std::string& values) {
+    return {"insert into SELL (IDSELL, IDBSO, BSONUMBER, IDPERSON, SELLDATE) values (50, " +
+            values + ")"};
+}
+
+const InDoubtCase kInDoubt[] = {
+    {"NewSaleStored", true, true, {}, true},
+    {"NewSaleEveryRowWrittenAgain", true, true, kRewritten, true},
+    {"NewSaleNeverStored", true, false, {}, false},
+    {"AnotherSaleUnderTheKeyOtherBlank", true, false,
+     anotherSale("1, '5551234568', 100, '10.01.2010'"), false},
+    {"AnotherSaleUnderTheKeyOtherBlankType", true, false,
+     anotherSale("2, '5551234567', 100, '10.01.2010'"), false},
+    {"AnotherSaleUnderTheKeyOtherCashier", true, false,
+     anotherSale("1, '5551234567', 101, '10.01.2010'"), false},
+    {"AnotherSaleUnderTheKeyOtherDate", true, false,
+     anotherSale("1, '5551234567', 100, '11.01.2010'"), false},
+    {"EditStored", false, true, {}, true},
+    {"EditNeverStored", false, false, {}, false},
+    // Its sale is there whatever became of the edit: only its transaction tells.
+    {"EditEveryRowWrittenAgain", false, true, kRewritten, false},
+};
+
+TEST_P(SaveInDoubtTest, TheDatabaseTellsWhetherItHoldsTheSave) {
+    const InDoubtCase& c = GetParam();
+    sale::SaveMark mark;
+    {
+        db::Transaction save(*conn);
+        for (const char* sql :
+             {"insert into PASSENGER (IDPASSENGER, PASSENGERNAME) values (50, 'ПЕТРОВ П.П.')",
+              "insert into SELL (IDSELL, IDBSO, BSONUMBER, IDPERSON, SELLDATE, PASSENGER) "
+              "values (50, 1, '5551234567', 100, '10.01.2010', 50)",
+              "insert into CUPON (CUPONID, SELLID, CUPONNUMBER, FLIGHT) values (50, 50, 1, '77')",
+              "insert into TRACE (IDTRACE, CITYFROM, IDSELL) values (50, 1, 50)",
+              "insert into TAXES (IDTAXES, TAXCODE, TAXSUMMA, IDSELL) values (50, 'RU', 200, 50)"})
+            db::Statement(save, sql).execute();
+        db::Statement number(save, "select CURRENT_TRANSACTION from RDB$DATABASE");
+        number.execute();
+        ASSERT_TRUE(number.fetch());
+        const std::int64_t transaction = number.getInt64(0);
+        number.closeCursor();
+        db::Table sales(&save);
+        sales.setTableName("SELL");
+        sales.open();
+        ASSERT_TRUE(sales.locate("IDSELL", db::Value(50)));
+        mark = sale::saveMark(sales, c.newSale, transaction);
+        sales.close();
+        c.committed ? save.commit() : save.rollback();
+    }
+    for (const std::string& sql : c.meanwhile) exec(sql);
+    EXPECT_EQ(sale::saveStored(*conn, mark), c.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveInDoubtTest, ::testing::ValuesIn(kInDoubt),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- carriage type
 

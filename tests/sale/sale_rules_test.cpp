@@ -325,8 +325,10 @@ struct RuleCase {
     std::vector<std::string> rules;  // PERSENT rows
     QString blankType, airline, payKind, tariff;
     QDate sellDate;
-    // Of the coupon after the fare class is chosen; with no fare typed the
-    // recount has made the commission 0, a fixed sum replaces it.
+    // Of the coupon after the fare class is chosen. With no fare typed, a
+    // coupon typed into (its airline) has been recounted to commission 0; a
+    // new coupon holding only its defaults is recounted by nothing, so it has
+    // none; a fixed sum replaces either.
     std::string persent, commission;
 };
 
@@ -351,11 +353,11 @@ const RuleCase kRuleCases[] = {
     {"LatestInForce",
      {"3, null, null, null, null, '01.01.2010', 4, null",
       "3, null, null, null, null, '10.01.2010', 6, null"},
-     "E5", "", "Наличными", "Прочие классы", QDate(2010, 1, 12), "6", "0"},
+     "E5", "", "Наличными", "Прочие классы", QDate(2010, 1, 12), "6", ""},
     {"LaterNotYetInForce",
      {"3, null, null, null, null, '01.01.2010', 4, null",
       "3, null, null, null, null, '10.01.2010', 6, null"},
-     "E5", "", "Наличными", "Прочие классы", QDate(2010, 1, 5), "4", "0"},
+     "E5", "", "Наличными", "Прочие классы", QDate(2010, 1, 5), "4", ""},
     {"NoRuleNamesTheAirline",
      {"4, null, null, null, null, null, 3, null", "4, 8, null, null, null, null, 5, null"},
      "E3", "X8", "Наличными", "Прочие классы", QDate(2010, 1, 12), "3", "0"},
@@ -363,9 +365,9 @@ const RuleCase kRuleCases[] = {
      "X8", "", "Наличными", "Прочие классы", QDate(2010, 1, 12), "", "150"},
     {"WithoutPayKind",
      {"11, null, null, null, 1, null, 8, null", "11, null, null, null, null, null, 2, null"},
-     "499", "", "", "Прочие классы", QDate(2010, 1, 12), "2", "0"},
+     "499", "", "", "Прочие классы", QDate(2010, 1, 12), "2", ""},
     {"AnotherBlankTypeOnly", {"2, null, null, null, null, null, 7, null"},
-     "E5", "", "Наличными", "Прочие классы", QDate(2010, 1, 12), "", "0"},
+     "E5", "", "Наличными", "Прочие классы", QDate(2010, 1, 12), "", ""},
 };
 
 TEST_P(CommissionTest, TheFittingRuleFillsTheCoupon) {

@@ -741,56 +741,138 @@ TEST_F(SaleRestartServerTest, AfterARestartTheBlankIssueAndTransferWindowsWorkOn
               (Rows{{std::to_string(kPetrov)}}));
 }
 
-// A hard end of the server (a crash, a power cut) inside a new sale's save,
-// before its commit: connected again, the server may hand the sale's key
-// out again (its generator's last step is lost), here to another desk's
-// sale, but never the number of the transaction that wrote the sale. The
-// cashier is told her sale is not stored. The other sale takes the key
-// itself, so the case holds whether or not the engine repeats it.
-TEST_F(SaleRestartServerTest, ASaleAHardEndCutOffIsNotStoredThoughItsKeyIsHandedOutAgain) {
+// A hard end of the server (a crash, a power cut) inside a new sale's save;
+// before the desk connects again another desk works on. Connected again,
+// the desk is told whether the server holds its sale. A commit that held
+// is found whatever came after it, every row of the sale written again by
+// the other desk included. Before the commit, the server may hand the
+// sale's key out again (its generator's last step is lost), here to another
+// desk's sale of the same cashier and day, but never the number of the
+// transaction that wrote the sale, nor the sale's blank: the cashier is told
+// her sale is not stored. The other sale takes the key itself, so the case
+// holds whether or not the engine repeats it.
+struct HardEndCase {
+    const char* name;
+    TfrmSell::SaveMoment killedAt;  // AfterCommit: as the commit's answer leaves the server
+    bool rewritten;                 // another desk writes every row of the sale again
+    bool otherSale;                 // another desk stores its own sale under the sale's key
+    bool stored;
+};
+
+void PrintTo(const HardEndCase& c, std::ostream* out) { *out << c.name; }
+
+class SaleHardEndServerTest : public SaleRestartServerTest,
+                              public ::testing::WithParamInterface<HardEndCase> {
+protected:
+    // The record version of each row of sale `key` (its own, coupon, route
+    // point, passenger): the transaction that wrote it last.
+    Rows rowVersions(const std::string& key) {
+        return onServer(
+            "select 'SELL', RDB$RECORD_VERSION from SELL where IDSELL = " + key +
+            " union all select 'CUPON', RDB$RECORD_VERSION from CUPON where SELLID = " + key +
+            " union all select 'TRACE', RDB$RECORD_VERSION from TRACE where IDSELL = " + key +
+            " union all select 'PASSENGER', p.RDB$RECORD_VERSION from PASSENGER p"
+            " join SELL s on s.PASSENGER = p.IDPASSENGER where s.IDSELL = " + key +
+            " order by 1");
+    }
+};
+
+const HardEndCase kHardEnds[] = {
+    {"NothingRewritten", TfrmSell::SaveMoment::AfterCommit, false, false, true},
+    {"EveryRowRewritten", TfrmSell::SaveMoment::AfterCommit, true, false, true},
+    {"AnotherSaleUnderTheKey", TfrmSell::SaveMoment::BeforeCommit, false, true, false},
+};
+
+TEST_P(SaleHardEndServerTest, TheDeskIsToldWhetherItsSaleIsStoredWhateverCameAfter) {
+    const HardEndCase& c = GetParam();
     ASSERT_TRUE(startServerDesk({"5551234567"}));
     TfrmSell* w = openSaleWindow();
     ASSERT_NE(w, nullptr);
     openDay(*w);
     enterSale(*w, "5551234567");
+    choose(w->dxDBLookupEdit1, "MOW");
     const std::string key = dmMain->qrySell.fieldByName("IDSELL").asString();
     long long ours = 0;
     long long after = 0;
     std::string theirs;
+    Rows versions;
     TfrmSell::onSaveMoment = [&](TfrmSell::SaveMoment now) {
-        if (now != TfrmSell::SaveMoment::BeforeCommit) return;
-        db::Statement number(*dmMain->IBTransactionSell, "select CURRENT_TRANSACTION from RDB$DATABASE");
-        number.execute();
-        number.fetch();
-        ours = number.getInt64(0);
-        number.closeCursor();
+        if (now == TfrmSell::SaveMoment::BeforeCommit) {
+            db::Statement number(*dmMain->IBTransactionSell,
+                                 "select CURRENT_TRANSACTION from RDB$DATABASE");
+            number.execute();
+            number.fetch();
+            ours = number.getInt64(0);
+            number.closeCursor();
+        }
+        if (now != c.killedAt) return;
         { test_support::StoppedServer crashed(test_support::ServerEnd::Hard); }
-        onServer("select gen_id(GEN_SELL_ID, 1) from RDB$DATABASE");  // the other desk's step
-        onServerDo("insert into SELL (IDSELL, IDPERSON, IDBSO, SELLDATE, BSONUMBER) values (" + key +
-                   ", 101, 1, '10.01.2010', '5559000001')");
-        theirs = onServer("select IDSELL from SELL")[0][0];
+        if (c.otherSale) {
+            onServer("select gen_id(GEN_SELL_ID, 1) from RDB$DATABASE");  // the other desk's step
+            onServerDo("insert into SELL (IDSELL, IDPERSON, IDBSO, SELLDATE, BSONUMBER) values (" +
+                       key + ", 100, 1, '10.01.2010', '5559000001')");
+            theirs = onServer("select IDSELL from SELL where BSONUMBER = '5559000001'")[0][0];
+        }
+        if (c.rewritten) {
+            for (const std::string& sql :
+                 {"update PASSENGER set PASSENGERNAME = 'ПЕТРОВА П.П.' where IDPASSENGER = "
+                  "(select PASSENGER from SELL where IDSELL = " + key + ")",
+                  "update TRACE set CITYFROM = 3 where IDSELL = " + key,
+                  "update CUPON set FLIGHT = '99' where SELLID = " + key,
+                  "update SELL set NOTES = 'ДРУГАЯ КАССА' where IDSELL = " + key})
+                onServerDo(sql);
+        }
+        versions = rowVersions(key);
         after = std::stoll(onServer("select CURRENT_TRANSACTION from RDB$DATABASE")[0][0]);
+        // The commit's answer went down with the server: the save's next call meets the loss.
+        if (now == TfrmSell::SaveMoment::AfterCommit)
+            db::Statement(*dmMain->IBTransactionSell, "select 1 from RDB$DATABASE").execute();
     };
     services.scriptAnswers({ui::Answer::Yes, ui::Answer::No});
     click(w->btnOK);
     TfrmSell::onSaveMoment = {};
-    ASSERT_EQ(theirs, key) << "another sale stored under the key";
     EXPECT_GT(after, ours) << "a transaction's number is never handed out again";
     ASSERT_EQ(services.messages.size(), 2u) << allMessages();
     EXPECT_NE(services.messages[0].text.find("Продажа по БСО 5551234567 сохранялась"),
               std::string::npos)
         << services.messages[0].text;
-    EXPECT_EQ(services.messages[1].text,
-              "Продажа по БСО 5551234567 в базу не записана: сервер ее отменил. Введите ее снова.");
-    EXPECT_EQ(onServer("select IDSELL, BSONUMBER from SELL"), (Rows{{key, "5559000001"}}))
-        << "the other desk's sale, as it stored it";
 
-    services.messages.clear();
-    recordSale(*w, "5551234567");  // entered again, as the box asked
-    ASSERT_TRUE(services.messages.empty()) << allMessages();
-    EXPECT_EQ(onServer("select count(*) from SELL where BSONUMBER = '5551234567' and IDSELL <> " + key),
-              (Rows{{"1"}}));
+    if (!c.stored) {
+        ASSERT_EQ(theirs, key) << "another sale stored under the key";
+        EXPECT_EQ(
+            services.messages[1].text,
+            "Продажа по БСО 5551234567 в базу не записана: сервер ее отменил. Введите ее снова.");
+        EXPECT_EQ(onServer("select IDSELL, BSONUMBER from SELL"), (Rows{{key, "5559000001"}}))
+            << "the other desk's sale, as it stored it";
+
+        services.messages.clear();
+        recordSale(*w, "5551234567");  // entered again, as the box asked
+        ASSERT_TRUE(services.messages.empty()) << allMessages();
+        EXPECT_EQ(
+            onServer("select count(*) from SELL where BSONUMBER = '5551234567' and IDSELL <> " +
+                     key),
+            (Rows{{"1"}}));
+        return;
+    }
+    // The sale's every row as the save wrote it, or each written again since.
+    ASSERT_EQ(versions.size(), 4u) << "the sale, its coupon, route point and passenger";
+    for (const auto& row : versions)
+        EXPECT_EQ(row[1] == std::to_string(ours), !c.rewritten) << row[0];
+    EXPECT_EQ(services.messages[1].text,
+              "Продажа по БСО 5551234567 записана в базу: вводить ее снова не нужно.");
+    EXPECT_EQ(dmMain->qrySell.fieldByName("IDSELL").asString(), key) << "shown";
+    // Stored once, as the other desk left it, and its blank is its own.
+    EXPECT_EQ(onServer("select IDSELL, NOTES from SELL"),
+              (Rows{{key, c.rewritten ? "ДРУГАЯ КАССА" : "<null>"}}));
+    for (const char* part : {"CUPON", "TRACE", "PASSENGER"})
+        EXPECT_EQ(onServer(std::string("select count(*) from ") + part), (Rows{{"1"}})) << part;
+    EXPECT_EQ(onServer("select IDSELL from BSOORDER where NUMBER = '5551234567'"), (Rows{{key}}));
+    EXPECT_NE(fileText("Export/Sell_10.01.2010.txt").find("5551234567"), std::string::npos)
+        << "journaled as a save that held";
 }
+
+INSTANTIATE_TEST_SUITE_P(EachCase, SaleHardEndServerTest, ::testing::ValuesIn(kHardEnds),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A desk whose attachment the server's administrator ends inside a save:
 // the server goes on, the desk's link is lost.
