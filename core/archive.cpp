@@ -8,6 +8,7 @@
 #include "platform/db/savepoint.h"
 #include "platform/log/error_log.h"
 #include "platform/ui/services.h"
+#include "schema/given_amounts.h"
 
 namespace core {
 namespace {
@@ -69,11 +70,16 @@ void deleteDataBefore(db::Transaction& transaction, const db::DateTime& firstKep
     };
     if (onStep) onStep(kDeletingSales);
     // The parts of a sale first, so no coupon, tax or route point is left
-    // without its sale.
-    const char* const oldSales = "(select IDSELL from SELL where SELLDATE < :DAY)";
-    run(std::string("delete from CUPON where SELLID in ") + oldSales);
-    run(std::string("delete from TAXES where IDSELL in ") + oldSales);
-    run(std::string("delete from TRACE where IDSELL in ") + oldSales);
+    // without its sale, nor an amount as given without its row.
+    const std::string oldSales = "(select IDSELL from SELL where SELLDATE < :DAY)";
+    if (mvschema::keepsGivenAmounts(transaction)) {
+        const std::string kept = std::string("delete from ") + mvschema::kGivenAmountTable + " where TABLENAME = ";
+        run(kept + "'CUPON' and ROWKEY in (select CUPONID from CUPON where SELLID in " + oldSales + ")");
+        run(kept + "'SELL' and ROWKEY in " + oldSales);
+    }
+    run("delete from CUPON where SELLID in " + oldSales);
+    run("delete from TAXES where IDSELL in " + oldSales);
+    run("delete from TRACE where IDSELL in " + oldSales);
     run("delete from SELL where SELLDATE < :DAY");
     if (onStep) onStep(kDeletingBlanks);
     run("delete from BSOORDER where BSODATAOUT < :DAY and IDSELL is not null");

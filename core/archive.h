@@ -17,8 +17,10 @@ namespace core {
 std::string archiveCopyName(const std::string& databaseName);
 
 // Deletes, in `transaction`, everything dated before `firstKeptDay`: the
-// sales (SELLDATE) with their coupons, taxes and route points, and the used
-// blanks (BSOORDER rows with a sale) issued before that day (BSODATAOUT).
+// sales (SELLDATE) with their coupons, taxes and route points (and the
+// amounts kept as given of the sales and coupons, where the database keeps
+// them: schema/given_amounts.h), and the used blanks (BSOORDER rows with a
+// sale) issued before that day (BSODATAOUT).
 // A sale or blank of that day itself stays; stock and blanks without a sale
 // stay. Commits nothing. `onStep` hears "Удаляем продажи" before the sales
 // and "Удаляяем БСО" before the blanks. Throws db::Error; what was deleted

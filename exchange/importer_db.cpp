@@ -12,6 +12,7 @@
 #include "platform/db/savepoint.h"
 #include "platform/db/text_column.h"
 #include "schema/fixed_ids.h"
+#include "schema/given_amounts.h"
 #include "schema/money_columns.h"
 #include "schema/money_sums.h"
 #include "schema/password_hash.h"
@@ -344,8 +345,103 @@ void applySpecialFields(const TableLayout& layout, std::vector<db::Value>& value
 
 }  // namespace
 
+// ------------------------------------------------------- amounts as given
+
+namespace {
+
+using mvschema::kGivenAmountTable;
+
+// The amount `value` holds; nothing for NULL or a value that is no number.
+std::optional<double> amountOf(const db::Value& value) {
+    const db::Value::Kind kind = value.kind();
+    if (kind == db::Value::Kind::Integer || kind == db::Value::Kind::Double || kind == db::Value::Kind::Numeric)
+        return value.toDouble();
+    return std::nullopt;
+}
+
+// The amount a column of `row` holds; nothing for a missing column either.
+std::optional<double> amountIn(const mvschema::NamedRow& row, std::string_view column) {
+    for (const auto& [name, value] : row)
+        if (name == column) return amountOf(value);
+    return std::nullopt;
+}
+
+}  // namespace
+
+// The amounts of sales and coupons as their records gave them, kept beside
+// the rows where the import stored others; a database made before their
+// table keeps none.
+class RecordApplier::GivenAmounts {
+public:
+    explicit GivenAmounts(db::Transaction& transaction) : m_transaction(transaction) {}
+
+    // Each amount of `row`, a row of `table` as stored, as it was given,
+    // where the row still holds what was written from it.
+    void restore(std::string_view table, std::int64_t key, mvschema::NamedRow& row) {
+        if (!kept()) return;
+        db::Statement& select = statement(m_select, std::string("select COLUMNNAME, GIVEN, STORED from ") +
+                                                        kGivenAmountTable + " where TABLENAME = ? and ROWKEY = ?");
+        select.setParam(0, db::Value(std::string(table)));
+        select.setParam(1, db::Value(static_cast<long long>(key)));
+        select.execute();
+        while (select.fetch()) {
+            const std::string column = select.value(0).text();
+            for (auto& [name, value] : row)
+                if (name == column && amountOf(value) == select.value(2).toDouble()) value = select.value(1);
+        }
+        select.closeCursor();
+    }
+
+    // Keeps the amounts of `given` that the row of `table` holds otherwise
+    // (`stored`), in place of any kept before.
+    void keep(std::string_view table, std::int64_t key, const mvschema::NamedRow& given,
+              const mvschema::NamedRow& stored) {
+        if (!kept()) return;
+        const db::Value tableName{std::string(table)}, rowKey{static_cast<long long>(key)};
+        db::Statement& remove = statement(
+            m_delete, std::string("delete from ") + kGivenAmountTable + " where TABLENAME = ? and ROWKEY = ?");
+        remove.setParam(0, tableName);
+        remove.setParam(1, rowKey);
+        remove.execute();
+        for (const auto& [column, value] : given) {
+            if (!mvschema::isMoneyColumn(table, column)) continue;
+            const std::optional<double> givenAmount = amountIn(given, column);
+            const std::optional<double> storedAmount = amountIn(stored, column);
+            if (!givenAmount || !storedAmount || *givenAmount == *storedAmount) continue;
+            db::Statement& insert =
+                statement(m_insert, std::string("insert into ") + kGivenAmountTable +
+                                        " (TABLENAME, ROWKEY, COLUMNNAME, GIVEN, STORED) values (?, ?, ?, ?, ?)");
+            insert.setParam(0, tableName);
+            insert.setParam(1, rowKey);
+            insert.setParam(2, db::Value(column));
+            insert.setParam(3, db::Value(*givenAmount));
+            insert.setParam(4, db::Value(*storedAmount));
+            insert.execute();
+        }
+    }
+
+private:
+    // Whether the database keeps amounts as given: one made before their
+    // table takes every stored amount as given.
+    bool kept() {
+        if (!m_kept) m_kept = mvschema::keepsGivenAmounts(m_transaction);
+        return *m_kept;
+    }
+
+    db::Statement& statement(std::unique_ptr<db::Statement>& statement, const std::string& sql) {
+        if (!statement) statement = std::make_unique<db::Statement>(m_transaction, sql);
+        return *statement;
+    }
+
+    db::Transaction& m_transaction;
+    std::optional<bool> m_kept;
+    std::unique_ptr<db::Statement> m_select, m_delete, m_insert;
+};
+
+// ------------------------------------------------------------------ records
+
 RecordApplier::RecordApplier(db::Transaction& transaction, ImportOptions options)
-    : m_transaction(transaction), m_options(options) {}
+    : m_transaction(transaction), m_options(options), m_givenAmounts(std::make_unique<GivenAmounts>(transaction)) {}
 
 RecordApplier::~RecordApplier() = default;
 
@@ -374,25 +470,22 @@ RecordApplier::Outcome RecordApplier::apply(const Record& record) {
     const std::int64_t key = record.key().integer();
     if (!writer.exists(key)) {
         writer.insert(values);
-        if (isSale) {
-            ++m_added;
-            m_newSales.insert(key);
-        }
-        rememberAmounts(layout, key, record.values, couponSale);
+        if (isSale) ++m_added;
+        rememberAmounts(layout, key, record.values, values, couponSale);
         return Outcome::Inserted;
     }
     const bool overwrite = !isOperationalTable(layout.table) || m_options.allowOverwrite;
     if (!overwrite) return Outcome::Kept;
     writer.update(values);
     if (isSale) ++m_overwritten;
-    rememberAmounts(layout, key, record.values, couponSale);
+    rememberAmounts(layout, key, record.values, values, couponSale);
     return Outcome::Overwritten;
 }
 
-void RecordApplier::rememberAmounts(const TableLayout& layout, std::int64_t key,
-                                    const std::vector<db::Value>& given, std::optional<std::int64_t> couponSale) {
-    if (layout.table == "SELL") m_givenSales[key] = namedRow(layout, given);
-    if (layout.table == "CUPON") m_givenCoupons[key] = namedRow(layout, given);
+void RecordApplier::rememberAmounts(const TableLayout& layout, std::int64_t key, const std::vector<db::Value>& given,
+                                    const std::vector<db::Value>& stored, std::optional<std::int64_t> couponSale) {
+    if (layout.table == "SELL") m_sales[key] = {namedRow(layout, given), namedRow(layout, stored)};
+    if (layout.table == "CUPON") m_coupons[key] = {namedRow(layout, given), namedRow(layout, stored)};
     if (couponSale) m_couponSales.insert(*couponSale);
 }
 
@@ -414,10 +507,11 @@ std::optional<std::int64_t> RecordApplier::saleOfCoupon(const TableLayout& layou
 }
 
 // A sale's own service fee: as its record in this run gave it, else as
-// stored; nothing for a sale not here (yet).
+// stored; nothing for a sale not here (yet). finish() settles the coupons of
+// a sale that is here with its fee as given.
 std::optional<double> RecordApplier::saleFee(std::int64_t saleKey) {
-    const auto given = m_givenSales.find(saleKey);
-    if (given != m_givenSales.end()) return mvschema::saleFeeOf(given->second);
+    const auto written = m_sales.find(saleKey);
+    if (written != m_sales.end()) return mvschema::saleFeeOf(written->second.given);
     if (!m_storedSaleFee)
         m_storedSaleFee = std::make_unique<db::Statement>(m_transaction, "select AGS from SELL where IDSELL = ?");
     db::Statement& select = *m_storedSaleFee;
@@ -429,50 +523,74 @@ std::optional<double> RecordApplier::saleFee(std::int64_t saleKey) {
     return fee;
 }
 
+// The statements finish() runs for each sale.
+struct RecordApplier::SaleStatements {
+    explicit SaleStatements(db::Transaction& transaction)
+        : sale(transaction, "select * from SELL where IDSELL = ?"),
+          coupons(transaction, "select * from CUPON where SELLID = ? order by CUPONID"),
+          sums(transaction, sumsSql()) {}
+
+    static std::string sumsSql() {
+        std::string sets;
+        for (const mvschema::SaleSum& sum : mvschema::kSaleSums)
+            if (!sum.wholeRoubles) sets += (sets.empty() ? "" : ", ") + std::string(sum.column) + " = ?";
+        return "update SELL set " + sets + " where IDSELL = ?";
+    }
+
+    db::Statement sale, coupons, sums;
+};
+
 void RecordApplier::finish() {
-    db::Statement coupons(m_transaction, "select * from CUPON where SELLID = ? order by CUPONID");
-    std::string sums;
-    for (const mvschema::SaleSum& sum : mvschema::kSaleSums)
-        if (!sum.wholeRoubles) sums += (sums.empty() ? "" : ", ") + std::string(sum.column);
-    db::Statement storedSale(m_transaction, "select " + sums + " from SELL where IDSELL = ?");
     // The sales written, and the sales stored before (by an earlier day or
     // by this office) whose coupons came now.
     std::set<std::int64_t> sales = m_couponSales;
-    for (const auto& written : m_givenSales) sales.insert(written.first);
-    std::map<std::string, std::unique_ptr<db::Statement>> updates;  // by their text
-    for (const std::int64_t saleKey : sales) {
-        try {
-            mvschema::StoredBefore storedBefore;
-            const std::optional<mvschema::NamedRow> given =
-                givenSale(storedSale, saleKey, storedBefore);
-            if (!given) continue;  // coupons of a sale not here
-            std::vector<mvschema::NamedRow> saleCoupons = storedCoupons(coupons, saleKey, storedBefore);
-            if (m_newSales.count(saleKey)) giveStoredCouponsTheFee(*given, saleCoupons, storedBefore);
-            mvschema::NamedRow sale = *given;
-            mvschema::saleInKopecks(sale, saleCoupons, storedBefore);
-            storeSaleSums(updates, saleKey, *given, sale);
-        } catch (const std::exception& e) {
-            throw RecordFailure("продажа " + std::to_string(saleKey) + ", суммы по купонам: " + e.what(),
-                                std::to_string(saleKey));
+    for (const auto& written : m_sales) sales.insert(written.first);
+    if (!sales.empty()) {
+        SaleStatements statements(m_transaction);
+        for (const std::int64_t saleKey : sales) {
+            try {
+                settleSale(statements, saleKey);
+            } catch (const std::exception& e) {
+                throw RecordFailure("продажа " + std::to_string(saleKey) + ", суммы по купонам: " + e.what(),
+                                    std::to_string(saleKey));
+            }
         }
     }
-    m_givenSales.clear();
-    m_givenCoupons.clear();
+    for (const auto& [key, row] : m_sales) m_givenAmounts->keep("SELL", key, row.given, row.stored);
+    for (const auto& [key, row] : m_coupons) m_givenAmounts->keep("CUPON", key, row.given, row.stored);
+    m_sales.clear();
+    m_coupons.clear();
     m_couponSales.clear();
-    m_newSales.clear();
 }
 
-// Coupons stored before their sale came were rounded without its fee: each
-// whose total holds the fee takes it now (money_sums.h), as it would have
-// come with its sale.
-void RecordApplier::giveStoredCouponsTheFee(const mvschema::NamedRow& sale,
-                                            std::vector<mvschema::NamedRow>& coupons,
-                                            const mvschema::StoredBefore& storedBefore) {
-    const std::optional<double> fee = mvschema::saleFeeOf(sale);
-    if (!fee) return;
-    for (std::size_t i = 0; i < coupons.size(); ++i)
-        if (storedBefore.coupons.at(i) && mvschema::storedCouponTakesSaleFee(coupons[i], *fee))
-            storeCouponTotals(coupons[i]);
+// Decides the sale and its coupons from their amounts as given, as one
+// day's files bring them: a coupon stored before its sale came takes the
+// sale's fee where its total holds it, and the sale is its coupons' sums or
+// its own amounts. Rows it rewrites join those whose amounts as given are
+// kept.
+void RecordApplier::settleSale(SaleStatements& statements, std::int64_t saleKey) {
+    std::optional<RowAmounts> sale = saleAsGiven(statements.sale, saleKey);
+    if (!sale) return;  // coupons of a sale not here
+    const std::optional<double> fee = mvschema::saleFeeOf(sale->given);
+    std::vector<mvschema::NamedRow> givenCoupons;
+    for (auto& [key, coupon] : couponsAsGiven(statements.coupons, saleKey)) {
+        mvschema::NamedRow written = coupon.given;
+        mvschema::couponInKopecks(written, fee);
+        bool changed = false;
+        for (std::string_view total : mvschema::kCouponTotalColumns)
+            changed = changed || amountIn(written, total) != amountIn(coupon.stored, total);
+        if (changed) {
+            storeCouponTotals(written);
+            coupon.stored = written;
+        }
+        if (changed || m_coupons.count(key)) m_coupons[key] = coupon;
+        givenCoupons.push_back(std::move(coupon.given));
+    }
+    mvschema::NamedRow written = sale->given;
+    mvschema::saleInKopecks(written, givenCoupons);
+    const bool changed = storeSaleSums(statements, saleKey, written, sale->stored);
+    if (changed) sale->stored = std::move(written);
+    if (changed || m_sales.count(saleKey)) m_sales[saleKey] = std::move(*sale);
 }
 
 void RecordApplier::storeCouponTotals(const mvschema::NamedRow& coupon) {
@@ -491,73 +609,82 @@ void RecordApplier::storeCouponTotals(const mvschema::NamedRow& coupon) {
     m_couponTotals->execute();
 }
 
-// The sale's amounts as its record in this run gave them, else as stored
-// (told in `storedBefore`); nothing for a sale not here.
-std::optional<mvschema::NamedRow> RecordApplier::givenSale(db::Statement& select,
-                                                           std::int64_t saleKey,
-                                                           mvschema::StoredBefore& storedBefore) {
-    const auto given = m_givenSales.find(saleKey);
-    if (given != m_givenSales.end()) return given->second;
-    storedBefore.sale = true;
+namespace {
+
+// The row `select` is on, by column name.
+mvschema::NamedRow fetchedRow(const db::Statement& select) {
+    mvschema::NamedRow row;
+    for (std::size_t i = 0; i < select.columnCount(); ++i) row.emplace_back(select.column(i).name, select.value(i));
+    return row;
+}
+
+// `row` with the columns of `record` as it gives them.
+void overlay(mvschema::NamedRow& row, const mvschema::NamedRow& record) {
+    for (const auto& [column, value] : record)
+        for (auto& [name, stored] : row)
+            if (name == column) stored = value;
+}
+
+}  // namespace
+
+// The sale as stored, and as given: as its record in this run gave it, else
+// with its amounts kept as given; nothing for a sale not here.
+std::optional<RecordApplier::RowAmounts> RecordApplier::saleAsGiven(db::Statement& select, std::int64_t saleKey) {
     select.setParam(0, db::Value(static_cast<long long>(saleKey)));
     select.execute();
-    std::optional<mvschema::NamedRow> sale;
-    if (select.fetch()) {
-        sale.emplace();
-        for (std::size_t i = 0; i < select.columnCount(); ++i) sale->emplace_back(select.column(i).name, select.value(i));
-    }
+    std::optional<RowAmounts> sale;
+    if (select.fetch()) sale = RowAmounts{fetchedRow(select), fetchedRow(select)};
     select.closeCursor();
+    if (!sale) return sale;
+    const auto written = m_sales.find(saleKey);
+    if (written != m_sales.end()) {
+        overlay(sale->given, written->second.given);
+    } else {
+        m_givenAmounts->restore("SELL", saleKey, sale->given);
+    }
     return sale;
 }
 
-// The coupons of a sale as stored, those this run wrote as their records
-// gave them; `storedBefore` tells which are known only as stored.
-std::vector<mvschema::NamedRow> RecordApplier::storedCoupons(db::Statement& select,
-                                                             std::int64_t saleKey,
-                                                             mvschema::StoredBefore& storedBefore) {
+// The coupons of a sale by their keys, as stored and as given: as their
+// records in this run gave them, else with their amounts kept as given.
+std::vector<std::pair<std::int64_t, RecordApplier::RowAmounts>> RecordApplier::couponsAsGiven(
+    db::Statement& select, std::int64_t saleKey) {
     select.setParam(0, db::Value(static_cast<long long>(saleKey)));
     select.execute();
-    std::vector<mvschema::NamedRow> coupons;
-    while (select.fetch()) {
-        mvschema::NamedRow coupon;
-        for (std::size_t i = 0; i < select.columnCount(); ++i)
-            coupon.emplace_back(select.column(i).name, select.value(i));
-        const auto given = m_givenCoupons.find(select.getInt64(0));
-        if (given != m_givenCoupons.end())
-            for (const auto& [column, value] : given->second)
-                for (auto& [name, stored] : coupon)
-                    if (name == column) stored = value;
-        storedBefore.coupons.push_back(given == m_givenCoupons.end());
-        coupons.push_back(std::move(coupon));
+    std::vector<std::pair<std::int64_t, RowAmounts>> coupons;
+    while (select.fetch()) coupons.emplace_back(select.getInt64(0), RowAmounts{fetchedRow(select), fetchedRow(select)});
+    select.closeCursor();
+    for (auto& [key, coupon] : coupons) {
+        const auto written = m_coupons.find(key);
+        if (written != m_coupons.end()) {
+            overlay(coupon.given, written->second.given);
+        } else {
+            m_givenAmounts->restore("CUPON", key, coupon.given);
+        }
     }
     return coupons;
 }
 
-// The sale's sums as worked out, into the columns its record carried where
-// they differ from what apply() wrote, each amount rounded on its own.
-void RecordApplier::storeSaleSums(std::map<std::string, std::unique_ptr<db::Statement>>& updates,
-                                  std::int64_t saleKey, const mvschema::NamedRow& given,
-                                  const mvschema::NamedRow& sale) {
-    std::string sets;
+// Writes the sale's sums as worked out where any differs from what the row
+// stores; returns whether it did.
+bool RecordApplier::storeSaleSums(SaleStatements& statements, std::int64_t saleKey, const mvschema::NamedRow& sale,
+                                  const mvschema::NamedRow& stored) {
     std::vector<db::Value> values;
     bool changed = false;
-    for (std::size_t i = 0; i < sale.size(); ++i) {
-        const auto& [column, value] = sale[i];
-        const auto isThisSum = [&column](const mvschema::SaleSum& sum) {
-            return !sum.wholeRoubles && sum.column == column;
-        };
-        if (std::none_of(std::begin(mvschema::kSaleSums), std::end(mvschema::kSaleSums), isThisSum)) continue;
-        sets += (sets.empty() ? "" : ", ") + column + " = ?";
-        values.push_back(value);
-        changed = changed || value != mvschema::moneyInKopecks("SELL", column, given[i].second);
+    for (const mvschema::SaleSum& sum : mvschema::kSaleSums) {
+        if (sum.wholeRoubles) continue;
+        db::Value value;
+        for (const auto& [name, worked] : sale)
+            if (name == sum.column) value = worked;
+        for (const auto& [name, was] : stored)
+            if (name == sum.column) changed = changed || value != was;
+        values.push_back(std::move(value));
     }
-    if (!changed) return;
-    const std::string sql = "update SELL set " + sets + " where IDSELL = ?";
-    std::unique_ptr<db::Statement>& update = updates[sql];
-    if (!update) update = std::make_unique<db::Statement>(m_transaction, sql);
-    for (std::size_t i = 0; i < values.size(); ++i) update->setParam(i, values[i]);
-    update->setParam(values.size(), db::Value(static_cast<long long>(saleKey)));
-    update->execute();
+    if (!changed) return false;
+    for (std::size_t i = 0; i < values.size(); ++i) statements.sums.setParam(i, values[i]);
+    statements.sums.setParam(values.size(), db::Value(static_cast<long long>(saleKey)));
+    statements.sums.execute();
+    return true;
 }
 
 // ---------------------------------------------------------------- the run

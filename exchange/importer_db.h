@@ -17,6 +17,15 @@
 // a document type or number gets 1 for each; a password in clear (from an
 // office on an old version) is stored as its salted hash.
 //
+// A sale's amounts are decided from its rows as given, whatever days bring
+// them: where a sale's or a coupon's amount is stored otherwise than its
+// record gave it, the given amount is kept beside the row (GIVENAMOUNT)
+// and a later day takes it again while the row still holds what was
+// written from it; any other stored amount (a row changed since, one this
+// office stored, one stored before the table existed) is taken as given. A
+// database made before that table keeps no amounts and takes every stored
+// amount as given.
+//
 // The day either applies whole or not at all: it runs in a step (a
 // savepoint) of the transaction, any failure undoes that step alone, and the
 // files are moved to the archive folder only after the step is committed.
@@ -162,10 +171,12 @@ public:
     Outcome apply(const Record& record);
 
     // Gives each sale written by apply(), and each stored sale whose coupons
-    // apply() wrote, the sums of its coupons as stored now, in whole kopecks
-    // (schema/money_sums.h): the sale's file comes before its coupons'. A
-    // new sale's coupons stored on an earlier day take its fee where their
-    // totals hold it. Throws std::runtime_error naming the sale.
+    // apply() wrote, the sums of its coupons in whole kopecks, and each of
+    // its coupons totals holding its fee as the one decision over their
+    // amounts as given makes them (schema/money_sums.h): the sale's file
+    // comes before its coupons'. Then keeps beside each row written the
+    // amounts it was given as where it stores others. Throws
+    // std::runtime_error naming the sale, db::Error.
     void finish();
 
     long added() const { return m_added; }
@@ -173,31 +184,36 @@ public:
 
 private:
     class TableWriter;
+    class GivenAmounts;
+    // A row of a sale or coupon as given and as stored.
+    struct RowAmounts {
+        mvschema::NamedRow given, stored;
+    };
+    struct SaleStatements;
+
     TableWriter& writerFor(const TableLayout& layout);
     void rememberAmounts(const TableLayout& layout, std::int64_t key, const std::vector<db::Value>& given,
-                         std::optional<std::int64_t> couponSale);
+                         const std::vector<db::Value>& stored, std::optional<std::int64_t> couponSale);
     std::optional<std::int64_t> saleOfCoupon(const TableLayout& layout, const std::vector<db::Value>& values);
     std::optional<double> saleFee(std::int64_t saleKey);
-    std::optional<mvschema::NamedRow> givenSale(db::Statement& select, std::int64_t saleKey,
-                                                mvschema::StoredBefore& storedBefore);
-    std::vector<mvschema::NamedRow> storedCoupons(db::Statement& select, std::int64_t saleKey,
-                                                  mvschema::StoredBefore& storedBefore);
-    void storeSaleSums(std::map<std::string, std::unique_ptr<db::Statement>>& updates, std::int64_t saleKey,
-                       const mvschema::NamedRow& given, const mvschema::NamedRow& sale);
-    void giveStoredCouponsTheFee(const mvschema::NamedRow& sale, std::vector<mvschema::NamedRow>& coupons,
-                                 const mvschema::StoredBefore& storedBefore);
+    void settleSale(SaleStatements& statements, std::int64_t saleKey);
+    std::optional<RowAmounts> saleAsGiven(db::Statement& select, std::int64_t saleKey);
+    std::vector<std::pair<std::int64_t, RowAmounts>> couponsAsGiven(db::Statement& select, std::int64_t saleKey);
+    bool storeSaleSums(SaleStatements& statements, std::int64_t saleKey, const mvschema::NamedRow& sale,
+                       const mvschema::NamedRow& stored);
     void storeCouponTotals(const mvschema::NamedRow& coupon);
 
     db::Transaction& m_transaction;
     ImportOptions m_options;
     std::vector<std::unique_ptr<TableWriter>> m_writers;
+    std::unique_ptr<GivenAmounts> m_givenAmounts;
     long m_added = 0;
     long m_overwritten = 0;
-    // The sales and coupons written, as their records gave them.
-    std::map<std::int64_t, mvschema::NamedRow> m_givenSales;
-    std::map<std::int64_t, mvschema::NamedRow> m_givenCoupons;
-    // The sales of the coupons written, and the sales new here.
-    std::set<std::int64_t> m_couponSales, m_newSales;
+    // The sales and coupons written, as their records gave them and as
+    // stored, by their keys; also those finish() rewrote.
+    std::map<std::int64_t, RowAmounts> m_sales, m_coupons;
+    // The sales of the coupons written.
+    std::set<std::int64_t> m_couponSales;
     // Prepared at their first use.
     std::unique_ptr<db::Statement> m_storedCouponSale, m_storedSaleFee, m_couponTotals;
 };

@@ -85,26 +85,16 @@ std::optional<Kopecks> countedKopecks(double amount) {
     return static_cast<Kopecks>(kopecks);
 }
 
-// An amount as a judgement sees it, and how many half kopecks it may be off
-// what it was given as (0 for an amount as given).
-struct Amount {
-    double value;
-    int halfKopecksOff = 0;
-};
-
 // The parts of a total: as given, and in kopecks as written.
 struct PartsSum {
     double given = 0;
     Kopecks rounded = 0;
     bool anyGiven = false;   // a part that is not NULL
     bool counted = true;     // every part in kopecks a double counts
-    int halfKopecksOff = 0;  // how far the parts known only as stored may be off
 
-    void add(std::optional<double> givenPart, double writtenPart, int sign = 1,
-             int halfKopecksOff = 0) {
+    void add(std::optional<double> givenPart, double writtenPart, int sign = 1) {
         if (!givenPart) return;
         anyGiven = true;
-        this->halfKopecksOff += halfKopecksOff;
         given += sign * *givenPart;
         const std::optional<Kopecks> kopecks = countedKopecks(writtenPart);
         if (kopecks)
@@ -115,29 +105,24 @@ struct PartsSum {
 };
 
 // Whether `total` is the sum of `parts`: so in whole kopecks as they are
-// written, or to less than a kopeck as given, which rounding alone makes,
-// widened by half a kopeck for each half kopeck an amount known only as
-// stored may be off. Not with no part given, nor with amounts beyond what
-// kopecks are counted in.
-bool isTheSum(const Amount& total, const PartsSum& parts) {
+// written, or to less than a kopeck as given, which rounding alone makes.
+// Not with no part given, nor with amounts beyond what kopecks are counted
+// in.
+bool isTheSum(double total, const PartsSum& parts) {
     if (!parts.anyGiven || !parts.counted) return false;
-    const std::optional<Kopecks> written = countedKopecks(total.value);
+    const std::optional<Kopecks> written = countedKopecks(total);
     if (!written) return false;
     if (*written == parts.rounded) return true;
-    const double apart = std::fabs(rounding::toMillionths(total.value - parts.given));
-    const int off = total.halfKopecksOff + parts.halfKopecksOff;
-    return std::llround(apart * 1e6) < 10000 + 5000LL * off;
+    const double apart = std::fabs(rounding::toMillionths(total - parts.given));
+    return std::llround(apart * 1e6) < 10000;
 }
 
 // The kopecks of what `total` was the sum of: its parts, else its parts and
-// `fee`; nothing when it was neither. `feeOff`: half kopecks the judgement
-// with the fee allows beyond the rest, for a total judged before its sale's
-// fee was known.
-std::optional<Kopecks> derivedTotal(const Amount& total, PartsSum parts, std::optional<double> fee,
-                                    int feeOff = 0) {
+// `fee`; nothing when it was neither.
+std::optional<Kopecks> derivedTotal(double total, PartsSum parts, std::optional<double> fee) {
     if (isTheSum(total, parts)) return parts.rounded;
     if (!fee) return std::nullopt;
-    parts.add(fee, *fee, 1, feeOff);
+    parts.add(fee, *fee);
     if (isTheSum(total, parts)) return parts.rounded;
     return std::nullopt;
 }
@@ -161,54 +146,23 @@ PartsSum partsOf(const CouponTotal& total, const NamedRow& given, const NamedRow
 // Derives the totals of `coupon`, its parts written already, from the row as
 // `given`: each total the sum of its rounded parts (ITOGO with `saleFee`
 // where it holds it) where it was their sum, else rounded on its own.
-// `feeOff` widens the judgement of whether ITOGO holds the fee.
-void deriveCouponTotals(NamedRow& coupon, const NamedRow& given, std::optional<double> saleFee,
-                        int feeOff = 0) {
+void deriveCouponTotals(NamedRow& coupon, const NamedRow& given, std::optional<double> saleFee) {
     for (const CouponTotal& total : kCouponTotals) {
         const std::optional<double> givenTotal = amountIn(given, total.column);
         if (!givenTotal) continue;
-        const std::optional<Kopecks> derived =
-            derivedTotal({*givenTotal}, partsOf(total, given, coupon),
-                         total.mayHoldSaleFee ? saleFee : std::nullopt, feeOff);
+        const std::optional<Kopecks> derived = derivedTotal(
+            *givenTotal, partsOf(total, given, coupon), total.mayHoldSaleFee ? saleFee : std::nullopt);
         *find(coupon, total.column) = db::Value(derived ? amountOf(*derived) : inKopecks(*givenTotal));
     }
 }
 
-// How many half kopecks an amount of a coupon known only as stored may be
-// off what it was given as: one for an amount rounded on its own; a total
-// written as the sum of its rounded parts (and its sale's fee) was up to a
-// kopeck off them as given, and is off as far as they are.
-int halfKopecksOff(const NamedRow& coupon, std::string_view column, std::optional<double> saleFee) {
-    const std::optional<double> amount = amountIn(coupon, column);
-    if (!amount) return 0;
-    for (const CouponTotal& total : kCouponTotals) {
-        if (total.column != column) continue;
-        PartsSum parts = partsOf(total, coupon, coupon);
-        int off = 2;
-        for (const Part& part : total.parts) off += halfKopecksOff(coupon, part.column, saleFee);
-        const std::optional<Kopecks> written = countedKopecks(*amount);
-        if (!written || !parts.counted) return 1;
-        if (*written == parts.rounded) return off;
-        if (!total.mayHoldSaleFee || !saleFee) return 1;
-        parts.add(saleFee, *saleFee);
-        return parts.counted && *written == parts.rounded ? off + 1 : 1;
-    }
-    return 1;
-}
-
-// A sale's coupons as a judgement over them sees them: each as given (or as
-// stored before), as written, and how far each stored amount may be off.
+// A sale's coupons as a judgement over them sees them: each as given, and
+// as written.
 class SaleCoupons {
 public:
-    SaleCoupons(const std::vector<NamedRow>& coupons, std::optional<double> saleFee,
-                const StoredBefore& storedBefore)
+    SaleCoupons(const std::vector<NamedRow>& coupons, std::optional<double> saleFee)
         : m_given(coupons), m_written(coupons), m_fee(saleFee) {
-        for (std::size_t i = 0; i < coupons.size(); ++i) {
-            const bool stored = i < storedBefore.coupons.size() && storedBefore.coupons[i];
-            m_stored.push_back(stored);
-            // A coupon stored before is taken as it was written.
-            if (!stored) couponInKopecks(m_written[i], saleFee);
-        }
+        for (NamedRow& coupon : m_written) couponInKopecks(coupon, saleFee);
     }
 
     // The coupons' parts of `sum`: the column and its payment-order part.
@@ -216,9 +170,7 @@ public:
         PartsSum parts;
         for (std::size_t i = 0; i < m_given.size(); ++i)
             for (std::string_view column : {sum.couponColumn, sum.paymentOrderColumn})
-                if (!column.empty())
-                    parts.add(amountIn(m_given[i], column), amountOr0(m_written[i], column), 1,
-                              m_stored[i] ? halfKopecksOff(m_given[i], column, m_fee) : 0);
+                if (!column.empty()) parts.add(amountIn(m_given[i], column), amountOr0(m_written[i], column));
         return parts;
     }
 
@@ -231,7 +183,6 @@ public:
 private:
     const std::vector<NamedRow>& m_given;
     std::vector<NamedRow> m_written;
-    std::vector<bool> m_stored;
     std::optional<double> m_fee;
 };
 
@@ -243,27 +194,27 @@ const SaleSum& saleSum(std::string_view column) {
 
 // Whether each of the sale's totals that may hold its fee, where the sale
 // gives it, is not its coupons' sum but their sum and the fee.
-bool totalsHoldFeeBeside(const NamedRow& sale, int saleOff, const SaleCoupons& coupons, double fee) {
+bool totalsHoldFeeBeside(const NamedRow& sale, const SaleCoupons& coupons, double fee) {
     bool anyTotal = false;
     for (const SaleSum& sum : kSaleSums) {
         if (!sum.mayHoldSaleFee) continue;
         const std::optional<double> total = amountIn(sale, sum.column);
         if (!total) continue;
         PartsSum parts = coupons.partsOf(sum);
-        if (isTheSum({*total, saleOff}, parts)) return false;
-        parts.add(fee, fee, 1, saleOff);
-        if (!isTheSum({*total, saleOff}, parts)) return false;
+        if (isTheSum(*total, parts)) return false;
+        parts.add(fee, fee);
+        if (!isTheSum(*total, parts)) return false;
         anyTotal = true;
     }
     return anyTotal;
 }
 
-FeePlace feePlace(const NamedRow& sale, int saleOff, const SaleCoupons& coupons) {
+FeePlace feePlace(const NamedRow& sale, const SaleCoupons& coupons) {
     const std::optional<double> fee = saleFeeOf(sale);
     if (!fee || countedKopecks(*fee).value_or(0) == 0) return FeePlace::Coupons;
-    if (isTheSum({*fee, saleOff}, coupons.partsOf(saleSum(kSaleFeeColumn)))) return FeePlace::Coupons;
+    if (isTheSum(*fee, coupons.partsOf(saleSum(kSaleFeeColumn)))) return FeePlace::Coupons;
     if (coupons.holdFee()) return FeePlace::CouponTotal;
-    if (totalsHoldFeeBeside(sale, saleOff, coupons, *fee)) return FeePlace::BesideCoupons;
+    if (totalsHoldFeeBeside(sale, coupons, *fee)) return FeePlace::BesideCoupons;
     return FeePlace::SaleRow;
 }
 
@@ -276,8 +227,8 @@ using SaleKopecks = std::vector<std::pair<std::string_view, Kopecks>>;
 // The columns the sale gives that its coupons give, each the sum of its
 // rounded coupons and, beside them, of its rounded fee; nothing when any of
 // them is not their sum, as for a sale whose coupons are still coming.
-std::optional<SaleKopecks> sumsOfItsCoupons(const NamedRow& sale, int saleOff,
-                                            const SaleCoupons& coupons, FeePlace place) {
+std::optional<SaleKopecks> sumsOfItsCoupons(const NamedRow& sale, const SaleCoupons& coupons,
+                                            FeePlace place) {
     const std::optional<double> fee = saleFeeOf(sale);
     SaleKopecks sums;
     for (const SaleSum& sum : kSaleSums) {
@@ -286,8 +237,8 @@ std::optional<SaleKopecks> sumsOfItsCoupons(const NamedRow& sale, int saleOff,
         if (!total) continue;
         PartsSum parts = coupons.partsOf(sum);
         if (!parts.anyGiven) continue;  // the sale's own amount
-        if (place == FeePlace::BesideCoupons && sum.mayHoldSaleFee) parts.add(fee, *fee, 1, saleOff);
-        if (!isTheSum({*total, saleOff}, parts)) return std::nullopt;
+        if (place == FeePlace::BesideCoupons && sum.mayHoldSaleFee) parts.add(fee, *fee);
+        if (!isTheSum(*total, parts)) return std::nullopt;
         sums.emplace_back(sum.column, parts.rounded);
     }
     return sums;
@@ -314,7 +265,7 @@ Kopecks totalOfParts(double total, std::initializer_list<double> parts, double f
         sum.add(part, part);
     }
     kopecksOf(fee);
-    const std::optional<Kopecks> derived = derivedTotal({total}, sum, fee);
+    const std::optional<Kopecks> derived = derivedTotal(total, sum, fee);
     return derived ? *derived : kopecksOf(total);
 }
 
@@ -327,13 +278,11 @@ bool totalHoldsSaleFee(const NamedRow& coupon, std::optional<double> saleFee) {
     const std::optional<double> total = amountIn(coupon, itogo.column);
     if (!total || !saleFee) return false;
     const PartsSum parts = partsOf(itogo, coupon, coupon);
-    return !isTheSum({*total}, parts) && derivedTotal({*total}, parts, saleFee).has_value();
+    return !isTheSum(*total, parts) && derivedTotal(*total, parts, saleFee).has_value();
 }
 
-FeePlace feePlaceOf(const NamedRow& sale, const std::vector<NamedRow>& coupons,
-                    const StoredBefore& storedBefore) {
-    return feePlace(sale, storedBefore.sale ? 1 : 0,
-                    SaleCoupons(coupons, saleFeeOf(sale), storedBefore));
+FeePlace feePlaceOf(const NamedRow& sale, const std::vector<NamedRow>& coupons) {
+    return feePlace(sale, SaleCoupons(coupons, saleFeeOf(sale)));
 }
 
 void couponInKopecks(NamedRow& coupon, std::optional<double> saleFee) {
@@ -341,16 +290,6 @@ void couponInKopecks(NamedRow& coupon, std::optional<double> saleFee) {
     for (auto& [column, value] : coupon)
         if (!isCouponTotal(column)) value = moneyInKopecks("CUPON", column, value);
     deriveCouponTotals(coupon, given, saleFee);
-}
-
-bool storedCouponTakesSaleFee(NamedRow& coupon, double saleFee) {
-    const NamedRow stored = coupon;
-    // Its ITOGO was rounded on its own, and each of its parts.
-    int feeOff = 1;
-    for (const Part& part : kCouponTotals[0].parts) feeOff += amountIn(stored, part.column) ? 1 : 0;
-    deriveCouponTotals(coupon, stored, saleFee, feeOff);
-    const std::string_view itogo = kCouponTotals[0].column;
-    return amountIn(coupon, itogo) != amountIn(stored, itogo);
 }
 
 void recountCouponTotals(NamedRow& coupon, std::optional<double> heldSaleFee) {
@@ -367,12 +306,9 @@ void recountCouponTotals(NamedRow& coupon, std::optional<double> heldSaleFee) {
     }
 }
 
-void saleInKopecks(NamedRow& sale, const std::vector<NamedRow>& coupons,
-                   const StoredBefore& storedBefore) {
-    const int saleOff = storedBefore.sale ? 1 : 0;
-    const SaleCoupons view(coupons, saleFeeOf(sale), storedBefore);
-    const std::optional<SaleKopecks> sums =
-        sumsOfItsCoupons(sale, saleOff, view, feePlace(sale, saleOff, view));
+void saleInKopecks(NamedRow& sale, const std::vector<NamedRow>& coupons) {
+    const SaleCoupons view(coupons, saleFeeOf(sale));
+    const std::optional<SaleKopecks> sums = sumsOfItsCoupons(sale, view, feePlace(sale, view));
     for (auto& [column, value] : sale) value = moneyInKopecks("SELL", column, value);
     if (!sums) return;
     for (const auto& [column, kopecks] : *sums) *find(sale, column) = db::Value(amountOf(kopecks));

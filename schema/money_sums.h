@@ -32,13 +32,11 @@
 //
 // A sale is its coupons' sums in every column or in none: one decision for
 // the sale. A peer's sale whose coupons are still coming keeps its own
-// amounts until they have come. Rows stored here on an earlier day were
-// rounded then, so each such amount may be off what it was given as: half
-// a kopeck for an amount rounded on its own, and for a total derived from
-// its parts theirs and a kopeck more (StoredBefore). The decision widens
-// "less than a kopeck" by as much, so a sale whose coupons come over
-// several days is their sum once they have come, as if all had come in one
-// day.
+// amounts until they have come. The decision takes every row as given,
+// whatever day it came: rows stored before are handed to it with the
+// amounts they were given as (the exchange import keeps those beside its
+// rows), so a sale whose coupons come over several days is stored as if
+// all had come in one day.
 
 #include <cstdint>
 #include <initializer_list>
@@ -121,37 +119,22 @@ enum class FeePlace {
     SaleRow,        // its own, on the sale row alone, in no total
 };
 
-// Which rows are known only as stored here before, in whole kopecks already.
-struct StoredBefore {
-    bool sale = false;
-    std::vector<bool> coupons;  // in the order of the coupons; a missing one was given
-};
-
 // Whether the coupon's ITOGO holds `saleFee`, its sale's own fee, beside its
 // parts: it is not its parts alone but their sum with the fee. Never
 // without a fee.
 bool totalHoldsSaleFee(const NamedRow& coupon, std::optional<double> saleFee);
 
 // Where the fee of `sale` stands, judged from the sale and its coupons as
-// given (or, as `storedBefore` tells, as stored before): its coupons' where
-// their fees add up to it, else held in a coupon's total
-// (totalHoldsSaleFee), else beside its coupons' totals where each of the
-// sale's ITOGO, VSEGO and VSEGOSPASS it gives is their sum and the fee,
-// else on the sale row alone.
-FeePlace feePlaceOf(const NamedRow& sale, const std::vector<NamedRow>& coupons,
-                    const StoredBefore& storedBefore = {});
+// given: its coupons' where their fees add up to it, else held in a
+// coupon's total (totalHoldsSaleFee), else beside its coupons' totals where
+// each of the sale's ITOGO, VSEGO and VSEGOSPASS it gives is their sum and
+// the fee, else on the sale row alone.
+FeePlace feePlaceOf(const NamedRow& sale, const std::vector<NamedRow>& coupons);
 
 // The money columns of a CUPON row in whole kopecks, its totals derived from
 // its rounded parts as the rule above says; `saleFee` is its sale's
 // saleFeeOf(), which its ITOGO may hold beside its parts.
 void couponInKopecks(NamedRow& coupon, std::optional<double> saleFee = std::nullopt);
-
-// A coupon stored here before its sale's fee was known (its sale came
-// later): where its ITOGO, not its parts, is its parts and `saleFee` within
-// what rounding moved the stored amounts, it takes the fee: ITOGO becomes
-// its rounded parts and fee, and the totals over ITOGO that were their
-// parts' sum follow. Returns whether ITOGO changed.
-bool storedCouponTakesSaleFee(NamedRow& coupon, double saleFee);
 
 // A recount of a coupon as its parts show: ITOGO, ITOGP, VSEGO and
 // VSEGOSPASS (added to the row when missing) each the sum of its parts,
@@ -162,15 +145,14 @@ bool storedCouponTakesSaleFee(NamedRow& coupon, double saleFee);
 void recountCouponTotals(NamedRow& coupon, std::optional<double> heldSaleFee = std::nullopt);
 
 // The money columns of a SELL row in whole kopecks beside its coupons as
-// given (before couponInKopecks; as `storedBefore` tells, as stored). One
-// decision for the sale: where its coupons give a column it gives and each
-// such column is their sum (its fee where feePlaceOf puts it), each of them
-// is the sum of its rounded coupons, with the rounded fee where the fee is
-// beside them; otherwise, as for a sale whose coupons are still coming,
-// every column is rounded on its own. A fee of the sale's own stays its AGS,
-// rounded on its own; TAXNDS, an integer column, is left alone.
-void saleInKopecks(NamedRow& sale, const std::vector<NamedRow>& coupons,
-                   const StoredBefore& storedBefore = {});
+// given (before couponInKopecks). One decision for the sale: where its
+// coupons give a column it gives and each such column is their sum (its fee
+// where feePlaceOf puts it), each of them is the sum of its rounded coupons,
+// with the rounded fee where the fee is beside them; otherwise, as for a
+// sale whose coupons are still coming, every column is rounded on its own.
+// A fee of the sale's own stays its AGS, rounded on its own; TAXNDS, an
+// integer column, is left alone.
+void saleInKopecks(NamedRow& sale, const std::vector<NamedRow>& coupons);
 
 // The sale's sums over `coupons`, each coupon amount taken in kopecks: the
 // value of each column of kSaleSums, kopecks as an amount (the doubles'

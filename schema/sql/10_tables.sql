@@ -170,6 +170,21 @@ create table CUPON (
   constraint PK_CUPON primary key (CUPONID)
 );
 
+/* An amount of a peer's sale or coupon as its exchange file gave it, where
+   the import stored another (in whole kopecks; a total derived from its
+   rounded parts): a later day's import judges the sale by the amounts as
+   given, taking GIVEN where the row's column still holds STORED. Written
+   by the exchange import alone, rows whose amounts were stored as given
+   have none; not exchanged. */
+create table GIVENAMOUNT (
+  TABLENAME         varchar(31) not null,
+  ROWKEY            integer not null,
+  COLUMNNAME        varchar(31) not null,
+  GIVEN             double precision,
+  STORED            double precision,
+  constraint PK_GIVENAMOUNT primary key (TABLENAME, ROWKEY, COLUMNNAME)
+);
+
 create table TAXES (
   IDTAXES           integer not null,
   TAXCODE           varchar(4),

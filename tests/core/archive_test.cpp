@@ -28,6 +28,15 @@ const std::vector<std::string> kBlanks = {
     "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, BSODATAOUT, IDSELL) values (33, 1, '5550000003', '31.12.2009 23:59', 3)",
 };
 
+// Amounts a peer's files gave, kept beside sale 1 (the old one) and sale 2,
+// and beside a coupon of each.
+const std::vector<std::string> kKeptAmounts = {
+    "insert into GIVENAMOUNT values ('SELL', 1, 'PRICE', 100.005, 100.01)",
+    "insert into GIVENAMOUNT values ('CUPON', 10, 'PRICE', 100.005, 100.01)",
+    "insert into GIVENAMOUNT values ('SELL', 2, 'PRICE', 200.005, 200.01)",
+    "insert into GIVENAMOUNT values ('CUPON', 20, 'PRICE', 200.005, 200.01)",
+};
+
 // What a database holds of the office, one text per table: keys in order.
 struct Holdings {
     std::string sales, coupons, taxes, route, blanks;
@@ -41,6 +50,20 @@ std::ostream& operator<<(std::ostream& out, const Holdings& h) {
 
 const Holdings kEverything{"1 2 3 4", "10 20 30 40", "10 20 30 40", "10 20 30 40", "30 31 32 33"};
 const Holdings kNewerOnly{"2 3 4", "20 30 40", "20 30 40", "20 30 40", "31 32"};
+
+// The rows whose amounts as given a database keeps: "CUPON 10 SELL 1".
+std::string keptAmountsOf(const db::ConnectionParams& params) {
+    db::Connection connection(params);
+    std::string text;
+    {
+        db::Transaction reading(connection, db::Isolation::ReadCommittedReadOnly);
+        db::Statement s(reading, "select TABLENAME || ' ' || ROWKEY from GIVENAMOUNT order by 1");
+        s.execute();
+        while (s.fetch()) text += (text.empty() ? "" : " ") + s.getString(0);
+    }
+    connection.close();
+    return text;
+}
 
 Holdings holdingsOf(const db::ConnectionParams& params) {
     db::Connection connection(params);
@@ -81,6 +104,7 @@ protected:
     bool startArchive(std::vector<std::string> more = {}, const std::string& login = kAdminLogin,
                       const std::string& password = kAdminPassword) {
         std::vector<std::string> statements = kBlanks;
+        statements.insert(statements.end(), kKeptAmounts.begin(), kKeptAmounts.end());
         statements.insert(statements.end(), more.begin(), more.end());
         return startWith(statements, {}, login, password);
     }
@@ -130,9 +154,21 @@ TEST_F(ArchiveTest, TheCopyRestoresWithGbakWithTheOldDataAndTheLiveDatabaseKeeps
     EXPECT_TRUE(dmMain->qryBSOLog.active()) << "the other windows' lists stay open";
 
     EXPECT_EQ(live(), kNewerOnly);
+    EXPECT_EQ(keptAmountsOf({databaseFile()}), "CUPON 20 SELL 2") << "none left without its row";
     Holdings copied = kEverything;
     copied.sales += " 50";
     EXPECT_EQ(restoredCopy(), copied);
+    EXPECT_EQ(keptAmountsOf({m_dir.file("restored.fdb")}), "CUPON 10 CUPON 20 SELL 1 SELL 2");
+}
+
+// A database made before amounts as given were kept is archived as ever.
+TEST_F(ArchiveTest, ADatabaseKeepingNoAmountsAsGivenIsArchivedAlike) {
+    ASSERT_TRUE(startArchive({"drop table GIVENAMOUNT"}));
+    services.scriptAnswers({ui::Answer::Yes});
+    ASSERT_TRUE(click("N46"));
+    EXPECT_TRUE(askedOnly());
+    EXPECT_EQ(logAfterStamp(), "");
+    EXPECT_EQ(live(), kNewerOnly);
 }
 
 TEST_F(ArchiveTest, AnswerNoChangesNothing) {

@@ -5,8 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <tuple>
 
@@ -943,15 +945,22 @@ PeerSales peerSales(int count) {
     return peer;
 }
 
-// Imports `peer` as `days` bring it (the same split for every sale).
-void importDays(Receiver& receiver, const PeerSales& peer,
-                const std::vector<std::pair<bool, std::vector<int>>>& days) {
-    int day = 4;
-    for (const auto& [withSales, coupons] : days) {
-        const std::string suffix = std::to_string(day++);
+// The days that bring a sale's records: for each day, whether the sale's
+// record is in it and which of its coupons (1-based).
+using Days = std::vector<std::pair<bool, std::vector<int>>>;
+
+// Imports `peer` day by day, sale i's records on the days `days[i]` brings
+// them, every sale's records of a day in that day's files.
+void importSplits(Receiver& receiver, const PeerSales& peer, const std::vector<Days>& days) {
+    std::size_t count = 0;
+    for (const Days& ofSale : days) count = std::max(count, ofSale.size());
+    for (std::size_t day = 0; day < count; ++day) {
+        const std::string suffix = std::to_string(day + 4);
         std::string sales, lines;
         for (std::size_t i = 0; i < peer.sales.size(); ++i) {
-            if (withSales) sales += peer.sales[i];
+            if (day >= days[i].size()) continue;
+            const auto& [withSale, coupons] = days[i][day];
+            if (withSale) sales += peer.sales[i];
             for (const int coupon : coupons) lines += peer.coupons[i][coupon - 1];
         }
         if (!sales.empty()) writeFile(receiver.folder() / ("export_Sell" + suffix + ".txt"), sales);
@@ -959,6 +968,11 @@ void importDays(Receiver& receiver, const PeerSales& peer,
         const ImportResult result = receiver.run(exchange::operationalImportPlan(), suffix, administrator());
         ASSERT_EQ(result.outcome, Outcome::Applied) << suffix << ": " << result.message;
     }
+}
+
+// Imports `peer` as `days` bring it (the same split for every sale).
+void importDays(Receiver& receiver, const PeerSales& peer, const Days& days) {
+    importSplits(receiver, peer, std::vector<Days>(peer.sales.size(), days));
 }
 
 // The money columns stored, row by row in key order, as the amounts read.
@@ -972,6 +986,23 @@ std::vector<std::string> storedMoney(Receiver& receiver, const std::string& tabl
         rows.push_back(text);
     }
     return rows;
+}
+
+// How many rows of `table` `receiver` stores otherwise than `expected` has
+// them (storedMoney()); the first such row is reported.
+int rowsUnlike(Receiver& receiver, const std::string& table, const std::string& key,
+               const std::vector<std::string>& expected) {
+    const auto stored = storedMoney(receiver, table, key);
+    if (stored.size() != expected.size()) {
+        ADD_FAILURE() << table << ": " << stored.size() << " rows, one day's files: " << expected.size();
+        return static_cast<int>(std::max(stored.size(), expected.size()));
+    }
+    int differing = 0;
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        if (stored[i] == expected[i]) continue;
+        if (differing++ == 0) ADD_FAILURE() << table << " " << stored[i] << ", one day's files: " << expected[i];
+    }
+    return differing;
 }
 
 // Once every part of a sale is in, the rows stored are what one day's files
@@ -1011,18 +1042,343 @@ TEST(ImportMoney, ASalesRowsAreWhatOneDaysFilesStoreWhateverDaysBringThem) {
         SCOPED_TRACE(split.what);
         Receiver receiver;
         importDays(receiver, peer, split.days);
-        for (const auto& [table, key, expected] :
-             {std::tuple{"SELL", "IDSELL", &sales}, std::tuple{"CUPON", "CUPONID", &coupons}}) {
-            const auto stored = storedMoney(receiver, table, key);
-            ASSERT_EQ(stored.size(), expected->size()) << table;
-            int differing = 0;
-            for (std::size_t i = 0; i < stored.size(); ++i) {
-                if (stored[i] == (*expected)[i]) continue;
-                if (differing++ == 0)
-                    ADD_FAILURE() << table << " " << stored[i] << ", one day's files: " << (*expected)[i];
-            }
-            EXPECT_EQ(differing, 0) << table << " rows unlike one day's";
+        EXPECT_EQ(rowsUnlike(receiver, "SELL", "IDSELL", sales), 0) << "sales unlike one day's";
+        EXPECT_EQ(rowsUnlike(receiver, "CUPON", "CUPONID", coupons), 0) << "coupons unlike one day's";
+    }
+}
+
+// Every way days may bring a sale and its `coupons` coupons, each day
+// bringing at least one of them: the sale and each coupon on a day of its own
+// or with others, before, with or after one another. Beyond three coupons
+// the coupons come in their order, which keeps the table small.
+std::vector<Days> splitForms(int coupons) {
+    const int records = coupons + 1;  // the sale, then its coupons
+    std::vector<Days> forms;
+    std::vector<int> dayOf(static_cast<std::size_t>(records), 0);
+    for (;;) {
+        const int days = *std::max_element(dayOf.begin(), dayOf.end()) + 1;
+        bool everyDayBrings = true;
+        for (int day = 0; day < days; ++day)
+            everyDayBrings = everyDayBrings && std::count(dayOf.begin(), dayOf.end(), day) > 0;
+        if (everyDayBrings && (coupons <= 3 || std::is_sorted(dayOf.begin() + 1, dayOf.end()))) {
+            Days form(static_cast<std::size_t>(days));
+            form[static_cast<std::size_t>(dayOf[0])].first = true;
+            for (int coupon = 1; coupon < records; ++coupon)
+                form[static_cast<std::size_t>(dayOf[static_cast<std::size_t>(coupon)])].second.push_back(coupon);
+            forms.push_back(form);
         }
+        std::size_t i = 0;
+        while (i < dayOf.size() && ++dayOf[i] == records) dayOf[i++] = 0;
+        if (i == dayOf.size()) return forms;
+    }
+}
+
+// "sale 1 / 2 3": what each day brings.
+std::string describe(const Days& days) {
+    std::string text;
+    for (const auto& [withSale, coupons] : days) {
+        text += text.empty() ? "" : " / ";
+        if (withSale) text += "sale";
+        for (const int coupon : coupons) text += (withSale || coupon != coupons.front() ? " " : "") + std::to_string(coupon);
+    }
+    return text;
+}
+
+// A generated peer's sale: amounts in whole kopecks or with fractions of a
+// kopeck; one column (its totals, its fare or its commission) some kopecks
+// off its coupons' sum, as a peer that rounded each row apart leaves it; and
+// its own fee, none, small (a kopeck to five) or large, held in a coupon's
+// total, in its own totals beside its coupons' or on its row alone.
+enum class FeeShape { None, InACouponsTotal, BesideTheCoupons, OnTheSaleRow };
+struct SaleShape {
+    int coupons;
+    bool fractional;
+    int kopecksOff;
+    std::string_view offColumn;  // "ITOGO" stands for ITOGO, VSEGO and VSEGOSPASS
+    FeeShape fee;
+    bool smallFee;
+};
+
+// Appends the sale `shape` tells to `peer`, its key 6000 + its index, its
+// amounts drawn from `next`.
+void addGeneratedSale(PeerSales& peer, const SaleShape& shape, const std::function<long long(long long)>& next) {
+    const exchange::TableLayout& sell = *exchange::findLayout("Sell");
+    const exchange::TableLayout& cupon = *exchange::findLayout("cupon");
+    const std::size_t index = peer.sales.size();
+    const std::string saleKey = std::to_string(6000 + index);
+    // Ten-thousandths of a rouble; whole kopecks unless fractional.
+    auto amount = [&](long long below) {
+        const long long drawn = next(below);
+        return shape.fractional ? drawn : drawn / 100 * 100;
+    };
+    long long fee = 0;
+    if (shape.fee != FeeShape::None) fee = shape.smallFee ? (1 + next(5)) * 100 : 50000 + amount(1000000);
+    const long long holder = shape.fee == FeeShape::InACouponsTotal ? next(shape.coupons) : -1;
+
+    std::map<std::string, long long> sums;
+    peer.coupons.emplace_back();
+    for (int n = 0; n < shape.coupons; ++n) {
+        std::map<std::string, long long> c = {{"PRICE", 100000 + amount(20000000)}, {"TAXRU", amount(2000000)},
+                                              {"CKS", amount(500000)},             {"FUEL", amount(1000000)}};
+        c["COMMISION"] = shape.fractional ? (c["PRICE"] * 7 + 50) / 100 : (c["PRICE"] * 7 + 5000) / 10000 * 100;
+        c["ITOGO"] = c["PRICE"] + c["TAXRU"] + c["CKS"] + c["FUEL"] + (n == holder ? fee : 0);
+        c["VSEGO"] = c["ITOGO"] - c["COMMISION"];
+        c["VSEGOSPASS"] = c["ITOGO"];
+        std::map<std::string, std::string> columns = {{"CUPONID", std::to_string(70000 + index * 10 + n)},
+                                                      {"SELLID", saleKey}};
+        for (const auto& [column, value] : c) {
+            columns[column] = tenThousandths(value);
+            sums[column] += value;
+        }
+        peer.coupons.back().push_back(recordOf(cupon, columns));
+    }
+    if (shape.fee == FeeShape::BesideTheCoupons)
+        for (const char* total : {"ITOGO", "VSEGO", "VSEGOSPASS"}) sums[total] += fee;
+    const long long off = shape.kopecksOff * 100LL;
+    if (shape.offColumn == "ITOGO") {
+        for (const char* total : {"ITOGO", "VSEGO", "VSEGOSPASS"}) sums[total] += off;
+    } else {
+        sums[std::string(shape.offColumn)] += off;
+    }
+    std::map<std::string, std::string> columns = {{"IDSELL", saleKey}};
+    for (const auto& [column, value] : sums) columns[column] = tenThousandths(value);
+    if (shape.fee != FeeShape::None) columns["AGS"] = tenThousandths(fee);
+    peer.sales.push_back(recordOf(sell, columns));
+}
+
+// Whatever days bring a peer's sales and their coupons, once every part is
+// in the rows stored are those one day's files store. The generated table:
+// two to five coupons; amounts in whole kopecks and with fractions; the
+// sale's totals, fare or commission 0 to 4 kopecks above or below its
+// coupons'; no fee, a small or a large one in each of its places. Each sale
+// comes in one of every split form of its coupons, every sale in its own,
+// all over the same days.
+TEST(ImportMoney, GeneratedSalesInEverySplitStoreTheRowsOfOneDaysFiles) {
+    std::uint64_t state = 74;
+    const std::function<long long(long long)> next = [&state](long long below) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<long long>((state >> 33) % static_cast<std::uint64_t>(below));
+    };
+    const FeeShape places[] = {FeeShape::InACouponsTotal, FeeShape::BesideTheCoupons, FeeShape::OnTheSaleRow};
+    const std::string_view offColumns[] = {"ITOGO", "PRICE", "COMMISION"};
+    PeerSales peer;
+    std::vector<Days> splits, oneDay;
+    for (int coupons = 2; coupons <= 5; ++coupons) {
+        const std::vector<Days> forms = splitForms(coupons);
+        // Each form once at least, and each mix of fractions, fee and
+        // kopecks off once at least.
+        const int count = std::max<int>(static_cast<int>(forms.size()), 2 * 7 * 9);
+        for (int j = 0; j < count; ++j) {
+            const int fee = j / 2 % 7;  // none, then small and large in each place
+            const SaleShape shape{coupons,
+                                  j % 2 == 1,
+                                  j / 14 % 9 - 4,
+                                  offColumns[j % 3],
+                                  fee == 0 ? FeeShape::None : places[(fee - 1) / 2],
+                                  fee % 2 == 1};
+            addGeneratedSale(peer, shape, next);
+            splits.push_back(forms[static_cast<std::size_t>(j) % forms.size()]);
+            oneDay.push_back(forms.front());
+        }
+    }
+    ASSERT_EQ(describe(oneDay.front()), "sale 1 2");
+
+    Receiver oneDays;
+    importSplits(oneDays, peer, oneDay);
+    Receiver split;
+    importSplits(split, peer, splits);
+    EXPECT_EQ(rowsUnlike(split, "SELL", "IDSELL", storedMoney(oneDays, "SELL", "IDSELL")), 0)
+        << "sales unlike one day's";
+    EXPECT_EQ(rowsUnlike(split, "CUPON", "CUPONID", storedMoney(oneDays, "CUPON", "CUPONID")), 0)
+        << "coupons unlike one day's";
+}
+
+// A peer's sale as the office meets it, in every split form of its coupons,
+// stored as one day's files store it: a sale that is not quite its coupons'
+// sums keeps its own amounts, and a sale is its coupons' sums in every column
+// or in none.
+struct SplitSaleCase {
+    const char* what;
+    std::map<std::string, std::string> coupon;  // each coupon's amounts
+    int coupons;
+    std::map<std::string, std::string> sale;
+    std::map<std::string, double> stored;  // the sale's columns as stored
+    bool wholeKopecks;
+};
+
+const std::map<std::string, std::string> kCoupon1334 = {{"PRICE", "1234,57"},  {"TAXRU", "100,01"},
+                                                         {"ITOGO", "1334,58"},  {"COMMISION", "61,73"},
+                                                         {"VSEGO", "1272,85"}, {"VSEGOSPASS", "1334,58"}};
+const std::map<std::string, std::string> kCoupon1001 = {{"PRICE", "1000,005"}, {"TAXRU", "1"},
+                                                         {"ITOGO", "1001,005"}};
+
+const SplitSaleCase kSplitSales[] = {
+    {"two coupons, the sale a kopeck below them",
+     kCoupon1334, 2,
+     {{"PRICE", "2469,14"}, {"TAXRU", "200,02"}, {"ITOGO", "2669,15"}, {"COMMISION", "123,46"},
+      {"VSEGO", "2545,69"}, {"VSEGOSPASS", "2669,15"}},
+     {{"ITOGO", 2669.15}, {"VSEGO", 2545.69}, {"VSEGOSPASS", 2669.15}, {"PRICE", 2469.14}},
+     true},
+    {"two coupons, the sale two kopecks above them",
+     kCoupon1334, 2,
+     {{"PRICE", "2469,14"}, {"TAXRU", "200,02"}, {"ITOGO", "2669,18"}, {"COMMISION", "123,46"},
+      {"VSEGO", "2545,72"}, {"VSEGOSPASS", "2669,18"}},
+     {{"ITOGO", 2669.18}, {"VSEGO", 2545.72}, {"VSEGOSPASS", 2669.18}},
+     true},
+    {"three coupons, the sale four kopecks above them",
+     kCoupon1334, 3,
+     {{"PRICE", "3703,71"}, {"TAXRU", "300,03"}, {"ITOGO", "4003,78"}, {"COMMISION", "185,19"},
+      {"VSEGO", "3818,59"}, {"VSEGOSPASS", "4003,78"}},
+     {{"ITOGO", 4003.78}, {"VSEGO", 3818.59}, {"VSEGOSPASS", 4003.78}},
+     true},
+    {"a fee of 0.05 beside three coupons",
+     kCoupon1334, 3,
+     {{"PRICE", "3703,71"}, {"TAXRU", "300,03"}, {"AGS", "0,05"}, {"ITOGO", "4003,79"},
+      {"COMMISION", "185,19"}, {"VSEGO", "3818,6"}, {"VSEGOSPASS", "4003,79"}},
+     {{"AGS", 0.05}, {"ITOGO", 4003.79}, {"VSEGO", 3818.60}, {"VSEGOSPASS", 4003.79}},
+     true},
+    {"every column its coupons' sum",
+     kCoupon1001, 2,
+     {{"PRICE", "2000,01"}, {"TAXRU", "2"}, {"ITOGO", "2002,01"}},
+     {{"PRICE", 2000.02}, {"TAXRU", 2}, {"ITOGO", 2002.02}},
+     false},
+    {"the fare and total its coupons' sums, the tax not",
+     kCoupon1001, 2,
+     {{"PRICE", "2000,01"}, {"TAXRU", "5"}, {"ITOGO", "2002,01"}},
+     {{"PRICE", 2000.01}, {"TAXRU", 5}, {"ITOGO", 2002.01}},
+     false},
+};
+
+// `cases` as peer's sales, each in every split form of its coupons; `days`
+// gets the split of each sale, `ofCase` its case.
+PeerSales splitSales(const std::vector<const SplitSaleCase*>& cases, std::vector<Days>& days,
+                     std::vector<const SplitSaleCase*>& ofCase) {
+    const exchange::TableLayout& sell = *exchange::findLayout("Sell");
+    const exchange::TableLayout& cupon = *exchange::findLayout("cupon");
+    PeerSales peer;
+    for (const SplitSaleCase* c : cases)
+        for (const Days& form : splitForms(c->coupons)) {
+            const std::string saleKey = std::to_string(8000 + peer.sales.size());
+            peer.coupons.emplace_back();
+            for (int n = 0; n < c->coupons; ++n) {
+                std::map<std::string, std::string> columns = c->coupon;
+                columns["CUPONID"] = std::to_string(90000 + peer.sales.size() * 10 + n);
+                columns["SELLID"] = saleKey;
+                peer.coupons.back().push_back(recordOf(cupon, columns));
+            }
+            std::map<std::string, std::string> columns = c->sale;
+            columns["IDSELL"] = saleKey;
+            peer.sales.push_back(recordOf(sell, columns));
+            days.push_back(form);
+            ofCase.push_back(c);
+        }
+    return peer;
+}
+
+// The sales of `peer` as `ofCase` expects them stored.
+void expectSplitSalesStored(Receiver& receiver, const PeerSales& peer, const std::vector<Days>& days,
+                            const std::vector<const SplitSaleCase*>& ofCase) {
+    for (std::size_t i = 0; i < peer.sales.size(); ++i)
+        for (const auto& [column, expected] : ofCase[i]->stored)
+            EXPECT_EQ(receiver.database.value("select " + column + " from SELL where IDSELL = ?",
+                                              {static_cast<long long>(8000 + i)})
+                          .toDouble(),
+                      expected)
+                << ofCase[i]->what << ", " << describe(days[i]) << ": " << column;
+}
+
+TEST(ImportMoney, APeersSaleInEverySplitIsStoredAsOneDaysFilesStoreIt) {
+    std::vector<const SplitSaleCase*> cases;
+    for (const SplitSaleCase& c : kSplitSales) cases.push_back(&c);
+    std::vector<Days> days;
+    std::vector<const SplitSaleCase*> ofCase;
+    const PeerSales peer = splitSales(cases, days, ofCase);
+    Receiver receiver;
+    importSplits(receiver, peer, days);
+    expectSplitSalesStored(receiver, peer, days, ofCase);
+    // Amounts in whole kopecks are stored as given: nothing kept beside them.
+    for (std::size_t i = 0; i < peer.sales.size(); ++i) {
+        if (!ofCase[i]->wholeKopecks) continue;
+        const long long sale = 8000 + static_cast<long long>(i);
+        EXPECT_EQ(receiver.database.value("select count(*) from GIVENAMOUNT where (TABLENAME = 'SELL' and "
+                                          "ROWKEY = ?) or (TABLENAME = 'CUPON' and ROWKEY between ? and ?)",
+                                          {sale, 90000 + (sale - 8000) * 10, 90000 + (sale - 8000) * 10 + 9}),
+                  db::Value(0))
+            << ofCase[i]->what;
+    }
+}
+
+// A database made before amounts as given were kept beside their rows
+// imports as ever and takes what it stores as given: in whole kopecks a
+// peer's sale is still stored as one day's files store it.
+TEST(ImportMoney, ADatabaseMadeBeforeAmountsWereKeptImportsWholeKopecksAlike) {
+    std::vector<const SplitSaleCase*> cases;
+    for (const SplitSaleCase& c : kSplitSales)
+        if (c.wholeKopecks) cases.push_back(&c);
+    std::vector<Days> days;
+    std::vector<const SplitSaleCase*> ofCase;
+    const PeerSales peer = splitSales(cases, days, ofCase);
+    Receiver receiver;
+    receiver.database.exec("drop table GIVENAMOUNT");
+    receiver.database.commit();
+    importSplits(receiver, peer, days);
+    expectSplitSalesStored(receiver, peer, days, ofCase);
+}
+
+// A later day judges a sale by its rows' amounts as given: a coupon's amount
+// as its record gave it while the row still holds what was written from it;
+// as its later record gives it once overwritten; as stored once this office
+// changed it, or where the database keeps no amounts as given. The coupon
+// 1000.004 comes alone; the sale (2000.0151) and its other coupon (1000.005)
+// a day later. The sale is its coupons' sum only where the first coupon is
+// taken as 1000.004 (2000.009, less than a kopeck off).
+TEST(ImportMoney, ALaterDayTakesEachStoredAmountAsGivenWhileItHoldsWhatWasWrittenFromIt) {
+    const exchange::TableLayout& sell = *exchange::findLayout("Sell");
+    const exchange::TableLayout& cupon = *exchange::findLayout("cupon");
+    const auto nothing = [](Receiver&) {};
+    const auto keepNoAmounts = [](Receiver& receiver) {
+        receiver.database.exec("drop table GIVENAMOUNT");
+        receiver.database.commit();
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Receiver&)> before, between;  // before the first day, after it
+        double salePrice;
+    };
+    const Case cases[] = {
+        {"as its record gave it", nothing, nothing, 2000.01},
+        {"overwritten by a later record", nothing,
+         [&](Receiver& receiver) {
+             writeFile(receiver.folder() / "export_cupon5.txt",
+                       recordOf(cupon, {{"CUPONID", "5001"}, {"SELLID", "4001"}, {"PRICE", "1000"}}));
+             const ImportResult result =
+                 receiver.run(exchange::operationalImportPlan(), "5", administrator(/*allowOverwrite=*/true));
+             ASSERT_EQ(result.outcome, Outcome::Applied) << result.message;
+         },
+         2000.02},
+        {"changed here since", nothing,
+         [](Receiver& receiver) {
+             receiver.database.exec("update CUPON set PRICE = 1000.01 where CUPONID = 5001");
+             receiver.database.commit();
+         },
+         2000.02},
+        {"a database keeping no amounts as given", keepNoAmounts, nothing, 2000.02},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Receiver receiver;
+        c.before(receiver);
+        writeFile(receiver.folder() / "export_cupon4.txt",
+                  recordOf(cupon, {{"CUPONID", "5001"}, {"SELLID", "4001"}, {"PRICE", "1000,004"}}));
+        const ImportResult first = receiver.run(exchange::operationalImportPlan(), "4", administrator());
+        ASSERT_EQ(first.outcome, Outcome::Applied) << first.message;
+        c.between(receiver);
+        writeFile(receiver.folder() / "export_Sell6.txt", recordOf(sell, {{"IDSELL", "4001"}, {"PRICE", "2000,0151"}}));
+        writeFile(receiver.folder() / "export_cupon6.txt",
+                  recordOf(cupon, {{"CUPONID", "5002"}, {"SELLID", "4001"}, {"PRICE", "1000,005"}}));
+        const ImportResult last = receiver.run(exchange::operationalImportPlan(), "6", administrator());
+        ASSERT_EQ(last.outcome, Outcome::Applied) << last.message;
+        EXPECT_EQ(receiver.database.value("select PRICE from SELL").toDouble(), c.salePrice);
     }
 }
 

@@ -160,33 +160,36 @@ TEST(MoneySums, ASalesSumsAreItsRoundedCoupons) {
     }
 }
 
-// A sale is its coupons' sums in every column or in none. Its fourth coupon
-// comes a day after the other three, which were stored then in kopecks, as
-// was the sale, still waiting: each stored total drifted from what it was
-// given as by its rounded parts, yet once the fourth is in, every column is
-// its coupons' sum. Without the fourth, every column keeps the peer's.
-TEST(MoneySums, ASaleIsItsCouponsSumsInEveryColumnOnceTheyHaveCome) {
-    const NamedRow stored = {{"PRICE", 500.01}, {"TAXRU", 0.01}, {"ITOGO", 500.02}, {"COMMISION", 25.0},
-                             {"VSEGO", 475.02}};
-    const NamedRow given = {{"PRICE", 500.005}, {"TAXRU", 0.005}, {"ITOGO", 500.01}, {"COMMISION", 25.0},
-                            {"VSEGO", 475.01}};
-    // As the peer summed four coupons, and as stored while they were coming.
+// A sale is its coupons' sums in every column or in none. Four coupons of
+// 500.005 + 0.005 (ITOGO 500.01) and a sale as the peer summed them: each
+// column is the sum of its rounded coupons. With a coupon still coming, or
+// with one column not their sum, every column keeps the peer's amount.
+TEST(MoneySums, ASaleIsItsCouponsSumsInEveryColumnOrInNone) {
+    const NamedRow coupon = {{"PRICE", 500.005}, {"TAXRU", 0.005}, {"ITOGO", 500.01}, {"COMMISION", 25.0},
+                             {"VSEGO", 475.01}};
     const NamedRow sale = {{"PRICE", 2000.02}, {"TAXRU", 0.02}, {"ITOGO", 2000.04}, {"COMMISION", 100.0},
                            {"VSEGO", 1900.04}};
-    const mvschema::StoredBefore storedBefore{true, {true, true, true, false}};
-
-    NamedRow whole = sale;
-    mvschema::saleInKopecks(whole, {stored, stored, stored, given}, storedBefore);
-    EXPECT_EQ(amount(whole, "PRICE"), 2000.04);
-    EXPECT_EQ(amount(whole, "TAXRU"), 0.04);
-    EXPECT_EQ(amount(whole, "ITOGO"), 2000.08);
-    EXPECT_EQ(amount(whole, "VSEGO"), 1900.08);
-
-    NamedRow waiting = sale;
-    mvschema::saleInKopecks(waiting, {stored, stored, stored}, storedBefore);
-    EXPECT_EQ(amount(waiting, "PRICE"), 2000.02);
-    EXPECT_EQ(amount(waiting, "ITOGO"), 2000.04);
-    EXPECT_EQ(amount(waiting, "VSEGO"), 1900.04);
+    NamedRow taxOff = sale;
+    taxOff[1].second = db::Value(0.05);
+    struct Case {
+        const char* what;
+        const NamedRow& sale;
+        std::size_t coupons;
+        double price, tax, itogo, vsego;
+    };
+    const Case cases[] = {
+        {"every coupon in", sale, 4, 2000.04, 0.04, 2000.08, 1900.08},
+        {"a coupon still coming", sale, 3, 2000.02, 0.02, 2000.04, 1900.04},
+        {"the tax not their sum", taxOff, 4, 2000.02, 0.05, 2000.04, 1900.04},
+    };
+    for (const Case& c : cases) {
+        NamedRow stored = c.sale;
+        mvschema::saleInKopecks(stored, std::vector<NamedRow>(c.coupons, coupon));
+        EXPECT_EQ(amount(stored, "PRICE"), c.price) << c.what;
+        EXPECT_EQ(amount(stored, "TAXRU"), c.tax) << c.what;
+        EXPECT_EQ(amount(stored, "ITOGO"), c.itogo) << c.what;
+        EXPECT_EQ(amount(stored, "VSEGO"), c.vsego) << c.what;
+    }
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ Names with(Names names, const Names& tail) {
 struct ExpectedTable {
     std::string name;
     std::string key;
-    Names columns;  // in table order
+    Names columns;   // in table order
+    Names keyTail;   // the key's further columns, in key order
 };
 
 // Columns in insert order; a computed column stands where the dataset reads it back.
@@ -48,6 +49,8 @@ const std::vector<ExpectedTable>& tables() {
                "CKSP", "AGSP", "ITOGP", "VSEGOSPASS", "FUEL", "AFES", "FUELP", "BACKPAYP",
                "SBORVPDP", "BRONP", "IVUP", "DATEDEPART", "STO", "COMMISIONP"},
               with(kStamps, {"CLOSED"}))},
+        {"GIVENAMOUNT", "TABLENAME", {"TABLENAME", "ROWKEY", "COLUMNNAME", "GIVEN", "STORED"},
+         {"ROWKEY", "COLUMNNAME"}},
         {"TAXES", "IDTAXES", with({"IDTAXES", "TAXCODE", "TAXSUMMA", "IDSELL"}, kStamps)},
         {"TRACE", "IDTRACE", with({"IDTRACE", "CITYFROM", "IDSELL"}, kStamps)},
         {"PASSENGER", "IDPASSENGER",
@@ -271,11 +274,12 @@ TEST_F(SchemaNamesTest, EachTableIsKeyedOnItsKeyColumn) {
              "select trim(c.rdb$relation_name), trim(s.rdb$field_name) "
              "from rdb$relation_constraints c "
              "join rdb$index_segments s on s.rdb$index_name = c.rdb$index_name "
-             "where c.rdb$constraint_type = 'PRIMARY KEY'")) {
+             "where c.rdb$constraint_type = 'PRIMARY KEY' "
+             "order by s.rdb$field_position")) {
         keys[row[0]].push_back(row[1]);
     }
     for (const auto& table : tables()) {
-        EXPECT_EQ(keys[table.name], Names{table.key}) << table.name;
+        EXPECT_EQ(keys[table.name], with({table.key}, table.keyTail)) << table.name;
     }
 }
 
@@ -331,7 +335,8 @@ TEST_F(SchemaNamesTest, ColumnKindsTheReadersDependOn) {
         EXPECT_EQ(kinds[text].first, varchar) << text;
     }
     for (const char* money : {"SELL.PRICE", "SELL.PRICEP", "SELL.COMMISION", "SELL.VSEGOSPASS",
-                              "CUPON.PRICE", "CUPON.FUELP", "INKASSA.SUMMA", "BSOPAY.SUMMA"}) {
+                              "CUPON.PRICE", "CUPON.FUELP", "INKASSA.SUMMA", "BSOPAY.SUMMA",
+                              "GIVENAMOUNT.GIVEN", "GIVENAMOUNT.STORED"}) {
         EXPECT_EQ(kinds[money].first, dbl) << money;
     }
     for (const char* date : {"SELL.SELLDATE", "PERSENT.REP_ID", "BSOLOG.DATEOUT"}) {
