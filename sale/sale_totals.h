@@ -62,6 +62,15 @@ mvschema::FeePlace feePlaceBeforeSave(const db::Dataset& sale, const db::Dataset
 mvschema::FeePlace feePlaceBeforeSave(db::Transaction& transaction, const db::Value& saleId,
                                       const db::Dataset& coupon);
 
+// The coupons of sale `saleId` as the cache's transaction sees them: each
+// its CUPONID and the columns the sale's sums take. Throws db::Error.
+std::vector<mvschema::NamedRow> saleCoupons(StatementCache& statements, const db::Value& saleId);
+
+// The AGS of stored sale `saleId` and the totals its own fee may stand in
+// (kSaleSums), as `transaction` sees them; empty when there is no such
+// sale. Throws db::Error.
+mvschema::NamedRow storedFeeRow(db::Transaction& transaction, const db::Value& saleId);
+
 // The service fee (AGS) of stored sale `saleId`; nothing when NULL or no
 // such sale. Throws db::Error.
 std::optional<double> storedSaleFee(db::Transaction& transaction, const db::Value& saleId);
