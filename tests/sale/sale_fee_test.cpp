@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "core/mv_dm.h"
+#include "platform/db/database.h"
 #include "schema/money_sums.h"
 #include "tests/sale/sale_fixture.h"
+#include "tests/support/db_rows.h"
 
 namespace sale_test {
 namespace {
@@ -95,12 +97,6 @@ std::vector<Case> allCases() {
     return cases;
 }
 
-// An amount as SQL takes it.
-std::string amount(Kopecks kopecks) {
-    const std::string cents = std::to_string(kopecks % 100);
-    return std::to_string(kopecks / 100) + "." + (cents.size() < 2 ? "0" : "") + cents;
-}
-
 // A stored amount as the database gives it ("1384,59", "<null>").
 db::Value valueOf(std::string text) {
     if (text == "<null>") return {};
@@ -119,28 +115,52 @@ Kopecks kopecksIn(const mvschema::NamedRow& row, std::string_view column) {
 class SaleFeeTest : public SaleTest {
 protected:
     void SetUp() override {
-        for (const Case& c : cases) seed(c);
+        prepareDatabase();
+        {
+            db::Connection connection({databaseFile()});
+            db::Transaction seeding(connection);
+            seeding.start();
+            seed(seeding);
+            seeding.commit();
+            connection.close();
+        }
         ASSERT_TRUE(startDesk());
         ASSERT_NE(openSaleWindow(), nullptr);
         openDay(*window);
     }
 
-    void seed(const Case& c) {
-        const std::string sale = std::to_string(c.saleId);
-        const Kopecks coupons = kCoupon * c.coupons;
-        const Kopecks total = coupons + (c.place == Place::SaleRow ? 0 : kFee);
-        const Kopecks commission = 6173 * c.coupons;
-        exec("insert into SELL (IDSELL, IDPERSON, IDBSO, IDOPERATIONTYPE, IDPAYTYPE, PAYCODE, IDPLACE, "
-             "SELLDATE, PRICE, TAXRU, AGS, COMMISION, ITOGO, VSEGO, VSEGOSPASS) values (" + sale +
-             ", 100, 1, 1, 1, 1, 2, '07.01.2010', " + amount(123457 * c.coupons) + ", " +
-             amount(10001 * c.coupons) + ", 50.01, " + amount(commission) + ", " + amount(total) + ", " +
-             amount(total - commission) + ", " + amount(total) + ")");
-        for (int k = 1; k <= c.coupons; ++k) {
-            const Kopecks itogo = kCoupon + (c.place == Place::CouponTotal && k == 1 ? kFee : 0);
-            exec("insert into CUPON (CUPONID, SELLID, CUPONNUMBER, AIRID, PERSENT, PRICE, TAXRU, COMMISION, "
-                 "ITOGO, VSEGO, VSEGOSPASS) values (" + sale + std::to_string(k) + ", " + sale + ", " +
-                 std::to_string(k) + ", 1, 5, 1234.57, 100.01, 61.73, " + amount(itogo) + ", " +
-                 amount(itogo - 6173) + ", " + amount(itogo) + ")");
+    // Each case's sale and coupons, written with two statements prepared once.
+    static void seed(db::Transaction& transaction) {
+        db::Statement sale(transaction,
+                           "insert into SELL (IDSELL, IDPERSON, IDBSO, IDOPERATIONTYPE, IDPAYTYPE, PAYCODE, "
+                           "IDPLACE, SELLDATE, PRICE, TAXRU, AGS, COMMISION, ITOGO, VSEGO, VSEGOSPASS) values "
+                           "(:ID, 100, 1, 1, 1, 1, 2, '07.01.2010', :PRICE, :TAXRU, 50.01, :COMMISION, "
+                           ":ITOGO, :VSEGO, :VSEGOSPASS)");
+        db::Statement coupon(transaction,
+                             "insert into CUPON (CUPONID, SELLID, CUPONNUMBER, AIRID, PERSENT, PRICE, TAXRU, "
+                             "COMMISION, ITOGO, VSEGO, VSEGOSPASS) values (:ID, :SELLID, :NUMBER, 1, 5, 1234.57, "
+                             "100.01, 61.73, :ITOGO, :VSEGO, :VSEGOSPASS)");
+        const auto money = [](Kopecks kopecks) { return db::Value(mvschema::amountOf(kopecks)); };
+        for (const Case& c : cases) {
+            const Kopecks total = kCoupon * c.coupons + (c.place == Place::SaleRow ? 0 : kFee);
+            sale.setParam("ID", db::Value(c.saleId));
+            sale.setParam("PRICE", money(123457 * c.coupons));
+            sale.setParam("TAXRU", money(10001 * c.coupons));
+            sale.setParam("COMMISION", money(6173 * c.coupons));
+            sale.setParam("ITOGO", money(total));
+            sale.setParam("VSEGO", money(total - 6173 * c.coupons));
+            sale.setParam("VSEGOSPASS", money(total));
+            sale.execute();
+            for (int k = 1; k <= c.coupons; ++k) {
+                const Kopecks itogo = kCoupon + (c.place == Place::CouponTotal && k == 1 ? kFee : 0);
+                coupon.setParam("ID", db::Value(c.saleId * 10 + k));
+                coupon.setParam("SELLID", db::Value(c.saleId));
+                coupon.setParam("NUMBER", db::Value(k));
+                coupon.setParam("ITOGO", money(itogo));
+                coupon.setParam("VSEGO", money(itogo - 6173));
+                coupon.setParam("VSEGOSPASS", money(itogo));
+                coupon.execute();
+            }
         }
     }
 
@@ -226,7 +246,7 @@ protected:
                 break;
             case Way::FeeOnLastCoupon:
                 editSale(c.saleId);
-                ASSERT_TRUE(w.DBNavigator1->click(Nav::Last) || c.coupons == 1);
+                for (int k = 1; k < c.coupons; ++k) ASSERT_TRUE(w.DBNavigator1->click(Nav::Next));
                 toPage(w.TabSheet2);
                 typeInto(w.dedAGS, "30");
                 break;
@@ -247,7 +267,7 @@ protected:
         click(w.btnOK);
     }
 
-    // The stored rows of the sale, read over a connection of their own.
+    // The stored rows of the sale, as committed, read over a connection of their own.
     mvschema::NamedRow storedSale(int id) { return rows("SELL", "IDSELL", id, true).at(0); }
     std::vector<mvschema::NamedRow> storedCoupons(int id) { return rows("CUPON", "SELLID", id, false); }
 
@@ -262,8 +282,13 @@ protected:
         std::string select;
         for (std::string_view column : columns) select += (select.empty() ? "" : ", ") + std::string(column);
         std::vector<mvschema::NamedRow> result;
-        for (const std::vector<std::string>& row :
-             query("select " + select + " from " + table + " where " + key + " = " + std::to_string(id))) {
+        if (!m_reader) m_reader = std::make_unique<db::Connection>(db::ConnectionParams{databaseFile()});
+        db::Transaction committed(*m_reader, db::Isolation::ReadCommittedReadOnly);
+        committed.start();
+        const Rows read = testing_support::fetchRows(
+            committed, "select " + select + " from " + table + " where " + key + " = " + std::to_string(id));
+        committed.commit();
+        for (const std::vector<std::string>& row : read) {
             mvschema::NamedRow named;
             for (size_t i = 0; i < columns.size(); ++i) named.emplace_back(std::string(columns[i]), valueOf(row.at(i)));
             result.push_back(std::move(named));
@@ -271,7 +296,10 @@ protected:
         return result;
     }
 
+    void TearDown() override { m_reader.reset(); }
+
     static inline const std::vector<Case> cases = allCases();
+    std::unique_ptr<db::Connection> m_reader;
 };
 
 // Each column of `row` among `columns` as `expected` has it, in kopecks.
@@ -319,7 +347,11 @@ TEST_F(SaleFeeTest, AStoredSaleAddsUpWhateverWayItIsChanged) {
                      std::to_string(c.coupons) + " coupon(s)");
         services.messages.clear();
         change(c);
-        EXPECT_TRUE(services.messages.empty()) << services.messages.front().text;
+        const std::vector<std::string> asked =
+            c.way.way == Way::HolderDeleted ? std::vector<std::string>{"Удалить запись?"} : std::vector<std::string>{};
+        std::vector<std::string> shown;
+        for (const auto& message : services.messages) shown.push_back(message.text);
+        EXPECT_EQ(shown, asked);
         const mvschema::NamedRow sale = storedSale(c.saleId);
         EXPECT_TRUE(addsUp(sale, storedCoupons(c.saleId)));
         EXPECT_EQ(kopecksIn(sale, "ITOGO"), expectedTotal(c.way.way, c.coupons));
