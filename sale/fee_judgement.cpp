@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "platform/db/database.h"
 #include "sale/sale_totals.h"
@@ -10,12 +11,14 @@
 namespace sale {
 namespace {
 
-const db::Value& keyOf(const mvschema::NamedRow& coupon) {
+const db::Value& valueIn(const mvschema::NamedRow& row, std::string_view column) {
     static const db::Value none;
-    for (const auto& [column, value] : coupon)
-        if (column == "CUPONID") return value;
+    for (const auto& [name, value] : row)
+        if (name == column) return value;
     return none;
 }
+
+const db::Value& keyOf(const mvschema::NamedRow& coupon) { return valueIn(coupon, "CUPONID"); }
 
 // The coupon's fee in kopecks, 0 for none.
 mvschema::Kopecks feeOf(const mvschema::NamedRow& coupon) {
@@ -41,7 +44,9 @@ void FeeJudgement::judge(db::Connection& connection, const db::Value& saleId) {
     m_saleId = saleId;
 }
 
-bool FeeJudgement::holds(const db::Value& saleId) const { return !m_saleId.isNull() && m_saleId == saleId; }
+bool FeeJudgement::holds(const db::Value& saleId) const {
+    return !m_saleId.isNull() && m_saleId == saleId;
+}
 
 void FeeJudgement::forget() {
     m_saleId = db::Value();
@@ -52,10 +57,12 @@ void FeeJudgement::forget() {
 
 FeeJudgement::Settled FeeJudgement::settle(StatementCache& statements) const {
     using mvschema::FeePlace;
-    if (m_saleId.isNull()) throw db::Error(db::Error::Category::Usage, "место сбора продажи не определено");
+    if (m_saleId.isNull())
+        throw db::Error(db::Error::Category::Usage, "место сбора продажи не определено");
     const std::vector<mvschema::NamedRow> coupons = saleCoupons(statements, m_saleId);
     if (feeTyped(coupons))
-        return {FeePlace::Coupons, m_place == FeePlace::CouponTotal && releaseHeldFee(statements, coupons)};
+        return {FeePlace::Coupons,
+                m_place == FeePlace::CouponTotal && releaseHeldFee(statements, coupons)};
     switch (m_place) {
         case FeePlace::CouponTotal:
             return {holderKept(coupons) ? m_place : FeePlace::BesideCoupons, false};
@@ -67,9 +74,9 @@ FeeJudgement::Settled FeeJudgement::settle(StatementCache& statements) const {
 }
 
 const mvschema::NamedRow* FeeJudgement::committedCoupon(const mvschema::NamedRow& coupon) const {
-    const auto found = std::find_if(m_coupons.begin(), m_coupons.end(), [&](const mvschema::NamedRow& c) {
-        return keyOf(c) == keyOf(coupon);
-    });
+    const auto found =
+        std::find_if(m_coupons.begin(), m_coupons.end(),
+                     [&](const mvschema::NamedRow& c) { return keyOf(c) == keyOf(coupon); });
     return found == m_coupons.end() ? nullptr : &*found;
 }
 
@@ -100,10 +107,8 @@ bool FeeJudgement::releaseHeldFee(StatementCache& statements,
         const mvschema::NamedRow* before = committedCoupon(coupon);
         if (!before || !mvschema::totalHoldsSaleFee(*before, m_fee)) continue;
         mvschema::recountCouponTotals(coupon);
-        for (const auto& [column, value] : coupon)
-            if (std::find(std::begin(mvschema::kCouponTotalColumns), std::end(mvschema::kCouponTotalColumns),
-                          column) != std::end(mvschema::kCouponTotalColumns))
-                update.setParam(column, value);
+        for (std::string_view total : mvschema::kCouponTotalColumns)
+            update.setParam(std::string(total), valueIn(coupon, total));
         update.setParam("CUPONID", keyOf(coupon));
         update.execute();
         written = true;

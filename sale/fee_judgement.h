@@ -57,7 +57,8 @@ public:
 private:
     bool feeTyped(const std::vector<mvschema::NamedRow>& coupons) const;
     bool holderKept(const std::vector<mvschema::NamedRow>& coupons) const;
-    bool releaseHeldFee(StatementCache& statements, const std::vector<mvschema::NamedRow>& coupons) const;
+    bool releaseHeldFee(StatementCache& statements,
+                        const std::vector<mvschema::NamedRow>& coupons) const;
     const mvschema::NamedRow* committedCoupon(const mvschema::NamedRow& coupon) const;
 
     db::Value m_saleId;

@@ -350,7 +350,8 @@ TfrmSell::SavedKeys TfrmSell::saveCouponAndTotals(bool routeBranch) {
     db::Query& coupon = dm.qryCupon;
     if (!coupon.active()) coupon.open();
     db::Value couponId = coupon.fieldByName("CUPONID").value();
-    const bool stored = sale.state() != db::DatasetState::Insert && !sale.fieldByName("IDSELL").isNull();
+    const bool stored =
+        sale.state() != db::DatasetState::Insert && !sale.fieldByName("IDSELL").isNull();
     if (routeBranch && sale.state() == db::DatasetState::Insert) {
         progress("Запись билета \n\r");
         postSale();

@@ -33,11 +33,13 @@ std::vector<std::string> feeColumns() {
 // The sale's fee and the totals it may stand in, as the dataset shows them.
 mvschema::NamedRow feeRowOf(const db::Dataset& sale) {
     mvschema::NamedRow row;
-    for (const std::string& column : feeColumns()) row.emplace_back(column, sale.fieldByName(column).value());
+    for (const std::string& column : feeColumns())
+        row.emplace_back(column, sale.fieldByName(column).value());
     return row;
 }
 
-mvschema::FeePlace placeBeforeSave(const mvschema::NamedRow& sale, const std::vector<mvschema::NamedRow>& coupons,
+mvschema::FeePlace placeBeforeSave(const mvschema::NamedRow& sale,
+                                   const std::vector<mvschema::NamedRow>& coupons,
                                    const db::Dataset& coupon) {
     if (typesOwnFee(coupon)) return mvschema::FeePlace::Coupons;
     return mvschema::feePlaceOf(sale, coupons);
@@ -86,7 +88,8 @@ std::optional<double> storedSaleFee(db::Transaction& transaction, const db::Valu
 std::vector<SaleColumnValue> saleTotalsFromCoupons(StatementCache& statements, const db::Value& saleId,
                                                    std::optional<double> saleFee, mvschema::FeePlace place) {
     std::vector<SaleColumnValue> totals;
-    for (auto& [column, value] : mvschema::saleSumsOf(saleCoupons(statements, saleId), saleFee, place))
+    for (auto& [column, value] :
+         mvschema::saleSumsOf(saleCoupons(statements, saleId), saleFee, place))
         totals.push_back({std::string(column), value});
     return totals;
 }
@@ -104,7 +107,8 @@ bool typesOwnFee(const db::Dataset& coupon) {
 
 mvschema::FeePlace feePlaceBeforeSave(const db::Dataset& sale, const db::Dataset& coupon,
                                       StatementCache& statements) {
-    return placeBeforeSave(feeRowOf(sale), saleCoupons(statements, sale.fieldByName("IDSELL").value()), coupon);
+    return placeBeforeSave(feeRowOf(sale),
+                           saleCoupons(statements, sale.fieldByName("IDSELL").value()), coupon);
 }
 
 mvschema::FeePlace feePlaceBeforeSave(db::Transaction& transaction, const db::Value& saleId,
@@ -117,7 +121,8 @@ void setSaleTotals(db::Dataset& sale, StatementCache& statements, std::optional<
     if (sale.transaction() != &statements.transaction())
         throw db::Error(db::Error::Category::Usage, "набор продаж в другой транзакции");
     const db::Value saleId = sale.fieldByName("IDSELL").value();
-    if (!place) place = mvschema::feePlaceOf(feeRowOf(sale), saleCoupons(statements, saleId));
+    if (!place)
+        place = mvschema::feePlaceOf(feeRowOf(sale), saleCoupons(statements, saleId));
     const std::vector<SaleColumnValue> totals = saleTotalsFromCoupons(
         statements, saleId, feeOf(sale.fieldByName(std::string(mvschema::kSaleFeeColumn))), *place);
     if (!sale.editing()) sale.edit();
@@ -134,7 +139,8 @@ void setSaleTotals(db::Dataset& sale, std::optional<mvschema::FeePlace> place) {
 void storeSaleTotals(db::Transaction& transaction, const db::Value& saleId,
                      std::optional<mvschema::FeePlace> place) {
     StatementCache once(transaction);
-    if (!place) place = mvschema::feePlaceOf(storedFeeRow(transaction, saleId), saleCoupons(once, saleId));
+    if (!place)
+        place = mvschema::feePlaceOf(storedFeeRow(transaction, saleId), saleCoupons(once, saleId));
     const std::vector<SaleColumnValue> totals =
         saleTotalsFromCoupons(once, saleId, storedSaleFee(transaction, saleId), *place);
     std::string update = "update SELL set ";

@@ -54,7 +54,8 @@ bool typesOwnFee(const db::Dataset& coupon);
 // `coupon` (schema/money_sums.h, feePlaceOf): judged once for the save,
 // from the current row of `sale` as it shows and its coupons as the cache's
 // transaction sees them, before the coupon's edit is posted; a fee the edit
-// types on the coupon (typesOwnFee) puts it among the coupons' fees.
+// types on the coupon (typesOwnFee) puts it among the coupons' fees. For a
+// new sale: a change of a stored one is judged as it began (fee_judgement.h).
 // Throws db::Error.
 mvschema::FeePlace feePlaceBeforeSave(const db::Dataset& sale, const db::Dataset& coupon,
                                       StatementCache& statements);

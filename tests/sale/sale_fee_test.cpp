@@ -8,7 +8,10 @@
 #include <QApplication>
 #include <QTest>
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/mv_dm.h"
@@ -32,24 +35,27 @@ constexpr Kopecks kNewCoupon = 110000;
 enum class Place { CouponTotal, BesideCoupons, SaleRow };
 const char* nameOf(Place place) {
     switch (place) {
-        case Place::CouponTotal: return "in coupon 1's total";
-        case Place::BesideCoupons: return "beside the coupons";
-        case Place::SaleRow: return "on the sale row alone";
+        case Place::CouponTotal:
+            return "in coupon 1's total";
+        case Place::BesideCoupons:
+            return "beside the coupons";
+        case Place::SaleRow:
+            return "on the sale row alone";
     }
     return "";
 }
 
-// A way of changing the sale and what it leaves in the sale's ITOGO.
+// The ways a cashier changes a stored sale.
 enum class Way {
-    EditThenOk,         // the sale navigator's Edit, 110 into coupon 1's «Такса RU», OK
-    CouponPost,         // 110 typed without Edit, the coupon navigator's ✓, OK
-    CouponNext,         // 110 typed without Edit, the coupon navigator's next, OK
-    EditPostOk,         // Edit, 110, the coupon navigator's ✓, OK
-    TaxPostFirst,       // a tax line with the tax navigator's ✓, then 110 and the coupon's ✓, OK
-    CouponGridMove,     // 110 typed without Edit, a click on coupon 2 in the coupon grid, OK
-    FeeOnLastCoupon,    // Edit, 30 into the last coupon's «АГС», OK
-    CouponAdded,        // Edit, a coupon of 1000 + 100 added, OK
-    HolderDeleted,      // Edit, coupon 1 deleted with the coupon navigator, OK
+    EditThenOk,       // the sale navigator's Edit, 110 into coupon 1's «Такса RU», OK
+    CouponPost,       // 110 typed without Edit, the coupon navigator's ✓, OK
+    CouponNext,       // 110 typed without Edit, the coupon navigator's next, OK
+    EditPostOk,       // Edit, 110, the coupon navigator's ✓, OK
+    TaxPostFirst,     // a tax line with the tax navigator's ✓, then 110 and the coupon's ✓, OK
+    CouponGridMove,   // 110 typed without Edit, a click on coupon 2 in the coupon grid, OK
+    FeeOnLastCoupon,  // Edit, 30 into the last coupon's «АГС», OK
+    CouponAdded,      // Edit, a coupon of 1000 + 100 added, OK
+    HolderDeleted,    // Edit, coupon 1 deleted with the coupon navigator, OK
 };
 struct WayCase {
     Way way;
@@ -69,14 +75,19 @@ const WayCase kWays[] = {
 };
 
 // The sale's ITOGO after the change: the fee is counted in it whatever
-// place it stood in. A fee typed on a coupon replaces the sale's own; the
-// fee of a deleted coupon's total stays the sale's.
+// place it stood in (two coupons, 110 typed: 2669.16 + 9.99 + 50.01 =
+// 2729.16). A fee typed on a coupon replaces the sale's own; the fee of a
+// deleted coupon's total stays the sale's.
 Kopecks expectedTotal(Way way, int coupons) {
     switch (way) {
-        case Way::FeeOnLastCoupon: return kCoupon * coupons + kTypedFee;
-        case Way::CouponAdded: return kCoupon * coupons + kNewCoupon + kFee;
-        case Way::HolderDeleted: return kCoupon * (coupons - 1) + kFee;
-        default: return kCoupon * coupons + kTaxTyped + kFee;
+        case Way::FeeOnLastCoupon:
+            return kCoupon * coupons + kTypedFee;
+        case Way::CouponAdded:
+            return kCoupon * coupons + kNewCoupon + kFee;
+        case Way::HolderDeleted:
+            return kCoupon * (coupons - 1) + kFee;
+        default:
+            return kCoupon * coupons + kTaxTyped + kFee;
     }
 }
 
@@ -131,15 +142,17 @@ protected:
 
     // Each case's sale and coupons, written with two statements prepared once.
     static void seed(db::Transaction& transaction) {
-        db::Statement sale(transaction,
-                           "insert into SELL (IDSELL, IDPERSON, IDBSO, IDOPERATIONTYPE, IDPAYTYPE, PAYCODE, "
-                           "IDPLACE, SELLDATE, PRICE, TAXRU, AGS, COMMISION, ITOGO, VSEGO, VSEGOSPASS) values "
-                           "(:ID, 100, 1, 1, 1, 1, 2, '07.01.2010', :PRICE, :TAXRU, 50.01, :COMMISION, "
-                           ":ITOGO, :VSEGO, :VSEGOSPASS)");
-        db::Statement coupon(transaction,
-                             "insert into CUPON (CUPONID, SELLID, CUPONNUMBER, AIRID, PERSENT, PRICE, TAXRU, "
-                             "COMMISION, ITOGO, VSEGO, VSEGOSPASS) values (:ID, :SELLID, :NUMBER, 1, 5, 1234.57, "
-                             "100.01, 61.73, :ITOGO, :VSEGO, :VSEGOSPASS)");
+        db::Statement sale(
+            transaction,
+            "insert into SELL (IDSELL, IDPERSON, IDBSO, IDOPERATIONTYPE, IDPAYTYPE, PAYCODE, "
+            "IDPLACE, SELLDATE, PRICE, TAXRU, AGS, COMMISION, ITOGO, VSEGO, VSEGOSPASS) values "
+            "(:ID, 100, 1, 1, 1, 1, 2, '07.01.2010', :PRICE, :TAXRU, 50.01, :COMMISION, "
+            ":ITOGO, :VSEGO, :VSEGOSPASS)");
+        db::Statement coupon(
+            transaction,
+            "insert into CUPON (CUPONID, SELLID, CUPONNUMBER, AIRID, PERSENT, PRICE, TAXRU, "
+            "COMMISION, ITOGO, VSEGO, VSEGOSPASS) values (:ID, :SELLID, :NUMBER, 1, 5, 1234.57, "
+            "100.01, 61.73, :ITOGO, :VSEGO, :VSEGOSPASS)");
         const auto money = [](Kopecks kopecks) { return db::Value(mvschema::amountOf(kopecks)); };
         for (const Case& c : cases) {
             const Kopecks total = kCoupon * c.coupons + (c.place == Place::SaleRow ? 0 : kFee);
@@ -152,7 +165,8 @@ protected:
             sale.setParam("VSEGOSPASS", money(total));
             sale.execute();
             for (int k = 1; k <= c.coupons; ++k) {
-                const Kopecks itogo = kCoupon + (c.place == Place::CouponTotal && k == 1 ? kFee : 0);
+                const Kopecks itogo =
+                    kCoupon + (c.place == Place::CouponTotal && k == 1 ? kFee : 0);
                 coupon.setParam("ID", db::Value(c.saleId * 10 + k));
                 coupon.setParam("SELLID", db::Value(c.saleId));
                 coupon.setParam("NUMBER", db::Value(k));
@@ -231,8 +245,10 @@ protected:
                 ASSERT_TRUE(w.DBNavigator2->click(Nav::Insert));
                 QAbstractItemModel& model = *w.dxDBGrid2->view()->model();
                 const int row = w.dxDBGrid2->view()->currentIndex().row();
-                ASSERT_TRUE(model.setData(model.index(row, w.dxDBGrid2->columnIndex("TAXCODE")), "RU"));
-                ASSERT_TRUE(model.setData(model.index(row, w.dxDBGrid2->columnIndex("TAXSUMMA")), "9,99"));
+                ASSERT_TRUE(
+                    model.setData(model.index(row, w.dxDBGrid2->columnIndex("TAXCODE")), "RU"));
+                ASSERT_TRUE(
+                    model.setData(model.index(row, w.dxDBGrid2->columnIndex("TAXSUMMA")), "9,99"));
                 ASSERT_TRUE(w.DBNavigator2->click(Nav::Post));
                 typeTax();
                 ASSERT_TRUE(w.DBNavigator1->click(Nav::Post));
@@ -269,28 +285,36 @@ protected:
 
     // The stored rows of the sale, as committed, read over a connection of their own.
     mvschema::NamedRow storedSale(int id) { return rows("SELL", "IDSELL", id, true).at(0); }
-    std::vector<mvschema::NamedRow> storedCoupons(int id) { return rows("CUPON", "SELLID", id, false); }
+    std::vector<mvschema::NamedRow> storedCoupons(int id) {
+        return rows("CUPON", "SELLID", id, false);
+    }
 
     // The money columns of `table` that the sale's sums name, of the rows whose `key` is `id`.
     std::vector<mvschema::NamedRow> rows(const char* table, const char* key, int id, bool sale) {
         std::vector<std::string_view> columns;
         for (const mvschema::SaleSum& sum : mvschema::kSaleSums)
-            for (std::string_view column : sale ? std::vector{sum.column}
-                                                : std::vector{sum.couponColumn, sum.paymentOrderColumn})
-                if (!column.empty() && std::find(columns.begin(), columns.end(), column) == columns.end())
+            for (std::string_view column :
+                 sale ? std::vector{sum.column}
+                      : std::vector{sum.couponColumn, sum.paymentOrderColumn})
+                if (!column.empty() &&
+                    std::find(columns.begin(), columns.end(), column) == columns.end())
                     columns.push_back(column);
         std::string select;
-        for (std::string_view column : columns) select += (select.empty() ? "" : ", ") + std::string(column);
+        for (std::string_view column : columns)
+            select += (select.empty() ? "" : ", ") + std::string(column);
         std::vector<mvschema::NamedRow> result;
-        if (!m_reader) m_reader = std::make_unique<db::Connection>(db::ConnectionParams{databaseFile()});
+        if (!m_reader)
+            m_reader = std::make_unique<db::Connection>(db::ConnectionParams{databaseFile()});
         db::Transaction committed(*m_reader, db::Isolation::ReadCommittedReadOnly);
         committed.start();
-        const Rows read = testing_support::fetchRows(
-            committed, "select " + select + " from " + table + " where " + key + " = " + std::to_string(id));
+        const Rows read =
+            testing_support::fetchRows(committed, "select " + select + " from " + table +
+                                                      " where " + key + " = " + std::to_string(id));
         committed.commit();
         for (const std::vector<std::string>& row : read) {
             mvschema::NamedRow named;
-            for (size_t i = 0; i < columns.size(); ++i) named.emplace_back(std::string(columns[i]), valueOf(row.at(i)));
+            for (size_t i = 0; i < columns.size(); ++i)
+                named.emplace_back(std::string(columns[i]), valueOf(row.at(i)));
             result.push_back(std::move(named));
         }
         return result;
@@ -302,9 +326,10 @@ protected:
     std::unique_ptr<db::Connection> m_reader;
 };
 
-// Each column of `row` among `columns` as `expected` has it, in kopecks.
-::testing::AssertionResult sameKopecks(const mvschema::NamedRow& row,
-                                       const std::vector<std::pair<std::string_view, db::Value>>& expected) {
+// Whether `row` holds each column of `expected` as it has it, in kopecks.
+::testing::AssertionResult sameKopecks(
+    const mvschema::NamedRow& row,
+    const std::vector<std::pair<std::string_view, db::Value>>& expected) {
     for (const auto& [column, value] : expected) {
         const Kopecks want = value.isNull() ? 0 : mvschema::kopecksOf(value.toDouble());
         if (kopecksIn(row, column) != want)
@@ -325,16 +350,22 @@ std::vector<std::pair<std::string_view, db::Value>> asPairs(const mvschema::Name
 // coupons' sums, its ITOGO, VSEGO and VSEGOSPASS with its fee beside them or
 // not; and the sale row's own totals are its parts, so its ITOGO counts its
 // fee and its AGS is that fee.
-::testing::AssertionResult addsUp(const mvschema::NamedRow& sale, const std::vector<mvschema::NamedRow>& coupons) {
+::testing::AssertionResult addsUp(const mvschema::NamedRow& sale,
+                                  const std::vector<mvschema::NamedRow>& coupons) {
     const std::optional<double> fee = mvschema::saleFeeOf(sale);
     for (const mvschema::NamedRow& coupon : coupons) {
         mvschema::NamedRow recounted = coupon;
-        mvschema::recountCouponTotals(recounted, mvschema::totalHoldsSaleFee(coupon, fee) ? fee : std::nullopt);
-        if (auto same = sameKopecks(coupon, asPairs(recounted)); !same) return same << " in a coupon";
+        mvschema::recountCouponTotals(
+            recounted, mvschema::totalHoldsSaleFee(coupon, fee) ? fee : std::nullopt);
+        if (auto same = sameKopecks(coupon, asPairs(recounted)); !same)
+            return same << " in a coupon";
     }
-    const auto inCoupons = sameKopecks(sale, mvschema::saleSumsOf(coupons, fee, mvschema::FeePlace::CouponTotal));
-    const auto beside = sameKopecks(sale, mvschema::saleSumsOf(coupons, fee, mvschema::FeePlace::BesideCoupons));
-    if (!inCoupons && !beside) return ::testing::AssertionFailure() << "not its coupons' sums: " << inCoupons.message();
+    const auto inCoupons =
+        sameKopecks(sale, mvschema::saleSumsOf(coupons, fee, mvschema::FeePlace::CouponTotal));
+    const auto beside =
+        sameKopecks(sale, mvschema::saleSumsOf(coupons, fee, mvschema::FeePlace::BesideCoupons));
+    if (!inCoupons && !beside)
+        return ::testing::AssertionFailure() << "not its coupons' sums: " << inCoupons.message();
     mvschema::NamedRow recounted = sale;
     mvschema::recountCouponTotals(recounted);
     if (auto same = sameKopecks(sale, asPairs(recounted)); !same) return same << " in the sale row";
@@ -347,8 +378,9 @@ TEST_F(SaleFeeTest, AStoredSaleAddsUpWhateverWayItIsChanged) {
                      std::to_string(c.coupons) + " coupon(s)");
         services.messages.clear();
         change(c);
-        const std::vector<std::string> asked =
-            c.way.way == Way::HolderDeleted ? std::vector<std::string>{"Удалить запись?"} : std::vector<std::string>{};
+        const std::vector<std::string> asked = c.way.way == Way::HolderDeleted
+                                                   ? std::vector<std::string>{"Удалить запись?"}
+                                                   : std::vector<std::string>{};
         std::vector<std::string> shown;
         for (const auto& message : services.messages) shown.push_back(message.text);
         EXPECT_EQ(shown, asked);

@@ -187,8 +187,9 @@ TEST_F(SellBuhWindowTest, SaveKeepsTheSalesOwnFeeBesideItsCouponsTotals) {
 // sale's totals once the coupon's total has moved.
 TEST_F(SellBuhWindowTest, SaveJudgesWhereTheFeeStandsBeforeItWritesTheCoupon) {
     seedOffice();
+    // Coupon 10's totals counted with a tax of 100.01.
     exec("update CUPON set PRICE = 1234.57, TAXRU = 110, COMMISION = 61.73, ITOGO = 1334.58, "
-         "VSEGO = 1272.85, VSEGOSPASS = 1334.58 where CUPONID = 10");  // counted with a tax of 100.01
+         "VSEGO = 1272.85, VSEGOSPASS = 1334.58 where CUPONID = 10");
     exec("update CUPON set PRICE = 1234.57, TAXRU = 100.01, COMMISION = 61.73, ITOGO = 1334.58, "
          "VSEGO = 1272.85, VSEGOSPASS = 1334.58 where CUPONID = 11");
     exec("update SELL set PRICE = 2469.14, TAXRU = 200.02, AGS = 50.01, COMMISION = 123.46, "
