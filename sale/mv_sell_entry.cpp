@@ -249,7 +249,8 @@ void TfrmSell::setEntryOpen(bool open) {
 
 // The sale just put into edit was read again as stored (Dataset::edit), so
 // a period another desk closed meanwhile counts: a sale of a closed period
-// is refused, its edit cancelled; any other is open for entry.
+// is refused, its edit cancelled; any other is open for entry, its fee
+// judged before anything of the change is written.
 bool TfrmSell::saleOpenForEdit() {
     db::Query& sale = dmMain->qrySell;
     if (sale.fieldByName("CLOSED").asInteger() == cfClosed) {
@@ -258,7 +259,21 @@ bool TfrmSell::saleOpenForEdit() {
         return false;
     }
     setEntryOpen(true);
+    judgeSaleFee();
     return true;
+}
+
+// A judgement that cannot be read now is read at "OK", where a failure stops
+// the save: nothing of the change is committed before it, so the rows read
+// then are still those the change began from.
+void TfrmSell::judgeSaleFee() {
+    try {
+        m_feeJudgement.judge(dmMain->IBTransactionSell->connection(),
+                             dmMain->qrySell.fieldByName("IDSELL").value());
+    } catch (const std::exception& e) {
+        m_feeJudgement.forget();
+        mvlog::errorLog().writeFailure("сбой чтения сбора продажи ", e.what());
+    }
 }
 
 // A change begun in a coupon or tax line of a stored sale not in edit puts
@@ -556,6 +571,7 @@ void TfrmSell::PageControlChange() {
 // it: the cashier is asked first, the rows named.
 void TfrmSell::btnCancelClick() {
     if (!entryMayBeDropped(EntryDrop::Cancel)) return;
+    m_feeJudgement.forget();
     if (dmMain->qrySell.state() == db::DatasetState::Insert) {
         dropUnsavedSale();
     } else {

@@ -77,6 +77,7 @@ void TfrmSell::btnOKClick() {
     const SaveOutcome outcome = saveAsOneStep(routeBranch, save);
     if (outcome == SaveOutcome::InDoubt) noteSaveAtLoss(save, false);
     if (outcome != SaveOutcome::Stored) return;
+    m_feeJudgement.forget();
     if (!routeBranch) writeJournal(save.journal, save.sellDateText);
     try {
         reloadSales(save.keys);
@@ -349,6 +350,8 @@ TfrmSell::SavedKeys TfrmSell::saveCouponAndTotals(bool routeBranch) {
     db::Query& coupon = dm.qryCupon;
     if (!coupon.active()) coupon.open();
     db::Value couponId = coupon.fieldByName("CUPONID").value();
+    const bool stored =
+        sale.state() != db::DatasetState::Insert && !sale.fieldByName("IDSELL").isNull();
     if (routeBranch && sale.state() == db::DatasetState::Insert) {
         progress("Запись билета \n\r");
         postSale();
@@ -364,17 +367,26 @@ TfrmSell::SavedKeys TfrmSell::saveCouponAndTotals(bool routeBranch) {
     progress("перенос данных в купоны \n\r");
     SavedKeys keys{sale.fieldByName("IDSELL").value(), sale.fieldByName("IDPERSON").value(),
                    sale.fieldByName("SELLDATE").value(), couponId};
-    // Where the sale's fee stands, judged as the sale stood before its
-    // coupon is written: a coupon fee the edit clears is no fee of the
-    // sale's own, and a fee it types takes the sale's own's place.
-    const mvschema::FeePlace feePlace = sale::feePlaceBeforeSave(sale, coupon, statements());
+    // Where a new sale's fee stands is judged as it stands before its coupon
+    // is written: a coupon fee the edit clears is no fee of the sale's own,
+    // and a fee it types takes the sale's own's place. A stored sale's was
+    // judged as its change began, and is settled once the change is written.
+    std::optional<mvschema::FeePlace> feePlace;
+    if (!stored) feePlace = sale::feePlaceBeforeSave(sale, coupon, statements());
+    if (stored && !m_feeJudgement.holds(keys.saleId))
+        m_feeJudgement.judge(dm.IBTransactionSell->connection(), keys.saleId);
     if (coupon.editing()) {
         coupon.post();
         keys.couponId = coupon.fieldByName("CUPONID").value();
     }
     // A tax line being entered would be dropped by the reload.
     dm.qryTaxes.checkBrowseMode();
-    sale::setSaleTotals(sale, statements(), feePlace);
+    if (stored) {
+        const sale::FeeJudgement::Settled settled = m_feeJudgement.settle(statements());
+        feePlace = settled.place;
+        if (settled.couponsWritten) coupon.refresh();
+    }
+    sale::setSaleTotals(sale, statements(), *feePlace);
     if (sale.editing()) postSale();
     return keys;
 }

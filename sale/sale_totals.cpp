@@ -8,12 +8,12 @@
 namespace sale {
 namespace {
 
-// The coupon columns the sale's sums take.
+// The coupon's key and the coupon columns the sale's sums take.
 std::string couponsSelect() {
-    std::string columns;
+    std::string columns = "CUPONID";
     for (const mvschema::SaleSum& sum : mvschema::kSaleSums)
         for (std::string_view column : {sum.couponColumn, sum.paymentOrderColumn})
-            if (!column.empty()) columns += (columns.empty() ? "" : ", ") + std::string(column);
+            if (!column.empty()) columns += ", " + std::string(column);
     return "select " + columns + " from CUPON where SELLID = :SELLID";
 }
 
@@ -30,7 +30,24 @@ std::vector<std::string> feeColumns() {
     return columns;
 }
 
-std::vector<mvschema::NamedRow> couponsOf(StatementCache& statements, const db::Value& saleId) {
+// The sale's fee and the totals it may stand in, as the dataset shows them.
+mvschema::NamedRow feeRowOf(const db::Dataset& sale) {
+    mvschema::NamedRow row;
+    for (const std::string& column : feeColumns())
+        row.emplace_back(column, sale.fieldByName(column).value());
+    return row;
+}
+
+mvschema::FeePlace placeBeforeSave(const mvschema::NamedRow& sale,
+                                   const std::vector<mvschema::NamedRow>& coupons,
+                                   const db::Dataset& coupon) {
+    if (typesOwnFee(coupon)) return mvschema::FeePlace::Coupons;
+    return mvschema::feePlaceOf(sale, coupons);
+}
+
+}  // namespace
+
+std::vector<mvschema::NamedRow> saleCoupons(StatementCache& statements, const db::Value& saleId) {
     static const std::string select = couponsSelect();
     db::Statement& read = statements.statement(select);
     read.setParam("SELLID", saleId);
@@ -44,14 +61,6 @@ std::vector<mvschema::NamedRow> couponsOf(StatementCache& statements, const db::
     return coupons;
 }
 
-// The sale's fee and the totals it may stand in, as the dataset shows them.
-mvschema::NamedRow feeRowOf(const db::Dataset& sale) {
-    mvschema::NamedRow row;
-    for (const std::string& column : feeColumns()) row.emplace_back(column, sale.fieldByName(column).value());
-    return row;
-}
-
-// The same of stored sale `saleId`; empty when there is no such sale.
 mvschema::NamedRow storedFeeRow(db::Transaction& transaction, const db::Value& saleId) {
     std::string columns;
     for (const std::string& column : feeColumns()) columns += (columns.empty() ? "" : ", ") + column;
@@ -64,14 +73,6 @@ mvschema::NamedRow storedFeeRow(db::Transaction& transaction, const db::Value& s
     select.closeCursor();
     return row;
 }
-
-mvschema::FeePlace placeBeforeSave(const mvschema::NamedRow& sale, const std::vector<mvschema::NamedRow>& coupons,
-                                   const db::Dataset& coupon) {
-    if (typesOwnFee(coupon)) return mvschema::FeePlace::Coupons;
-    return mvschema::feePlaceOf(sale, coupons);
-}
-
-}  // namespace
 
 std::optional<double> storedSaleFee(db::Transaction& transaction, const db::Value& saleId) {
     db::Statement select(transaction, "select " + std::string(mvschema::kSaleFeeColumn) +
@@ -87,7 +88,8 @@ std::optional<double> storedSaleFee(db::Transaction& transaction, const db::Valu
 std::vector<SaleColumnValue> saleTotalsFromCoupons(StatementCache& statements, const db::Value& saleId,
                                                    std::optional<double> saleFee, mvschema::FeePlace place) {
     std::vector<SaleColumnValue> totals;
-    for (auto& [column, value] : mvschema::saleSumsOf(couponsOf(statements, saleId), saleFee, place))
+    for (auto& [column, value] :
+         mvschema::saleSumsOf(saleCoupons(statements, saleId), saleFee, place))
         totals.push_back({std::string(column), value});
     return totals;
 }
@@ -105,20 +107,22 @@ bool typesOwnFee(const db::Dataset& coupon) {
 
 mvschema::FeePlace feePlaceBeforeSave(const db::Dataset& sale, const db::Dataset& coupon,
                                       StatementCache& statements) {
-    return placeBeforeSave(feeRowOf(sale), couponsOf(statements, sale.fieldByName("IDSELL").value()), coupon);
+    return placeBeforeSave(feeRowOf(sale),
+                           saleCoupons(statements, sale.fieldByName("IDSELL").value()), coupon);
 }
 
 mvschema::FeePlace feePlaceBeforeSave(db::Transaction& transaction, const db::Value& saleId,
                                       const db::Dataset& coupon) {
     StatementCache once(transaction);
-    return placeBeforeSave(storedFeeRow(transaction, saleId), couponsOf(once, saleId), coupon);
+    return placeBeforeSave(storedFeeRow(transaction, saleId), saleCoupons(once, saleId), coupon);
 }
 
 void setSaleTotals(db::Dataset& sale, StatementCache& statements, std::optional<mvschema::FeePlace> place) {
     if (sale.transaction() != &statements.transaction())
         throw db::Error(db::Error::Category::Usage, "набор продаж в другой транзакции");
     const db::Value saleId = sale.fieldByName("IDSELL").value();
-    if (!place) place = mvschema::feePlaceOf(feeRowOf(sale), couponsOf(statements, saleId));
+    if (!place)
+        place = mvschema::feePlaceOf(feeRowOf(sale), saleCoupons(statements, saleId));
     const std::vector<SaleColumnValue> totals = saleTotalsFromCoupons(
         statements, saleId, feeOf(sale.fieldByName(std::string(mvschema::kSaleFeeColumn))), *place);
     if (!sale.editing()) sale.edit();
@@ -135,7 +139,8 @@ void setSaleTotals(db::Dataset& sale, std::optional<mvschema::FeePlace> place) {
 void storeSaleTotals(db::Transaction& transaction, const db::Value& saleId,
                      std::optional<mvschema::FeePlace> place) {
     StatementCache once(transaction);
-    if (!place) place = mvschema::feePlaceOf(storedFeeRow(transaction, saleId), couponsOf(once, saleId));
+    if (!place)
+        place = mvschema::feePlaceOf(storedFeeRow(transaction, saleId), saleCoupons(once, saleId));
     const std::vector<SaleColumnValue> totals =
         saleTotalsFromCoupons(once, saleId, storedSaleFee(transaction, saleId), *place);
     std::string update = "update SELL set ";

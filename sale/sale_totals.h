@@ -54,13 +54,23 @@ bool typesOwnFee(const db::Dataset& coupon);
 // `coupon` (schema/money_sums.h, feePlaceOf): judged once for the save,
 // from the current row of `sale` as it shows and its coupons as the cache's
 // transaction sees them, before the coupon's edit is posted; a fee the edit
-// types on the coupon (typesOwnFee) puts it among the coupons' fees.
+// types on the coupon (typesOwnFee) puts it among the coupons' fees. For a
+// new sale: a change of a stored one is judged as it began (fee_judgement.h).
 // Throws db::Error.
 mvschema::FeePlace feePlaceBeforeSave(const db::Dataset& sale, const db::Dataset& coupon,
                                       StatementCache& statements);
 // The same for stored sale `saleId`, its row as stored.
 mvschema::FeePlace feePlaceBeforeSave(db::Transaction& transaction, const db::Value& saleId,
                                       const db::Dataset& coupon);
+
+// The coupons of sale `saleId` as the cache's transaction sees them: each
+// its CUPONID and the columns the sale's sums take. Throws db::Error.
+std::vector<mvschema::NamedRow> saleCoupons(StatementCache& statements, const db::Value& saleId);
+
+// The AGS of stored sale `saleId` and the totals its own fee may stand in
+// (kSaleSums), as `transaction` sees them; empty when there is no such
+// sale. Throws db::Error.
+mvschema::NamedRow storedFeeRow(db::Transaction& transaction, const db::Value& saleId);
 
 // The service fee (AGS) of stored sale `saleId`; nothing when NULL or no
 // such sale. Throws db::Error.

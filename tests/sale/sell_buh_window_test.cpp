@@ -181,6 +181,31 @@ TEST_F(SellBuhWindowTest, SaveKeepsTheSalesOwnFeeBesideItsCouponsTotals) {
     EXPECT_TRUE(services.messages.empty());
 }
 
+// A ticket whose fee stands beside its coupons' totals, one coupon's tax
+// changed since its totals were counted: "Сохранить" judges where the fee
+// stands from the rows before it writes the coupon, so the fee stays in the
+// sale's totals once the coupon's total has moved.
+TEST_F(SellBuhWindowTest, SaveJudgesWhereTheFeeStandsBeforeItWritesTheCoupon) {
+    seedOffice();
+    // Coupon 10's totals counted with a tax of 100.01.
+    exec("update CUPON set PRICE = 1234.57, TAXRU = 110, COMMISION = 61.73, ITOGO = 1334.58, "
+         "VSEGO = 1272.85, VSEGOSPASS = 1334.58 where CUPONID = 10");
+    exec("update CUPON set PRICE = 1234.57, TAXRU = 100.01, COMMISION = 61.73, ITOGO = 1334.58, "
+         "VSEGO = 1272.85, VSEGOSPASS = 1334.58 where CUPONID = 11");
+    exec("update SELL set PRICE = 2469.14, TAXRU = 200.02, AGS = 50.01, COMMISION = 123.46, "
+         "ITOGO = 2719.17, VSEGO = 2595.71, VSEGOSPASS = 2719.17 where IDSELL = 1");
+    ASSERT_TRUE(startCompanions());
+    TfrmSellBuh* view = openTheDaysTicket();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->qryCupon.fieldByName("CUPONID").asInteger(), 10);
+    click(view->BitBtn1);
+    EXPECT_EQ(work("select ITOGO from CUPON where CUPONID = 10"), (Rows{{"1344,57"}}));
+    // 1344.57 + 1334.58 + the fee; less the commission
+    EXPECT_EQ(work("select AGS, ITOGO, VSEGO, VSEGOSPASS from SELL where IDSELL = 1"),
+              (Rows{{"50,01", "2729,16", "2605,7", "2729,16"}}));
+    EXPECT_TRUE(services.messages.empty());
+}
+
 // A ticket stored with fractions of a kopeck (by an older version), its fee
 // on the sale row and in its coupon's total: "Сохранить" puts it in whole
 // kopecks with the fee kept in both places, and a second one, with nothing
