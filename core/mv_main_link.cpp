@@ -59,11 +59,16 @@ std::string lostWork(const TdmMain& dm) {
     return sale + " Другая несохраненная работа в базу не записана: сервер ее отменил.";
 }
 
+void logLoss(const TdmMain& dm) {
+    mvlog::errorLog().writeFailure("потеряна связь с базой данных ",
+                                   dm.IBDatabase.connection().lostReason());
+}
+
 // The question over a lost link: `loss` names it, then what it did to the
 // work, the offer, and the server's words last.
 std::string lostQuestion(const TdmMain& dm, const std::string& loss) {
-    return loss + lostWork(dm) + "\n\nПодключиться к базе данных снова?" + std::string(kEndOrRetry) +
-           serverWords(dm.IBDatabase.connection().lostReason());
+    return loss + lostWork(dm) + "\n\nПодключиться к базе данных снова?" +
+           std::string(kEndOrRetry) + serverWords(dm.IBDatabase.connection().lostReason());
 }
 
 }  // namespace
@@ -75,7 +80,8 @@ void TfrmMain::watchDatabaseLink() {
     // that follows says it in full, so the user meets one box. So too for
     // the windows' returns when the link is lost again under them: the
     // question asks again.
-    ui::setToldElsewhere([](const std::string& text) { return dmMain && dmMain->saysLinkLost(text); });
+    ui::setToldElsewhere(
+        [](const std::string& text) { return dmMain && dmMain->saysLinkLost(text); });
 }
 
 void TfrmMain::stopWatchingDatabaseLink() {
@@ -89,7 +95,7 @@ void TfrmMain::askToReconnect() {
     if (m_askingToReconnect || core::terminationRequested()) return;
     TdmMain& dm = *dmMain;
     if (!dm.linkLost()) return;
-    mvlog::errorLog().writeFailure("потеряна связь с базой данных ", dm.IBDatabase.connection().lostReason());
+    logLoss(dm);
     m_askingToReconnect = true;
     struct Asked {
         bool& flag;
@@ -114,7 +120,7 @@ void TfrmMain::askToReconnect() {
             ui::showStatus("Связь с базой данных восстановлена");
             return;
         }
-        mvlog::errorLog().writeFailure("потеряна связь с базой данных ", dm.IBDatabase.connection().lostReason());
+        logLoss(dm);
         text = lostQuestion(dm, "Связь с базой данных снова потеряна.");
     }
     endWithoutConnection();

@@ -29,9 +29,9 @@ inline void reopen(db::Dataset& dataset) {
 // and keeps the window open), drops it, or keeps the window open.
 inline bool settlePendingRow(db::Dataset& dataset, const std::function<void()>& save) {
     if (!dataset.active() || !dataset.editing()) return true;
-    const ui::Answer answer =
-        ui::showMessage("Запись не сохранена. Сохранить изменения перед закрытием окна?", "Внимание!",
-                        ui::Buttons::YesNoCancel, ui::Icon::Question);
+    const ui::Answer answer = ui::showMessage(
+        "Запись не сохранена. Сохранить изменения перед закрытием окна?", "Внимание!",
+        ui::Buttons::YesNoCancel, ui::Icon::Question);
     if (answer == ui::Answer::Yes) return ui::runHandler(save);
     if (answer == ui::Answer::No) {
         dataset.cancel();

@@ -42,7 +42,8 @@ private:
 // in the sale window).
 class TfrmDirectory::RowBegun final : private db::DatasetObserver {
 public:
-    RowBegun(db::DataSource& source, const ui::ChildWindow& window) : m_source(&source), m_window(window) {
+    RowBegun(db::DataSource& source, const ui::ChildWindow& window)
+        : m_source(&source), m_window(window) {
         m_source->addObserver(this);
     }
     ~RowBegun() override {

@@ -1056,11 +1056,12 @@ TEST_P(SaleLostAgainServerTest, ALinkLostAgainUnderTheReturnIsAskedAgainInOneBox
     ASSERT_TRUE(cutAtReturn.cut);
 
     ASSERT_EQ(services.messages.size(), c.back ? 2u : 3u) << allMessages();
-    EXPECT_EQ(services.messages[0].text.rfind("Связь с базой данных потеряна.\n", 0), 0u) << allMessages();
-    EXPECT_EQ(services.messages[1].text.rfind("Связь с базой данных снова потеряна.\n\nПодключиться к базе "
-                                              "данных снова?", 0), 0u)
+    const auto& asked = services.messages;
+    EXPECT_EQ(asked[0].text.rfind("Связь с базой данных потеряна.\n", 0), 0u) << allMessages();
+    EXPECT_EQ(asked[1].text.rfind("Связь с базой данных снова потеряна.\n\nПодключиться к базе "
+                                  "данных снова?", 0), 0u)
         << allMessages();
-    EXPECT_EQ(services.messages[1].buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(asked[1].buttons, ui::Buttons::YesNo);
     EXPECT_EQ(std::count(services.statusLines.begin(), services.statusLines.end(),
                          "Связь с базой данных восстановлена"),
               c.back ? 1 : 0);
@@ -1070,7 +1071,8 @@ TEST_P(SaleLostAgainServerTest, ALinkLostAgainUnderTheReturnIsAskedAgainInOneBox
         EXPECT_FALSE(dmMain->IBDatabase.connection().lost());
         expectSaleRowsOpen();
     } else {
-        EXPECT_EQ(services.messages[2].text.rfind("Без связи с базой данных программа работать не может", 0), 0u)
+        EXPECT_EQ(asked[2].text.rfind("Без связи с базой данных программа работать не может", 0),
+                  0u)
             << allMessages();
     }
 }

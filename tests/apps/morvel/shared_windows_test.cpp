@@ -149,7 +149,8 @@ protected:
     // the user types it: F2, the text, Enter.
     static void typeInCurrentCell(ui::DbGrid& grid, const std::string& field, const QString& text) {
         QTableView* view = grid.view();
-        view->setCurrentIndex(view->model()->index(view->currentIndex().row(), grid.columnIndex(field)));
+        const int row = view->currentIndex().row();
+        view->setCurrentIndex(view->model()->index(row, grid.columnIndex(field)));
         view->setFocus(Qt::OtherFocusReason);
         QTest::keyClick(view, Qt::Key_F2);
         auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -791,7 +792,8 @@ TEST_F(SharedWindowsTest, EveryEndAfterWorkAsksTheWindowsHoldingTypedWork) {
          true, airline, {{"Аэрофлот-Дон"}}, {{"Аэрофлот"}}},
         {"«Выход»", [] {}, [&] { clickItem("mnuExit"); }, false, receipt, {{"0"}}, {{"0"}}},
     };
-    const std::string rowQuestion = "Запись не сохранена. Сохранить изменения перед закрытием окна?";
+    const std::string rowQuestion =
+        "Запись не сохранена. Сохранить изменения перед закрытием окна?";
     struct Work {
         const char* what;
         std::function<void()> type;
@@ -837,7 +839,8 @@ TEST_F(SharedWindowsTest, EveryEndAfterWorkAsksTheWindowsHoldingTypedWork) {
             const bool stopped = work.stopsWrites && end.writes;
             for (const bool kept : {true, false}) {
                 if (stopped && !kept) continue;  // nothing is asked
-                SCOPED_TRACE(std::string(end.what) + ", " + work.what + (kept ? ", kept" : ", let go"));
+                SCOPED_TRACE(std::string(end.what) + ", " + work.what +
+                             (kept ? ", kept" : ", let go"));
                 ASSERT_TRUE(startOffice());
                 end.open();
                 work.type();
