@@ -159,6 +159,12 @@ protected:
         QTest::keyClick(editor, Qt::Key_Return);
         QApplication::processEvents();
     }
+    // Every box shown so far, for a failure's message.
+    std::string shownTexts() const {
+        std::string all;
+        for (const auto& m : services.messages) all += "[" + m.text + "]\n";
+        return all;
+    }
     // Whether a shown row of a grid is drawn as one not stored yet.
     static bool drawnAsNew(const ui::DbGrid& grid, int row) {
         const QAbstractItemModel& shown = *grid.view()->model();
@@ -765,6 +771,7 @@ TEST_F(SharedWindowsTest, EveryEndAfterWorkAsksTheWindowsHoldingTypedWork) {
         std::string stored;  // a query over what the end's own work stored
         Rows storedRows;     // its rows once stored
         Rows notStoredRows;
+        std::string undo;    // the next case starts on the database as it was
     };
     const End ends[] = {
         {"the receipt",
@@ -775,7 +782,7 @@ TEST_F(SharedWindowsTest, EveryEndAfterWorkAsksTheWindowsHoldingTypedWork) {
              typeReceipt(*window, "8880000001", 3);
              click(window->btnOK);
          },
-         true, receipt, {{"3"}}, {{"0"}}},
+         true, receipt, {{"3"}}, {{"0"}}, "delete from BSOORDER where NUMBER starting with '888'"},
         {"the import",
          [&] {
              std::filesystem::create_directories(folder);
@@ -789,8 +796,9 @@ TEST_F(SharedWindowsTest, EveryEndAfterWorkAsksTheWindowsHoldingTypedWork) {
              window->Edit1->setText("6");
              click(window->BitBtn1);
          },
-         true, airline, {{"Аэрофлот-Дон"}}, {{"Аэрофлот"}}},
-        {"«Выход»", [] {}, [&] { clickItem("mnuExit"); }, false, receipt, {{"0"}}, {{"0"}}},
+         true, airline, {{"Аэрофлот-Дон"}}, {{"Аэрофлот"}},
+         "update AIRCOMPANY set AIRCOMPANYNAME = 'Аэрофлот' where IDAIRCOMPANY = 1"},
+        {"«Выход»", [] {}, [&] { clickItem("mnuExit"); }, false, receipt, {{"0"}}, {{"0"}}, ""},
     };
     const std::string rowQuestion =
         "Запись не сохранена. Сохранить изменения перед закрытием окна?";
@@ -849,17 +857,20 @@ TEST_F(SharedWindowsTest, EveryEndAfterWorkAsksTheWindowsHoldingTypedWork) {
                 services.scriptAnswers({kept ? work.keep : work.letGo});
                 end.end();
                 QApplication::processEvents();
-                ASSERT_EQ(services.messages.size(), 1u) << services.messages.back().text;
+                ASSERT_EQ(services.messages.size(), 1u) << shownTexts();
                 if (stopped) {
                     EXPECT_EQ(services.messages[0].text, dmMain->saleBeingEnteredMessage());
                 } else {
                     EXPECT_EQ(services.messages[0].text, work.question);
                 }
                 EXPECT_EQ(core::terminationRequested(), !kept);
-                if (kept) EXPECT_TRUE((dmMain->*work.typedIn).editing()) << "the work as typed";
+                if (kept) {
+                    EXPECT_TRUE((dmMain->*work.typedIn).editing()) << "the work as typed";
+                }
                 stop();
                 EXPECT_EQ(query(end.stored), stopped ? end.notStoredRows : end.storedRows);
                 EXPECT_EQ(query(work.stored), (Rows{{"0"}}));
+                if (!end.undo.empty()) exec(end.undo);
             }
         }
     }
