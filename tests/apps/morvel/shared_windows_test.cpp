@@ -876,6 +876,31 @@ TEST_F(SharedWindowsTest, EveryEndAfterWorkAsksTheWindowsHoldingTypedWork) {
     }
 }
 
+// A directory window asks at its close about a row begun in it alone: a
+// firm the sale window adds to the same list is the sale's, and stays as
+// typed for the sale to store.
+TEST_F(SharedWindowsTest, ADirectoryWindowsCloseLeavesAFirmTheSaleAddsAsTyped) {
+    stockBlanks({"5551234561"});
+    ASSERT_TRUE(startOffice());
+    auto* firms = openByMenu<directories::TfrmDirectory>("N16");
+    ASSERT_NE(firms, nullptr);
+    TfrmSell* sale = openSaleWindow();
+    ASSERT_NE(sale, nullptr);
+    openDay(*sale);
+    typeSale(*sale, "5551234561");
+    click(sale->sbnAdd);
+    typeInto(sale->edtFirm, "ООО Вектор");
+    services.messages.clear();
+
+    closeChild(*firms);
+    EXPECT_TRUE(services.messages.empty()) << shownTexts();
+    EXPECT_EQ(dmMain->qryFirm.state(), db::DatasetState::Insert);
+    activate(*sale);
+    click(sale->sbnSave);
+    EXPECT_TRUE(services.messages.empty()) << shownTexts();
+    EXPECT_EQ(work("select FIRMNAME from FIRM where FIRMNAME = 'ООО Вектор'"), (Rows{{"ООО Вектор"}}));
+}
+
 // A refused OK keeps the run typed, the count with it: corrected, it is stored.
 TEST_F(SharedWindowsTest, AReceiptRefusedKeepsWhatWasTypedForTheCorrection) {
     stockBlanks({"8880000002"}, 0);
