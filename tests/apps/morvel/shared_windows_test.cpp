@@ -898,7 +898,8 @@ TEST_F(SharedWindowsTest, ADirectoryWindowsCloseLeavesAFirmTheSaleAddsAsTyped) {
     activate(*sale);
     click(sale->sbnSave);
     EXPECT_TRUE(services.messages.empty()) << shownTexts();
-    EXPECT_EQ(work("select FIRMNAME from FIRM where FIRMNAME = 'ООО Вектор'"), (Rows{{"ООО Вектор"}}));
+    EXPECT_EQ(work("select FIRMNAME from FIRM where FIRMNAME = 'ООО Вектор'"),
+              (Rows{{"ООО Вектор"}}));
 }
 
 // A refused OK keeps the run typed, the count with it: corrected, it is stored.
