@@ -106,9 +106,7 @@ void TfrmMain::bindItem(ui::MenuItem& item) {
     }
     const std::string name = item.objectName().toStdString();
     if (name == "mnuExit") {
-        item.onClick = [this] {
-            if (childrenClosedByUser()) mnuExitClick();
-        };
+        item.onClick = [this] { closeProgram(); };
         return;
     }
     if (name == "N22") {
@@ -237,6 +235,10 @@ void TfrmMain::setCaptionAndVersion() {
 
 // ---------------------------------------------------------------- exit
 
+void TfrmMain::closeProgram() {
+    if (childrenClosedByUser()) mnuExitClick();
+}
+
 void TfrmMain::mnuExitClick() {
     if (!m_sessionClosed) {
         m_sessionClosed = true;
@@ -347,3 +349,15 @@ void TfrmMain::OpenDirectories() {
         mvlog::errorLog().writeFailure("сбой операции открытие справочников ", e.what());
     }
 }
+
+namespace core {
+
+void closeProgram() {
+    if (frmMain) {
+        frmMain->closeProgram();
+    } else {
+        requestTermination(0);
+    }
+}
+
+}  // namespace core

@@ -19,6 +19,10 @@
 #include "platform/ui/main_window_base.h"
 #include "platform/ui/services.h"
 
+namespace db {
+class DatasetPlace;
+}
+
 class TfrmMain : public ui::MainWindowBase {
     Q_OBJECT
 public:
@@ -38,6 +42,10 @@ public:
     // once per run; a failure of them is logged ("- сбой закрытия базы ")
     // and the program ends all the same. Never throws.
     void mnuExitClick();
+    // "Выход": every window is closed as the user closes it (see
+    // childrenClosedByUser), then the exit routine runs. A window holding
+    // typed work that the user keeps open keeps the program open.
+    void closeProgram();
     // Opens the sixteen directory datasets that lookups bind to, each after
     // its status text; an open one is left as it is. A failure stops there
     // and is logged ("- сбой операции открытие справочников "). Never throws.
@@ -72,7 +80,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // The user ends the program (the window's close, "Выход"): every child
+    // The user ends the program (the window's close, closeProgram): every child
     // window is closed first as the user closes it, so one holding unsaved
     // work asks whether to drop it (the sale window: "Продажа не сохранена.
     // Закрыть окно без сохранения?"). False, the program kept open, when one
@@ -106,10 +114,14 @@ private:
     // offers to connect again (the server's words last); while the database
     // cannot be reached a box says so and offers another try. Connected
     // again, every dataset that was open is opened again at its row and
-    // every window shows what it showed. Ending shows why, asks the program
-    // to end with code 1 and closes every window (this one runs its exit
-    // routine). Nothing when the link is not lost.
+    // every window shows what it showed; then the status line says the link
+    // is back. The link lost again under that return shows no box of its
+    // own: the question asks again, saying the link is lost again. Ending
+    // shows why, asks the program to end with code 1 and closes every
+    // window (this one runs its exit routine). Nothing when the link is not
+    // lost, while the question is open already, or when the program ends.
     void askToReconnect();
+    bool returnEverything(const std::vector<db::DatasetPlace>& places);
     void endWithoutConnection();
 
     core::MenuBindings m_bindings;
@@ -132,5 +144,10 @@ template <class W>
 MenuAction openWindow() {
     return [](TfrmMain& main) { main.openChild<W>(); };
 }
+
+// The program's end after a window's own work is done (a blank receipt, an
+// import): TfrmMain::closeProgram, so each window holding typed work asks
+// first. Without a main window no other window is open: the end is asked for.
+void closeProgram();
 
 }  // namespace core

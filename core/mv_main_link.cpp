@@ -59,16 +59,29 @@ std::string lostWork(const TdmMain& dm) {
     return sale + " Другая несохраненная работа в базу не записана: сервер ее отменил.";
 }
 
+void logLoss(const TdmMain& dm) {
+    mvlog::errorLog().writeFailure("потеряна связь с базой данных ",
+                                   dm.IBDatabase.connection().lostReason());
+}
+
+// The question over a lost link: `loss` names it, then what it did to the
+// work, the offer, and the server's words last.
+std::string lostQuestion(const TdmMain& dm, const std::string& loss) {
+    return loss + lostWork(dm) + "\n\nПодключиться к базе данных снова?" +
+           std::string(kEndOrRetry) + serverWords(dm.IBDatabase.connection().lostReason());
+}
+
 }  // namespace
 
 void TfrmMain::watchDatabaseLink() {
     if (!dmMain) return;
     dmMain->setLinkLostHandler([this] { askToReconnect(); });
     // The action that met the loss says so in its own box; the question
-    // that follows says it in full, so the user meets one box.
-    ui::setToldElsewhere([this](const std::string& text) {
-        return !m_askingToReconnect && dmMain && dmMain->saysLinkLost(text);
-    });
+    // that follows says it in full, so the user meets one box. So too for
+    // the windows' returns when the link is lost again under them: the
+    // question asks again.
+    ui::setToldElsewhere(
+        [](const std::string& text) { return dmMain && dmMain->saysLinkLost(text); });
 }
 
 void TfrmMain::stopWatchingDatabaseLink() {
@@ -77,10 +90,12 @@ void TfrmMain::stopWatchingDatabaseLink() {
 }
 
 void TfrmMain::askToReconnect() {
+    // One question at a time: a loss found while it is open is its own to
+    // answer, and an ending program asks nothing.
+    if (m_askingToReconnect || core::terminationRequested()) return;
     TdmMain& dm = *dmMain;
     if (!dm.linkLost()) return;
-    const std::string reason = dm.IBDatabase.connection().lostReason();
-    mvlog::errorLog().writeFailure("потеряна связь с базой данных ", reason);
+    logLoss(dm);
     m_askingToReconnect = true;
     struct Asked {
         bool& flag;
@@ -90,9 +105,7 @@ void TfrmMain::askToReconnect() {
     keepPlacesOfChildren();
     const std::vector<db::DatasetPlace> places = openDatasets(dm);
 
-    std::string text = "Связь с базой данных потеряна." + lostWork(dm) +
-                       "\n\nПодключиться к базе данных снова?" + std::string(kEndOrRetry) +
-                       serverWords(reason);
+    std::string text = lostQuestion(dm, "Связь с базой данных потеряна.");
     while (ui::showMessage(text, "", ui::Buttons::YesNo, ui::Icon::Warning) == ui::Answer::Yes) {
         try {
             dm.reconnect();
@@ -103,12 +116,26 @@ void TfrmMain::askToReconnect() {
                    std::string(kEndOrRetry) + serverWords(e.what());
             continue;
         }
-        for (const db::DatasetPlace& place : places) ui::runHandler([&place] { place.returnTo(); });
-        returnChildrenToPlaces();
-        ui::showStatus("Связь с базой данных восстановлена");
-        return;
+        if (returnEverything(places)) {
+            ui::showStatus("Связь с базой данных восстановлена");
+            return;
+        }
+        logLoss(dm);
+        text = lostQuestion(dm, "Связь с базой данных снова потеряна.");
     }
     endWithoutConnection();
+}
+
+// Connected again: the datasets first, masters before details, then the
+// windows. The link lost again under them stops the returns: false.
+bool TfrmMain::returnEverything(const std::vector<db::DatasetPlace>& places) {
+    for (const db::DatasetPlace& place : places) {
+        if (dmMain->linkLost()) return false;
+        ui::runHandler([&place] { place.returnTo(); });
+    }
+    if (dmMain->linkLost()) return false;
+    returnChildrenToPlaces();
+    return !dmMain->linkLost();
 }
 
 // Without its database the program can do nothing: what the lost link held

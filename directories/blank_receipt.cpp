@@ -390,10 +390,4 @@ void TfrmBSOOrder::cleanStoredNumbers() {
     command.execSql();
 }
 
-void TfrmBSOOrder::endProgram() {
-    if (frmMain) {
-        frmMain->mnuExitClick();
-    } else {
-        core::requestTermination(0);
-    }
-}
+void TfrmBSOOrder::endProgram() { core::closeProgram(); }

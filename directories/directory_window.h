@@ -92,6 +92,10 @@ protected:
     // the lookup columns, then the grid's dataset; an open one keeps its
     // rows, current row and pending change.
     void FormActivate() override;
+    // A row begun in this window and still typed is not lost silently at
+    // its close: saved by OK, dropped, or the window kept open, as the user
+    // answers. A row another window types in the dataset is left alone.
+    bool FormCloseQuery() override;
 
     void openFirstDatasets();
     // The lookup datasets of the grid's columns (and of `more` grids) that are closed.
@@ -103,11 +107,13 @@ protected:
 
 private:
     class NoEmptyGuard;
+    class RowBegun;
     void buildNavigator();
 
     const DirectoryConfig& m_config;
     QVBoxLayout* m_gridLayout;
     std::unique_ptr<NoEmptyGuard> m_noEmpty;
+    std::unique_ptr<RowBegun> m_rowBegun;
     LookupCellEditor* m_lookupEditor;
 };
 

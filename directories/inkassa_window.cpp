@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "core/mv_dm.h"
+#include "directories/dataset_helpers.h"
 #include "platform/ui/events.h"
 #include "platform/ui/field_link.h"
 #include "platform/ui/services.h"
@@ -15,9 +16,7 @@ const QStringList kNavigatorHints = {"В начало", "Предыдущая", 
                                      "Вставка",  "Удаление",       "Редактирование",
                                      "Запись",   "Отмена",         "Обновить"};
 
-void openIfClosed(db::Dataset& dataset) {
-    if (!dataset.active()) dataset.open();
-}
+using directories::openIfClosed;
 
 }  // namespace
 
@@ -121,24 +120,8 @@ void TfrmInkassa::FormClose() {
     dmMain->commitWork();
 }
 
-// True when the window may close: nothing pending, or the pending row was
-// saved or dropped as the user chose.
-bool TfrmInkassa::settlePendingRow() {
-    db::Query& inkassa = dmMain->qryInkassa;
-    if (!inkassa.active() || !inkassa.editing()) return true;
-    const ui::Answer answer = ui::showMessage(
-        "Запись не сохранена. Сохранить изменения перед закрытием окна?", "Внимание!",
-        ui::Buttons::YesNoCancel, ui::Icon::Question);
-    if (answer == ui::Answer::Yes) return ui::runHandler([this] { btnOKClick(); });
-    if (answer == ui::Answer::No) {
-        inkassa.cancel();
-        return true;
-    }
-    return false;
-}
-
 void TfrmInkassa::closeEvent(QCloseEvent* event) {
-    if (!settlePendingRow()) {
+    if (!directories::settlePendingRow(dmMain->qryInkassa, [this] { btnOKClick(); })) {
         event->ignore();
         return;
     }

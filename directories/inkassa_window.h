@@ -50,5 +50,4 @@ protected:
 private:
     void buildGrid();
     void buildEditPanel(QWidget* panel);
-    bool settlePendingRow();
 };

@@ -230,8 +230,6 @@ void TfrmImport::runImportPlan(const exchange::ImportPlan& plan) {
     }
 }
 
-// The program ends as after the menu item "Выход": the logout is stamped and
-// the connection closed.
-void TfrmImport::endProgram() {
-    if (frmMain) frmMain->mnuExitClick();
-}
+// The program ends as at the menu item "Выход": a window holding typed work
+// asks first, then the logout is stamped and the connection closed.
+void TfrmImport::endProgram() { core::closeProgram(); }

@@ -1012,6 +1012,74 @@ TEST_F(SaleLinkCutServerTest, AfterYesTheSaleShownHasEveryPartOpen) {
     }
 }
 
+// The link lost again while the windows return after "Да": no window's
+// return shows a box of its own, the status does not call the link back,
+// and the question asks again, saying so. Connected then, the link is back
+// and said to be; "Нет" ends the program with nothing said to be back.
+struct LostAgainCase {
+    const char* name;
+    ui::Answer again;  // the answer to the question asked again
+    bool back;
+};
+
+class SaleLostAgainServerTest : public SaleLinkCutServerTest,
+                                public ::testing::WithParamInterface<LostAgainCase> {};
+
+const LostAgainCase kLostAgain[] = {{"ConnectedAgain", ui::Answer::Yes, true},
+                                    {"Ended", ui::Answer::No, false}};
+
+TEST_P(SaleLostAgainServerTest, ALinkLostAgainUnderTheReturnIsAskedAgainInOneBox) {
+    const LostAgainCase& c = GetParam();
+    ASSERT_TRUE(startServerDesk({"5551234567"}));
+    TfrmSell* w = openSaleWindow();
+    ASSERT_NE(w, nullptr);
+    openDay(*w);
+    recordSale(*w, "5551234567");
+    ASSERT_TRUE(services.messages.empty()) << allMessages();
+
+    // The coupons, closed by the new connection, meet a second cut as they open again.
+    struct CutAtReturn : db::DatasetObserver {
+        bool closed = false, cut = false;
+        void datasetClosed(db::Dataset&) override { closed = true; }
+        void datasetOpened(db::Dataset&) override {
+            if (!closed || cut) return;
+            cut = true;
+            test_support::cutLink(dmMain->IBDatabase.connection());
+        }
+    } cutAtReturn;
+    dmMain->qryCupon.addObserver(&cutAtReturn);
+    test_support::cutLink(dmMain->IBDatabase.connection());
+    services.statusLines.clear();
+    services.scriptAnswers({ui::Answer::Yes, c.again, ui::Answer::No});
+    press(w->DBNavigator->button(Nav::Refresh));
+    dmMain->qryCupon.removeObserver(&cutAtReturn);
+    ASSERT_TRUE(cutAtReturn.cut);
+
+    ASSERT_EQ(services.messages.size(), c.back ? 2u : 3u) << allMessages();
+    const auto& asked = services.messages;
+    EXPECT_EQ(asked[0].text.rfind("Связь с базой данных потеряна.\n", 0), 0u) << allMessages();
+    EXPECT_EQ(asked[1].text.rfind("Связь с базой данных снова потеряна.\n\nПодключиться к базе "
+                                  "данных снова?", 0), 0u)
+        << allMessages();
+    EXPECT_EQ(asked[1].buttons, ui::Buttons::YesNo);
+    EXPECT_EQ(std::count(services.statusLines.begin(), services.statusLines.end(),
+                         "Связь с базой данных восстановлена"),
+              c.back ? 1 : 0);
+    EXPECT_EQ(core::terminationRequested(), !c.back);
+    if (c.back) {
+        EXPECT_EQ(services.statusLines.back(), "Связь с базой данных восстановлена");
+        EXPECT_FALSE(dmMain->IBDatabase.connection().lost());
+        expectSaleRowsOpen();
+    } else {
+        EXPECT_EQ(asked[2].text.rfind("Без связи с базой данных программа работать не может", 0),
+                  0u)
+            << allMessages();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachAnswer, SaleLostAgainServerTest, ::testing::ValuesIn(kLostAgain),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // The sale whose commit met the loss is named on its own in the question;
 // other unsaved work is said to be gone only when there was some: here a
 // cash collection typed in its window and never posted. What a loss found

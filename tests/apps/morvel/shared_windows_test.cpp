@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFont>
+#include <QLineEdit>
+#include <QTableView>
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
@@ -22,6 +24,8 @@
 #include "directories/blank_issue.h"
 #include "directories/blank_receipt.h"
 #include "directories/blank_transfer.h"
+#include "directories/directory_window.h"
+#include "directories/inkassa_window.h"
 #include "exchange/import_window.h"
 #include "sale/copy_window.h"
 #include "platform/text/cp1251.h"
@@ -140,6 +144,26 @@ protected:
             }
             EXPECT_EQ(stockRow(), typed);
         }
+    }
+    // `text` typed into the cell of `field` on the grid's current row, as
+    // the user types it: F2, the text, Enter.
+    static void typeInCurrentCell(ui::DbGrid& grid, const std::string& field, const QString& text) {
+        QTableView* view = grid.view();
+        const int row = view->currentIndex().row();
+        view->setCurrentIndex(view->model()->index(row, grid.columnIndex(field)));
+        view->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(view, Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr) << "no editor on " << field;
+        typeText(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    // Every box shown so far, for a failure's message.
+    std::string shownTexts() const {
+        std::string all;
+        for (const auto& m : services.messages) all += "[" + m.text + "]\n";
+        return all;
     }
     // Whether a shown row of a grid is drawn as one not stored yet.
     static bool drawnAsNew(const ui::DbGrid& grid, int row) {
@@ -726,6 +750,156 @@ TEST_F(SharedWindowsTest, ClosingTheProgramAsksBeforeItDropsWorkTyped) {
                   (Rows{{"5551234561", "<null>", "<null>"}, {"5551234562", "100", "<null>"}}));
         EXPECT_EQ(query("select count(*) from SELL where BSONUMBER = '5551234562'"), (Rows{{"0"}}));
     }
+}
+
+// The program ends after a receipt and after an import as at «Выход»: each
+// window holding typed work asks first. Kept, the work stays typed and the
+// program open; let go, the program ends and stores nothing of it. What the
+// receipt or the import stored stays stored either way, and the receipt's
+// own window, its run stored, asks nothing. A sale being entered stops the
+// receipt and the import before they write: their commit would take it.
+TEST_F(SharedWindowsTest, EveryEndAfterWorkAsksTheWindowsHoldingTypedWork) {
+    stockBlanks({"5551234562"});  // the cashier's, for the sale
+    const std::filesystem::path folder = m_dir.path() / "Export";
+    const std::string airline = "select AIRCOMPANYNAME from AIRCOMPANY where IDAIRCOMPANY = 1";
+    const std::string receipt = "select count(*) from BSOORDER where NUMBER starting with '888'";
+    struct End {
+        const char* what;
+        std::function<void()> open;  // before the work: the sale window hides the System menu
+        std::function<void()> end;
+        bool writes;         // the end stores work of its own first
+        std::string stored;  // a query over what the end's own work stored
+        Rows storedRows;     // its rows once stored
+        Rows notStoredRows;
+        std::string undo;    // the next case starts on the database as it was
+    };
+    const End ends[] = {
+        {"the receipt",
+         [&] { ASSERT_NE(openByMenu<TfrmBSOOrder>("N19"), nullptr); },
+         [&] {
+             auto* window = frmMain->findChild<TfrmBSOOrder*>();
+             activate(*window);
+             typeReceipt(*window, "8880000001", 3);
+             click(window->btnOK);
+         },
+         true, receipt, {{"3"}}, {{"0"}}, "delete from BSOORDER where NUMBER starting with '888'"},
+        {"the import",
+         [&] {
+             std::filesystem::create_directories(folder);
+             std::ofstream(folder / "export_AIRCOMPANY6.txt", std::ios::binary)
+                 << text::fromUtf8("1\tАэрофлот-Дон\tSU\t\t\t\t\t\n");
+             ASSERT_NE(openByMenu<TfrmImport>("N112"), nullptr);
+         },
+         [&] {
+             auto* window = frmMain->findChild<TfrmImport*>();
+             activate(*window);
+             window->Edit1->setText("6");
+             click(window->BitBtn1);
+         },
+         true, airline, {{"Аэрофлот-Дон"}}, {{"Аэрофлот"}},
+         "update AIRCOMPANY set AIRCOMPANYNAME = 'Аэрофлот' where IDAIRCOMPANY = 1"},
+        {"«Выход»", [] {}, [&] { clickItem("mnuExit"); }, false, receipt, {{"0"}}, {{"0"}}, ""},
+    };
+    const std::string rowQuestion =
+        "Запись не сохранена. Сохранить изменения перед закрытием окна?";
+    struct Work {
+        const char* what;
+        std::function<void()> type;
+        std::string question;
+        ui::Answer keep, letGo;
+        db::Query TdmMain::*typedIn;
+        std::string stored;  // a query counting the work stored
+        bool stopsWrites;
+    };
+    const Work works[] = {
+        {"a city typed in its directory",
+         [&] {
+             ASSERT_NE(openByMenu<directories::TfrmDirectory>("N12"), nullptr);
+             auto* cities = qobject_cast<directories::TfrmDirectory*>(frmMain->activeChild());
+             ASSERT_TRUE(cities->DBNavigator->click(Nav::Insert));
+             typeInCurrentCell(*cities->dxDBGrid1, "CITYNAME", "Норильск");
+         },
+         rowQuestion, ui::Answer::Cancel, ui::Answer::No, &TdmMain::qryCity,
+         "select count(*) from CITY where CITYNAME = 'Норильск'", false},
+        {"a cash movement",
+         [&] {
+             auto* cash = openByMenu<TfrmInkassa>("N28");
+             ASSERT_NE(cash, nullptr);
+             ASSERT_TRUE(cash->DBNavigator1->click(Nav::Insert));
+             cash->dedInkassaDate->setValue(db::DateTime::date(2010, 1, 10));
+             choose(cash->ledPerson, "Петров П.П.");
+             typeInto(cash->dedSumma, "1000");
+         },
+         rowQuestion, ui::Answer::Cancel, ui::Answer::No, &TdmMain::qryInkassa,
+         "select count(*) from INKASSA where SUMMA = 1000", false},
+        {"a sale",
+         [&] {
+             TfrmSell* sale = openSaleWindow();
+             ASSERT_NE(sale, nullptr);
+             openDay(*sale);
+             typeSale(*sale, "5551234562");
+         },
+         "Продажа не сохранена. Закрыть окно без сохранения?", ui::Answer::No, ui::Answer::Yes,
+         &TdmMain::qrySell, "select count(*) from SELL where BSONUMBER = '5551234562'", true},
+    };
+    for (const End& end : ends) {
+        for (const Work& work : works) {
+            const bool stopped = work.stopsWrites && end.writes;
+            for (const bool kept : {true, false}) {
+                if (stopped && !kept) continue;  // nothing is asked
+                SCOPED_TRACE(std::string(end.what) + ", " + work.what +
+                             (kept ? ", kept" : ", let go"));
+                ASSERT_TRUE(startOffice());
+                end.open();
+                work.type();
+                ASSERT_FALSE(HasFatalFailure());
+                services.messages.clear();
+                services.scriptAnswers({kept ? work.keep : work.letGo});
+                end.end();
+                QApplication::processEvents();
+                ASSERT_EQ(services.messages.size(), 1u) << shownTexts();
+                if (stopped) {
+                    EXPECT_EQ(services.messages[0].text, dmMain->saleBeingEnteredMessage());
+                } else {
+                    EXPECT_EQ(services.messages[0].text, work.question);
+                }
+                EXPECT_EQ(core::terminationRequested(), !kept);
+                if (kept) {
+                    EXPECT_TRUE((dmMain->*work.typedIn).editing()) << "the work as typed";
+                }
+                stop();
+                EXPECT_EQ(query(end.stored), stopped ? end.notStoredRows : end.storedRows);
+                EXPECT_EQ(query(work.stored), (Rows{{"0"}}));
+                if (!end.undo.empty()) exec(end.undo);
+            }
+        }
+    }
+}
+
+// A directory window asks at its close about a row begun in it alone: a
+// firm the sale window adds to the same list is the sale's, and stays as
+// typed for the sale to store.
+TEST_F(SharedWindowsTest, ADirectoryWindowsCloseLeavesAFirmTheSaleAddsAsTyped) {
+    stockBlanks({"5551234561"});
+    ASSERT_TRUE(startOffice());
+    auto* firms = openByMenu<directories::TfrmDirectory>("N16");
+    ASSERT_NE(firms, nullptr);
+    TfrmSell* sale = openSaleWindow();
+    ASSERT_NE(sale, nullptr);
+    openDay(*sale);
+    typeSale(*sale, "5551234561");
+    click(sale->sbnAdd);
+    typeInto(sale->edtFirm, "ООО Вектор");
+    services.messages.clear();
+
+    closeChild(*firms);
+    EXPECT_TRUE(services.messages.empty()) << shownTexts();
+    EXPECT_EQ(dmMain->qryFirm.state(), db::DatasetState::Insert);
+    activate(*sale);
+    click(sale->sbnSave);
+    EXPECT_TRUE(services.messages.empty()) << shownTexts();
+    EXPECT_EQ(work("select FIRMNAME from FIRM where FIRMNAME = 'ООО Вектор'"),
+              (Rows{{"ООО Вектор"}}));
 }
 
 // A refused OK keeps the run typed, the count with it: corrected, it is stored.
