@@ -177,8 +177,9 @@ bool TfrmBSOOrderMove::issue() {
     if (dm.saleEnteredStops()) return true;
     if (!stock.active() || stock.isEmpty()) return true;
     if (stock.state() == db::DatasetState::Insert) {
-        ui::showRefusal("Новая строка не бланк склада: передается только БСО, который есть на складе. "
-               "Отмените ее кнопкой «Отмена» и выберите в списке первый бланк передачи.");
+        ui::showRefusal(
+            "Новая строка не бланк склада: передается только БСО, который есть на складе. "
+            "Отмените ее кнопкой «Отмена» и выберите в списке первый бланк передачи.");
         return false;
     }
     const db::Field& person = stock.fieldByName("IDPERSON");
@@ -197,8 +198,8 @@ bool TfrmBSOOrderMove::issue() {
     const std::int64_t chosen = stock.fieldByName("IDBSOORDER").asInteger();
     if (!chosenBlankIsFree(chosen)) {
         ui::showRefusal("БСО " + stock.fieldByName("BSONAME").asString() + " № " +
-               stock.fieldByName("NUMBER").asString() +
-               " не на складе: он выдан кассиру, продан или в закрытом периоде.");
+                        stock.fieldByName("NUMBER").asString() +
+                        " не на складе: он выдан кассиру, продан или в закрытом периоде.");
         stock.cancel();
         return true;
     }

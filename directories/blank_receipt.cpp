@@ -261,8 +261,8 @@ std::optional<TfrmBSOOrder::Run> TfrmBSOOrder::readRun(int count) {
                         : std::to_string(run.blankType);
     run.firstNumber = trimmed(stock.fieldByName("NUMBER").asString());
     if (!mvschema::isBlankNumber(run.firstNumber)) {
-        ui::showRefusal("Номер БСО должен состоять из цифр (не более " + kDigits + "): «" + run.firstNumber +
-               "».");
+        ui::showRefusal("Номер БСО должен состоять из цифр (не более " + kDigits + "): «" +
+                        run.firstNumber + "».");
         return std::nullopt;
     }
     try {
@@ -285,10 +285,11 @@ std::optional<TfrmBSOOrder::Run> TfrmBSOOrder::readRun(int count) {
 // fields correct that blank: a run typed there would renumber it.
 void TfrmBSOOrder::refuseRunOverStoredBlank() {
     const std::int64_t blank = dmMain->qryBSOOrder.fieldByName("IDBSOORDER").asInteger();
-    ui::showRefusal("Приход не записан: окно стоит на БСО " + directories::blankName(*dmMain, blank) +
-           ", который уже есть на складе, и поля исправляют его. Новый приход начинается "
-           "кнопкой «+»: отмените исправление кнопкой «Отмена» и нажмите «+». Исправление "
-           "одного бланка записывается с количеством 0.");
+    ui::showRefusal("Приход не записан: окно стоит на БСО " +
+                    directories::blankName(*dmMain, blank) +
+                    ", который уже есть на складе, и поля исправляют его. Новый приход начинается "
+                    "кнопкой «+»: отмените исправление кнопкой «Отмена» и нажмите «+». Исправление "
+                    "одного бланка записывается с количеством 0.");
 }
 
 // True (after telling the user) when the blank being corrected is given the
@@ -320,8 +321,9 @@ bool TfrmBSOOrder::refuseReceiptUnderWay(const Run& run) {
     } catch (const db::Error& e) {
         lock.close();
         if (e.category() != db::Error::Category::LockConflict) throw;
-        ui::showRefusal("Приход не записан: на другом рабочем месте сейчас записывается приход БСО " +
-               run.blankName + ". Повторите, когда там закончат.");
+        ui::showRefusal(
+            "Приход не записан: на другом рабочем месте сейчас записывается приход БСО " +
+            run.blankName + ". Повторите, когда там закончат.");
         return true;
     }
     return false;
@@ -352,13 +354,13 @@ bool TfrmBSOOrder::refuseOverlap(const Run& run, const db::Value& correctedBlank
     if (taken.empty()) return false;
     const std::string series = run.series.isNull() ? "без серии" : "серии " + run.series.text();
     if (!correctedBlank.isNull()) {
-        ui::showRefusal("Исправление не записано: БСО " + run.blankName + " " + series + " с номером " +
-               run.firstNumber + " уже есть на складе.");
+        ui::showRefusal("Исправление не записано: БСО " + run.blankName + " " + series +
+                        " с номером " + run.firstNumber + " уже есть на складе.");
         return true;
     }
     ui::showRefusal("Приход не записан: БСО " + run.blankName + " " + series + " с номерами от " +
-           run.firstNumber + " до " + run.lastNumber + " уже есть на складе (" +
-           someNumbers(taken) + ").");
+                    run.firstNumber + " до " + run.lastNumber + " уже есть на складе (" +
+                    someNumbers(taken) + ").");
     return true;
 }
 

@@ -62,7 +62,9 @@ struct StoredBlank {
     std::string number;
 };
 
-std::string textOf(const db::Value& value) { return value.isNull() ? std::string() : value.toString(); }
+std::string textOf(const db::Value& value) {
+    return value.isNull() ? std::string() : value.toString();
+}
 
 std::optional<StoredBlank> storedBlank(db::Transaction& committed, const db::Value& blankId) {
     db::Statement read(committed,
@@ -92,23 +94,23 @@ bool renames(const db::Dataset& stock, const StoredBlank& stored) {
 // its series where it records one, as the link repair reads it), and a
 // К-95 blank by the sale's К-95 number.
 std::string saleNaming(db::Transaction& committed, const db::Value& blankId) {
-    db::Statement find(
-        committed,
-        "select first 1 t.OPERATIONNAME, s.SELLDATE, p.PERSONNAME from BSOORDER o "
-        "join SELL s on s.IDSELL = o.IDSELL "
-        "  or (s.IDBSO = o.IDBSO and s.BSONUMBER = o.NUMBER "
-        "      and (coalesce(s.BSOSERIA, '') = '' or s.BSOSERIA = o.SERIA)) "
-        "  or (o.IDBSO = :K95 and s.K95NUMBER = o.NUMBER) "
-        "left join OPERATIONTYPE t on t.IDOPERATIONTYPE = s.IDOPERATIONTYPE "
-        "left join PERSON p on p.IDPERSON = s.IDPERSON "
-        "where o.IDBSOORDER = :ID order by s.IDSELL");
+    db::Statement find(committed,
+                       "select first 1 t.OPERATIONNAME, s.SELLDATE, p.PERSONNAME from BSOORDER o "
+                       "join SELL s on s.IDSELL = o.IDSELL "
+                       "  or (s.IDBSO = o.IDBSO and s.BSONUMBER = o.NUMBER "
+                       "      and (coalesce(s.BSOSERIA, '') = '' or s.BSOSERIA = o.SERIA)) "
+                       "  or (o.IDBSO = :K95 and s.K95NUMBER = o.NUMBER) "
+                       "left join OPERATIONTYPE t on t.IDOPERATIONTYPE = s.IDOPERATIONTYPE "
+                       "left join PERSON p on p.IDPERSON = s.IDPERSON "
+                       "where o.IDBSOORDER = :ID order by s.IDSELL");
     find.setParam("K95", static_cast<long long>(mvschema::btK95));
     find.setParam("ID", blankId);
     find.execute();
     if (!find.fetch()) return {};
     const std::string operation = trimmed(find.getString(0));
-    std::string sale = operation.empty() ? std::string("продажа")
-                                         : QString::fromStdString(operation).toLower().toStdString();
+    std::string sale = operation.empty()
+                           ? std::string("продажа")
+                           : QString::fromStdString(operation).toLower().toStdString();
     if (!find.isNull(1)) sale += " от " + find.getDateTime(1).dateText();
     if (const std::string cashier = trimmed(find.getString(2)); !cashier.empty())
         sale += " (кассир " + cashier + ")";

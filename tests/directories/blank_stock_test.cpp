@@ -599,10 +599,11 @@ TEST_F(BlankStockTest, TheIssueRefusesANewRow) {
     services.messages.clear();
     receipt->btnCancel->click();
     ASSERT_EQ(services.messages.size(), 1u) << lastMessage();
-    EXPECT_EQ(lastMessage(),
-              "В окне «Передача  БСО со склада касиру» вводится передача БСО кассиру Иванов И.И.\n"
-              "Новая строка не бланк склада: отмените ее кнопкой «Отмена» и выберите в списке бланк "
-              "со склада, затем повторите.");
+    EXPECT_EQ(
+        lastMessage(),
+        "В окне «Передача  БСО со склада касиру» вводится передача БСО кассиру Иванов И.И.\n"
+        "Новая строка не бланк склада: отмените ее кнопкой «Отмена» и выберите в списке бланк "
+        "со склада, затем повторите.");
     EXPECT_EQ(services.messages.back().caption, "Внимание!");
     EXPECT_EQ(services.messages.back().icon, ui::Icon::Warning);
     EXPECT_EQ(dmMain->qryBSOOrder.state(), db::DatasetState::Insert);

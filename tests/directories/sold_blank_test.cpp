@@ -34,7 +34,8 @@ const std::vector<std::string> kSales = {
 // Sales naming a blank (by type and number, or as a К-95 companion) that is not in stock.
 const char* const kSalesWithoutBlank =
     "select count(*) from SELL s "
-    "where not exists (select 1 from BSOORDER o where o.IDBSO = s.IDBSO and o.NUMBER = s.BSONUMBER) "
+    "where not exists (select 1 from BSOORDER o where o.IDBSO = s.IDBSO and o.NUMBER = "
+    "s.BSONUMBER) "
     "or (s.K95NUMBER is not null and not exists "
     "    (select 1 from BSOORDER o where o.IDBSO = 7 and o.NUMBER = s.K95NUMBER))";
 
@@ -47,7 +48,7 @@ std::string soldRefusal(const std::string& blank, const std::string& sale) {
 enum class Part { Type, Series, Number, Date };
 
 class SoldBlankTest : public DirectoryTest {
-protected:
+  protected:
     // The receipt window standing on the blank of `number`, in edit with `part` changed.
     TfrmBSOOrder* correct(const QString& number, Part part) {
         if (!clickMenu("N19")) return nullptr;
@@ -72,7 +73,8 @@ protected:
                 QTest::keyClick(receipt->edtDataIn, Qt::Key_Tab);
                 break;
         }
-        receipt->btnOK->setEnabled(true);  // as the receipt date typed before the correction leaves it
+        receipt->btnOK->setEnabled(
+            true);  // as the receipt date typed before the correction leaves it
         return receipt;
     }
     static void retype(ui::DbEdit* edit, const QString& text) {
@@ -103,16 +105,39 @@ TEST_F(SoldBlankTest, ACorrectionNeverLeavesASaleNamingABlankThatIsGone) {
         Rows after;           // the blank as stored then
     } cases[] = {
         {"sold: type", 1, "0000002", Part::Type, soldRefusal("SU серии AA № 0000002", sale700), {}},
-        {"sold: series", 1, "0000002", Part::Series, soldRefusal("SU серии AA № 0000002", sale700), {}},
-        {"sold: number", 1, "0000002", Part::Number, soldRefusal("SU серии AA № 0000002", sale700), {}},
+        {"sold: series",
+         1,
+         "0000002",
+         Part::Series,
+         soldRefusal("SU серии AA № 0000002", sale700),
+         {}},
+        {"sold: number",
+         1,
+         "0000002",
+         Part::Number,
+         soldRefusal("SU серии AA № 0000002", sale700),
+         {}},
         {"sold: date only", 1, "0000002", Part::Date, "", {{"1", "AA", "0000002", "06.01.2010"}}},
         {"in stock: type", 2, "0000001", Part::Type, "", {{"3", "AA", "0000001", "<null>"}}},
         {"in stock: series", 2, "0000001", Part::Series, "", {{"1", "AB", "0000001", "<null>"}}},
         {"in stock: number", 2, "0000001", Part::Number, "", {{"1", "AA", "0000009", "<null>"}}},
-        {"in stock: date only", 2, "0000001", Part::Date, "", {{"1", "AA", "0000001", "06.01.2010"}}},
-        {"named by a refund's number alone", 3, "0000003", Part::Number,
-         soldRefusal("ТКП серии AA № 0000003", "возврат от 11.01.2010 (кассир Петров П.П.)"), {}},
-        {"a sale's К-95 companion", 9, "0000042", Part::Number, soldRefusal("К-95 № 0000042", sale700),
+        {"in stock: date only",
+         2,
+         "0000001",
+         Part::Date,
+         "",
+         {{"1", "AA", "0000001", "06.01.2010"}}},
+        {"named by a refund's number alone",
+         3,
+         "0000003",
+         Part::Number,
+         soldRefusal("ТКП серии AA № 0000003", "возврат от 11.01.2010 (кассир Петров П.П.)"),
+         {}},
+        {"a sale's К-95 companion",
+         9,
+         "0000042",
+         Part::Number,
+         soldRefusal("К-95 № 0000042", sale700),
          {}},
     };
     for (const auto& c : cases) {
@@ -156,22 +181,31 @@ TEST_F(SoldBlankTest, ARefusedWriteOfAStockWindowIsToldAsARefusal) {
         std::string logged;
         std::string refusal;  // "" for the error box
     } cases[] = {
-        {"the receipt, a key taken", {"set generator GEN_BSOORDER_ID to 0"}, true,
+        {"the receipt, a key taken",
+         {"set generator GEN_BSOORDER_ID to 0"},
+         true,
          "- сбой операции ввода БСО ",
-         "Приход не записан: записанные в базе данные не допускают такой записи. Проверьте введенное "
+         "Приход не записан: записанные в базе данные не допускают такой записи. Проверьте "
+         "введенное "
          "и повторите."},
-        {"the issue, a key taken", {"set generator GEN_BSOLOG_ID to 0"}, false, "- сбой передачи БСО ",
+        {"the issue, a key taken",
+         {"set generator GEN_BSOLOG_ID to 0"},
+         false,
+         "- сбой передачи БСО ",
          "Передача не выполнена: записанные в базе данные не допускают такой записи. Проверьте "
          "введенное и повторите."},
         {"the receipt, another fault",
          {"create exception E_TEST 'stock is busy'",
           "create trigger T_TEST for BSOORDER before insert as begin exception E_TEST; end"},
-         true, "- сбой операции ввода БСО ", ""},
+         true,
+         "- сбой операции ввода БСО ",
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         startShown(core_test::kAdminLogin, core_test::kAdminPassword, c.setup);
-        const Rows stock = query("select IDBSOORDER, IDPERSON, BSODATAOUT from BSOORDER order by 1");
+        const Rows stock =
+            query("select IDBSOORDER, IDPERSON, BSODATAOUT from BSOORDER order by 1");
         const Rows custody = query("select count(*) from BSOLOG");
         services.messages.clear();
         TfrmBSOOrder* receipt = nullptr;
