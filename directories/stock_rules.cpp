@@ -148,9 +148,10 @@ void showWriteFailure(const std::exception& failure, const std::string& notStore
     const auto* error = dynamic_cast<const db::Error*>(&failure);
     const db::Error::Category category = error ? error->category() : db::Error::Category::Other;
     if (category == db::Error::Category::LockConflict)
-        return ui::showRefusal(notStored +
-                               ": другое рабочее место сейчас изменяет эти БСО или только что "
-                               "изменило их. Проверьте список и повторите.");
+        return ui::showRefusal(
+            notStored +
+            ": на другом рабочем месте в это время изменяли записи склада, "
+            "которые затрагивает и эта операция. Повторите, когда там закончат.");
     if (category == db::Error::Category::Constraint)
         return ui::showRefusal(notStored +
                                ": записанные в базе данные не допускают такой записи. Проверьте "

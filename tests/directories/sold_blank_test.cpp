@@ -169,61 +169,80 @@ TEST_F(SoldBlankTest, ACorrectionNeverLeavesASaleNamingABlankThatIsGone) {
     }
 }
 
-// A write the database refuses by a rule of the stored rows (here a key the
-// generators give again) is a refusal saying what was not stored; a fault of
-// any other kind shows the error box with its log line. Both are logged as
-// before, and nothing of the receipt or the issue is stored.
+// A write the database refuses for a reason the user can act on (a key the
+// generators give again, a row another desk's open work holds) is a refusal
+// saying what was not stored and why; a fault of any other kind shows the
+// error box with its log line. Each is logged as before, and nothing of the
+// receipt or the issue is stored.
 TEST_F(SoldBlankTest, ARefusedWriteOfAStockWindowIsToldAsARefusal) {
+    const std::string receiptLine = "- сбой операции ввода БСО ";
+    const std::string keyTaken =
+        ": записанные в базе данные не допускают такой записи. Проверьте введенное и повторите.";
     const struct {
         const char* name;
         std::vector<std::string> setup;
-        bool receipt;  // else the issue of blank 3
+        std::string held;  // an update another desk keeps open meanwhile
+        bool receipt;      // else the issue of blank 3
         std::string logged;
         std::string refusal;  // "" for the error box
     } cases[] = {
         {"the receipt, a key taken",
          {"set generator GEN_BSOORDER_ID to 0"},
+         "",
          true,
-         "- сбой операции ввода БСО ",
-         "Приход не записан: записанные в базе данные не допускают такой записи. Проверьте "
-         "введенное "
-         "и повторите."},
+         receiptLine,
+         "Приход не записан" + keyTaken},
         {"the issue, a key taken",
          {"set generator GEN_BSOLOG_ID to 0"},
+         "",
          false,
          "- сбой передачи БСО ",
-         "Передача не выполнена: записанные в базе данные не допускают такой записи. Проверьте "
-         "введенное и повторите."},
+         "Передача не выполнена" + keyTaken},
+        // The receipt gives a number stored as "0777.000" its digits back.
+        {"the receipt, a blank another desk holds",
+         {"insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER) values (400, 1, '0777.000')"},
+         "update BSOORDER set BSODATAIN = '02.01.2010' where IDBSOORDER = 400",
+         true,
+         receiptLine,
+         "Приход не записан: на другом рабочем месте в это время изменяли записи склада, которые "
+         "затрагивает и эта операция. Повторите, когда там закончат."},
         {"the receipt, another fault",
          {"create exception E_TEST 'stock is busy'",
           "create trigger T_TEST for BSOORDER before insert as begin exception E_TEST; end"},
+         "",
          true,
-         "- сбой операции ввода БСО ",
+         receiptLine,
          ""},
     };
+    const char* const stockRows =
+        "select IDBSOORDER, NUMBER, IDPERSON, BSODATAOUT from BSOORDER order by 1";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         startShown(core_test::kAdminLogin, core_test::kAdminPassword, c.setup);
-        const Rows stock =
-            query("select IDBSOORDER, IDPERSON, BSODATAOUT from BSOORDER order by 1");
+        const Rows stock = query(stockRows);
         const Rows custody = query("select count(*) from BSOLOG");
         services.messages.clear();
         TfrmBSOOrder* receipt = nullptr;
-        if (c.receipt) {
-            ASSERT_TRUE(clickMenu("N19"));
-            receipt = active<TfrmBSOOrder>();
-            ASSERT_NE(receipt, nullptr);
-            receive(*receipt, "S7", "AB", "0000100", 2);
-        } else {
-            ASSERT_TRUE(clickMenu("mnuToKassir"));
-            auto* issue = active<TfrmBSOOrderMove>();
-            ASSERT_NE(issue, nullptr);
-            clickRow(*issue->dxDBGrid1, rowOf(*issue->dxDBGrid1, "NUMBER", "0000003"));
-            choose(issue->edtPerson, "Иванов И.И.");
-            issue->edtDataOut->setValue(db::DateTime::date(2010, 1, 10));
-            issue->dxSpinEdit1->setValue(1);
-            issue->btnRemove->click();
-        }
+        {
+            db::Connection desk({databaseFile()});
+            db::Transaction theirs(desk, db::Isolation::ReadCommitted);
+            if (!c.held.empty()) db::Statement(theirs, c.held).execute();
+            if (c.receipt) {
+                ASSERT_TRUE(clickMenu("N19"));
+                receipt = active<TfrmBSOOrder>();
+                ASSERT_NE(receipt, nullptr);
+                receive(*receipt, "S7", "AB", "0000100", 2);
+            } else {
+                ASSERT_TRUE(clickMenu("mnuToKassir"));
+                auto* issue = active<TfrmBSOOrderMove>();
+                ASSERT_NE(issue, nullptr);
+                clickRow(*issue->dxDBGrid1, rowOf(*issue->dxDBGrid1, "NUMBER", "0000003"));
+                choose(issue->edtPerson, "Иванов И.И.");
+                issue->edtDataOut->setValue(db::DateTime::date(2010, 1, 10));
+                issue->dxSpinEdit1->setValue(1);
+                issue->btnRemove->click();
+            }
+        }  // their update undone
         ASSERT_EQ(services.messages.size(), 1u);
         const auto& box = services.messages[0];
         EXPECT_NE(errorLog().find(c.logged), std::string::npos) << errorLog();
@@ -240,7 +259,7 @@ TEST_F(SoldBlankTest, ARefusedWriteOfAStockWindowIsToldAsARefusal) {
         EXPECT_FALSE(core::terminationRequested());
         if (receipt) receipt->btnCancel->click();  // the refused run stays typed until then
         stop();
-        EXPECT_EQ(query("select IDBSOORDER, IDPERSON, BSODATAOUT from BSOORDER order by 1"), stock);
+        EXPECT_EQ(query(stockRows), stock);
         EXPECT_EQ(query("select count(*) from BSOLOG"), custody);
     }
 }
