@@ -187,7 +187,8 @@ void TfrmBSOOrder::btnOKClick() {
     dxDBGrid1->hide();
     DBNavigator->hide();
     bool ended = false;
-    // Told in a refused write's box; the post of a correction may end the edit.
+    // What a refused write's box says was not stored, read now: a refused
+    // post of a correction ends the edit.
     const char* const notStored = dmMain->qryBSOOrder.state() == db::DatasetState::Edit
                                       ? "Исправление не записано"
                                       : "Приход не записан";
