@@ -18,6 +18,7 @@
 #include "platform/db/query.h"
 #include "platform/ini/ini_file.h"
 #include "platform/log/error_log.h"
+#include "platform/ui/events.h"
 #include "platform/ui/services.h"
 
 namespace core {
@@ -198,7 +199,7 @@ void TfrmDate::btnSaveClick() {
     ui::BusyCursor busy;
     TdmMain& dm = *dmMain;
     if (dteBegin->isBlank() || dteEnd->isBlank()) {
-        ui::showMessage("Укажите обе даты периода.", "Внимание!");
+        ui::showRefusal("Укажите обе даты периода.");
         return;
     }
     // Reloading the sale list would drop the sale being entered, and the

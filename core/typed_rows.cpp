@@ -117,7 +117,7 @@ std::string TypedRows::message(const db::Dataset& dataset) const {
     const TypingWindow* window = holder(dataset);
     if (!window) return "";
     return "В окне «" + window->m_texts.caption + "» вводится " + window->rowSentence() + "\n" +
-           window->m_texts.finish + ", затем повторите.";
+           window->m_texts.finish() + ", затем повторите.";
 }
 
 const TypedRows::Shared* TypedRows::find(const db::Dataset& dataset) const {

@@ -48,9 +48,9 @@ class TypedRows;
 class TypingWindow {
 public:
     struct Texts {
-        std::string caption;               // the window's title
-        std::function<std::string()> row;  // the row being typed, as the user knows it
-        std::string finish;                // how that window stores or drops it
+        std::string caption;                  // the window's title
+        std::function<std::string()> row;     // the row being typed, as the user knows it
+        std::function<std::string()> finish;  // how that window stores or drops the row
     };
     // `window` is the window itself: its bound controls are guarded.
     TypingWindow(TypedRows& rows, db::Dataset& dataset, const QWidget& window, Texts texts);

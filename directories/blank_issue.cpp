@@ -10,15 +10,12 @@
 #include "directories/stock_rules.h"
 #include "platform/db/savepoint.h"
 #include "platform/log/error_log.h"
+#include "platform/ui/events.h"
 #include "platform/ui/services.h"
 #include "schema/blank_number.h"
 #include "schema/fixed_ids.h"
 
 namespace {
-
-void refuse(const std::string& text) {
-    ui::showMessage(text, "", ui::Buttons::Ok, ui::Icon::Warning);
-}
 
 // A blank that may be issued: in the warehouse (no holder, or the stock's
 // own person), not used by a sale, not in a closed period.
@@ -28,13 +25,21 @@ static_assert(mvschema::fpStock == 10 && mvschema::cfClosed == 1, "kFreeBlank na
 
 constexpr const char* kCaption = "Передача  БСО со склада касиру";
 
+// How the user ends the row typed here, for the box refusing the other
+// windows: "Передать" hands over only a blank in stock, and refuses a "+" row.
+std::string finishText() {
+    if (dmMain->qryBSOOrder.state() == db::DatasetState::Insert)
+        return "Новая строка не бланк склада: отмените ее кнопкой «Отмена» и выберите в списке "
+               "бланк со склада";
+    return "Выполните ее кнопкой «Передать» или отмените кнопкой «Отмена»";
+}
+
 }  // namespace
 
 TfrmBSOOrderMove::TfrmBSOOrderMove()
     : ui::ChildWindow("frmBSOOrderMove"),
       m_typing(dmMain->typedRows, dmMain->qryBSOOrder, *this,
-               {kCaption, [this] { return typedRow(); },
-                "Выполните ее кнопкой «Передать» или отмените кнопкой «Отмена»"}) {
+               {kCaption, [this] { return typedRow(); }, [] { return finishText(); }}) {
     build();
 }
 
@@ -152,7 +157,7 @@ void TfrmBSOOrderMove::btnRemoveClick() {
         done = issue();
     } catch (const std::exception& e) {
         mvlog::errorLog().writeFailure("сбой передачи БСО ", e.what());
-        ui::showMessage(mvlog::errorLog().lastLine(), "Ошибка", ui::Buttons::Ok, ui::Icon::Error);
+        directories::showWriteFailure(e, "Передача не выполнена");
         // The run was undone: the datasets read the rows as they are again.
         ui::runHandler([] {
             directories::reopen(dmMain->qryBSOOrder);
@@ -172,28 +177,29 @@ bool TfrmBSOOrderMove::issue() {
     if (dm.saleEnteredStops()) return true;
     if (!stock.active() || stock.isEmpty()) return true;
     if (stock.state() == db::DatasetState::Insert) {
-        refuse("Новая строка не бланк склада: передается только БСО, который есть на складе. "
-               "Отмените ее кнопкой «Отмена» и выберите в списке первый бланк передачи.");
+        ui::showRefusal(
+            "Новая строка не бланк склада: передается только БСО, который есть на складе. "
+            "Отмените ее кнопкой «Отмена» и выберите в списке первый бланк передачи.");
         return false;
     }
     const db::Field& person = stock.fieldByName("IDPERSON");
     const db::Field& issued = stock.fieldByName("BSODATAOUT");
     if (person.isNull() || person.asInteger() == mvschema::fpExcluded ||
         person.asInteger() == mvschema::fpStock) {
-        refuse("Не выбран кассир, которому передаются БСО.");
+        ui::showRefusal("Не выбран кассир, которому передаются БСО.");
         return true;
     }
     if (issued.isNull()) {
-        refuse("Не указана дата передачи.");
+        ui::showRefusal("Не указана дата передачи.");
         return true;
     }
     const std::int64_t cashier = person.asInteger();
     const db::DateTime date = issued.asDateTime();
     const std::int64_t chosen = stock.fieldByName("IDBSOORDER").asInteger();
     if (!chosenBlankIsFree(chosen)) {
-        refuse("БСО " + stock.fieldByName("BSONAME").asString() + " № " +
-               stock.fieldByName("NUMBER").asString() +
-               " не на складе: он выдан кассиру, продан или в закрытом периоде.");
+        ui::showRefusal("БСО " + stock.fieldByName("BSONAME").asString() + " № " +
+                        stock.fieldByName("NUMBER").asString() +
+                        " не на складе: он выдан кассиру, продан или в закрытом периоде.");
         stock.cancel();
         return true;
     }
@@ -206,7 +212,7 @@ bool TfrmBSOOrderMove::issue() {
         writeRun(run, cashier, date);
     } catch (const directories::BlankTaken& taken) {
         showStockAgain(chosen, cashier, date);
-        refuse(takenText(taken));
+        ui::showRefusal(takenText(taken));
         return false;
     }
     // The run was written past the stock dataset: the typed values on the

@@ -13,14 +13,11 @@
 #include "directories/stock_rules.h"
 #include "platform/db/savepoint.h"
 #include "platform/log/error_log.h"
+#include "platform/ui/events.h"
 #include "platform/ui/services.h"
 #include "schema/blank_number.h"
 
 namespace {
-
-void refuse(const std::string& text) {
-    ui::showMessage(text, "", ui::Buttons::Ok, ui::Icon::Warning);
-}
 
 std::string trimmed(std::string text) {
     const auto first = text.find_first_not_of(' ');
@@ -52,7 +49,7 @@ TfrmBSOOrder::TfrmBSOOrder()
     : ui::ChildWindow("frmBSOOrder"),
       m_typing(dmMain->typedRows, dmMain->qryBSOOrder, *this,
                {kCaption, [this] { return typedRow(); },
-                "Сохраните его кнопкой «OK» или отмените кнопкой «Отмена»"}) {
+                [] { return "Сохраните его кнопкой «OK» или отмените кнопкой «Отмена»"; }}) {
     build();
 }
 
@@ -190,11 +187,16 @@ void TfrmBSOOrder::btnOKClick() {
     dxDBGrid1->hide();
     DBNavigator->hide();
     bool ended = false;
+    // What a refused write's box says was not stored, read now: a refused
+    // post of a correction ends the edit.
+    const char* const notStored = dmMain->qryBSOOrder.state() == db::DatasetState::Edit
+                                      ? "Исправление не записано"
+                                      : "Приход не записан";
     try {
         ended = receive();
     } catch (const std::exception& e) {
         mvlog::errorLog().writeFailure("сбой операции ввода БСО ", e.what());
-        ui::showMessage(mvlog::errorLog().lastLine(), "Ошибка", ui::Buttons::Ok, ui::Icon::Error);
+        directories::showWriteFailure(e, notStored);
     }
     dxDBGrid1->show();
     DBNavigator->show();
@@ -220,11 +222,11 @@ bool TfrmBSOOrder::receive() {
             refuseRunOverStoredBlank();
             return false;
         }
-        if (refuseNumberTaken()) return false;
+        if (directories::refuseRenamingSoldBlank(dm) || refuseNumberTaken()) return false;
         stock.post();  // the correction, its last check passed
     } else {
         if (count == 0) {
-            refuse("Не указано количество бланков.");
+            ui::showRefusal("Не указано количество бланков.");
             return false;
         }
         run = readRun(count);
@@ -251,7 +253,7 @@ std::optional<TfrmBSOOrder::Run> TfrmBSOOrder::readRun(int count) {
     Run run;
     run.count = count;
     if (stock.fieldByName("IDBSO").isNull()) {
-        refuse("Не выбран тип БСО.");
+        ui::showRefusal("Не выбран тип БСО.");
         return std::nullopt;
     }
     run.blankType = stock.fieldByName("IDBSO").asInteger();
@@ -260,18 +262,18 @@ std::optional<TfrmBSOOrder::Run> TfrmBSOOrder::readRun(int count) {
                         : std::to_string(run.blankType);
     run.firstNumber = trimmed(stock.fieldByName("NUMBER").asString());
     if (!mvschema::isBlankNumber(run.firstNumber)) {
-        refuse("Номер БСО должен состоять из цифр (не более " + kDigits + "): «" + run.firstNumber +
-               "».");
+        ui::showRefusal("Номер БСО должен состоять из цифр (не более " + kDigits + "): «" +
+                        run.firstNumber + "».");
         return std::nullopt;
     }
     try {
         run.lastNumber = mvschema::addToBlankNumber(run.firstNumber, static_cast<unsigned>(count - 1));
     } catch (const std::out_of_range&) {
-        refuse("Номер последнего бланка прихода длиннее " + kDigits + " цифр.");
+        ui::showRefusal("Номер последнего бланка прихода длиннее " + kDigits + " цифр.");
         return std::nullopt;
     }
     if (stock.fieldByName("BSODATAIN").isNull()) {
-        refuse("Не указана дата поступления.");
+        ui::showRefusal("Не указана дата поступления.");
         return std::nullopt;
     }
     run.received = stock.fieldByName("BSODATAIN").asDateTime();
@@ -284,10 +286,11 @@ std::optional<TfrmBSOOrder::Run> TfrmBSOOrder::readRun(int count) {
 // fields correct that blank: a run typed there would renumber it.
 void TfrmBSOOrder::refuseRunOverStoredBlank() {
     const std::int64_t blank = dmMain->qryBSOOrder.fieldByName("IDBSOORDER").asInteger();
-    refuse("Приход не записан: окно стоит на БСО " + directories::blankName(*dmMain, blank) +
-           ", который уже есть на складе, и поля исправляют его. Новый приход начинается "
-           "кнопкой «+»: отмените исправление кнопкой «Отмена» и нажмите «+». Исправление "
-           "одного бланка записывается с количеством 0.");
+    ui::showRefusal("Приход не записан: окно стоит на БСО " +
+                    directories::blankName(*dmMain, blank) +
+                    ", который уже есть на складе, и поля исправляют его. Новый приход начинается "
+                    "кнопкой «+»: отмените исправление кнопкой «Отмена» и нажмите «+». Исправление "
+                    "одного бланка записывается с количеством 0.");
 }
 
 // True (after telling the user) when the blank being corrected is given the
@@ -319,8 +322,9 @@ bool TfrmBSOOrder::refuseReceiptUnderWay(const Run& run) {
     } catch (const db::Error& e) {
         lock.close();
         if (e.category() != db::Error::Category::LockConflict) throw;
-        refuse("Приход не записан: на другом рабочем месте сейчас записывается приход БСО " +
-               run.blankName + ". Повторите, когда там закончат.");
+        ui::showRefusal(
+            "Приход не записан: на другом рабочем месте сейчас записывается приход БСО " +
+            run.blankName + ". Повторите, когда там закончат.");
         return true;
     }
     return false;
@@ -351,13 +355,13 @@ bool TfrmBSOOrder::refuseOverlap(const Run& run, const db::Value& correctedBlank
     if (taken.empty()) return false;
     const std::string series = run.series.isNull() ? "без серии" : "серии " + run.series.text();
     if (!correctedBlank.isNull()) {
-        refuse("Исправление не записано: БСО " + run.blankName + " " + series + " с номером " +
-               run.firstNumber + " уже есть на складе.");
+        ui::showRefusal("Исправление не записано: БСО " + run.blankName + " " + series +
+                        " с номером " + run.firstNumber + " уже есть на складе.");
         return true;
     }
-    refuse("Приход не записан: БСО " + run.blankName + " " + series + " с номерами от " +
-           run.firstNumber + " до " + run.lastNumber + " уже есть на складе (" +
-           someNumbers(taken) + ").");
+    ui::showRefusal("Приход не записан: БСО " + run.blankName + " " + series + " с номерами от " +
+                    run.firstNumber + " до " + run.lastNumber + " уже есть на складе (" +
+                    someNumbers(taken) + ").");
     return true;
 }
 

@@ -52,13 +52,15 @@ public:
     // stored blank, a count of 0 on a new row, a missing type, number or
     // date, a number that is no blank number (mvschema::isBlankNumber), a run
     // whose last number needs more digits than a blank number holds, a
-    // correction giving the blank the number of another blank of its type
-    // and series, and a run that overlaps blanks of that type and series
-    // already in stock; otherwise writes one warehouse blank per number,
-    // commits and ends the program through the main window's exit.
-    // A failure is logged ("- сбой операции ввода БСО "), shown, and undoes
-    // the run. Always shows the grid again; a refusal or failure keeps what
-    // was typed (the count, a new row's values). Never throws.
+    // correction changing the type, series or number of a blank a sale names
+    // (directories::refuseRenamingSoldBlank), a correction giving the blank
+    // the number of another blank of its type and series, and a run that
+    // overlaps blanks of that type and series already in stock; otherwise
+    // writes one warehouse blank per number, commits and ends the program
+    // through the main window's exit. A failure is logged ("- сбой операции
+    // ввода БСО "), shown (directories::showWriteFailure), and undoes the
+    // run. Always shows the grid again; a refusal or failure keeps what was
+    // typed (the count, a new row's values). Never throws.
     void btnOKClick();
     // Drops the row typed here; refused while the row is another window's.
     void btnCancelClick();

@@ -11,16 +11,9 @@
 #include "directories/stock_rules.h"
 #include "platform/db/savepoint.h"
 #include "platform/log/error_log.h"
+#include "platform/ui/events.h"
 #include "platform/ui/services.h"
 #include "schema/fixed_ids.h"
-
-namespace {
-
-void refuse(const std::string& text) {
-    ui::showMessage(text, "", ui::Buttons::Ok, ui::Icon::Warning);
-}
-
-}  // namespace
 
 TfrmBSOOrderMoveTo::TfrmBSOOrderMoveTo() : ui::ChildWindow("frmBSOOrderMoveTo") { build(); }
 
@@ -114,7 +107,7 @@ void TfrmBSOOrderMoveTo::btnRemoveClick() {
         reloadList();
     } catch (const std::exception& e) {
         mvlog::errorLog().writeFailure("сбой передачи БСО ", e.what());
-        ui::showMessage(mvlog::errorLog().lastLine(), "Ошибка", ui::Buttons::Ok, ui::Icon::Error);
+        directories::showWriteFailure(e, "Передача не выполнена");
         // The run was undone: the datasets read the rows as they are again.
         ui::runHandler([] {
             // A row typed in a stock window stays as typed.
@@ -131,11 +124,11 @@ bool TfrmBSOOrderMoveTo::transfer() {
     if (dm.saleEnteredStops()) return false;
     const db::Value receiver = edtPerson->keyValue();
     if (receiver.isNull() || receiver.toInt64() == mvschema::fpExcluded) {
-        refuse("Не выбран кассир, которому передаются БСО.");
+        ui::showRefusal("Не выбран кассир, которому передаются БСО.");
         return false;
     }
     if (edtDataOut->isBlank()) {
-        refuse("Не указана дата передачи.");
+        ui::showRefusal("Не указана дата передачи.");
         return false;
     }
     const QDate day = edtDataOut->date();
@@ -154,7 +147,7 @@ bool TfrmBSOOrderMoveTo::transfer() {
     } catch (const directories::BlankTaken& taken) {
         // The step undid the run; the custody rows posted in it are gone.
         directories::reopen(dm.qryBSOLog);
-        refuse(takenText(taken, run));
+        ui::showRefusal(takenText(taken, run));
         return false;
     }
     // The custody rows closed past the dataset are read again.

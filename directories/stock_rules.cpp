@@ -1,6 +1,8 @@
 #include "directories/stock_rules.h"
 
 #include "core/mv_dm.h"
+#include "platform/log/error_log.h"
+#include "platform/ui/events.h"
 #include "platform/ui/field_link.h"
 #include "platform/ui/services.h"
 #include "schema/fixed_ids.h"
@@ -42,17 +44,119 @@ std::string trimmed(const std::string& text) {
     return QString::fromStdString(text).trimmed().toStdString();
 }
 
+// "БСО <type> серии <series> № <number>", a part left out when empty.
+std::string blankWords(const std::string& blankType, const std::string& series,
+                       const std::string& number) {
+    std::string words = "БСО";
+    if (const std::string type = trimmed(blankType); !type.empty()) words += " " + type;
+    if (const std::string s = trimmed(series); !s.empty()) words += " серии " + s;
+    if (const std::string n = trimmed(number); !n.empty()) words += " № " + n;
+    return words;
+}
+
+// What a sale names a blank by, as stored.
+struct StoredBlank {
+    std::int64_t type = 0;
+    std::string typeName;
+    std::string series;
+    std::string number;
+};
+
+std::string textOf(const db::Value& value) {
+    return value.isNull() ? std::string() : value.toString();
+}
+
+std::optional<StoredBlank> storedBlank(db::Transaction& committed, const db::Value& blankId) {
+    db::Statement read(committed,
+                       "select o.IDBSO, b.BSONAME, o.SERIA, o.NUMBER from BSOORDER o "
+                       "left join BSO b on b.IDBSO = o.IDBSO where o.IDBSOORDER = :ID");
+    read.setParam("ID", blankId);
+    read.execute();
+    if (!read.fetch()) return std::nullopt;
+    StoredBlank blank{read.getInt64(0), read.getString(1), textOf(read.value(2)),
+                      textOf(read.value(3))};
+    read.closeCursor();
+    return blank;
+}
+
+// Whether the stock's row gives its blank another type, series or number
+// than the one stored (NULL and an empty text are the same).
+bool renames(const db::Dataset& stock, const StoredBlank& stored) {
+    const db::Field& type = stock.fieldByName("IDBSO");
+    return type.isNull() || type.asInteger() != stored.type ||
+           textOf(stock.fieldByName("SERIA").value()) != stored.series ||
+           textOf(stock.fieldByName("NUMBER").value()) != stored.number;
+}
+
+// The first sale naming the blank, as the office knows it ("продажа от
+// 10.01.2010 (кассир Иванов И.И.)"); "" when no sale names it. A sale
+// names its blank by the blank's mark, by its blank type and number (and
+// its series where it records one, as the link repair reads it), and a
+// К-95 blank by the sale's К-95 number.
+std::string saleNaming(db::Transaction& committed, const db::Value& blankId) {
+    db::Statement find(committed,
+                       "select first 1 t.OPERATIONNAME, s.SELLDATE, p.PERSONNAME from BSOORDER o "
+                       "join SELL s on s.IDSELL = o.IDSELL "
+                       "  or (s.IDBSO = o.IDBSO and s.BSONUMBER = o.NUMBER "
+                       "      and (coalesce(s.BSOSERIA, '') = '' or s.BSOSERIA = o.SERIA)) "
+                       "  or (o.IDBSO = :K95 and s.K95NUMBER = o.NUMBER) "
+                       "left join OPERATIONTYPE t on t.IDOPERATIONTYPE = s.IDOPERATIONTYPE "
+                       "left join PERSON p on p.IDPERSON = s.IDPERSON "
+                       "where o.IDBSOORDER = :ID order by s.IDSELL");
+    find.setParam("K95", static_cast<long long>(mvschema::btK95));
+    find.setParam("ID", blankId);
+    find.execute();
+    if (!find.fetch()) return {};
+    const std::string operation = trimmed(find.getString(0));
+    std::string sale = operation.empty()
+                           ? std::string("продажа")
+                           : QString::fromStdString(operation).toLower().toStdString();
+    if (!find.isNull(1)) sale += " от " + find.getDateTime(1).dateText();
+    if (const std::string cashier = trimmed(find.getString(2)); !cashier.empty())
+        sale += " (кассир " + cashier + ")";
+    find.closeCursor();
+    return sale;
+}
+
 }  // namespace
 
 std::string typedBlankWords(const std::string& action, const std::string& blankType,
                             const db::Dataset& stock) {
-    std::string words = action + " БСО";
-    if (const std::string type = trimmed(blankType); !type.empty()) words += " " + type;
-    if (const std::string series = trimmed(stock.fieldByName("SERIA").asString()); !series.empty())
-        words += " серии " + series;
-    if (const std::string number = trimmed(stock.fieldByName("NUMBER").asString()); !number.empty())
-        words += " № " + number;
-    return words;
+    return action + " " +
+           blankWords(blankType, stock.fieldByName("SERIA").asString(),
+                      stock.fieldByName("NUMBER").asString());
+}
+
+bool refuseRenamingSoldBlank(TdmMain& dm) {
+    const db::Dataset& stock = dm.qryBSOOrder;
+    const db::Value blankId = stock.fieldByName("IDBSOORDER").value();
+    db::Transaction committed(dm.IBDatabase.connection(), db::Isolation::ReadCommittedReadOnly);
+    committed.start();
+    const std::optional<StoredBlank> stored = storedBlank(committed, blankId);
+    if (!stored || !renames(stock, *stored)) return false;
+    const std::string sale = saleNaming(committed, blankId);
+    if (sale.empty()) return false;
+    ui::showRefusal("Исправление не записано: по " +
+                    blankWords(stored->typeName, stored->series, stored->number) + " есть " + sale +
+                    ". Тип, серия и номер БСО, по которому есть продажа, не исправляются: продажа "
+                    "осталась бы без своего бланка. Дату можно исправить, оставив их прежними.");
+    return true;
+}
+
+void showWriteFailure(const std::exception& failure, const std::string& notStored) {
+    if (dynamic_cast<const ui::Refusal*>(&failure)) return ui::showRefusal(failure.what());
+    const auto* error = dynamic_cast<const db::Error*>(&failure);
+    const db::Error::Category category = error ? error->category() : db::Error::Category::Other;
+    if (category == db::Error::Category::LockConflict)
+        return ui::showRefusal(
+            notStored +
+            ": на другом рабочем месте в это время изменяли записи склада, "
+            "которые затрагивает и эта операция. Повторите, когда там закончат.");
+    if (category == db::Error::Category::Constraint)
+        return ui::showRefusal(notStored +
+                               ": записанные в базе данные не допускают такой записи. Проверьте "
+                               "введенное и повторите.");
+    ui::showMessage(mvlog::errorLog().lastLine(), "Ошибка", ui::Buttons::Ok, ui::Icon::Error);
 }
 
 void setStockListText(TdmMain& dm) {
@@ -89,7 +193,7 @@ bool takeTypedStockInput(TdmMain& dm) {
         return true;
     } catch (const db::Error& e) {
         if (e.category() != db::Error::Category::Conversion) throw;
-        ui::showMessage(e.what(), "", ui::Buttons::Ok, ui::Icon::Warning);
+        ui::showRefusal(e.what());
         return false;
     }
 }

@@ -1,13 +1,15 @@
 #pragma once
 // What the blank-stock windows (receipt, issue, transfer) share: the texts
 // they give the shared stock and custody datasets, the period-lock rule for
-// cashiers, and writing a blank's holder under what the run read of it. A
-// run of writes is made all or nothing inside the shared transaction by a
+// cashiers, writing a blank's holder under what the run read of it, the rule
+// that a blank a sale names keeps its name, and how a failed write is shown.
+// A run of writes is made all or nothing inside the shared transaction by a
 // db::Savepoint.
 
 #include <QPushButton>
 #include <QWidget>
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -82,6 +84,22 @@ void setBlankHolder(TdmMain& dm, std::int64_t blankId, std::int64_t person,
 // another cashier's open row is not the run's to close. Throws BlankTaken
 // (busy) when another desk's open work holds them past the wait, db::Error.
 void closeCustody(TdmMain& dm, std::int64_t blankId, std::int64_t giver, const db::DateTime& date);
+
+// The stock's current row, in edit over a stored blank, corrects that blank.
+// True (after telling the user) when the correction changes the type, series
+// or number of a blank a sale names (the blank marked with the sale; the
+// sale's blank type and number, and its series where it records one; a
+// sale's К-95 number): the sale would name a blank no longer there. A blank
+// no sale names, or a change of its dates alone, passes. Judged from the
+// blank and the sales as committed; nothing is written. Throws db::Error.
+bool refuseRenamingSoldBlank(TdmMain& dm);
+
+// Shows the failure of a stock window's write, once its log line is written.
+// A write the database refused for a reason the user can act on (another
+// desk's work on the same rows, a rule of the stored rows) is a refusal:
+// "<notStored>: <why>", in plain words; so is a refusal thrown as such. Any
+// other fault shows the error box with the log line.
+void showWriteFailure(const std::exception& failure, const std::string& notStored);
 
 // The stock's current row as the user knows it while a stock window types
 // it, for the box refusing the other windows: "<action> БСО <type> серии

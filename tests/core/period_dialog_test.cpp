@@ -144,6 +144,8 @@ TEST_F(PeriodDialogTest, AMissingQueryFileOrAnEmptyDateChangesNothing) {
     dialog->btnSave->click();
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_EQ(services.messages.back().text, "Укажите обе даты периода.");
+    EXPECT_EQ(services.messages.back().caption, "Внимание!");
+    EXPECT_EQ(services.messages.back().icon, ui::Icon::Warning);
     unchanged("an empty date");
 
     for (const char* file : {"vSells.qry", "Sell.qry"}) {

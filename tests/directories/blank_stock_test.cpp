@@ -569,6 +569,8 @@ TEST_F(BlankStockTest, ARunTypedOverAStoredBlankIsRefusedAndWritesNothing) {
 
 // "+" in the issue window gives a row that is no blank of the stock:
 // "Передать" refuses it in words of its own, writes nothing and keeps the count.
+// The receipt window beside it is refused over that row in a box saying what
+// ends it: «Отмена», then a blank of the stock chosen ("Передать" would refuse).
 TEST_F(BlankStockTest, TheIssueRefusesANewRow) {
     startShown(core_test::kAdminLogin, core_test::kAdminPassword);
     ASSERT_TRUE(clickMenu("mnuToKassir"));
@@ -583,11 +585,28 @@ TEST_F(BlankStockTest, TheIssueRefusesANewRow) {
     EXPECT_EQ(lastMessage(),
               "Новая строка не бланк склада: передается только БСО, который есть на складе. "
               "Отмените ее кнопкой «Отмена» и выберите в списке первый бланк передачи.");
+    EXPECT_EQ(services.messages.back().caption, "Внимание!");
+    EXPECT_EQ(services.messages.back().icon, ui::Icon::Warning);
     EXPECT_EQ(dmMain->qryBSOOrder.state(), db::DatasetState::Insert);
     EXPECT_EQ(issueWindow->dxSpinEdit1->value(), 2);
     EXPECT_EQ(inProgram("select count(*) from BSOORDER where IDPERSON = 100 or BSODATAOUT is not null"),
               (Rows{{"1"}}));
     EXPECT_EQ(inProgram("select count(*) from BSOLOG"), (Rows{{"2"}}));
+
+    ASSERT_TRUE(clickMenu("N19"));
+    auto* receipt = active<TfrmBSOOrder>();
+    ASSERT_NE(receipt, nullptr);
+    services.messages.clear();
+    receipt->btnCancel->click();
+    ASSERT_EQ(services.messages.size(), 1u) << lastMessage();
+    EXPECT_EQ(
+        lastMessage(),
+        "В окне «Передача  БСО со склада касиру» вводится передача БСО кассиру Иванов И.И.\n"
+        "Новая строка не бланк склада: отмените ее кнопкой «Отмена» и выберите в списке бланк "
+        "со склада, затем повторите.");
+    EXPECT_EQ(services.messages.back().caption, "Внимание!");
+    EXPECT_EQ(services.messages.back().icon, ui::Icon::Warning);
+    EXPECT_EQ(dmMain->qryBSOOrder.state(), db::DatasetState::Insert);
 }
 
 TEST_F(BlankStockTest, ACashierSeesAndMovesOnlyHisOwnBlanks) {

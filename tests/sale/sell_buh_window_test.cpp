@@ -261,6 +261,7 @@ TEST_F(SellBuhWindowTest, SaveRefusesATicketWhosePeriodWasClosedWhileItWasShown)
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_EQ(services.messages[0].text, "Данные закрыты от редактирования.");
     EXPECT_EQ(services.messages[0].caption, "Внимание!");
+    EXPECT_EQ(services.messages[0].icon, ui::Icon::Warning);
     EXPECT_EQ(work("select ITOGO from CUPON where CUPONID = 10"), (Rows{{"1199"}}));
 }
 

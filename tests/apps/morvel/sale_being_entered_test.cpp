@@ -72,6 +72,7 @@ protected:
         ASSERT_EQ(services.messages.size(), 1u);
         EXPECT_EQ(services.messages[0].text, "Данные закрыты от редактирования.");
         EXPECT_EQ(services.messages[0].caption, "Внимание!");
+        EXPECT_EQ(services.messages[0].icon, ui::Icon::Warning);
     }
 };
 
