@@ -70,7 +70,10 @@ void TfrmBSOOrder::build() {
     DBNavigator->setVisibleButtons(
         {B::First, B::Prior, B::Next, B::Last, B::Insert, B::Delete, B::Edit, B::Cancel, B::Refresh});
     DBNavigator->bind(&dm.dsBSOOrder);
-    DBNavigator->beforeAction = [this](B) { return m_typing.mayAct(); };
+    DBNavigator->beforeAction = [this](B button) {
+        if (!m_typing.mayAct()) return false;
+        return button != B::Delete || !directories::refuseDeletingSoldBlank(*dmMain);
+    };
     DBNavigator->onClick = [this](B button) { DBNavigatorClick(button); };
     layout->addWidget(DBNavigator);
 
@@ -192,11 +195,15 @@ void TfrmBSOOrder::btnOKClick() {
     const char* const notStored = dmMain->qryBSOOrder.state() == db::DatasetState::Edit
                                       ? "Исправление не записано"
                                       : "Приход не записан";
+    m_correctionStored = false;
     try {
         ended = receive();
     } catch (const std::exception& e) {
         mvlog::errorLog().writeFailure("сбой операции ввода БСО ", e.what());
-        directories::showWriteFailure(e, notStored);
+        directories::showWriteFailure(
+            e, m_correctionStored
+                   ? "Исправление записано, но номера склада вида «123.000» не приведены к цифрам"
+                   : notStored);
     }
     dxDBGrid1->show();
     DBNavigator->show();
@@ -223,7 +230,8 @@ bool TfrmBSOOrder::receive() {
             return false;
         }
         if (directories::refuseRenamingSoldBlank(dm) || refuseNumberTaken()) return false;
-        stock.post();  // the correction, its last check passed
+        stock.post();  // the correction, its last check passed; committed at once
+        m_correctionStored = true;
     } else {
         if (count == 0) {
             ui::showRefusal("Не указано количество бланков.");

@@ -105,4 +105,7 @@ private:
     std::string typedRow() const;
 
     core::TypingWindow m_typing;
+    // The correction of the current "OK" is committed: a later failure of
+    // the same "OK" must not tell it unwritten.
+    bool m_correctionStored = false;
 };

@@ -1,5 +1,7 @@
 #include "directories/stock_rules.h"
 
+#include <functional>
+
 #include "core/mv_dm.h"
 #include "platform/log/error_log.h"
 #include "platform/ui/events.h"
@@ -118,6 +120,24 @@ std::string saleNaming(db::Transaction& committed, const db::Value& blankId) {
     return sale;
 }
 
+// The stock's current blank as committed, when `refused` says a change of
+// it matters, and the sale naming it: the box "<notDone>: по БСО … есть
+// <sale>. <why>" is shown and true returned; false when no sale names it.
+bool refuseChangeOfSoldBlank(TdmMain& dm, const std::function<bool(const StoredBlank&)>& refused,
+                             const std::string& notDone, const std::string& why) {
+    const db::Value blankId = dm.qryBSOOrder.fieldByName("IDBSOORDER").value();
+    if (blankId.isNull()) return false;  // a new row: no sale can name it
+    db::Transaction committed(dm.IBDatabase.connection(), db::Isolation::ReadCommittedReadOnly);
+    committed.start();
+    const std::optional<StoredBlank> stored = storedBlank(committed, blankId);
+    if (!stored || !refused(*stored)) return false;
+    const std::string sale = saleNaming(committed, blankId);
+    if (sale.empty()) return false;
+    ui::showRefusal(notDone + ": по " + blankWords(stored->typeName, stored->series, stored->number) +
+                    " есть " + sale + ". " + why);
+    return true;
+}
+
 }  // namespace
 
 std::string typedBlankWords(const std::string& action, const std::string& blankType,
@@ -128,19 +148,17 @@ std::string typedBlankWords(const std::string& action, const std::string& blankT
 }
 
 bool refuseRenamingSoldBlank(TdmMain& dm) {
-    const db::Dataset& stock = dm.qryBSOOrder;
-    const db::Value blankId = stock.fieldByName("IDBSOORDER").value();
-    db::Transaction committed(dm.IBDatabase.connection(), db::Isolation::ReadCommittedReadOnly);
-    committed.start();
-    const std::optional<StoredBlank> stored = storedBlank(committed, blankId);
-    if (!stored || !renames(stock, *stored)) return false;
-    const std::string sale = saleNaming(committed, blankId);
-    if (sale.empty()) return false;
-    ui::showRefusal("Исправление не записано: по " +
-                    blankWords(stored->typeName, stored->series, stored->number) + " есть " + sale +
-                    ". Тип, серия и номер БСО, по которому есть продажа, не исправляются: продажа "
-                    "осталась бы без своего бланка. Дату можно исправить, оставив их прежними.");
-    return true;
+    return refuseChangeOfSoldBlank(
+        dm, [&dm](const StoredBlank& stored) { return renames(dm.qryBSOOrder, stored); },
+        "Исправление не записано",
+        "Тип, серия и номер БСО, по которому есть продажа, не исправляются: продажа осталась бы "
+        "без своего бланка. Дату можно исправить, оставив их прежними.");
+}
+
+bool refuseDeletingSoldBlank(TdmMain& dm) {
+    return refuseChangeOfSoldBlank(
+        dm, [](const StoredBlank&) { return true; }, "БСО не удален",
+        "БСО, по которому есть продажа, не удаляется: продажа осталась бы без своего бланка.");
 }
 
 void showWriteFailure(const std::exception& failure, const std::string& notStored) {

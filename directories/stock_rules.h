@@ -93,6 +93,9 @@ void closeCustody(TdmMain& dm, std::int64_t blankId, std::int64_t giver, const d
 // no sale names, or a change of its dates alone, passes. Judged from the
 // blank and the sales as committed; nothing is written. Throws db::Error.
 bool refuseRenamingSoldBlank(TdmMain& dm);
+// The same for deleting the stock's current row: true (after telling the
+// user) when a sale names that blank as committed. Throws db::Error.
+bool refuseDeletingSoldBlank(TdmMain& dm);
 
 // Shows the failure of a stock window's write, once its log line is written.
 // A write the database refused for a reason the user can act on (another

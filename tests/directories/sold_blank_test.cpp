@@ -264,5 +264,77 @@ TEST_F(SoldBlankTest, ARefusedWriteOfAStockWindowIsToldAsARefusal) {
     }
 }
 
+// A correction is committed by its post; the clean-up of stored numbers that
+// follows may still be refused. The box then says the correction is stored.
+TEST_F(SoldBlankTest, ACorrectionStoredBeforeARefusedCleanUpIsToldStored) {
+    startShown(core_test::kAdminLogin, core_test::kAdminPassword,
+               {"insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER) values (400, 1, '0777.000')"});
+    services.messages.clear();
+    {
+        db::Connection desk({databaseFile()});
+        db::Transaction theirs(desk, db::Isolation::ReadCommitted);
+        db::Statement(theirs, "update BSOORDER set BSODATAIN = '02.01.2010' where IDBSOORDER = 400")
+            .execute();
+        TfrmBSOOrder* receipt = correct("0000001", Part::Date);
+        ASSERT_NE(receipt, nullptr);
+        receipt->btnOK->click();
+    }
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text,
+              "Исправление записано, но номера склада вида «123.000» не приведены к цифрам: на "
+              "другом рабочем месте в это время изменяли записи склада, которые затрагивает и эта "
+              "операция. Повторите, когда там закончат.");
+    EXPECT_FALSE(core::terminationRequested());
+    stop();
+    EXPECT_EQ(blank(2), (Rows{{"1", "AA", "0000001", "06.01.2010"}}));
+}
+
+// The receipt navigator's delete of a blank a sale names is refused before
+// the question, and nothing is deleted; a blank no sale names is deleted
+// once the user agrees.
+TEST_F(SoldBlankTest, ABlankASaleNamesIsNotDeleted) {
+    const struct {
+        const char* name;
+        int blank;
+        QString number;
+        std::string refusal;  // "" when deleted
+    } cases[] = {
+        {"marked with its sale", 1, "0000002",
+         "БСО не удален: по БСО SU серии AA № 0000002 есть продажа от 10.01.2010 (кассир Иванов "
+         "И.И.). БСО, по которому есть продажа, не удаляется: продажа осталась бы без своего "
+         "бланка."},
+        {"named by a refund's number alone", 3, "0000003",
+         "БСО не удален: по БСО ТКП серии AA № 0000003 есть возврат от 11.01.2010 (кассир Петров "
+         "П.П.). БСО, по которому есть продажа, не удаляется: продажа осталась бы без своего "
+         "бланка."},
+        {"in stock", 2, "0000001", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startShown(core_test::kAdminLogin, core_test::kAdminPassword, kSales);
+        const Rows before = blank(c.blank);
+        services.messages.clear();
+        ASSERT_TRUE(clickMenu("N19"));
+        auto* receipt = active<TfrmBSOOrder>();
+        ASSERT_NE(receipt, nullptr);
+        clickRow(*receipt->dxDBGrid1, rowOf(*receipt->dxDBGrid1, "NUMBER", c.number));
+        services.scriptAnswers({ui::Answer::Ok});  // "Удалить запись?"
+        receipt->DBNavigator->click(ui::DbNavigator::Button::Delete);
+        ASSERT_FALSE(services.messages.empty());
+        if (c.refusal.empty()) {
+            EXPECT_EQ(services.messages[0].text, "Удалить запись?");
+            stop();
+            EXPECT_EQ(blank(c.blank), Rows{});
+        } else {
+            ASSERT_EQ(services.messages.size(), 1u);
+            EXPECT_EQ(services.messages[0].text, c.refusal);
+            EXPECT_EQ(services.messages[0].icon, ui::Icon::Warning);
+            stop();
+            EXPECT_EQ(blank(c.blank), before);
+            EXPECT_EQ(query(kSalesWithoutBlank), (Rows{{"0"}}));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace directories_test
