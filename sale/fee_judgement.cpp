@@ -99,9 +99,13 @@ bool FeeJudgement::holderKept(const std::vector<mvschema::NamedRow>& coupons) co
 // true when there was one.
 bool FeeJudgement::releaseHeldFee(StatementCache& statements,
                                   const std::vector<mvschema::NamedRow>& coupons) const {
-    db::Statement& update = statements.statement(
-        "update CUPON set ITOGO = :ITOGO, ITOGP = :ITOGP, VSEGO = :VSEGO, VSEGOSPASS = :VSEGOSPASS "
-        "where CUPONID = :CUPONID");
+    static const std::string sql = [] {
+        std::string set;
+        for (std::string_view total : mvschema::kCouponTotalColumns)
+            set += (set.empty() ? "" : ", ") + std::string(total) + " = :" + std::string(total);
+        return "update CUPON set " + set + " where CUPONID = :CUPONID";
+    }();
+    db::Statement& update = statements.statement(sql);
     bool written = false;
     for (mvschema::NamedRow coupon : coupons) {
         const mvschema::NamedRow* before = committedCoupon(coupon);
