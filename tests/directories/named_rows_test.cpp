@@ -293,6 +293,37 @@ TEST_F(NamedRowsTest, EveryDirectoryRefusesARowOthersNameAndDeletesOneNobodyName
     EXPECT_EQ(countOf("PAYTYPE", "IDPAYTYPE", 549), "0");
 }
 
+// The windows over rows nothing names (cash movements, working days,
+// custody rows) delete as before, once the user agrees.
+TEST_F(NamedRowsTest, RowsNothingNamesAreDeletedAsBefore) {
+    startShown(core_test::kAdminLogin, core_test::kAdminPassword,
+               {"insert into INKASSA (IDINKASSA, IDPERSON, INKASSADATE, SUMMA) values (40, 100, "
+                "'10.01.2010', 500)",
+                "insert into WORKDAYS (IDWORKDAYS, IDPERSON, WORKDATE) values (40, 100, '10.01.2010')",
+                "insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN) values (40, 3, 101, "
+                "'10.01.2010')"});
+    const struct {
+        const char* item;
+        const char* column;
+        const char* table;
+        const char* key;
+    } rows[] = {{"N28", "IDINKASSA", "INKASSA", "IDINKASSA"},
+                {"N37", "IDWORKDAYS", "WORKDAYS", "IDWORKDAYS"},
+                {"N25", "IDBSOLOG", "BSOLOG", "IDBSOLOG"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.item);
+        ASSERT_TRUE(clickMenu(r.item));
+        QWidget* window = frmMain->activeChild();
+        ASSERT_NE(window, nullptr);
+        auto* grid = window->findChild<ui::DbGrid*>("dxDBGrid1");
+        auto* navigator = window->findChild<ui::DbNavigator*>("DBNavigator1");
+        ASSERT_TRUE(grid && navigator);
+        deleteRow(*grid, *navigator, r.column, "40");
+        expectAsked();
+        EXPECT_EQ(countOf(r.table, r.key, 40), "0");
+    }
+}
+
 // "БСО > Справочник" and the directory of blank types alike: the type SU
 // that blanks and a sale name stays, said in one box before any question.
 TEST_F(NamedRowsTest, TheBlankTypeSUThatBlanksAndSalesNameStays) {

@@ -26,7 +26,7 @@ using Nav = ui::DbNavigator::Button;
 const std::vector<std::string> kRows = {
     "insert into PASSENGER (IDPASSENGER, PASSENGERNAME) values (30, 'Сидоров')",
     "insert into SELL (IDSELL, IDPERSON, IDBSO, BSONUMBER, IDOPERATIONTYPE, IDPAYTYPE, PAYCODE, "
-    "SELLDATE, PASSENGER) values (300, 100, 1, '7770001', 1, 1, 1, '07.01.2010', 30)",
+    "IDPLACE, SELLDATE, PASSENGER) values (300, 100, 1, '7770001', 1, 1, 1, 2, '07.01.2010', 30)",
     "insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PRICE) values (3001, 300, 1, 100)",
     "insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PRICE) values (3002, 300, 2, 100)",
     "insert into TAXES (IDTAXES, IDSELL, TAXCODE, TAXSUMMA) values (3001, 300, 'RU', 10)",
@@ -121,6 +121,20 @@ TEST_F(SaleDeleteTest, ASaleWhoseBlankLiesInAClosedPeriodIsRefusedBeforeTheQuest
     EXPECT_EQ(services.messages[0].icon, ui::Icon::Warning);
     EXPECT_EQ(keys("select IDSELL from SELL where IDSELL = 301"), "301");
     EXPECT_EQ(keys("select IDSELL from BSOORDER where IDBSOORDER = 31"), "301");
+}
+
+// A tax line nothing names is deleted as before, with the sale's OK.
+TEST_F(SaleDeleteTest, ATaxLineIsDeletedAsBefore) {
+    showSale(300);
+    ASSERT_TRUE(window->DBNavigator->click(Nav::Edit));
+    ASSERT_EQ(dmMain->qryTaxes.fieldByName("IDTAXES").asInteger(), 3001);
+    services.messages.clear();
+    services.scriptAnswers({ui::Answer::Ok});
+    ASSERT_TRUE(window->DBNavigator2->click(Nav::Delete));
+    click(window->btnOK);
+    EXPECT_EQ(shown(), std::vector<std::string>{"Удалить запись?"});
+    EXPECT_EQ(keys("select IDTAXES from TAXES"), "");
+    EXPECT_EQ(keys("select CUPONID from CUPON where SELLID = 300 order by 1"), "3001 3002");
 }
 
 // A peer's coupon deleted with the coupon navigator: its kept amounts go
