@@ -148,7 +148,8 @@ std::vector<DeleteRule> buildRules() {
     // type, which a key beyond that type's range would overflow.
     const auto integerKey = [](std::string& sql) {
         const std::string place = ":KEY", cast = "cast(:KEY as integer)";
-        for (size_t at = sql.find(place); at != std::string::npos; at = sql.find(place, at + cast.size()))
+        for (size_t at = sql.find(place); at != std::string::npos;
+             at = sql.find(place, at + cast.size()))
             sql.replace(at, place.size(), cast);
     };
     for (DeleteRule& rule : all) {
@@ -267,8 +268,8 @@ std::string subjectOf(db::Transaction& transaction, const DeleteRule& rule, cons
     }
     if (rule.name.empty()) return rule.subject;
     const std::optional<db::Value> name = firstValue(
-        transaction, "select " + rule.name + " from " + rule.table + " where " + rule.key + " = :KEY",
-        key);
+        transaction,
+        "select " + rule.name + " from " + rule.table + " where " + rule.key + " = :KEY", key);
     const std::string text = name && !name->isNull() ? trimmed(name->toString()) : std::string();
     return text.empty() ? rule.subject : rule.subject + " " + text;
 }

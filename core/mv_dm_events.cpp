@@ -58,7 +58,8 @@ void TdmMain::bindEvents() {
     qrySell.setBeforeInsert([this](db::Dataset& d) { qrySellBeforeInsert(d); });
     // Deleting a stored sale ends its editing: what the edit wrote is undone
     // and the delete is committed at once.
-    qrySell.setBeforeDelete(withOwnParts(qrySell, inPostStep([this](db::Dataset&) { dropSaleEntry(); })));
+    qrySell.setBeforeDelete(
+        withOwnParts(qrySell, inPostStep([this](db::Dataset&) { dropSaleEntry(); })));
     qrySell.setOnPostError([this](db::Dataset& d, const db::Error& e) {
         dropPostStep();
         qrySellPostError(d, e);

@@ -90,8 +90,8 @@ void TdmMain::noteDeleteRule(db::Dataset& dataset, std::string_view table) {
 }
 
 const core::DeleteRule* TdmMain::deleteRuleFor(const db::Dataset& dataset) const {
-    for (const auto& [rules, rule] : m_deleteRules)
-        if (rules == &dataset) return rule;
+    for (const auto& [ruled, rule] : m_deleteRules)
+        if (ruled == &dataset) return rule;
     return nullptr;
 }
 

@@ -21,7 +21,8 @@ namespace {
 using B = ui::DbNavigator::Button;
 
 std::string replaced(std::string text, const std::string& what, const std::string& with) {
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+    for (size_t at = text.find(what); at != std::string::npos;
+         at = text.find(what, at + with.size()))
         text.replace(at, what.size(), with);
     return text;
 }
@@ -110,7 +111,8 @@ const std::vector<Window>& windows() {
           {"insert into REPORT (IDREPORT, PAYCODE) values ({N}, {K})", reports}},
          540},
         {"N14", "PERSON", "IDPERSON", "IDPERSON",
-         "insert into PERSON (IDPERSON, PERSONNAME) values ({K}, 'Орлов {K}')", "Сотрудник Орлов {K}",
+         "insert into PERSON (IDPERSON, PERSONNAME) values ({K}, 'Орлов {K}')",
+         "Сотрудник Орлов {K}",
          {{"insert into SELL (IDSELL, IDPERSON, IDOPERATIONTYPE, SELLDATE) "
            "values ({N}, {K}, 1, '10.01.2010')",
            sales, "продажа от 10.01.2010 (кассир Орлов {K})"},
@@ -126,7 +128,8 @@ const std::vector<Window>& windows() {
            "пользователи программы"}},
          550},
         {"N15", "OPERATIONTYPE", "IDOPERATIONTYPE", "IDOPERATIONTYPE",
-         "insert into OPERATIONTYPE (IDOPERATIONTYPE, OPERATIONNAME) values ({K}, 'Обмен Ёлки {K}')",
+         "insert into OPERATIONTYPE (IDOPERATIONTYPE, OPERATIONNAME) "
+         "values ({K}, 'Обмен Ёлки {K}')",
          "Вид операции Обмен Ёлки {K}",
          {{"insert into SELL (IDSELL, IDPERSON, SELLDATE, IDOPERATIONTYPE) "
            "values ({N}, 100, '10.01.2010', {K})",
@@ -149,7 +152,8 @@ const std::vector<Window>& windows() {
           {"insert into REPORT (IDREPORT, BSOCODE) values ({N}, {K})", reports}},
          580},
         {"N42", "PLACE", "PLACE_ID", "PLACE_ID",
-         "insert into PLACE (PLACE_ID, PLACE_NAME) values ({K}, 'Касса {K}')", "Точка продажи Касса {K}",
+         "insert into PLACE (PLACE_ID, PLACE_NAME) values ({K}, 'Касса {K}')",
+         "Точка продажи Касса {K}",
          {{saleBy("IDPLACE"), sales, kSaleOfIvanov},
           {"insert into VALIDATOR (IDVALIDATOR, IDPLACE) values ({N}, {K})", "валидаторы"}},
          590},
@@ -255,7 +259,8 @@ TEST_F(NamedRowsTest, EveryDirectoryRefusesARowOthersNameAndDeletesOneNobodyName
     for (const Case& c : all) setup.insert(setup.end(), c.setup.begin(), c.setup.end());
     // A pay type whose code another row carries too: the sales naming the
     // code still have their pay type when it goes.
-    setup.push_back("insert into PAYTYPE (IDPAYTYPE, PAYTYPENAME, PAYCODE) values (549, 'Нал2', 1)");
+    setup.push_back(
+        "insert into PAYTYPE (IDPAYTYPE, PAYTYPENAME, PAYCODE) values (549, 'Нал2', 1)");
     setup.push_back(
         "insert into SELL (IDSELL, IDPERSON, IDOPERATIONTYPE, SELLDATE, IDPAYTYPE, PAYCODE) values "
         "(8999, 100, 1, '10.01.2010', 1, 1)");
@@ -276,7 +281,8 @@ TEST_F(NamedRowsTest, EveryDirectoryRefusesARowOthersNameAndDeletesOneNobodyName
     };
     for (const Case& c : all) {
         SCOPED_TRACE(std::string(c.window->item) + " " + c.window->table + " " +
-                     std::to_string(c.key) + (c.namer ? " named by " + c.namer->words : " unnamed"));
+                     std::to_string(c.key) +
+                     (c.namer ? " named by " + c.namer->words : " unnamed"));
         deleteIn(*c.window, c.key);
         if (c.namer) {
             expectRefused(refusal(c));
@@ -299,7 +305,8 @@ TEST_F(NamedRowsTest, RowsNothingNamesAreDeletedAsBefore) {
     startShown(core_test::kAdminLogin, core_test::kAdminPassword,
                {"insert into INKASSA (IDINKASSA, IDPERSON, INKASSADATE, SUMMA) values (40, 100, "
                 "'10.01.2010', 500)",
-                "insert into WORKDAYS (IDWORKDAYS, IDPERSON, WORKDATE) values (40, 100, '10.01.2010')",
+                "insert into WORKDAYS (IDWORKDAYS, IDPERSON, WORKDATE) values (40, 100, "
+                "'10.01.2010')",
                 "insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN) values (40, 3, 101, "
                 "'10.01.2010')"});
     const struct {

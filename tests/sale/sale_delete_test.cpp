@@ -33,7 +33,8 @@ const std::vector<std::string> kRows = {
     "insert into TRACE (IDTRACE, CITYFROM, IDSELL) values (3001, 1, 300)",
     "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON, BSODATAOUT, IDSELL) values "
     "(30, 1, '7770001', 100, '05.01.2010', 300)",
-    "insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN) values (30, 30, 100, '05.01.2010')",
+    "insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN) values (30, 30, 100, "
+    "'05.01.2010')",
     "insert into SELL (IDSELL, IDPERSON, IDBSO, BSONUMBER, IDOPERATIONTYPE, IDPAYTYPE, PAYCODE, "
     "SELLDATE) values (301, 100, 1, '7770002', 1, 1, 1, '07.01.2010')",
     "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON, BSODATAOUT, IDSELL, CLOSED) values "
