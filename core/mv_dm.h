@@ -18,6 +18,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,10 @@
 
 namespace ini {
 class IniFile;
+}
+
+namespace core {
+struct DeleteRule;
 }
 
 // Work refused because a sale is being entered in the sale window; the
@@ -477,6 +482,16 @@ private:
                   db::DataSource* source = nullptr);
     void addTable(db::Query& query, db::UpdateSql& update, const TableDef& table);
     void addFields(db::Dataset& dataset, std::initializer_list<const char*> names);
+    // Notes the delete rule of `table` for `dataset` (core/delete_rules.h);
+    // bindEvents() attaches it.
+    void noteDeleteRule(db::Dataset& dataset, std::string_view table);
+    const core::DeleteRule* deleteRuleFor(const db::Dataset& dataset) const;
+    // `before` and then, for a dataset whose rows have parts of their own,
+    // those parts removed in a step of their own that the row's delete keeps
+    // (keepOwnParts) or undoes (dropOwnParts).
+    db::Dataset::Handler withOwnParts(db::Dataset& dataset, db::Dataset::Handler before);
+    void keepOwnParts();
+    void dropOwnParts();
 
     // What refuses root the embedded database the settings name ("" when
     // not root, or when root may open it), found before anything is written.
@@ -532,12 +547,15 @@ private:
     std::unique_ptr<db::Savepoint> m_saleEntry;
     std::vector<std::string> m_writtenForSale;  // noteWrittenForSale, for m_saleEntry
     std::unique_ptr<db::Savepoint> m_postStep;  // of the post or delete under way
+    // The parts a delete under way removed before its row (withOwnParts).
+    std::unique_ptr<db::Savepoint> m_ownParts;
     bool m_writingForSale = false;
     std::string m_designPassword;  // [Database] Password, the design-time parameters' password
     bool m_makesMissingDatabase = false;  // [Database] Name names an embedded file
     bool m_starting = false;              // inside DataModuleCreate, under the hourglass
     std::vector<std::pair<std::string, db::Dataset*>> m_datasets;
     std::vector<std::pair<std::string, db::UpdateSql*>> m_updates;
+    std::vector<std::pair<const db::Dataset*, const core::DeleteRule*>> m_deleteRules;
     std::function<void()> m_linkLost;
     bool m_workAtLoss = false;  // workPending() when the loss was found
     bool m_workBesideSaleAtLoss = false;  // workPendingBesideSale() then

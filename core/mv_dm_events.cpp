@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "core/mv_dm.h"
+#include "core/delete_rules.h"
 #include "platform/log/error_log.h"
 #include "platform/ui/services.h"
 #include "schema/fixed_ids.h"
@@ -28,11 +29,24 @@ void TdmMain::bindEvents() {
             }
         });
         dataset.setBeforePost(beforeWrite);
-        dataset.setBeforeDelete(beforeWrite);
+        dataset.setBeforeDelete(withOwnParts(dataset, beforeWrite));
         dataset.setAfterPost([this](db::Dataset& d) { commitPost(d); });
-        dataset.setAfterDelete([this](db::Dataset& d) { commitPost(d); });
+        dataset.setAfterDelete([this](db::Dataset& d) {
+            keepOwnParts();
+            commitPost(d);
+        });
         dataset.setOnPostError([this](db::Dataset&, const db::Error&) { dropPostStep(); });
-        dataset.setOnDeleteError([this](db::Dataset&, const db::Error&) { dropPostStep(); });
+        dataset.setOnDeleteError([this](db::Dataset&, const db::Error&) {
+            dropOwnParts();
+            dropPostStep();
+        });
+        // A row other stored rows name is not deleted from under them,
+        // whichever window deletes it; the navigator asks it before its question.
+        if (const core::DeleteRule* rule = deleteRuleFor(dataset))
+            dataset.setDeleteRule([this, rule](db::Dataset& d) {
+                core::refuseDeletingNamedRow(IBDatabase.connection(), *rule,
+                                             d.fieldByName(rule->key).oldValue());
+            });
     }
     qryTrace.setBeforeOpen([this](db::Dataset& d) { qryTraceBeforeOpen(d); });
     // The carriage type first: a point that changes it belongs to the sale
@@ -44,7 +58,8 @@ void TdmMain::bindEvents() {
     qrySell.setBeforeInsert([this](db::Dataset& d) { qrySellBeforeInsert(d); });
     // Deleting a stored sale ends its editing: what the edit wrote is undone
     // and the delete is committed at once.
-    qrySell.setBeforeDelete(inPostStep([this](db::Dataset&) { dropSaleEntry(); }));
+    qrySell.setBeforeDelete(
+        withOwnParts(qrySell, inPostStep([this](db::Dataset&) { dropSaleEntry(); })));
     qrySell.setOnPostError([this](db::Dataset& d, const db::Error& e) {
         dropPostStep();
         qrySellPostError(d, e);
@@ -58,6 +73,34 @@ void TdmMain::bindEvents() {
         beginSaleEntry();
     }));
 }
+
+// The parts go first, in a step of their own inside the delete's: a delete
+// statement that fails undoes them, and the delete's commit keeps them.
+db::Dataset::Handler TdmMain::withOwnParts(db::Dataset& dataset, db::Dataset::Handler before) {
+    const core::DeleteRule* rule = deleteRuleFor(dataset);
+    if (!rule || rule->parts.empty()) return before;
+    return [this, rule, before = std::move(before)](db::Dataset& d) {
+        // As stored: BeforeDelete runs before an edit of the row is dropped.
+        const db::Value key = d.fieldByName(rule->key).oldValue();
+        before(d);
+        try {
+            m_ownParts = std::make_unique<db::Savepoint>(*IBTransactionSell);
+            core::deleteOwnParts(*IBTransactionSell, *rule, key);
+        } catch (...) {
+            dropOwnParts();
+            dropPostStep();
+            throw;
+        }
+    };
+}
+
+void TdmMain::keepOwnParts() {
+    const std::unique_ptr<db::Savepoint> parts = std::move(m_ownParts);
+    if (parts && parts->open()) parts->release();
+}
+
+// Should even the rollback fail, the step's end takes the transaction back whole.
+void TdmMain::dropOwnParts() { m_ownParts.reset(); }
 
 void TdmMain::qryTraceBeforeOpen(db::Dataset&) {
     if (!qryCity.active()) qryCity.open();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/mv_dm.h"
+#include "core/delete_rules.h"
 
 struct TdmMain::TableDef {
     std::string_view table;
@@ -80,6 +81,18 @@ void TdmMain::addTable(db::Query& query, db::UpdateSql& update, const TableDef& 
     query.setUpdateObject(&update);
     if (!t.generator.empty()) query.setGeneratorField(key, std::string(t.generator));
     m_updates.emplace_back(query.name(), &update);
+    noteDeleteRule(query, t.table);
+}
+
+void TdmMain::noteDeleteRule(db::Dataset& dataset, std::string_view table) {
+    if (const core::DeleteRule* rule = core::deleteRuleOf(table))
+        m_deleteRules.emplace_back(&dataset, rule);
+}
+
+const core::DeleteRule* TdmMain::deleteRuleFor(const db::Dataset& dataset) const {
+    for (const auto& [ruled, rule] : m_deleteRules)
+        if (ruled == &dataset) return rule;
+    return nullptr;
 }
 
 void TdmMain::addFields(db::Dataset& dataset, std::initializer_list<const char*> names) {
@@ -227,6 +240,7 @@ void TdmMain::buildStockTables() {
     tblBSO.setDataSource(&dsBSO);
     dsvBSO.setDataset(&tblBSO);
     m_datasets.emplace_back("tblBSO", &tblBSO);
+    noteDeleteRule(tblBSO, "BSOORDER");
 
     addQuery(qryBSOLog, "qryBSOLog", {"select *   from BSOLOG", "", ""}, &dsBSOLog);
     addTable(qryBSOLog, updBSOLog,

@@ -70,10 +70,7 @@ void TfrmBSOOrder::build() {
     DBNavigator->setVisibleButtons(
         {B::First, B::Prior, B::Next, B::Last, B::Insert, B::Delete, B::Edit, B::Cancel, B::Refresh});
     DBNavigator->bind(&dm.dsBSOOrder);
-    DBNavigator->beforeAction = [this](B button) {
-        if (!m_typing.mayAct()) return false;
-        return button != B::Delete || !directories::refuseDeletingSoldBlank(*dmMain);
-    };
+    DBNavigator->beforeAction = [this](B) { return m_typing.mayAct(); };
     DBNavigator->onClick = [this](B button) { DBNavigatorClick(button); };
     layout->addWidget(DBNavigator);
 

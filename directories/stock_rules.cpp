@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/delete_rules.h"
 #include "core/mv_dm.h"
 #include "platform/log/error_log.h"
 #include "platform/ui/events.h"
@@ -90,36 +91,6 @@ bool renames(const db::Dataset& stock, const StoredBlank& stored) {
            textOf(stock.fieldByName("NUMBER").value()) != stored.number;
 }
 
-// The first sale naming the blank, as the office knows it ("продажа от
-// 10.01.2010 (кассир Иванов И.И.)"); "" when no sale names it. A sale
-// names its blank by the blank's mark, by its blank type and number (and
-// its series where it records one, as the link repair reads it), and a
-// К-95 blank by the sale's К-95 number.
-std::string saleNaming(db::Transaction& committed, const db::Value& blankId) {
-    db::Statement find(committed,
-                       "select first 1 t.OPERATIONNAME, s.SELLDATE, p.PERSONNAME from BSOORDER o "
-                       "join SELL s on s.IDSELL = o.IDSELL "
-                       "  or (s.IDBSO = o.IDBSO and s.BSONUMBER = o.NUMBER "
-                       "      and (coalesce(s.BSOSERIA, '') = '' or s.BSOSERIA = o.SERIA)) "
-                       "  or (o.IDBSO = :K95 and s.K95NUMBER = o.NUMBER) "
-                       "left join OPERATIONTYPE t on t.IDOPERATIONTYPE = s.IDOPERATIONTYPE "
-                       "left join PERSON p on p.IDPERSON = s.IDPERSON "
-                       "where o.IDBSOORDER = :ID order by s.IDSELL");
-    find.setParam("K95", static_cast<long long>(mvschema::btK95));
-    find.setParam("ID", blankId);
-    find.execute();
-    if (!find.fetch()) return {};
-    const std::string operation = trimmed(find.getString(0));
-    std::string sale = operation.empty()
-                           ? std::string("продажа")
-                           : QString::fromStdString(operation).toLower().toStdString();
-    if (!find.isNull(1)) sale += " от " + find.getDateTime(1).dateText();
-    if (const std::string cashier = trimmed(find.getString(2)); !cashier.empty())
-        sale += " (кассир " + cashier + ")";
-    find.closeCursor();
-    return sale;
-}
-
 // The stock's current blank as committed, when `refused` says a change of
 // it matters, and the sale naming it: the box "<notDone>: по БСО … есть
 // <sale>. <why>" is shown and true returned; false when no sale names it.
@@ -131,7 +102,7 @@ bool refuseChangeOfSoldBlank(TdmMain& dm, const std::function<bool(const StoredB
     committed.start();
     const std::optional<StoredBlank> stored = storedBlank(committed, blankId);
     if (!stored || !refused(*stored)) return false;
-    const std::string sale = saleNaming(committed, blankId);
+    const std::string sale = core::saleNaming(committed, "BSOORDER", blankId);
     if (sale.empty()) return false;
     ui::showRefusal(notDone + ": по " + blankWords(stored->typeName, stored->series, stored->number) +
                     " есть " + sale + ". " + why);
@@ -153,12 +124,6 @@ bool refuseRenamingSoldBlank(TdmMain& dm) {
         "Исправление не записано",
         "Тип, серия и номер БСО, по которому есть продажа, не исправляются: продажа осталась бы "
         "без своего бланка. Дату можно исправить, оставив их прежними.");
-}
-
-bool refuseDeletingSoldBlank(TdmMain& dm) {
-    return refuseChangeOfSoldBlank(
-        dm, [](const StoredBlank&) { return true; }, "БСО не удален",
-        "БСО, по которому есть продажа, не удаляется: продажа осталась бы без своего бланка.");
 }
 
 void showWriteFailure(const std::exception& failure, const std::string& notStored) {

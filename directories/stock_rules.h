@@ -92,10 +92,8 @@ void closeCustody(TdmMain& dm, std::int64_t blankId, std::int64_t giver, const d
 // sale's К-95 number): the sale would name a blank no longer there. A blank
 // no sale names, or a change of its dates alone, passes. Judged from the
 // blank and the sales as committed; nothing is written. Throws db::Error.
+// A delete of a blank is judged by the blank's delete rule (core/delete_rules.h).
 bool refuseRenamingSoldBlank(TdmMain& dm);
-// The same for deleting the stock's current row: true (after telling the
-// user) when a sale names that blank as committed. Throws db::Error.
-bool refuseDeletingSoldBlank(TdmMain& dm);
 
 // Shows the failure of a stock window's write, once its log line is written.
 // A write the database refused for a reason the user can act on (another

@@ -3,7 +3,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/delete_rules.h"
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/savepoint.h"
@@ -124,7 +126,18 @@ void copyPart(db::Transaction& t, const SalePart& part, const CopiedColumn (&col
     }
 }
 
+// The refund's stored rows of `part` go, each with its own parts (a coupon's
+// amounts kept as given), as every delete of such a row takes them.
 void deletePart(db::Transaction& t, const SalePart& part, const db::Value& saleId) {
+    if (const core::DeleteRule* rule = core::deleteRuleOf(part.table); rule && !rule->parts.empty()) {
+        db::Statement rows(t, std::string("select ") + part.key + " from " + part.table + " where " +
+                                  part.saleColumn + " = :SALE");
+        rows.setParam("SALE", saleId);
+        rows.execute();
+        std::vector<db::Value> keys;
+        while (rows.fetch()) keys.push_back(rows.value(0));
+        for (const db::Value& key : keys) core::deleteOwnParts(t, *rule, key);
+    }
     db::Statement remove(t, std::string("delete from ") + part.table + " where " + part.saleColumn +
                                 " = :SALE");
     remove.setParam("SALE", saleId);

@@ -878,6 +878,11 @@ void Dataset::cancel() {
     notifyFieldsDiffering(edited);
 }
 
+void Dataset::checkDelete() {
+    if (!m_deleteRule || !active() || m_state == DatasetState::Insert || m_current < 0) return;
+    m_deleteRule(*this);
+}
+
 void Dataset::deleteRecord() {
     requireActive();
     if (m_state == DatasetState::Insert) {
@@ -886,6 +891,7 @@ void Dataset::deleteRecord() {
     }
     if (m_current < 0) throw Error(Error::Category::Usage, m_name + ": нет строки для удаления");
     requireModifiable();
+    if (m_deleteRule) m_deleteRule(*this);
     if (m_beforeDelete) m_beforeDelete(*this);
     if (m_state == DatasetState::Edit) {
         m_rows.setValues(static_cast<size_t>(m_current), m_oldRow);

@@ -133,8 +133,13 @@ public:
     // writes are the row's defaults, not changes, so a new row nobody wrote
     // to afterwards is dropped when left, never stored.
     void setOnNewRecord(Handler handler) { m_onNewRecordHandler = std::move(handler); }
+    // The rule a delete of a stored row passes, whoever deletes it: it
+    // throws to refuse, and nothing is asked or written. deleteRecord() runs
+    // it first; a window that asks the user first runs it before asking,
+    // through checkDelete().
+    void setDeleteRule(Handler rule) { m_deleteRule = std::move(rule); }
     // Runs before a stored row is deleted (not when a new row is only
-    // dropped); throwing keeps the row.
+    // dropped), after the delete rule; throwing keeps the row.
     void setBeforeDelete(Handler handler) { m_beforeDelete = std::move(handler); }
     // Runs once a stored row has been deleted (not when a new row is only dropped).
     void setAfterDelete(Handler handler) { m_afterDelete = std::move(handler); }
@@ -253,10 +258,16 @@ public:
     void post();
     // Drops the pending insert or edit; nothing in browse state.
     void cancel();
-    // Deletes the current row through the update object, then AfterDelete
-    // (a row being inserted is only dropped); a delete statement that fails
-    // runs OnDeleteError and is rethrown. Throws on an empty dataset.
+    // Deletes the current row through the update object: the delete rule,
+    // BeforeDelete, the delete statement, then AfterDelete (a row being
+    // inserted is only dropped); a delete statement that fails runs
+    // OnDeleteError and is rethrown. Throws on an empty dataset, and what the
+    // delete rule throws.
     void deleteRecord();
+    // Runs the delete rule over the current stored row, as deleteRecord()
+    // will: throws what it throws. Nothing without a rule, on a closed or
+    // empty dataset, or over a row being inserted (it is only dropped).
+    void checkDelete();
     // Posts a modified pending row, drops an unmodified one.
     void checkBrowseMode();
 
@@ -339,8 +350,8 @@ private:
     DataSource* m_master = nullptr;
     std::unique_ptr<MasterLink> m_masterLink;
 
-    Handler m_beforeOpen, m_beforeInsert, m_beforePost, m_afterPost, m_beforeDelete,
-        m_afterDelete, m_afterScroll, m_onLeavePending, m_onNewRecordHandler;
+    Handler m_beforeOpen, m_beforeInsert, m_beforePost, m_afterPost, m_deleteRule,
+        m_beforeDelete, m_afterDelete, m_afterScroll, m_onLeavePending, m_onNewRecordHandler;
     ErrorHandler m_onPostError, m_onDeleteError;
     ObserverList<DatasetObserver> m_observers;
 

@@ -118,6 +118,8 @@ void DbNavigator::perform(Button b) {
         case Button::Last: set->last(); break;
         case Button::Insert: m_insertAppends ? set->append() : set->insert(); break;
         case Button::Delete:
+            // A delete the row's rule refuses is told before any question.
+            set->checkDelete();
             if (!m_confirmDelete || showMessage("Удалить запись?", "", Buttons::OkCancel,
                                                 Icon::Question) == Answer::Ok)
                 set->deleteRecord();

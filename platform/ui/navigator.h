@@ -35,7 +35,8 @@ public:
     bool isButtonVisible(Button button) const;
     // Hints of the buttons in their order (fewer hints leave the rest as they are).
     void setHints(const QStringList& hints);
-    // Ask "Удалить запись?" before deleting (on at first).
+    // Ask "Удалить запись?" before deleting (on at first). The dataset's
+    // delete rule runs before the question (db::Dataset::checkDelete).
     void setConfirmDelete(bool confirm) { m_confirmDelete = confirm; }
     // "+" starts the new row after the last one rather than before the
     // current one (off at first): for rows numbered in order of entry.

@@ -289,9 +289,9 @@ TEST_F(SoldBlankTest, ACorrectionStoredBeforeARefusedCleanUpIsToldStored) {
     EXPECT_EQ(blank(2), (Rows{{"1", "AA", "0000001", "06.01.2010"}}));
 }
 
-// The receipt navigator's delete of a blank a sale names is refused before
-// the question, and nothing is deleted; a blank no sale names is deleted
-// once the user agrees.
+// The receipt navigator's delete of a blank a sale or a custody row names
+// is refused before the question, and nothing is deleted (a blank nobody
+// names: tests/directories/named_rows_test.cpp).
 TEST_F(SoldBlankTest, ABlankASaleNamesIsNotDeleted) {
     const struct {
         const char* name;
@@ -300,14 +300,15 @@ TEST_F(SoldBlankTest, ABlankASaleNamesIsNotDeleted) {
         std::string refusal;  // "" when deleted
     } cases[] = {
         {"marked with its sale", 1, "0000002",
-         "БСО не удален: по БСО SU серии AA № 0000002 есть продажа от 10.01.2010 (кассир Иванов "
-         "И.И.). БСО, по которому есть продажа, не удаляется: продажа осталась бы без своего "
-         "бланка."},
+         "БСО SU серии AA № 0000002 не удаляется: на эту запись ссылаются продажи и записи о "
+         "выдаче БСО кассирам, они остались бы без нее. Например, продажа от 10.01.2010 (кассир "
+         "Иванов И.И.)."},
         {"named by a refund's number alone", 3, "0000003",
-         "БСО не удален: по БСО ТКП серии AA № 0000003 есть возврат от 11.01.2010 (кассир Петров "
-         "П.П.). БСО, по которому есть продажа, не удаляется: продажа осталась бы без своего "
-         "бланка."},
-        {"in stock", 2, "0000001", ""},
+         "БСО ТКП серии AA № 0000003 не удаляется: на эту запись ссылаются продажи, они остались "
+         "бы без нее. Например, возврат от 11.01.2010 (кассир Петров П.П.)."},
+        {"in a cashier's hands", 2, "0000001",
+         "БСО SU серии AA № 0000001 не удаляется: на эту запись ссылаются записи о выдаче БСО "
+         "кассирам, они остались бы без нее."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

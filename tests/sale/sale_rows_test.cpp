@@ -240,6 +240,29 @@ TEST_F(RefundCopyTest, ARefundTakesTheSoldTicketNegatedAndCopiesAfreshOnEveryExi
     EXPECT_EQ(query("select TAXCODE, TAXSUMMA from TAXES where IDSELL = 2"), (Rows{{"YQ", "150"}}));
 }
 
+// A peer's refund stored with its coupons copied again: the coupons it
+// replaces go with their amounts kept as given; the sold ticket's and the
+// refund row's own stay.
+TEST_F(RefundCopyTest, CouponsCopiedAfreshGoWithTheirKeptAmounts) {
+    exec("insert into SELL (IDSELL, IDPERSON, IDBSO, BSONUMBER, IDOPERATIONTYPE) values "
+         "(2, 101, 1, '0000005', 2)");
+    exec("insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PRICE) values (20, 2, 1, -600)");
+    exec("insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PRICE) values (21, 2, 2, -400)");
+    for (const char* kept : {"'CUPON', 10", "'CUPON', 20", "'CUPON', 21", "'SELL', 2"})
+        exec(std::string("insert into GIVENAMOUNT values (") + kept + ", 'PRICE', 1.005, 1.01)");
+    db::Transaction t(*conn);
+    db::Table sales(&t);
+    sales.setTableName("SELL");
+    sales.open();
+    ASSERT_TRUE(sales.locate("IDSELL", db::Value(2)));
+    sale::copySoldTicket(t, db::Value(1), sales);
+    sales.cancel();
+    t.commit();
+    EXPECT_EQ(query("select count(*) from CUPON where SELLID = 2 and CUPONID < 100"), (Rows{{"0"}}));
+    EXPECT_EQ(query("select TABLENAME, ROWKEY from GIVENAMOUNT order by 1, 2"),
+              (Rows{{"CUPON", "10"}, {"SELL", "2"}}));
+}
+
 // A ticket stored with half kopecks long ago: the refund's coupon holds its
 // parts in kopecks and totals that are their sums.
 TEST_F(RefundCopyTest, HalfKopecksOfTheSoldTicketAreRefundedInKopecksThatAddUp) {

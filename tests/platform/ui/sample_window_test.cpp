@@ -314,6 +314,39 @@ TEST_F(SampleWindowTest, DeletingAsksAndTheAnswerDecides) {
     EXPECT_EQ(services.messages[0].buttons, ui::Buttons::OkCancel);
 }
 
+// A delete the dataset's rule refuses is told before the question and
+// deletes nothing, from the navigator or a direct delete alike; a row it
+// lets pass is asked about as before, and a new row is only dropped.
+TEST_F(SampleWindowTest, ADeleteRuleRefusesBeforeTheQuestion) {
+    db::Query& sales = data->qrySell;
+    std::vector<std::string> judged;
+    sales.setDeleteRule([&](db::Dataset& d) {
+        judged.push_back(d.fieldByName("IDSELL").asString());
+        if (d.fieldByName("IDSELL").asInteger() == 1) throw ui::Refusal("Продажу 1 называют купоны.");
+    });
+    services.scriptAnswers({ui::Answer::Ok});
+    window->DBNavigator->click(DbNavigator::Button::Delete);
+    EXPECT_EQ(window->dxDBGrid->visibleRowCount(), 4);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text, "Продажу 1 называют купоны.");
+    EXPECT_EQ(services.messages[0].icon, ui::Icon::Warning);
+    EXPECT_THROW(sales.deleteRecord(), ui::Refusal);
+    EXPECT_EQ(window->dxDBGrid->visibleRowCount(), 4);
+
+    services.messages.clear();
+    sales.next();
+    window->DBNavigator->click(DbNavigator::Button::Delete);
+    EXPECT_EQ(window->dxDBGrid->visibleRowCount(), 3);
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text, "Удалить запись?");
+
+    judged.clear();
+    sales.insert();
+    sales.deleteRecord();
+    EXPECT_TRUE(judged.empty());
+    sales.setDeleteRule({});
+}
+
 TEST_F(SampleWindowTest, GridShowsColumnsByFieldWithFooterAndFilter) {
     ui::DbGrid& grid = *window->dxDBGrid;
     const QAbstractItemModel& model = *grid.view()->model();

@@ -1,0 +1,345 @@
+#include "core/delete_rules.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+#include "schema/fixed_ids.h"
+#include "schema/given_amounts.h"
+
+namespace core {
+namespace {
+
+// Who names what, from the schema and from how the program joins the rows.
+// Conditions compare a column with :KEY, or with a value of the deleted row
+// read by key, so the server seeks the naming rows by their indexes.
+std::vector<DeleteRule> buildRules() {
+    const std::string kept = std::string("delete from ") + mvschema::kGivenAmountTable +
+                             " where TABLENAME = ";
+    const std::string k95 = std::to_string(mvschema::btK95);
+    // A blank's own columns, read by its key.
+    const auto blank = [](const char* column, const std::string& more = {}) {
+        return std::string("(select ") + column + " from BSOORDER where IDBSOORDER = :KEY" + more +
+               ")";
+    };
+    const Naming sales{"SELL", "", "продажи"};
+    const auto by = [](const Naming& kind, std::string condition) {
+        return Naming{kind.table, std::move(condition), kind.words};
+    };
+    const Naming blanks{"BSOORDER", "", "бланки склада"};
+    const Naming custody{"BSOLOG", "", "записи о выдаче БСО кассирам"};
+    const Naming coupons{"CUPON", "", "купоны продаж"};
+    const Naming rules{"PERSENT", "", "правила комиссионных"};
+    const Naming reports{"REPORT", "", "настройки отчетов"};
+    const Naming validators{"VALIDATOR", "", "валидаторы"};
+    const Naming payments{"BSOPAY", "", "оплаты БСО"};
+    const Naming tariffs{"TRAIFF", "", "тарифы"};
+    const Naming passengers{"PASSENGER", "", "пассажиры"};
+    const Naming collections{"INKASSA", "", "записи инкасации"};
+    const Naming contracts{"DOGOVOR", "", "договоры"};
+    const Naming users{"USERS", "", "пользователи программы"};
+    const Naming rights{"USERMENU", "", "права ролей на пункты меню"};
+
+    std::vector<DeleteRule> all{
+        // A sale's coupons, tax lines, route points and the amounts kept as
+        // given of it and its coupons are its own; the blank it marked used
+        // goes back to its holder unused, as a sale dropped before its OK
+        // leaves it. A blank of a closed period keeps its mark (the
+        // database refuses the change), so such a sale stays.
+        {"SELL", "IDSELL", "Продажа", "",
+         {{"BSOORDER", "IDSELL = :KEY and CLOSED = " + std::to_string(mvschema::cfClosed),
+           "БСО из закрытого периода"}},
+         {{kept + "'CUPON' and ROWKEY in (select CUPONID from CUPON where SELLID = :KEY)", true},
+          {kept + "'SELL' and ROWKEY = :KEY", true},
+          {"delete from CUPON where SELLID = :KEY"},
+          {"delete from TAXES where IDSELL = :KEY"},
+          {"delete from TRACE where IDSELL = :KEY"},
+          {"update BSOORDER set IDSELL = null where IDSELL = :KEY"}}},
+        {"CUPON", "CUPONID", "Купон", "", {}, {{kept + "'CUPON' and ROWKEY = :KEY", true}}},
+        // A sale names its blank by the blank's mark, by its blank type and
+        // number (and its series where it records one), and a К-95 blank
+        // by its К-95 number.
+        {"BSOORDER", "IDBSOORDER", "БСО",
+         "trim(coalesce((select BSONAME from BSO where BSO.IDBSO = BSOORDER.IDBSO), '') || "
+         "coalesce(' серии ' || nullif(trim(SERIA), ''), '') || "
+         "coalesce(' № ' || nullif(trim(NUMBER), ''), ''))",
+         {by(sales, "IDSELL = " + blank("IDSELL")),
+          by(sales, "BSONUMBER = " + blank("NUMBER") + " and IDBSO = " + blank("IDBSO") +
+                        " and (coalesce(BSOSERIA, '') = '' or BSOSERIA = " + blank("SERIA") + ")"),
+          by(sales, "K95NUMBER = " + blank("NUMBER", " and IDBSO = " + k95)),
+          by(custody, "IDBSOORDER = :KEY")},
+         {}},
+        {"BSO", "IDBSO", "Тип БСО", "BSONAME",
+         {by(blanks, "IDBSO = :KEY"), by(sales, "IDBSO = :KEY"), by(rules, "IDBSO = :KEY"),
+          by(validators, "IDBSO = :KEY"), by(payments, "IDBSO = :KEY"),
+          by(reports, "BSOCODE = :KEY")},
+         {}},
+        {"PERSON", "IDPERSON", "Сотрудник", "PERSONNAME",
+         {by(sales, "IDPERSON = :KEY"), by(blanks, "IDPERSON = :KEY"),
+          by(custody, "IDPERSON = :KEY"),
+          by(collections, "IDPERSON = :KEY or TOPERSON = :KEY"),
+          {"OSTATOK", "IDPERSON = :KEY", "остатки кассиров"},
+          {"WORKDAYS", "IDPERSON = :KEY", "рабочие дни табеля"}, by(users, "IDPERSON = :KEY")},
+         {}},
+        {"AIRCOMPANY", "IDAIRCOMPANY", "Авиакомпания", "AIRCOMPANYNAME",
+         {by(sales, "IDAIR = :KEY"), by(coupons, "AIRID = :KEY"),
+          {"BSO", "IDAIR = :KEY", "типы БСО"}, by(rules, "IDAIR = :KEY"),
+          by(tariffs, "IDAIRCOMPANY = :KEY")},
+         {}},
+        {"TARIFFTYPE", "IDTARIFFTYPE", "Вид тарифа", "TARIFFNAME",
+         {by(sales, "IDTARIFF = :KEY"), by(rules, "IDTRACE = :KEY"),
+          by(tariffs, "IDTARIFFTYPE = :KEY")},
+         {}},
+        {"CARRYTYPE", "IDCARRYTYPE", "Вид перевозки", "CARRYTYPENAME",
+         {by(sales, "IDCARRYTYPE = :KEY"), by(rules, "IDCARRY = :KEY"),
+          by(payments, "IDCARRYTYPE = :KEY"), by(reports, "CARRYCODE = :KEY")},
+         {}},
+        {"CITY", "IDCITY", "Город", "CITYNAME",
+         {{"TRACE", "CITYFROM = :KEY", "маршруты продаж"},
+          by(rules, "IDCITY1 = :KEY or IDCITY2 = :KEY")},
+         {}},
+        // A sale names its pay type by the row's key (PAYCODE; IDPAYTYPE
+        // where it has none), and by the kind's code in IDPAYTYPE while no
+        // other row carries that code.
+        {"PAYTYPE", "IDPAYTYPE", "Вид оплаты", "PAYTYPENAME",
+         {by(sales,
+             "coalesce(PAYCODE, IDPAYTYPE) = :KEY or (IDPAYTYPE = (select PAYCODE from PAYTYPE "
+             "where IDPAYTYPE = :KEY) and (select count(*) from PAYTYPE where PAYCODE = (select "
+             "PAYCODE from PAYTYPE where IDPAYTYPE = :KEY)) = 1)"),
+          by(rules, "IDPAY = :KEY"), by(reports, "PAYCODE = :KEY")},
+         {}},
+        {"OPERATIONTYPE", "IDOPERATIONTYPE", "Вид операции", "OPERATIONNAME",
+         {by(sales, "IDOPERATIONTYPE = :KEY"), by(reports, "OPERCODE = :KEY")},
+         {}},
+        {"DOCUMENTTYPE", "IDDOCUMENTTYPE", "Вид документа", "DOCUMENTTYPENAME",
+         {by(passengers, "IDDOCUMENTTYPE = :KEY"), by(sales, "DOCTYPE = :KEY")},
+         {}},
+        {"CURRENCY", "IDCURRENCY", "Валюта", "NAMECURRENCY", {by(sales, "IDCURRENCY = :KEY")}, {}},
+        {"COUNTRY", "ID_AURA", "Страна", "SNAME_RUS", {by(sales, "IDCOUNTRY = :KEY")}, {}},
+        {"PKP", "PKPID", "Вид перевозки ВПД", "PKP", {by(sales, "IDPKP = :KEY")}, {}},
+        {"PLACE", "PLACE_ID", "Точка продажи", "PLACE_NAME",
+         {by(sales, "IDPLACE = :KEY"), by(validators, "IDPLACE = :KEY")},
+         {}},
+        {"PASSENGER", "IDPASSENGER", "Пассажир", "PASSENGERNAME",
+         {by(sales, "PASSENGER = :KEY")},
+         {}},
+        {"FIRM", "IDFIRM", "Организация", "FIRMNAME",
+         {by(passengers, "IDFIRM = :KEY"), by(contracts, "IDFIRM = :KEY"),
+          by(collections, "TOFIRM = :KEY")},
+         {}},
+        {"DOGOVORTYPE", "IDDOGTYPE", "Тип договора", "TYPETEXT",
+         {by(rules, "IDDOGOVOR = :KEY"), by(contracts, "DOGTYPE = :KEY")},
+         {}},
+        {"INKASSACODE", "IDINKASSACODE", "Код дохода/расхода", "INKASSACODENAME",
+         {by(collections, "CODE = :KEY")},
+         {}},
+        {"USERS", "IDUSERS", "Пользователь", "LOGIN",
+         {{"USERLOG", "IDUSERS = :KEY", "записи входа в программу"}},
+         {}},
+        {"USERROLE", "IDROLE", "Роль", "ROLENAME",
+         {by(users, "IDROLE = :KEY"), by(rights, "IDROLE = :KEY")},
+         {}},
+        {"MENU", "IDMENU", "Пункт меню", "MENUNAME",
+         {by(rights, "IDMENU = :KEY"), {"MENU", "PARENTMENU = :KEY", "пункты меню"}},
+         {}},
+    };
+    // The key travels as an integer whatever the column it meets: a small
+    // integer column (a sale's point of sale) never takes it for its own
+    // type, which a key beyond that type's range would overflow.
+    const auto integerKey = [](std::string& sql) {
+        const std::string place = ":KEY", cast = "cast(:KEY as integer)";
+        for (size_t at = sql.find(place); at != std::string::npos;
+             at = sql.find(place, at + cast.size()))
+            sql.replace(at, place.size(), cast);
+    };
+    for (DeleteRule& rule : all) {
+        for (Naming& naming : rule.namedBy) integerKey(naming.condition);
+        for (OwnPart& part : rule.parts) integerKey(part.sql);
+    }
+    return all;
+}
+
+std::string upper(std::string_view text) {
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return out;
+}
+
+std::string trimmed(const std::string& text) {
+    const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
+    const auto first = std::find_if_not(text.begin(), text.end(), blank);
+    const auto last = std::find_if_not(text.rbegin(), text.rend(), blank).base();
+    return first < last ? std::string(first, last) : std::string();
+}
+
+// The Russian and Latin capitals of UTF-8 text in small letters, as the
+// office's operation names are written in a sentence.
+std::string lowered(std::string text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        auto& c = reinterpret_cast<unsigned char&>(text[i]);
+        if (c < 0x80) {
+            c = static_cast<unsigned char>(std::tolower(c));
+            continue;
+        }
+        if (c != 0xD0 || i + 1 == text.size()) continue;
+        auto& next = reinterpret_cast<unsigned char&>(text[i + 1]);
+        if (next >= 0x90 && next <= 0x9F) {  // А..П
+            next = static_cast<unsigned char>(next + 0x20);
+        } else if (next >= 0xA0 && next <= 0xAF) {  // Р..Я
+            c = 0xD1;
+            next = static_cast<unsigned char>(next - 0x20);
+        } else if (next == 0x81) {  // Ё
+            c = 0xD1;
+            next = 0x91;
+        }
+        ++i;
+    }
+    return text;
+}
+
+// The first letter, Russian or Latin, as a capital.
+std::string capitalized(std::string text) {
+    if (text.empty()) return text;
+    auto& c = reinterpret_cast<unsigned char&>(text[0]);
+    if (c < 0x80) {
+        c = static_cast<unsigned char>(std::toupper(c));
+    } else if (text.size() > 1) {
+        auto& next = reinterpret_cast<unsigned char&>(text[1]);
+        if (c == 0xD0 && next >= 0xB0 && next <= 0xBF) {  // а..п
+            next = static_cast<unsigned char>(next - 0x20);
+        } else if (c == 0xD1 && next >= 0x80 && next <= 0x8F) {  // р..я
+            c = 0xD0;
+            next = static_cast<unsigned char>(next + 0x20);
+        } else if (c == 0xD1 && next == 0x91) {  // ё
+            c = 0xD0;
+            next = 0x81;
+        }
+    }
+    return text;
+}
+
+// A first row read by `sql` with the key bound, the statement closed again.
+std::optional<db::Value> firstValue(db::Transaction& transaction, const std::string& sql,
+                                    const db::Value& key) {
+    db::Statement read(transaction, sql);
+    read.setParam("KEY", key);
+    read.execute();
+    if (!read.fetch()) return std::nullopt;
+    db::Value value = read.value(0);
+    read.closeCursor();
+    return value;
+}
+
+// The sale as the office knows it: "продажа от 10.01.2010 (кассир Иванов
+// И.И.)", its operation in place of "продажа" where it has one.
+std::string describeSale(db::Transaction& transaction, const db::Value& saleId) {
+    db::Statement read(transaction,
+                       "select t.OPERATIONNAME, s.SELLDATE, p.PERSONNAME from SELL s "
+                       "left join OPERATIONTYPE t on t.IDOPERATIONTYPE = s.IDOPERATIONTYPE "
+                       "left join PERSON p on p.IDPERSON = s.IDPERSON where s.IDSELL = :ID");
+    read.setParam("ID", saleId);
+    read.execute();
+    if (!read.fetch()) return {};
+    const std::string operation = trimmed(read.getString(0));
+    std::string sale = operation.empty() ? std::string("продажа") : lowered(operation);
+    if (!read.isNull(1)) sale += " от " + read.getDateTime(1).dateText();
+    if (const std::string cashier = trimmed(read.getString(2)); !cashier.empty())
+        sale += " (кассир " + cashier + ")";
+    read.closeCursor();
+    return sale;
+}
+
+// The first naming row of `naming`: its key for a sale, 1 for any other.
+std::optional<db::Value> firstNamer(db::Transaction& transaction, const Naming& naming,
+                                    const db::Value& key) {
+    const std::string column = naming.table == "SELL" ? "IDSELL" : "1";
+    return firstValue(transaction,
+                      "select first 1 " + column + " from " + naming.table + " where " +
+                          naming.condition,
+                      key);
+}
+
+// How the box introduces the row.
+std::string subjectOf(db::Transaction& transaction, const DeleteRule& rule, const db::Value& key) {
+    if (rule.table == "SELL") {
+        const std::string sale = describeSale(transaction, key);
+        return sale.empty() ? rule.subject : capitalized(sale);
+    }
+    if (rule.name.empty()) return rule.subject;
+    const std::optional<db::Value> name = firstValue(
+        transaction,
+        "select " + rule.name + " from " + rule.table + " where " + rule.key + " = :KEY", key);
+    const std::string text = name && !name->isNull() ? trimmed(name->toString()) : std::string();
+    return text.empty() ? rule.subject : rule.subject + " " + text;
+}
+
+// "a", "a и b", "a, b и c".
+std::string listed(const std::vector<std::string>& words) {
+    std::string out;
+    for (size_t i = 0; i < words.size(); ++i) {
+        if (i > 0) out += i + 1 == words.size() ? " и " : ", ";
+        out += words[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+const std::vector<DeleteRule>& deleteRules() {
+    static const std::vector<DeleteRule> rules = buildRules();
+    return rules;
+}
+
+const DeleteRule* deleteRuleOf(std::string_view table) {
+    const std::string name = upper(table);
+    for (const DeleteRule& rule : deleteRules())
+        if (rule.table == name) return &rule;
+    return nullptr;
+}
+
+void refuseDeletingNamedRow(db::Connection& connection, const DeleteRule& rule,
+                            const db::Value& key) {
+    if (rule.namedBy.empty() || key.isNull()) return;
+    db::Transaction committed(connection, db::Isolation::ReadCommittedReadOnly);
+    committed.start();
+    std::vector<std::string> words;
+    std::string sale;
+    for (const Naming& naming : rule.namedBy) {
+        const std::optional<db::Value> namer = firstNamer(committed, naming, key);
+        if (!namer) continue;
+        if (std::find(words.begin(), words.end(), naming.words) == words.end())
+            words.push_back(naming.words);
+        if (naming.table == "SELL" && sale.empty()) sale = describeSale(committed, *namer);
+    }
+    if (words.empty()) return;
+    std::string text = subjectOf(committed, rule, key) +
+                       " не удаляется: на эту запись ссылаются " + listed(words) +
+                       ", они остались бы без нее.";
+    if (!sale.empty()) text += " Например, " + sale + ".";
+    throw RowNamed(text);
+}
+
+void deleteOwnParts(db::Transaction& transaction, const DeleteRule& rule, const db::Value& key) {
+    if (rule.parts.empty()) return;
+    const bool keepsAmounts = mvschema::keepsGivenAmounts(transaction);
+    for (const OwnPart& part : rule.parts) {
+        if (part.keptAmounts && !keepsAmounts) continue;
+        db::Statement statement(transaction, part.sql);
+        statement.setParam("KEY", key);
+        statement.execute();
+    }
+}
+
+std::string saleNaming(db::Transaction& transaction, std::string_view table, const db::Value& key) {
+    const DeleteRule* rule = deleteRuleOf(table);
+    if (!rule) return {};
+    for (const Naming& naming : rule->namedBy) {
+        if (naming.table != "SELL") continue;
+        if (const std::optional<db::Value> sale = firstNamer(transaction, naming, key))
+            return describeSale(transaction, *sale);
+    }
+    return {};
+}
+
+}  // namespace core
