@@ -19,6 +19,7 @@
 #include "platform/text/cp1251.h"
 #include "schema/money_columns.h"
 #include "schema/password_hash.h"
+#include "schema/upgrade.h"
 #include "tests/exchange/exchange_db.h"
 #include "tests/support/temp_dir.h"
 
@@ -1204,6 +1205,25 @@ TEST(ImportMoney, GeneratedSalesInEverySplitStoreTheRowsOfOneDaysFiles) {
     EXPECT_EQ(rowsUnlike(split, "SELL", "IDSELL", storedMoney(oneDays, "SELL", "IDSELL")), 0)
         << "sales unlike one day's";
     EXPECT_EQ(rowsUnlike(split, "CUPON", "CUPONID", storedMoney(oneDays, "CUPON", "CUPONID")), 0)
+        << "coupons unlike one day's";
+}
+
+// A database made before amounts as given were kept, once upgraded, stores
+// a peer's sales split over days as a new database stores one day's files.
+TEST(ImportMoney, ADatabaseMadeBeforeAmountsWereKeptStoresWhatANewOneStoresOnceUpgraded) {
+    const GeneratedSales generated = generatedSales();
+    Receiver oneDay;
+    importSplits(oneDay, generated.peer, generated.oneDay);
+    Receiver older;
+    older.database.exec("drop table GIVENAMOUNT");
+    older.database.commit();
+    const mvschema::UpgradeResult upgrade = mvschema::upgradeDatabase(older.database.connection());
+    ASSERT_EQ(upgrade.done, std::vector<std::string>{"таблица GIVENAMOUNT добавлена"});
+    older.database.commit();  // the work transaction sees the table
+    importSplits(older, generated.peer, generated.splits);
+    EXPECT_EQ(rowsUnlike(older, "SELL", "IDSELL", storedMoney(oneDay, "SELL", "IDSELL")), 0)
+        << "sales unlike one day's";
+    EXPECT_EQ(rowsUnlike(older, "CUPON", "CUPONID", storedMoney(oneDay, "CUPON", "CUPONID")), 0)
         << "coupons unlike one day's";
 }
 
