@@ -173,11 +173,11 @@ class HeldSchema {
 public:
     explicit HeldSchema(db::Transaction& transaction) {
         for (const KindOfObject& kind : kKinds) {
+            std::map<std::string, std::string>& held = m_objects[kind.kind];
             db::Statement select(transaction, kind.held);
             select.execute();
             while (select.fetch())
-                m_objects[kind.kind][trimmed(select.getString(0))] =
-                    select.isNull(1) ? std::string() : collapsed(select.getString(1));
+                held[trimmed(select.getString(0))] = select.isNull(1) ? std::string() : collapsed(select.getString(1));
         }
         db::Statement constraints(transaction, "select rdb$constraint_name from rdb$relation_constraints");
         constraints.execute();

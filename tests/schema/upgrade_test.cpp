@@ -50,8 +50,38 @@ Rows schemaOf(db::Connection& connection) {
     return schema;
 }
 
-// A database of an earlier version gains what it lacks, its view and
-// trigger take the schema's text, the pay-kind check goes; then it holds
+// Databases of earlier versions, each with what the upgrade does to it.
+struct EarlierVersion {
+    const char* what;
+    std::vector<std::string> made;  // what makes a new database that version's
+    std::vector<std::string> done;  // the upgrade's lines
+};
+
+const EarlierVersion kVersions[] = {
+    {"the version before the amounts as given", {"drop table GIVENAMOUNT"}, {"таблица GIVENAMOUNT добавлена"}},
+    {"an earlier one: Pelmora's tables, an index and a view missing, the pay-kind check, a view and a "
+     "trigger as it wrote them",
+     schema_test::kEarlierVersion,
+     {
+         "ограничение CK_PAYTYPE_CODE_IS_KEY снято",
+         "таблица GIVENAMOUNT добавлена",
+         "индекс IX_SELL_IDPAYTYPE_SELLDATE добавлен",
+         "представление VCUPONS_LAZY добавлено",
+         "представление VFINE заменено",
+         "генератор GEN_AMADEUS_ID добавлен",
+         "таблица AMADEUS добавлена",
+         "индекс IX_AMADEUS_IMPORT_FLAG добавлен",
+         "таблица IMPORT добавлена",
+         "триггер BSOORDER_PERIOD_LOCK заменен",
+     }},
+    {"the version before the period lock",
+     {"drop trigger SELL_PERIOD_LOCK", "drop trigger BSOORDER_PERIOD_LOCK", "drop exception E_PERIOD_CLOSED"},
+     {"исключение E_PERIOD_CLOSED добавлено", "триггер SELL_PERIOD_LOCK добавлен",
+      "триггер BSOORDER_PERIOD_LOCK добавлен"}},
+};
+
+// A database of an earlier version gains what it lacks, its views and
+// triggers take the schema's texts, a dropped check goes; then it holds
 // what a new database holds. The office's own rows and keys stay: a fixed
 // row it deleted is not put back, a generator keeps its value. A second
 // run changes nothing.
@@ -61,34 +91,26 @@ TEST(Upgrade, ADatabaseOfAnEarlierVersionGainsWhatItLacksOnce) {
     const Rows newSchema = schemaOf(*fresh);
     fresh->close();
 
-    testing_support::TempDir olderDir;
-    std::unique_ptr<db::Connection> older = schema_test::openCopy(olderDir);
-    for (const std::string& sql : schema_test::kEarlierVersion) exec(*older, sql);
-    exec(*older, "delete from USERMENU where IDUSERMENU = -1");
-    exec(*older, "set generator GEN_SELL_ID to 500");
-    ASSERT_NE(schemaOf(*older), newSchema);
+    for (const EarlierVersion& version : kVersions) {
+        SCOPED_TRACE(version.what);
+        testing_support::TempDir olderDir;
+        std::unique_ptr<db::Connection> older = schema_test::openCopy(olderDir);
+        for (const std::string& sql : version.made) exec(*older, sql);
+        exec(*older, "delete from USERMENU where IDUSERMENU = -1");
+        exec(*older, "set generator GEN_SELL_ID to 500");
+        ASSERT_NE(schemaOf(*older), newSchema);
 
-    const mvschema::UpgradeResult result = mvschema::upgradeDatabase(*older);
-    EXPECT_EQ(result.lacking, std::vector<std::string>{});
-    EXPECT_EQ(result.done, (std::vector<std::string>{
-                               "ограничение CK_PAYTYPE_CODE_IS_KEY снято",
-                               "таблица GIVENAMOUNT добавлена",
-                               "индекс IX_SELL_IDPAYTYPE_SELLDATE добавлен",
-                               "представление VCUPONS_LAZY добавлено",
-                               "представление VFINE заменено",
-                               "генератор GEN_AMADEUS_ID добавлен",
-                               "таблица AMADEUS добавлена",
-                               "индекс IX_AMADEUS_IMPORT_FLAG добавлен",
-                               "таблица IMPORT добавлена",
-                               "триггер BSOORDER_PERIOD_LOCK заменен",
-                           }));
-    EXPECT_EQ(schemaOf(*older), newSchema);
-    EXPECT_EQ(query(*older, "select count(*) from USERMENU where IDUSERMENU = -1"), (Rows{{"0"}}));
-    EXPECT_EQ(query(*older, "select gen_id(GEN_SELL_ID, 0) from rdb$database"), (Rows{{"500"}}));
+        const mvschema::UpgradeResult result = mvschema::upgradeDatabase(*older);
+        EXPECT_EQ(result.lacking, std::vector<std::string>{});
+        EXPECT_EQ(result.done, version.done);
+        EXPECT_EQ(schemaOf(*older), newSchema);
+        EXPECT_EQ(query(*older, "select count(*) from USERMENU where IDUSERMENU = -1"), (Rows{{"0"}}));
+        EXPECT_EQ(query(*older, "select gen_id(GEN_SELL_ID, 0) from rdb$database"), (Rows{{"500"}}));
 
-    const mvschema::UpgradeResult again = mvschema::upgradeDatabase(*older);
-    EXPECT_EQ(again.done, std::vector<std::string>{});
-    EXPECT_EQ(again.lacking, std::vector<std::string>{});
+        const mvschema::UpgradeResult again = mvschema::upgradeDatabase(*older);
+        EXPECT_EQ(again.done, std::vector<std::string>{});
+        EXPECT_EQ(again.lacking, std::vector<std::string>{});
+    }
 }
 
 // A login that is not the database's owner may not change its schema: the
