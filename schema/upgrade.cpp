@@ -1,12 +1,14 @@
 #include "schema/upgrade.h"
 
 #include <cctype>
+#include <functional>
 #include <map>
 #include <optional>
-#include <functional>
 #include <set>
+#include <stdexcept>
 #include <string_view>
 
+#include "schema/builder.h"
 #include "schema/script_runner.h"
 
 namespace mvschema {
@@ -282,9 +284,7 @@ private:
 
 }  // namespace
 
-UpgradeResult upgradeDatabase(db::Connection& connection) { return upgradeDatabase(connection, schemaScripts()); }
-
-UpgradeResult upgradeDatabase(db::Connection& connection, const std::vector<SchemaScript>& scripts) {
+UpgradeResult upgradeDatabase(db::Connection& connection) {
     UpgradeResult result;
     db::Transaction reading(connection, db::Isolation::ReadCommittedReadOnly);
     reading.start();
@@ -298,7 +298,7 @@ UpgradeResult upgradeDatabase(db::Connection& connection, const std::vector<Sche
                    "ограничение " + name + " снято", "ограничение " + name,
                    [&](const HeldSchema& again) { return again.holdsConstraint(name); });
     }
-    for (const SchemaScript& script : scripts) {
+    for (const SchemaScript& script : schemaScripts()) {
         for (const std::string& statement : splitStatements(script.text)) {
             const std::optional<SchemaObject> object = schemaObject(statement);
             if (!object) continue;  // a fixed row or a generator's value: the office's own

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/db/database.h"
-#include "schema/builder.h"
 
 namespace mvschema {
 
@@ -39,8 +38,5 @@ struct UpgradeResult {
 // done and is not counted; one the server refuses is listed in `lacking`,
 // and the others go on. Throws db::Error when the database cannot be read.
 UpgradeResult upgradeDatabase(db::Connection& connection);
-
-// The same against other scripts (tests).
-UpgradeResult upgradeDatabase(db::Connection& connection, const std::vector<SchemaScript>& scripts);
 
 }  // namespace mvschema
