@@ -616,7 +616,6 @@ void RecordApplier::settleSale(SaleStatements& statements, std::int64_t saleKey)
     if (changed || writtenNow) m_sales[saleKey] = std::move(*sale);
 }
 
-
 void RecordApplier::storeCouponTotals(const mvschema::NamedRow& coupon) {
     std::string sets;
     for (std::string_view column : mvschema::kCouponTotalColumns)
