@@ -507,6 +507,7 @@ private:
                            int defaultValue, int& field, bool onlyWhenPresent);
     void connect();
     void makeMissingDatabase();
+    void upgradeDatabase();
     bool fail(const std::string& description, const std::string& message);
     // A box during the start-up, shown without the start-up's hourglass.
     void tell(const std::string& text, const std::string& caption, ui::Icon icon);

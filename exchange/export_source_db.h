@@ -21,8 +21,11 @@ public:
     explicit DatabaseExportSource(db::Transaction& transaction);
 
     // "select * from <table> where DATE_REP is null or DATE_REP = :date", the
-    // date bound. Throws std::invalid_argument for a table no plan exports,
-    // db::Error when the rows cannot be read.
+    // date bound. An amount of a sale or coupon that the import keeps as
+    // given (schema/given_amounts.h) goes out as its record gave it, while
+    // the row still holds what was written from it. Throws
+    // std::invalid_argument for a table no plan exports, db::Error when the
+    // rows cannot be read.
     void forEachRow(std::string_view table, const db::DateTime& exportDate,
                     const std::function<void(const SourceRow&)>& visit) override;
     // "update <table> set DATE_REP = :date [, CLOSED = 1] where DATE_REP is

@@ -385,9 +385,9 @@ public:
         select.setParam(1, db::Value(static_cast<long long>(key)));
         select.execute();
         while (select.fetch()) {
-            const std::string column = select.value(0).text();
+            const mvschema::KeptAmount kept{select.getString(0), select.getDouble(1), select.getDouble(2)};
             for (auto& [name, value] : row)
-                if (name == column && amountOf(value) == select.value(2).toDouble()) value = select.value(1);
+                if (name == kept.column) value = mvschema::asGiven(value, kept);
         }
         select.closeCursor();
     }
@@ -523,12 +523,27 @@ std::optional<double> RecordApplier::saleFee(std::int64_t saleKey) {
     return fee;
 }
 
+namespace {
+
+// A row stored before this day's files, and changed now, may have gone out
+// with an export already: it goes out again with the next, so the office
+// after this one hears of the change. A row the day's records wrote keeps
+// the stamp its record gave it.
+void sendAgain(db::Statement& unstamp, std::int64_t key) {
+    unstamp.setParam(0, db::Value(static_cast<long long>(key)));
+    unstamp.execute();
+}
+
+}  // namespace
+
 // The statements finish() runs for each sale.
 struct RecordApplier::SaleStatements {
     explicit SaleStatements(db::Transaction& transaction)
         : sale(transaction, "select * from SELL where IDSELL = ?"),
           coupons(transaction, "select * from CUPON where SELLID = ? order by CUPONID"),
-          sums(transaction, sumsSql()) {}
+          sums(transaction, sumsSql()),
+          saleSent(transaction, "update SELL set DATE_REP = null where IDSELL = ? and DATE_REP is not null"),
+          couponSent(transaction, "update CUPON set DATE_REP = null where CUPONID = ? and DATE_REP is not null") {}
 
     static std::string sumsSql() {
         std::string sets;
@@ -538,6 +553,8 @@ struct RecordApplier::SaleStatements {
     }
 
     db::Statement sale, coupons, sums;
+    // Take the export's stamp off a row, so that it goes out again.
+    db::Statement saleSent, couponSent;
 };
 
 void RecordApplier::finish() {
@@ -579,18 +596,24 @@ void RecordApplier::settleSale(SaleStatements& statements, std::int64_t saleKey)
         bool changed = false;
         for (std::string_view total : mvschema::kCouponTotalColumns)
             changed = changed || amountIn(written, total) != amountIn(coupon.stored, total);
+        const bool writtenNow = m_coupons.count(key) > 0;
         if (changed) {
             storeCouponTotals(written);
             coupon.stored = written;
+            if (!writtenNow) sendAgain(statements.couponSent, key);
         }
-        if (changed || m_coupons.count(key)) m_coupons[key] = coupon;
+        if (changed || writtenNow) m_coupons[key] = coupon;
         givenCoupons.push_back(std::move(coupon.given));
     }
     mvschema::NamedRow written = sale->given;
     mvschema::saleInKopecks(written, givenCoupons);
     const bool changed = storeSaleSums(statements, saleKey, written, sale->stored);
-    if (changed) sale->stored = std::move(written);
-    if (changed || m_sales.count(saleKey)) m_sales[saleKey] = std::move(*sale);
+    const bool writtenNow = m_sales.count(saleKey) > 0;
+    if (changed) {
+        sale->stored = std::move(written);
+        if (!writtenNow) sendAgain(statements.saleSent, saleKey);
+    }
+    if (changed || writtenNow) m_sales[saleKey] = std::move(*sale);
 }
 
 void RecordApplier::storeCouponTotals(const mvschema::NamedRow& coupon) {

@@ -24,7 +24,9 @@
 // written from it; any other stored amount (a row changed since, one this
 // office stored, one stored before the table existed) is taken as given. A
 // database made before that table keeps no amounts and takes every stored
-// amount as given.
+// amount as given. A sale or coupon stored before the day whose amounts the
+// day changes loses its export stamp (DATE_REP): the next export sends it
+// again, with its amounts as given (export_source_db.h).
 //
 // The day either applies whole or not at all: it runs in a step (a
 // savepoint) of the transaction, any failure undoes that step alone, and the

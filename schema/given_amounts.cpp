@@ -11,4 +11,15 @@ bool keepsGivenAmounts(db::Transaction& transaction) {
     return kept;
 }
 
+db::Value asGiven(const db::Value& value, const KeptAmount& kept) {
+    switch (value.kind()) {
+        case db::Value::Kind::Integer:
+        case db::Value::Kind::Double:
+        case db::Value::Kind::Numeric:
+            return value.toDouble() == kept.stored ? db::Value(kept.given) : value;
+        default:
+            return value;
+    }
+}
+
 }  // namespace mvschema

@@ -34,22 +34,6 @@ bool startsWithWordsIgnoringCase(std::string_view text, std::string_view words) 
            std::isspace(static_cast<unsigned char>(text[words.size()]));
 }
 
-// Drops leading comments and blanks, so a statement's first word can be read.
-std::string_view skipLeadingComments(std::string_view text) {
-    for (;;) {
-        text = trim(text);
-        if (text.starts_with("--")) {
-            size_t end = text.find('\n');
-            text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        } else if (text.starts_with("/*")) {
-            size_t end = text.find("*/", 2);
-            text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 2);
-        } else {
-            return text;
-        }
-    }
-}
-
 // "SET TERM <new> <old>": the new terminator is the first word after TERM.
 std::string newTerminator(std::string_view statement) {
     std::string_view rest = trim(skipLeadingComments(statement).substr(3));
@@ -96,6 +80,21 @@ size_t skipQuotedOrComment(std::string_view script, size_t pos) {
 }
 
 }  // namespace
+
+std::string_view skipLeadingComments(std::string_view text) {
+    for (;;) {
+        text = trim(text);
+        if (text.starts_with("--")) {
+            size_t end = text.find('\n');
+            text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        } else if (text.starts_with("/*")) {
+            size_t end = text.find("*/", 2);
+            text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 2);
+        } else {
+            return text;
+        }
+    }
+}
 
 std::vector<std::string> splitStatements(std::string_view script) {
     std::vector<std::string> statements;

@@ -21,6 +21,9 @@ namespace mvschema {
 // terminator.
 std::vector<std::string> splitStatements(std::string_view script);
 
+// `statement` from its first word on: leading comments and blanks dropped.
+std::string_view skipLeadingComments(std::string_view statement);
+
 // Runs every statement of the script in a transaction of its own, committed
 // after it (isql's AUTODDL): a table created by one statement is there for
 // the next. Throws std::invalid_argument as splitStatements, and db::Error

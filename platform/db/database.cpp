@@ -83,6 +83,9 @@ Error::Category categorize(long gds) {
         case isc_not_valid:
         case isc_primary_key_ref:
             return Error::Category::Constraint;
+        case isc_no_priv:
+        case isc_dyn_no_priv:
+            return Error::Category::Permission;
         case isc_dsql_error:
         case isc_sqlerr:
         case isc_dsql_command_err:

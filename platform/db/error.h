@@ -15,6 +15,7 @@ public:
         Syntax,        // the statement is not valid SQL for this database
         Usage,         // the program used the layer wrongly (unknown parameter...)
         Conversion,    // a text or value that does not fit a field (not a number, not a date)
+        Permission,    // the login has no right to the object or the operation
         Other,
     };
 

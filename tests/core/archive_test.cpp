@@ -161,9 +161,11 @@ TEST_F(ArchiveTest, TheCopyRestoresWithGbakWithTheOldDataAndTheLiveDatabaseKeeps
     EXPECT_EQ(keptAmountsOf({m_dir.file("restored.fdb")}), "CUPON 10 CUPON 20 SELL 1 SELL 2");
 }
 
-// A database made before amounts as given were kept is archived as ever.
+// A database keeping no amounts as given (made before them, its upgrade
+// refused) is archived as ever.
 TEST_F(ArchiveTest, ADatabaseKeepingNoAmountsAsGivenIsArchivedAlike) {
-    ASSERT_TRUE(startArchive({"drop table GIVENAMOUNT"}));
+    ASSERT_TRUE(startArchive());
+    exec("drop table GIVENAMOUNT");  // after the start, which would add it again
     services.scriptAnswers({ui::Answer::Yes});
     ASSERT_TRUE(click("N46"));
     EXPECT_TRUE(askedOnly());

@@ -139,8 +139,7 @@ TEST_F(LoginTest, AnEmptyUsersTableGivesNoAccess) {
 
 TEST_F(LoginTest, AFailingCheckRefusesInsteadOfLettingTheUserIn) {
     copyDatabase();
-    exec("drop index IX_USERS_LOGIN");
-    exec("alter table USERS drop LOGIN");  // the check's query can no longer run
+    exec("alter table USERS alter LOGIN to LOGIN_GONE");  // the check's query can no longer run
     writeStandardSettings();
     script({typeLogin(kAdminLogin, kAdminPassword), cancel()});
     EXPECT_FALSE(start());

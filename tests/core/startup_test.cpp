@@ -278,6 +278,47 @@ TEST(SettingsFile, IsTheProgramsPathWithIni) {
     EXPECT_EQ(core::settingsFileFor("/opt/office/Morvel.exe"), "/opt/office/Morvel.ini");
 }
 
+// A database made before the amounts kept as given gains their table at
+// the start, before anything is written, and the log says so once: the
+// next start finds it there and writes nothing but its stamp.
+TEST_F(StartupTest, ADatabaseOfAnEarlierVersionGainsWhatItLacksAtTheFirstStartOnly) {
+    copyDatabase();
+    exec("drop table GIVENAMOUNT");
+    writeStandardSettings();
+    const std::string added = "+ База данных дополнена: таблица GIVENAMOUNT добавлена \n\r";
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE("start " + std::to_string(run));
+        const std::size_t logBefore = errorLog().size();
+        script({typeLogin(kAdminLogin, kAdminPassword)});
+        ASSERT_TRUE(start());
+        EXPECT_TRUE(services.messages.empty());
+        const std::string log = errorLog().substr(logBefore);
+        EXPECT_EQ(log.substr(std::min<std::size_t>(25, log.size())), run == 1 ? added : "") << log;
+        stop();
+    }
+    EXPECT_EQ(query("select count(*) from GIVENAMOUNT"), (Rows{{"0"}}));
+}
+
+// A login that may not change the schema (not the database's owner) is told
+// what the database lacks and who can add it; the log has the server's
+// words; the start goes on to the login.
+TEST_F(StartupTest, ALoginThatMayNotChangeTheSchemaIsToldWhatTheDatabaseLacks) {
+    copyDatabase();
+    exec("drop table GIVENAMOUNT");
+    writeStandardSettings("Params=user_name=KASSA\n");
+    script({cancel()});
+    start();
+    EXPECT_EQ(dialogsShown(), 1) << "the start went on to the login";
+    ASSERT_FALSE(services.messages.empty());
+    const ui::RecordingServices::Message& told = services.messages[0];
+    EXPECT_EQ(told.icon, ui::Icon::Warning);
+    EXPECT_THAT(told.text, ::testing::HasSubstr("таблица GIVENAMOUNT: "));
+    EXPECT_THAT(told.text, ::testing::HasSubstr("У пользователя KASSA нет прав"));
+    EXPECT_THAT(told.text, ::testing::HasSubstr("SYSDBA"));
+    EXPECT_THAT(errorLog(), ::testing::HasSubstr("- сбой дополнения базы данных таблица GIVENAMOUNT: "));
+    EXPECT_EQ(query("select count(*) from rdb$relations where rdb$relation_name = 'GIVENAMOUNT'"), (Rows{{"0"}}));
+}
+
 TEST_F(StartupTest, APasswordSettingReplacesTheBuiltInOne) {
     copyDatabase();
     writeStandardSettings("Password=Office-Secret\n");

@@ -165,6 +165,53 @@ TEST(ExportChild, ExportsAndIsKilled) {
     ::raise(SIGKILL);  // no destructor, no commit at exit
 }
 
+// The fields of the one record of a file, as texts.
+std::vector<std::string> fieldsOf(const std::string& record) {
+    std::vector<std::string> fields;
+    for (std::size_t start = 0, tab; (tab = record.find('\t', start)) != std::string::npos; start = tab + 1)
+        fields.push_back(record.substr(start, tab - start));
+    return fields;
+}
+
+// A sale's and a coupon's amounts the import stored otherwise than a peer
+// gave them go out as given while the row still holds what was written
+// from them; an amount changed here since goes out as it stands. A database
+// keeping no amounts as given sends what it stores.
+TEST(DatabaseExport, AmountsKeptAsGivenGoOutAsGiven) {
+    struct Case {
+        const char* word;
+        const char* column;
+        const char* kept;   // the GIVENAMOUNT row
+        const char* text;   // the field in the file
+    };
+    const Case cases[] = {
+        {"Sell", "PRICE", "'SELL', 1017, 'PRICE', 1499.995, 1500", "1499,995"},
+        {"cupon", "ITOGO", "'CUPON', 2001, 'ITOGO', 1600.004, 1600", "1600,004"},
+        {"Sell", "FUEL", "'SELL', 1017, 'FUEL', 299.996, 300.01", "300"},  // the row holds 300 since
+    };
+    Office office;
+    for (const Case& c : cases) office.database.exec(std::string("insert into GIVENAMOUNT values (") + c.kept + ")");
+    office.database.commit();
+    ASSERT_TRUE(office.run(exchange::operationalExportPlan()).succeeded) << office.reporter.statuses.back();
+    for (const auto& fixture : exchange_test::layoutFixtures()) {
+        if (fixture.word != "Sell" && fixture.word != "cupon") continue;
+        std::vector<std::string> expected = fieldsOf(fixture.bytes);
+        for (const Case& c : cases)
+            if (c.word == fixture.word) expected[exchange::findLayout(c.word)->indexOf(c.column)] = c.text;
+        EXPECT_EQ(fieldsOf(fileContent(office.folder() / ("export_" + fixture.word + "5.txt"))), expected)
+            << fixture.word;
+    }
+
+    Office older;
+    older.database.exec("drop table GIVENAMOUNT");
+    older.database.commit();
+    ASSERT_TRUE(older.run(exchange::operationalExportPlan()).succeeded) << older.reporter.statuses.back();
+    for (const auto& fixture : exchange_test::layoutFixtures()) {
+        if (fixture.word != "Sell") continue;
+        EXPECT_EQ(fileContent(older.folder() / "export_Sell5.txt"), fixture.bytes);
+    }
+}
+
 // A failure while writing (nothing stamped yet) or while stamping (some
 // tables stamped) leaves every row as it was; what the transaction held
 // before the export stays.

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <tuple>
 
 #include "exchange/export_source_db.h"
@@ -18,6 +19,7 @@
 #include "platform/text/cp1251.h"
 #include "schema/money_columns.h"
 #include "schema/password_hash.h"
+#include "schema/upgrade.h"
 #include "tests/exchange/exchange_db.h"
 #include "tests/support/temp_dir.h"
 
@@ -950,8 +952,10 @@ PeerSales peerSales(int count) {
 using Days = std::vector<std::pair<bool, std::vector<int>>>;
 
 // Imports `peer` day by day, sale i's records on the days `days[i]` brings
-// them, every sale's records of a day in that day's files.
-void importSplits(Receiver& receiver, const PeerSales& peer, const std::vector<Days>& days) {
+// them, every sale's records of a day in that day's files; `dayDone` runs
+// after each day's import with the day's suffix.
+void importSplits(Receiver& receiver, const PeerSales& peer, const std::vector<Days>& days,
+                  const std::function<void(const std::string&)>& dayDone = {}) {
     std::size_t count = 0;
     for (const Days& ofSale : days) count = std::max(count, ofSale.size());
     for (std::size_t day = 0; day < count; ++day) {
@@ -967,6 +971,7 @@ void importSplits(Receiver& receiver, const PeerSales& peer, const std::vector<D
         if (!lines.empty()) writeFile(receiver.folder() / ("export_cupon" + suffix + ".txt"), lines);
         const ImportResult result = receiver.run(exchange::operationalImportPlan(), suffix, administrator());
         ASSERT_EQ(result.outcome, Outcome::Applied) << suffix << ": " << result.message;
+        if (dayDone) dayDone(suffix);
     }
 }
 
@@ -1146,14 +1151,18 @@ void addGeneratedSale(PeerSales& peer, const SaleShape& shape, const std::functi
     peer.sales.push_back(recordOf(sell, columns));
 }
 
-// Whatever days bring a peer's sales and their coupons, once every part is
-// in the rows stored are those one day's files store. The generated table:
-// two to five coupons; amounts in whole kopecks and with fractions; the
-// sale's totals, fare or commission 0 to 4 kopecks above or below its
-// coupons'; no fee, a small or a large one in each of its places. Each sale
-// comes in one of every split form of its coupons, every sale in its own,
-// all over the same days.
-TEST(ImportMoney, GeneratedSalesInEverySplitStoreTheRowsOfOneDaysFiles) {
+// The generated table: two to five coupons; amounts in whole kopecks and
+// with fractions; the sale's totals, fare or commission 0 to 4 kopecks above
+// or below its coupons'; no fee, a small or a large one in each of its
+// places. Each sale comes in one of every split form of its coupons
+// (`splits`), every sale in its own, all over the same days; `oneDay` brings
+// each sale with all its coupons on one day.
+struct GeneratedSales {
+    PeerSales peer;
+    std::vector<Days> splits, oneDay;
+};
+
+GeneratedSales generatedSales() {
     std::uint64_t state = 74;
     const std::function<long long(long long)> next = [&state](long long below) {
         state = state * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -1161,8 +1170,7 @@ TEST(ImportMoney, GeneratedSalesInEverySplitStoreTheRowsOfOneDaysFiles) {
     };
     const FeeShape places[] = {FeeShape::InACouponsTotal, FeeShape::BesideTheCoupons, FeeShape::OnTheSaleRow};
     const std::string_view offColumns[] = {"ITOGO", "PRICE", "COMMISION"};
-    PeerSales peer;
-    std::vector<Days> splits, oneDay;
+    GeneratedSales generated;
     for (int coupons = 2; coupons <= 5; ++coupons) {
         const std::vector<Days> forms = splitForms(coupons);
         // Each form once at least, and each mix of fractions, fee and
@@ -1176,21 +1184,164 @@ TEST(ImportMoney, GeneratedSalesInEverySplitStoreTheRowsOfOneDaysFiles) {
                                   offColumns[j % 3],
                                   fee == 0 ? FeeShape::None : places[(fee - 1) / 2],
                                   fee % 2 == 1};
-            addGeneratedSale(peer, shape, next);
-            splits.push_back(forms[static_cast<std::size_t>(j) % forms.size()]);
-            oneDay.push_back(forms.front());
+            addGeneratedSale(generated.peer, shape, next);
+            generated.splits.push_back(forms[static_cast<std::size_t>(j) % forms.size()]);
+            generated.oneDay.push_back(forms.front());
         }
     }
-    ASSERT_EQ(describe(oneDay.front()), "sale 1 2");
+    return generated;
+}
+
+// Whatever days bring a peer's sales and their coupons, once every part is
+// in the rows stored are those one day's files store.
+TEST(ImportMoney, GeneratedSalesInEverySplitStoreTheRowsOfOneDaysFiles) {
+    const GeneratedSales generated = generatedSales();
+    ASSERT_EQ(describe(generated.oneDay.front()), "sale 1 2");
 
     Receiver oneDays;
-    importSplits(oneDays, peer, oneDay);
+    importSplits(oneDays, generated.peer, generated.oneDay);
     Receiver split;
-    importSplits(split, peer, splits);
+    importSplits(split, generated.peer, generated.splits);
     EXPECT_EQ(rowsUnlike(split, "SELL", "IDSELL", storedMoney(oneDays, "SELL", "IDSELL")), 0)
         << "sales unlike one day's";
     EXPECT_EQ(rowsUnlike(split, "CUPON", "CUPONID", storedMoney(oneDays, "CUPON", "CUPONID")), 0)
         << "coupons unlike one day's";
+}
+
+// A database made before amounts as given were kept, once upgraded, stores
+// a peer's sales split over days as a new database stores one day's files.
+TEST(ImportMoney, ADatabaseMadeBeforeAmountsWereKeptStoresWhatANewOneStoresOnceUpgraded) {
+    const GeneratedSales generated = generatedSales();
+    Receiver oneDay;
+    importSplits(oneDay, generated.peer, generated.oneDay);
+    Receiver older;
+    older.database.exec("drop table GIVENAMOUNT");
+    older.database.commit();
+    const mvschema::UpgradeResult upgrade = mvschema::upgradeDatabase(older.database.connection());
+    ASSERT_EQ(upgrade.done, std::vector<std::string>{"таблица GIVENAMOUNT добавлена"});
+    older.database.commit();  // the work transaction sees the table
+    importSplits(older, generated.peer, generated.splits);
+    EXPECT_EQ(rowsUnlike(older, "SELL", "IDSELL", storedMoney(oneDay, "SELL", "IDSELL")), 0)
+        << "sales unlike one day's";
+    EXPECT_EQ(rowsUnlike(older, "CUPON", "CUPONID", storedMoney(oneDay, "CUPON", "CUPONID")), 0)
+        << "coupons unlike one day's";
+}
+
+// Office B imports each day of a peer's and exports the same day into the
+// folder of office C, which imports each of B's days (overwriting or not,
+// as `cOverwrites` says).
+void importThroughAnOffice(Receiver& b, Receiver& c, const PeerSales& peer, const std::vector<Days>& days,
+                           bool cOverwrites) {
+    importSplits(b, peer, days, [&](const std::string& suffix) {
+        SilentExport silent;
+        const exchange::ExportResult sent = exchange::runDatabaseExport(
+            exchange::operationalExportPlan(), b.database.work(), silent, c.folder(), {2026, 3, std::stoi(suffix)});
+        ASSERT_TRUE(sent.succeeded) << suffix << ": " << sent.failure;
+        const ImportResult result = c.run(exchange::operationalImportPlan(), suffix, administrator(cOverwrites));
+        ASSERT_EQ(result.outcome, Outcome::Applied) << suffix << ": " << result.message;
+    });
+}
+
+// What an office passes on is what it received: a peer's sales split over
+// days reach the office after it, day by day, and are stored there as one
+// day's files of the peer store them, whether that office overwrites what
+// it holds or not. A sale the import settles after its first export (its
+// last coupon came) goes out again; one the day's records wrote keeps its
+// record's stamp.
+TEST(ImportChain, TheOfficeAfterStoresWhatOneDaysFilesStoreDayByDay) {
+    const GeneratedSales generated = generatedSales();
+    Receiver oneDay;
+    importSplits(oneDay, generated.peer, generated.oneDay);
+    const auto sales = storedMoney(oneDay, "SELL", "IDSELL");
+    const auto coupons = storedMoney(oneDay, "CUPON", "CUPONID");
+    for (const bool cOverwrites : {false, true}) {
+        SCOPED_TRACE(cOverwrites ? "C overwrites" : "C keeps what it holds");
+        Receiver b, c;
+        importThroughAnOffice(b, c, generated.peer, generated.splits, cOverwrites);
+        EXPECT_EQ(rowsUnlike(b, "SELL", "IDSELL", sales), 0) << "B's sales unlike one day's";
+        EXPECT_EQ(rowsUnlike(c, "SELL", "IDSELL", sales), 0) << "C's sales unlike one day's";
+        EXPECT_EQ(rowsUnlike(c, "CUPON", "CUPONID", coupons), 0) << "C's coupons unlike one day's";
+    }
+}
+
+// A peer's sale whose last coupon comes a day after the sale, its fare and
+// total a fraction of a kopeck below its coupons' (65292.944 and 73013.004
+// for 65292.946 and 73013.006): one day's files store it as its rounded
+// coupons' sums, 65292.95 and 73013.01, and so does office C after B, where
+// it adds up to its coupons as well.
+TEST(ImportChain, ASaleWhoseLastCouponComesLaterAddsUpAtTheOfficeAfter) {
+    const exchange::TableLayout& sell = *exchange::findLayout("Sell");
+    const exchange::TableLayout& cupon = *exchange::findLayout("cupon");
+    PeerSales peer;
+    peer.sales.push_back(recordOf(
+        sell, {{"IDSELL", "16825"}, {"PRICE", "65292,944"}, {"TAXRU", "7720,06"}, {"ITOGO", "73013,004"}}));
+    peer.coupons.push_back(
+        {recordOf(cupon, {{"CUPONID", "30001"}, {"SELLID", "16825"}, {"PRICE", "32646,475"},
+                          {"TAXRU", "3860,03"}, {"ITOGO", "36506,505"}}),
+         recordOf(cupon, {{"CUPONID", "30002"}, {"SELLID", "16825"}, {"PRICE", "32646,471"},
+                          {"TAXRU", "3860,03"}, {"ITOGO", "36506,501"}})});
+    Receiver oneDay;
+    importDays(oneDay, peer, {{true, {1, 2}}});
+    ASSERT_EQ(amountsOf(oneDay.database.rows("select PRICE, ITOGO from SELL").at(0)),
+              (std::vector<double>{65292.95, 73013.01}));
+    for (const bool cOverwrites : {false, true}) {
+        SCOPED_TRACE(cOverwrites ? "C overwrites" : "C keeps what it holds");
+        Receiver b, c;
+        importThroughAnOffice(b, c, peer, {{{true, {1}}, {false, {2}}}}, cOverwrites);
+        EXPECT_EQ(storedMoney(c, "SELL", "IDSELL"), storedMoney(oneDay, "SELL", "IDSELL"));
+        EXPECT_EQ(storedMoney(c, "CUPON", "CUPONID"), storedMoney(oneDay, "CUPON", "CUPONID"));
+        const Row coupons = c.database.rows("select sum(PRICE), sum(ITOGO) from CUPON").at(0);
+        EXPECT_EQ(std::llround(coupons[0].toDouble() * 100), 6529295);
+        EXPECT_EQ(std::llround(coupons[1].toDouble() * 100), 7301301);
+    }
+}
+
+// The keys of the records of an exchange file.
+std::set<std::string> keysIn(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::set<std::string> keys;
+    for (std::string line; std::getline(in, line);) keys.insert(line.substr(0, line.find('\t')));
+    return keys;
+}
+
+// A row the import changes after an export sent it goes out with the next
+// export: a sale its last coupon settles, and a coupon whose sale comes
+// after it with the fee its total holds. A sale a coupon leaves as it was
+// keeps its stamp; rows the day's records wrote go out as their records say.
+TEST(ImportChain, ARowTheImportChangesAfterItWasSentGoesOutAgain) {
+    const exchange::TableLayout& sell = *exchange::findLayout("Sell");
+    const exchange::TableLayout& cupon = *exchange::findLayout("cupon");
+    Receiver b;
+    SilentExport silent;
+    const auto day = [&](const std::string& suffix, const std::string& sales, const std::string& coupons) {
+        writeFile(b.folder() / ("export_Sell" + suffix + ".txt"), sales);
+        writeFile(b.folder() / ("export_cupon" + suffix + ".txt"), coupons);
+        const ImportResult result = b.run(exchange::operationalImportPlan(), suffix, administrator());
+        ASSERT_EQ(result.outcome, Outcome::Applied) << suffix << ": " << result.message;
+        const exchange::ExportResult sent = exchange::runDatabaseExport(
+            exchange::operationalExportPlan(), b.database.work(), silent, b.dir.path() / ("sent" + suffix),
+            {2026, 3, std::stoi(suffix)});
+        ASSERT_TRUE(sent.succeeded) << sent.failure;
+    };
+    day("4",
+        // Settled by its second coupon the next day.
+        recordOf(sell, {{"IDSELL", "4001"}, {"PRICE", "2000,014"}, {"ITOGO", "2000,014"}}) +
+            // Its coupons' sum in whole kopecks: the next day changes nothing.
+            recordOf(sell, {{"IDSELL", "4002"}, {"PRICE", "100"}, {"ITOGO", "100"}}),
+        recordOf(cupon, {{"CUPONID", "5011"}, {"SELLID", "4001"}, {"PRICE", "1000,005"}, {"ITOGO", "1000,005"}}) +
+            recordOf(cupon, {{"CUPONID", "5021"}, {"SELLID", "4002"}, {"PRICE", "50"}, {"ITOGO", "50"}}) +
+            // Its total holds the fee of its sale, which comes the next day.
+            recordOf(cupon, {{"CUPONID", "5031"}, {"SELLID", "4003"}, {"PRICE", "1000,004"},
+                             {"ITOGO", "1050,005"}}));
+    ASSERT_EQ(b.database.value("select PRICE from SELL where IDSELL = 4001"), db::Value(2000.01));
+    day("5", recordOf(sell, {{"IDSELL", "4003"}, {"PRICE", "1000,004"}, {"AGS", "50,001"}, {"ITOGO", "1050,005"}}),
+        recordOf(cupon, {{"CUPONID", "5012"}, {"SELLID", "4001"}, {"PRICE", "1000,005"}, {"ITOGO", "1000,005"}}) +
+            recordOf(cupon, {{"CUPONID", "5022"}, {"SELLID", "4002"}, {"PRICE", "50"}, {"ITOGO", "50"}}));
+    ASSERT_EQ(b.database.value("select PRICE from SELL where IDSELL = 4001"), db::Value(2000.02));
+    ASSERT_EQ(b.database.value("select ITOGO from CUPON where CUPONID = 5031"), db::Value(1050.0));
+    EXPECT_EQ(keysIn(b.dir.path() / "sent5" / "export_Sell5.txt"), (std::set<std::string>{"4001", "4003"}));
+    EXPECT_EQ(keysIn(b.dir.path() / "sent5" / "export_cupon5.txt"),
+              (std::set<std::string>{"5012", "5022", "5031"}));
 }
 
 // A peer's sale as the office meets it, in every split form of its coupons,

@@ -1,0 +1,51 @@
+#pragma once
+// What makes a new database one of an earlier version: the statements that
+// take away what the schema added since (the amounts kept as given, Pelmora's
+// tables, an index, a view), put back the pay-kind check it dropped, and
+// write a view and a trigger as an earlier version wrote them.
+
+#include <string>
+#include <vector>
+
+namespace schema_test {
+
+inline const std::vector<std::string> kEarlierVersion = {
+    "drop table GIVENAMOUNT",
+    "drop index IX_SELL_IDPAYTYPE_SELLDATE",
+    "drop view VCUPONS_LAZY",
+    "drop table AMADEUS",
+    "drop table IMPORT",
+    "drop generator GEN_AMADEUS_ID",
+    "alter table PAYTYPE add constraint CK_PAYTYPE_CODE_IS_KEY check (PAYCODE = IDPAYTYPE)",
+    // Its sums were 0, not null, for a blank without penalty.
+    "create or alter view VFINE (\n"
+    "  BSOFINE, SELLDATE, FINE, COMMISION, PERSENT, TAXRUFINE, PAYTYPEFINE, BACKPAYFINE)\n"
+    "as\n"
+    "select s.IDBSOFINE, s.SELLDATE,\n"
+    "       coalesce(s.PRICE, 0) + coalesce(s.PRICEP, 0),\n"
+    "       s.COMMISION, s.PERSENT,\n"
+    "       coalesce(s.TAXRU, 0) + coalesce(s.TAXRUP, 0),\n"
+    "       s.IDPAYTYPE, s.BACKPAY\n"
+    "  from SELL s\n"
+    " where s.IDOPERATIONTYPE = 4",
+    // It refused the exchange import too.
+    "create or alter trigger BSOORDER_PERIOD_LOCK for BSOORDER active before update position 0 as\n"
+    "begin\n"
+    "  if (old.CLOSED = 1 and (\n"
+    "      new.IDBSOORDER is distinct from old.IDBSOORDER or\n"
+    "      new.IDBSO is distinct from old.IDBSO or\n"
+    "      new.SERIA is distinct from old.SERIA or\n"
+    "      new.NUMBER is distinct from old.NUMBER or\n"
+    "      new.BSODATAIN is distinct from old.BSODATAIN or\n"
+    "      new.BSODATAOUT is distinct from old.BSODATAOUT or\n"
+    "      (old.IDSELL is not null and (\n"
+    "        new.IDSELL is distinct from old.IDSELL or\n"
+    "        new.IDPERSON is distinct from old.IDPERSON)))) then\n"
+    "    exception E_PERIOD_CLOSED\n"
+    "      'Бланк ' || trim(coalesce(old.SERIA, '') || ' ' || coalesce(old.NUMBER, ''))\n"
+    "      || ' выдан в закрытом периоде: изменения запрещены. '\n"
+    "      || 'Чтобы его изменить, откройте период.';\n"
+    "end",
+};
+
+}  // namespace schema_test
