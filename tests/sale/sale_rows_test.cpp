@@ -164,7 +164,10 @@ TEST_F(SaleRowsTest, AStoredTicketsCouponIsRecountedAndItsSaleFollows) {
     db::Query coupon(&t);
     coupon.sql().add("select * from CUPON where CUPONID = 10");
     coupon.open();
-    sale::recountStoredTicket(t, coupon);
+    {
+        sale::StatementCache statements(t);
+        sale::recountStoredTicket(statements, coupon);
+    }
     t.commit();
     // VSEGO leaves out the 40 shown before the recount; the commission is 5 % afresh.
     EXPECT_EQ(query("select ITOGO, ITOGP, VSEGO, VSEGOSPASS, COMMISION from CUPON where CUPONID = 10"),
@@ -181,7 +184,10 @@ TEST_F(SaleRowsTest, ARecountThatFailsStoresNeitherCouponNorSale) {
     coupon.sql().add("select * from CUPON where CUPONID = 10");
     coupon.open();
     // The period lock refuses the sale's update after the coupon's went through.
-    EXPECT_THROW(sale::recountStoredTicket(t, coupon), db::Error);
+    {
+        sale::StatementCache statements(t);
+        EXPECT_THROW(sale::recountStoredTicket(statements, coupon), db::Error);
+    }
     t.commit();
     EXPECT_EQ(query("select ITOGO from CUPON where CUPONID = 10"), (Rows{{"<null>"}}));
     EXPECT_EQ(query("select PRICE from SELL where IDSELL = 1"), (Rows{{"7"}}));
