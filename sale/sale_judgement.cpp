@@ -19,6 +19,19 @@ const db::Value& valueIn(const mvschema::NamedRow& row, std::string_view column)
 
 const db::Value& keyOf(const mvschema::NamedRow& coupon) { return valueIn(coupon, "CUPONID"); }
 
+// The same stored amount, a NULL counting as none: a recount that writes 0
+// where a peer's row held no amount moves nothing.
+bool sameAmount(const db::Value& a, const db::Value& b) {
+    return (a.isNull() ? 0.0 : a.toDouble()) == (b.isNull() ? 0.0 : b.toDouble());
+}
+
+// The same coupon holding the same amount in each column.
+bool sameAmountsIn(const mvschema::NamedRow& a, const mvschema::NamedRow& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
+               return x.first == y.first && sameAmount(x.second, y.second);
+           });
+}
+
 // The coupon's fee in kopecks, 0 for none.
 mvschema::Kopecks feeOf(const mvschema::NamedRow& coupon) {
     return mvschema::kopecksOf(mvschema::saleFeeOf(coupon).value_or(0.0));
@@ -60,7 +73,7 @@ SaleJudgement::Settled SaleJudgement::settle(StatementCache& statements) const {
     if (m_saleId.isNull())
         throw db::Error(db::Error::Category::Usage, "продажа для записи изменения не определена");
     std::vector<mvschema::NamedRow> coupons = saleCoupons(statements, m_saleId);
-    if (sameAmounts(coupons)) return {m_place, false, std::nullopt};
+    if (movesNoAmount(coupons)) return {m_place, false, std::nullopt};
     const bool typed = feeTyped(coupons);
     const bool written = typed && m_place == mvschema::FeePlace::CouponTotal && releaseHeldFee(statements, coupons);
     const mvschema::FeePlace place = placeAfter(coupons, typed);
@@ -89,12 +102,13 @@ const mvschema::NamedRow* SaleJudgement::judgedCoupon(const db::Value& couponId)
     return found == m_coupons.end() ? nullptr : &*found;
 }
 
-// The same coupons holding the same amounts in every column the sale's sums take.
-bool SaleJudgement::sameAmounts(const std::vector<mvschema::NamedRow>& coupons) const {
+// Whether `coupons` are the judged coupons, each holding the same amount in
+// every column the sale's sums take.
+bool SaleJudgement::movesNoAmount(const std::vector<mvschema::NamedRow>& coupons) const {
     return coupons.size() == m_coupons.size() &&
            std::all_of(coupons.begin(), coupons.end(), [this](const mvschema::NamedRow& coupon) {
                const mvschema::NamedRow* before = judgedCoupon(keyOf(coupon));
-               return before && *before == coupon;
+               return before && sameAmountsIn(*before, coupon);
            });
 }
 

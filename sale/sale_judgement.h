@@ -70,7 +70,7 @@ public:
 
 private:
     mvschema::FeePlace placeAfter(const std::vector<mvschema::NamedRow>& coupons, bool feeTyped) const;
-    bool sameAmounts(const std::vector<mvschema::NamedRow>& coupons) const;
+    bool movesNoAmount(const std::vector<mvschema::NamedRow>& coupons) const;
     bool feeTyped(const std::vector<mvschema::NamedRow>& coupons) const;
     bool holderKept(const std::vector<mvschema::NamedRow>& coupons) const;
     bool releaseHeldFee(StatementCache& statements, std::vector<mvschema::NamedRow>& coupons) const;
