@@ -234,8 +234,9 @@ private:
 // settled at the change's OK.
 class ChangeJudgement {
 public:
-    void atEdit(db::Transaction&, sale::StatementCache& statements, const db::Value& saleId) {
-        m_judgement.judge(statements, saleId);
+    void atEdit(const db::Dataset& sale, db::Transaction&, sale::StatementCache& statements,
+                const db::Value& saleId) {
+        m_judgement.judge(sale::saleSumsAsEditBegan(sale), statements, saleId);
     }
     void atOk(db::Dataset& sale, sale::StatementCache& statements) {
         const sale::SaleJudgement::Settled settled = m_judgement.settle(statements);
@@ -278,7 +279,7 @@ public:
     double edit(int i) {
         const auto start = std::chrono::steady_clock::now();
         m_sale.edit();
-        if (m_judged) m_judgement.atEdit(m_work, m_statements, saleId(i));
+        if (m_judged) m_judgement.atEdit(m_sale, m_work, m_statements, saleId(i));
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
 

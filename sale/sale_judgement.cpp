@@ -39,14 +39,13 @@ mvschema::Kopecks feeOf(const mvschema::NamedRow& coupon) {
 
 }  // namespace
 
-void SaleJudgement::judge(StatementCache& committed, const db::Value& saleId) {
+void SaleJudgement::judge(const mvschema::NamedRow& sale, StatementCache& committed, const db::Value& saleId) {
     forget();
-    mvschema::NamedRow sale = storedSaleSums(committed, saleId);
     std::vector<mvschema::NamedRow> coupons = saleCoupons(committed, saleId);
     m_place = mvschema::feePlaceOf(sale, coupons);
     m_fee = mvschema::saleFeeOf(sale);
     m_sumOfCoupons = mvschema::isSumOfCoupons(sale, coupons);
-    m_sale = std::move(sale);
+    m_sale = sale;
     m_coupons = std::move(coupons);
     m_saleId = saleId;
 }

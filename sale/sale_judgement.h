@@ -21,12 +21,12 @@ class StatementCache;
 
 class SaleJudgement {
 public:
-    // Judges stored sale `saleId` from its SELL row and CUPON rows as the
-    // transaction of `committed` sees them, through statements prepared once
-    // there; that transaction must hold no work of the change (it then sees
-    // the rows as committed). Any judgement held before is replaced. Throws
-    // db::Error.
-    void judge(StatementCache& committed, const db::Value& saleId);
+    // Judges stored sale `saleId` from `sale`, its money columns (kSaleSums)
+    // as stored, and its CUPON rows as the transaction of `committed` sees
+    // them, through a statement prepared once there; that transaction must
+    // hold no work of the change (it then sees the rows as committed). Any
+    // judgement held before is replaced. Throws db::Error.
+    void judge(const mvschema::NamedRow& sale, StatementCache& committed, const db::Value& saleId);
     // Whether a judgement of sale `saleId` is held.
     bool holds(const db::Value& saleId) const;
     // The change is saved or dropped: the next one is judged afresh.

@@ -80,6 +80,13 @@ mvschema::NamedRow storedSaleSums(StatementCache& statements, const db::Value& s
     return row;
 }
 
+mvschema::NamedRow saleSumsAsEditBegan(const db::Dataset& sale) {
+    mvschema::NamedRow row;
+    for (const mvschema::SaleSum& sum : mvschema::kSaleSums)
+        row.emplace_back(sum.column, sale.fieldByName(std::string(sum.column)).oldValue());
+    return row;
+}
+
 void storeSaleSums(StatementCache& statements, const db::Value& saleId,
                    const std::vector<SaleColumnValue>& sums) {
     std::string update = "update SELL set ";

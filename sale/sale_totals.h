@@ -70,6 +70,11 @@ std::vector<mvschema::NamedRow> saleCoupons(StatementCache& statements, const db
 // db::Error.
 mvschema::NamedRow storedSaleSums(StatementCache& statements, const db::Value& saleId);
 
+// The money columns (kSaleSums) of the current row of `sale` (a dataset
+// over SELL) as they were when its edit began: as stored, when the edit
+// read the row again.
+mvschema::NamedRow saleSumsAsEditBegan(const db::Dataset& sale);
+
 // Writes `sums` into the stored row of sale `saleId`, through a statement
 // the cache keeps. Throws db::Error.
 void storeSaleSums(StatementCache& statements, const db::Value& saleId,

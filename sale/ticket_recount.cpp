@@ -44,7 +44,7 @@ void recountStoredTicket(StatementCache& statements, const db::Dataset& coupon) 
     const db::Value couponId = coupon.fieldByName("CUPONID").value();
     // Judged once, from the rows before the write.
     SaleJudgement judgement;
-    judgement.judge(statements, saleId);
+    judgement.judge(storedSaleSums(statements, saleId), statements, saleId);
     const CouponTotals t =
         recountCoupon(couponMoneyOf(coupon), shown.isNull() ? std::nullopt : std::optional(shown.asFloat()),
                       judgement.feeHeldBy(couponId));

@@ -213,7 +213,7 @@ TEST_F(SaleRowsTest, AStoredSaleIsSettledFromItsJudgement) {
     t.start();
     sale::StatementCache statements(t);
     sale::SaleJudgement judgement;
-    judgement.judge(statements, db::Value(1));
+    judgement.judge(sale::storedSaleSums(statements, db::Value(1)), statements, db::Value(1));
     EXPECT_EQ(judgement.feeHeldBy(db::Value(10)), std::optional<double>(50.01));
     const sale::SaleJudgement::Settled unchanged = judgement.settle(statements);
     EXPECT_EQ(unchanged.place, mvschema::FeePlace::CouponTotal);
