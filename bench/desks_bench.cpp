@@ -7,8 +7,8 @@
 // sale row with its totals and its re-read, the route branch's second post
 // of the sale row (an edit through a dataset: its re-read when the edit
 // begins, the check that no other desk changed the row since, the modify and
-// the refresh), and the commit retaining of the step. The work transaction is a snapshot (`read_committed:0`, the server's
-// default, which the program used before) or read committed
+// the refresh), and the commit retaining of the step. The work transaction is a snapshot
+// (`read_committed:0`, the server's default, which the program used before) or read committed
 // (`read_committed:1`, what it uses now), so one run gives the figures of both.
 //
 // Reported: the benchmark's time is the wall time of a round (every desk
@@ -97,15 +97,17 @@ void makeDatabase() {
                    ", 'Кассир " + std::to_string(d + 1) + "')");
     run(t, "insert into CITY (IDCITY, CITYNAME, CITYCODE, CITYTYPE) values (1, 'Москва', 'MOW', 'ВВЛ')");
     // The stored sales each desk changes: two coupons of 1234.57 + 100.01.
-    db::Statement sale(t,
-                       "insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, IDPERSON, IDOPERATIONTYPE, "
-                       "SELLDATE, BSONUMBER, PRICE, TAXRU, COMMISION, ITOGO, VSEGO, VSEGOSPASS, IDPLACE, "
-                       "PAYCODE) values (?, 1, 2, 1, ?, 1, '10.01.2010', ?, 2469.14, 200.02, 123.46, 2669.16, "
-                       "2545.7, 2669.16, 8251, 1)");
-    db::Statement coupon(t,
-                         "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PERSENT, COMMISION, TAXRU, "
-                         "PRICE, ITOGO, VSEGO, VSEGOSPASS) values (?, ?, 1, ?, 5, 61.73, 100.01, 1234.57, "
-                         "1334.58, 1272.85, 1334.58)");
+    db::Statement sale(
+        t,
+        "insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, IDPERSON, IDOPERATIONTYPE, "
+        "SELLDATE, BSONUMBER, PRICE, TAXRU, COMMISION, ITOGO, VSEGO, VSEGOSPASS, IDPLACE, "
+        "PAYCODE) values (?, 1, 2, 1, ?, 1, '10.01.2010', ?, 2469.14, 200.02, 123.46, 2669.16, "
+        "2545.7, 2669.16, 8251, 1)");
+    db::Statement coupon(
+        t,
+        "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PERSENT, COMMISION, TAXRU, "
+        "PRICE, ITOGO, VSEGO, VSEGOSPASS) values (?, ?, 1, ?, 5, 61.73, 100.01, 1234.57, "
+        "1334.58, 1272.85, 1334.58)");
     for (int d = 0; d < kMaxDesks; ++d) {
         for (int i = 0; i < kChangesPerDesk; ++i) {
             const long long id = kFirstStoredSale + d * kChangesPerDesk + i;
@@ -233,7 +235,7 @@ private:
 // at the sale navigator's Edit, its shared transaction holding no work, and
 // settled at the change's OK.
 class ChangeJudgement {
-public:
+  public:
     void atEdit(const db::Dataset& sale, db::Transaction&, sale::StatementCache& statements,
                 const db::Value& saleId) {
         m_judgement.judge(sale::saleSumsAsEditBegan(sale), statements, saleId);
@@ -244,22 +246,27 @@ public:
         m_judgement.forget();
     }
 
-private:
+  private:
     sale::SaleJudgement m_judgement;
 };
 
 // One desk changing stored sales of its own, as its sale window does.
 class ChangingDesk {
-public:
+  public:
     ChangingDesk(int desk, bool judged)
-        : m_connection(g_params), m_work(m_connection, db::Isolation::ReadCommitted), m_statements(m_work),
-          m_desk(desk), m_judged(judged) {
+        : m_connection(g_params),
+          m_work(m_connection, db::Isolation::ReadCommitted),
+          m_statements(m_work),
+          m_desk(desk),
+          m_judged(judged) {
         m_work.start();
         m_sale.sql().add("select * from SELL where IDSELL = :ID");
         std::string sets;
         for (const mvschema::SaleSum& sum : mvschema::kSaleSums)
-            sets += (sets.empty() ? "" : ", ") + std::string(sum.column) + " = :" + std::string(sum.column);
-        m_saleUpdate.modifySql().add("update SELL set " + sets + ", NOTES = :NOTES where IDSELL = :OLD_IDSELL");
+            sets += (sets.empty() ? "" : ", ") + std::string(sum.column) +
+                    " = :" + std::string(sum.column);
+        m_saleUpdate.modifySql().add("update SELL set " + sets +
+                                     ", NOTES = :NOTES where IDSELL = :OLD_IDSELL");
         m_saleUpdate.refreshSql().add("select * from SELL where IDSELL = :IDSELL");
         m_sale.setUpdateObject(&m_saleUpdate);
         m_sale.setTransaction(&m_work);
@@ -280,7 +287,8 @@ public:
         const auto start = std::chrono::steady_clock::now();
         m_sale.edit();
         if (m_judged) m_judgement.atEdit(m_sale, m_work, m_statements, saleId(i));
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count();
     }
 
     // The change's OK: coupon 1's tax typed as `tax`, its totals recounted.
@@ -306,7 +314,7 @@ public:
         step.commitRetaining();
     }
 
-private:
+  private:
     db::Value saleId(int i) const {
         return db::Value(static_cast<long long>(kFirstStoredSale + m_desk * kChangesPerDesk + i));
     }
@@ -437,7 +445,8 @@ void BM_DeskChanges(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         go = true;
         for (std::thread& t : threads) t.join();
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         open.clear();
         state.ResumeTiming();
         if (!failure.empty()) {

@@ -17,7 +17,9 @@ const db::Value& valueIn(const mvschema::NamedRow& row, std::string_view column)
     return none;
 }
 
-const db::Value& keyOf(const mvschema::NamedRow& coupon) { return valueIn(coupon, "CUPONID"); }
+const db::Value& keyOf(const mvschema::NamedRow& coupon) {
+    return valueIn(coupon, "CUPONID");
+}
 
 // The same stored amount, a NULL counting as none: a recount that writes 0
 // where a peer's row held no amount moves nothing.
@@ -27,7 +29,8 @@ bool sameAmount(const db::Value& a, const db::Value& b) {
 
 // The same coupon holding the same amount in each column.
 bool sameAmountsIn(const mvschema::NamedRow& a, const mvschema::NamedRow& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
                return x.first == y.first && sameAmount(x.second, y.second);
            });
 }
@@ -39,7 +42,8 @@ mvschema::Kopecks feeOf(const mvschema::NamedRow& coupon) {
 
 }  // namespace
 
-void SaleJudgement::judge(const mvschema::NamedRow& sale, StatementCache& committed, const db::Value& saleId) {
+void SaleJudgement::judge(const mvschema::NamedRow& sale, StatementCache& committed,
+                          const db::Value& saleId) {
     forget();
     std::vector<mvschema::NamedRow> coupons = saleCoupons(committed, saleId);
     m_place = mvschema::feePlaceOf(sale, coupons);
@@ -74,15 +78,18 @@ SaleJudgement::Settled SaleJudgement::settle(StatementCache& statements) const {
     std::vector<mvschema::NamedRow> coupons = saleCoupons(statements, m_saleId);
     if (movesNoAmount(coupons)) return {m_place, false, std::nullopt};
     const bool typed = feeTyped(coupons);
-    const bool written = typed && m_place == mvschema::FeePlace::CouponTotal && releaseHeldFee(statements, coupons);
+    const bool written =
+        typed && m_place == mvschema::FeePlace::CouponTotal && releaseHeldFee(statements, coupons);
     const mvschema::FeePlace place = placeAfter(coupons, typed);
     std::vector<SaleColumnValue> sums;
-    for (auto& [column, value] : mvschema::saleSumsAfterChange(m_sale, m_coupons, m_place, coupons, place))
+    for (auto& [column, value] :
+         mvschema::saleSumsAfterChange(m_sale, m_coupons, m_place, coupons, place))
         sums.push_back({std::string(column), value});
     return {place, written, std::move(sums)};
 }
 
-mvschema::FeePlace SaleJudgement::placeAfter(const std::vector<mvschema::NamedRow>& coupons, bool typed) const {
+mvschema::FeePlace SaleJudgement::placeAfter(const std::vector<mvschema::NamedRow>& coupons,
+                                             bool typed) const {
     using mvschema::FeePlace;
     if (typed) return FeePlace::Coupons;
     switch (m_place) {
@@ -96,8 +103,9 @@ mvschema::FeePlace SaleJudgement::placeAfter(const std::vector<mvschema::NamedRo
 }
 
 const mvschema::NamedRow* SaleJudgement::judgedCoupon(const db::Value& couponId) const {
-    const auto found = std::find_if(m_coupons.begin(), m_coupons.end(),
-                                    [&](const mvschema::NamedRow& c) { return keyOf(c) == couponId; });
+    const auto found =
+        std::find_if(m_coupons.begin(), m_coupons.end(),
+                     [&](const mvschema::NamedRow& c) { return keyOf(c) == couponId; });
     return found == m_coupons.end() ? nullptr : &*found;
 }
 

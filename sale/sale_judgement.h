@@ -20,7 +20,7 @@ namespace sale {
 class StatementCache;
 
 class SaleJudgement {
-public:
+  public:
     // Judges stored sale `saleId` from `sale`, its money columns (kSaleSums)
     // as stored, and its CUPON rows as the transaction of `committed` sees
     // them, through a statement prepared once there; that transaction must
@@ -68,8 +68,9 @@ public:
     // (holds). Throws db::Error.
     Settled settle(StatementCache& statements) const;
 
-private:
-    mvschema::FeePlace placeAfter(const std::vector<mvschema::NamedRow>& coupons, bool feeTyped) const;
+  private:
+    mvschema::FeePlace placeAfter(const std::vector<mvschema::NamedRow>& coupons,
+                                  bool feeTyped) const;
     bool movesNoAmount(const std::vector<mvschema::NamedRow>& coupons) const;
     bool feeTyped(const std::vector<mvschema::NamedRow>& coupons) const;
     bool holderKept(const std::vector<mvschema::NamedRow>& coupons) const;

@@ -33,7 +33,8 @@ std::vector<std::string> feeColumns() {
 // The row `select` is on, by column name.
 mvschema::NamedRow rowOf(const db::Statement& select) {
     mvschema::NamedRow row;
-    for (size_t i = 0; i < select.columnCount(); ++i) row.emplace_back(select.column(i).name, select.value(i));
+    for (size_t i = 0; i < select.columnCount(); ++i)
+        row.emplace_back(select.column(i).name, select.value(i));
     return row;
 }
 
@@ -136,9 +137,9 @@ void setSaleTotals(db::Dataset& sale, StatementCache& statements, std::optional<
     const db::Value saleId = sale.fieldByName("IDSELL").value();
     if (!place)
         place = mvschema::feePlaceOf(feeRowOf(sale), saleCoupons(statements, saleId));
-    putSaleSums(sale, saleTotalsFromCoupons(statements, saleId,
-                                            feeOf(sale.fieldByName(std::string(mvschema::kSaleFeeColumn))),
-                                            *place));
+    putSaleSums(sale, saleTotalsFromCoupons(
+                          statements, saleId,
+                          feeOf(sale.fieldByName(std::string(mvschema::kSaleFeeColumn))), *place));
 }
 
 void setSaleTotals(db::Dataset& sale, std::optional<mvschema::FeePlace> place) {
@@ -153,7 +154,8 @@ void storeSaleTotals(db::Transaction& transaction, const db::Value& saleId,
     StatementCache once(transaction);
     const mvschema::NamedRow stored = storedSaleSums(once, saleId);
     if (!place) place = mvschema::feePlaceOf(stored, saleCoupons(once, saleId));
-    storeSaleSums(once, saleId, saleTotalsFromCoupons(once, saleId, mvschema::saleFeeOf(stored), *place));
+    storeSaleSums(once, saleId,
+                  saleTotalsFromCoupons(once, saleId, mvschema::saleFeeOf(stored), *place));
 }
 
 }  // namespace sale

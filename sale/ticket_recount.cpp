@@ -45,9 +45,9 @@ void recountStoredTicket(StatementCache& statements, const db::Dataset& coupon) 
     // Judged once, from the rows before the write.
     SaleJudgement judgement;
     judgement.judge(storedSaleSums(statements, saleId), statements, saleId);
-    const CouponTotals t =
-        recountCoupon(couponMoneyOf(coupon), shown.isNull() ? std::nullopt : std::optional(shown.asFloat()),
-                      judgement.feeHeldBy(couponId));
+    const CouponTotals t = recountCoupon(
+        couponMoneyOf(coupon), shown.isNull() ? std::nullopt : std::optional(shown.asFloat()),
+        judgement.feeHeldBy(couponId));
     db::Savepoint step(transaction);
     mvschema::CouponTotalsWriter(transaction, true)
         .write({{"CUPONID", couponId},

@@ -11,7 +11,8 @@ constexpr std::string_view kKey = "CUPONID";
 constexpr std::string_view kCommission = "COMMISION";
 
 std::vector<std::string_view> writtenColumns(bool withCommission) {
-    std::vector<std::string_view> columns(std::begin(kCouponTotalColumns), std::end(kCouponTotalColumns));
+    std::vector<std::string_view> columns(std::begin(kCouponTotalColumns),
+                                          std::end(kCouponTotalColumns));
     if (withCommission) columns.push_back(kCommission);
     return columns;
 }
@@ -19,7 +20,8 @@ std::vector<std::string_view> writtenColumns(bool withCommission) {
 const db::Value& valueIn(const NamedRow& coupon, std::string_view column) {
     for (const auto& [name, value] : coupon)
         if (name == column) return value;
-    throw db::Error(db::Error::Category::Usage, "в строке купона нет столбца " + std::string(column));
+    throw db::Error(db::Error::Category::Usage,
+                    "в строке купона нет столбца " + std::string(column));
 }
 
 }  // namespace
@@ -38,7 +40,8 @@ void CouponTotalsWriter::write(const NamedRow& coupon) {
         m_update = std::make_unique<db::Statement>(
             m_transaction, "update CUPON set " + sets + " where CUPONID = :" + std::string(kKey));
     }
-    for (std::string_view column : columns) m_update->setParam(std::string(column), valueIn(coupon, column));
+    for (std::string_view column : columns)
+        m_update->setParam(std::string(column), valueIn(coupon, column));
     m_update->setParam(std::string(kKey), valueIn(coupon, kKey));
     m_update->execute();
 }

@@ -13,7 +13,7 @@
 namespace mvschema {
 
 class CouponTotalsWriter {
-public:
+  public:
     // Writes in `transaction`, its statement prepared at the first write and
     // run again for every later one. With `withCommission`, each write also
     // carries the coupon's COMMISION, which a recount works out afresh from
@@ -29,7 +29,7 @@ public:
     // db::Error from the server.
     void write(const NamedRow& coupon);
 
-private:
+  private:
     db::Transaction& m_transaction;
     bool m_withCommission;
     std::unique_ptr<db::Statement> m_update;

@@ -246,7 +246,8 @@ std::optional<SaleKopecks> sumsOfItsCoupons(const NamedRow& sale, const SaleCoup
 
 // The stored `column` of `sale` moved by what a change moved its coupons'
 // sum from `was` to `now`; as stored where it did not move it.
-db::Value movedBy(const NamedRow& sale, std::string_view column, const db::Value& now, const db::Value& was) {
+db::Value movedBy(const NamedRow& sale, std::string_view column, const db::Value& now,
+                  const db::Value& was) {
     const db::Value* stored = nullptr;
     for (const auto& [name, value] : sale)
         if (name == column) stored = &value;
@@ -254,8 +255,10 @@ db::Value movedBy(const NamedRow& sale, std::string_view column, const db::Value
     if (now == was) return storedValue;
     const double storedAmount = amountIn(sale, column).value_or(0.0);
     if (now.kind() == db::Value::Kind::Integer)  // TAXNDS, whole roubles
-        return db::Value(static_cast<long long>(std::llround(storedAmount) + now.integer() - was.integer()));
-    const std::optional<Kopecks> s = countedKopecks(storedAmount), n = countedKopecks(now.toDouble()),
+        return db::Value(
+            static_cast<long long>(std::llround(storedAmount) + now.integer() - was.integer()));
+    const std::optional<Kopecks> s = countedKopecks(storedAmount),
+                                 n = countedKopecks(now.toDouble()),
                                  w = countedKopecks(was.toDouble());
     if (s && n && w) return db::Value(amountOf(*s + *n - *w));
     return db::Value(inKopecks(storedAmount + now.toDouble() - was.toDouble()));

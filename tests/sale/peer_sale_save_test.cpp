@@ -40,15 +40,15 @@ constexpr Kopecks kSaleFee = 5001;    // the sale's own
 enum class Shape {
     OneOfTwo,    // sale 302: coupon 1 of 2; the next day coupon 2
     TwoOfThree,  // coupons 1 and 2 of 3; the next day coupon 3
-    OwnTotals,   // both coupons, the sale's totals 2 kopecks above theirs; the next day coupon 2 again
+    OwnTotals,   // both coupons, its totals 2 kopecks above theirs; the next day coupon 2 again
     Sums,        // both coupons, the sale their sums; the next day coupon 2 again
 };
 struct ShapeCase {
     Shape shape;
     const char* name;
-    int coupons;     // the sale's in all
-    int firstDay;    // how many of them the first day brings
-    Kopecks above;   // the sale's totals above its coupons'
+    int coupons;    // the sale's in all
+    int firstDay;   // how many of them the first day brings
+    Kopecks above;  // the sale's totals above its coupons'
 };
 const ShapeCase kShapes[] = {
     {Shape::OneOfTwo, "coupon 1 of 2 come", 2, 1, 0},
@@ -140,7 +140,8 @@ std::string saleRecord(const Case& c) {
         {"IDSELL", std::to_string(c.saleId)}, {"IDPERSON", "100"}, {"IDBSO", "1"},
         {"IDOPERATIONTYPE", "1"}, {"IDPAYTYPE", "1"}, {"PAYCODE", "1"}, {"IDPLACE", "2"},
         {"IDCARRYTYPE", "2"}, {"SELLDATE", "07.01.2010"}, {"BSONUMBER", std::to_string(c.saleId)},
-        {"PRICE", money(n * kPrice)}, {"TAXRU", money(n * kTax)}, {"COMMISION", money(n * kCommission)}};
+        {"PRICE", money(n * kPrice)}, {"TAXRU", money(n * kTax)},
+        {"COMMISION", money(n * kCommission)}};
     switch (c.fee.fee) {
         case Fee::None:
             break;
@@ -198,7 +199,8 @@ protected:
 
     // The money columns of the peers' sales and coupons in `database`, one
     // text per row in key order.
-    static std::vector<std::string> stored(const std::string& database, const char* table, const char* key) {
+    static std::vector<std::string> stored(const std::string& database, const char* table,
+                                           const char* key) {
         db::Connection connection({database});
         db::Transaction read(connection, db::Isolation::ReadCommittedReadOnly);
         read.start();
@@ -277,7 +279,8 @@ protected:
                 // Any move of the sale navigator opens the pages of a sale of an open period.
                 ASSERT_TRUE(window->DBNavigator->click(Nav::Refresh));
                 ui::DbGrid& coupons = *window->grdCupon;
-                for (int row = coupons.visibleRowCount() - 1; row >= 0; --row) clickRow(coupons, row);
+                for (int row = coupons.visibleRowCount() - 1; row >= 0; --row)
+                    clickRow(coupons, row);
                 ASSERT_TRUE(window->DBNavigator1->click(Nav::Next));
                 ASSERT_TRUE(window->btnOK->isEnabled());
                 click(window->btnOK);
@@ -289,7 +292,7 @@ protected:
     TfrmSellBuh* m_view = nullptr;
 };
 
-TEST_F(PeerSaleSaveTest, ASaveWithNothingTypedKeepsThePeersSaleAndTheNextDayStoresWhatOneDayStores) {
+TEST_F(PeerSaleSaveTest, ASaveWithNothingTypedKeepsThePeersSaleAndTheNextDayStoresOneDays) {
     const std::vector<Case> cases = allCases();
     DayFiles first, next, oneDay;
     for (const Case& c : cases) {
@@ -336,8 +339,9 @@ TEST_F(PeerSaleSaveTest, ASaveWithNothingTypedKeepsThePeersSaleAndTheNextDayStor
         ASSERT_EQ(rows.size(), expected.size()) << table;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const int saleId = std::stoi(rows[i]) / (std::string(table) == "SELL" ? 1 : 10);
-            EXPECT_EQ(rows[i], expected[i]) << table << ", one day's files store the second; "
-                                            << cases.at(static_cast<std::size_t>(saleId - 3000)).name();
+            EXPECT_EQ(rows[i], expected[i])
+                << table << ", one day's files store the second; "
+                << cases.at(static_cast<std::size_t>(saleId - 3000)).name();
         }
     }
 }
@@ -359,7 +363,8 @@ TEST_F(PeerSaleSaveTest, AChangeOfAPeersSaleStillComingMovesItByTheChange) {
     click(window->btnOK);
     EXPECT_TRUE(services.messages.empty());
     // 2669.16 and the tax's 9.99; less the commission
-    const std::string moved = "3000 | 2469,14 | 210,01 | 123,46 | <null> | 2679,15 | 2555,69 | 2679,15";
+    const std::string moved =
+        "3000 | 2469,14 | 210,01 | 123,46 | <null> | 2679,15 | 2555,69 | 2679,15";
     EXPECT_EQ(storedSale(c.saleId), moved);
     importDay(databaseFile(), {"", couponRecord(c, 2)}, "5");
     EXPECT_EQ(storedSale(c.saleId), moved) << "1344.57 + 1334.58";

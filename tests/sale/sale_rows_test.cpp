@@ -205,10 +205,14 @@ TEST_F(SaleRowsTest, ARecountThatFailsStoresNeitherCouponNorSale) {
 // the sale as stored; a fee written on the coupon takes the place of the
 // sale's own, the coupon's total written again without the old fee.
 TEST_F(SaleRowsTest, AStoredSaleIsSettledFromItsJudgement) {
-    exec("insert into SELL (IDSELL, IDPERSON, PRICE, TAXRU, AGS, COMMISION, ITOGO, VSEGO, VSEGOSPASS) values "
-         "(1, 100, 1234.57, 100.01, 50.01, 61.73, 1384.59, 1322.86, 1384.59)");
-    exec("insert into CUPON (CUPONID, SELLID, PRICE, TAXRU, COMMISION, ITOGO, VSEGO, VSEGOSPASS) values "
-         "(10, 1, 1234.57, 100.01, 61.73, 1384.59, 1322.86, 1384.59)");
+    exec(
+        "insert into SELL (IDSELL, IDPERSON, PRICE, TAXRU, AGS, COMMISION, ITOGO, VSEGO, "
+        "VSEGOSPASS) values "
+        "(1, 100, 1234.57, 100.01, 50.01, 61.73, 1384.59, 1322.86, 1384.59)");
+    exec(
+        "insert into CUPON (CUPONID, SELLID, PRICE, TAXRU, COMMISION, ITOGO, VSEGO, VSEGOSPASS) "
+        "values "
+        "(10, 1, 1234.57, 100.01, 61.73, 1384.59, 1322.86, 1384.59)");
     db::Transaction t(*conn);
     t.start();
     sale::StatementCache statements(t);
@@ -226,9 +230,11 @@ TEST_F(SaleRowsTest, AStoredSaleIsSettledFromItsJudgement) {
     ASSERT_TRUE(typed.sums.has_value());
     sale::storeSaleSums(statements, db::Value(1), *typed.sums);
     // 1234.57 + 100.01 + 30; less the commission
-    EXPECT_EQ(testing_support::fetchRows(t, "select ITOGO, VSEGO, VSEGOSPASS from CUPON where CUPONID = 10"),
+    EXPECT_EQ(testing_support::fetchRows(
+                  t, "select ITOGO, VSEGO, VSEGOSPASS from CUPON where CUPONID = 10"),
               (Rows{{"1364,58", "1302,85", "1364,58"}}));
-    EXPECT_EQ(testing_support::fetchRows(t, "select AGS, ITOGO, VSEGO, VSEGOSPASS from SELL where IDSELL = 1"),
+    EXPECT_EQ(testing_support::fetchRows(
+                  t, "select AGS, ITOGO, VSEGO, VSEGOSPASS from SELL where IDSELL = 1"),
               (Rows{{"30", "1364,58", "1302,85", "1364,58"}}));
 }
 

@@ -317,7 +317,8 @@ TEST_F(RefundTest, AFeeTypedOnTheCouponTakesThePlaceOfTheSalesOwn) {
         click(w.btnOK);
         EXPECT_TRUE(services.messages.empty());
         // -1234.57 - 100.01 - 30; less the commission -12.35
-        EXPECT_EQ(work("select ITOGO, VSEGO from CUPON where SELLID = " + id), (Rows{{"-1364,58", "-1352,23"}}));
+        EXPECT_EQ(work("select ITOGO, VSEGO from CUPON where SELLID = " + id),
+                  (Rows{{"-1364,58", "-1352,23"}}));
         EXPECT_EQ(work("select AGS, ITOGO, VSEGO from SELL where IDSELL = " + id),
                   (Rows{{"-30", "-1364,58", "-1352,23"}}));
         services.messages.clear();

@@ -193,7 +193,6 @@ TEST(MoneySums, ASaleIsItsCouponsSumsInEveryColumnOrInNone) {
     }
 }
 
-
 // A stored sale after a change of its coupons: a sale that was its coupons'
 // sums is their sums again; one keeping amounts of its own (sale 302: coupon
 // 1 of 2 come) moves by what its coupons moved, a column the change did not
@@ -223,10 +222,12 @@ TEST(MoneySums, AChangedSaleIsItsCouponsSumsOrMovesByWhatTheyMoved) {
          {{"PRICE", 2469.14}, {"TAXRU", 200.02}, {"ITOGO", 2669.16}, {"COMMISION", db::Value()},
           {"TAXNDS", 20LL}},
          asCome, coupon(110, 0, 1344.57), FeePlace::Coupons, FeePlace::Coupons,
-         {{"PRICE", 2469.14}, {"TAXRU", 210.01}, {"ITOGO", 2679.15}, {"COMMISION", null}, {"TAXNDS", 20}}},
+         {{"PRICE", 2469.14}, {"TAXRU", 210.01}, {"ITOGO", 2679.15}, {"COMMISION", null},
+          {"TAXNDS", 20}}},
         {"coupon 1 of 2 holding the sale's fee: a fee typed on it takes the fee's place",
          {{"PRICE", 2469.14}, {"TAXRU", 200.02}, {"AGS", 50.01}, {"ITOGO", 2719.17}},
-         coupon(100.01, 0, 1384.59), coupon(100.01, 30, 1364.58), FeePlace::CouponTotal, FeePlace::Coupons,
+         coupon(100.01, 0, 1384.59), coupon(100.01, 30, 1364.58), FeePlace::CouponTotal,
+         FeePlace::Coupons,
          {{"AGS", 30}, {"ITOGO", 2699.16}, {"PRICE", 2469.14}}},
         {"coupon 1 of 2, its fee beside: the fee stays where it stood",
          {{"PRICE", 2469.14}, {"TAXRU", 200.02}, {"AGS", 50.01}, {"ITOGO", 2719.17}},
@@ -238,9 +239,11 @@ TEST(MoneySums, AChangedSaleIsItsCouponsSumsOrMovesByWhatTheyMoved) {
          FeePlace::Coupons, FeePlace::Coupons, {{"TAXNDS", 28}}},
     };
     for (const Case& c : cases) {
-        const auto sums = mvschema::saleSumsAfterChange(c.sale, {c.before}, c.placeBefore, {c.after}, c.placeAfter);
+        const auto sums = mvschema::saleSumsAfterChange(c.sale, {c.before}, c.placeBefore,
+                                                        {c.after}, c.placeAfter);
         for (const auto& [column, expected] : c.expected) {
-            const auto found = std::find_if(sums.begin(), sums.end(), [&](const auto& s) { return s.first == column; });
+            const auto found = std::find_if(sums.begin(), sums.end(),
+                                            [&](const auto& s) { return s.first == column; });
             ASSERT_NE(found, sums.end()) << c.what << ": " << column;
             if (std::isnan(expected))
                 EXPECT_TRUE(found->second.isNull()) << c.what << ": " << column;
