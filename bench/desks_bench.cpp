@@ -7,13 +7,24 @@
 // sale row with its totals and its re-read, the route branch's second post
 // of the sale row (an edit through a dataset: its re-read when the edit
 // begins, the check that no other desk changed the row since, the modify and
-// the refresh), and the commit retaining of the step. The work transaction is a snapshot (`read_committed:0`, the server's
-// default, which the program used before) or read committed
+// the refresh), and the commit retaining of the step. The work transaction is a snapshot
+// (`read_committed:0`, the server's default, which the program used before) or read committed
 // (`read_committed:1`, what it uses now), so one run gives the figures of both.
 //
 // Reported: the benchmark's time is the wall time of a round (every desk
 // saving kSalesPerDesk sales at once); sales_per_s over all desks, and the
 // median and 90th percentile of one save.
+//
+// A change of a stored sale (BM_DeskChanges) runs what the sale navigator's
+// Edit and the change's OK run: the sale row read again as the edit begins,
+// in a step the coupon's tax and totals updated, the sale's sums, the sale
+// row posted with its re-read, the commit retaining of the step. It runs
+// with the judgement of the change (`judged:1`: the sale and its coupons as
+// they stood when the edit began, taken at the Edit and settled at OK, as
+// the sale window does) and without it (`judged:0`: the sums from the
+// coupons alone), in the same run, so their difference is what the judgement
+// costs. `change_median_ms` and `change_p90_ms` time one change from its Edit
+// to its commit, `edit_median_ms` its Edit alone.
 //
 // Needs the loopback test server (`eval "$(bash scripts/firebird-server.sh
 // start)"` exports MORVEL_TEST_SERVER and the rest); without it the program
@@ -40,14 +51,18 @@
 #include "platform/db/savepoint.h"
 #include "platform/db/update_sql.h"
 #include "sale/blank_check.h"
+#include "sale/sale_judgement.h"
 #include "sale/sale_totals.h"
 #include "sale/statement_cache.h"
 #include "schema/builder.h"
+#include "schema/money_sums.h"
 
 namespace {
 
 constexpr int kMaxDesks = 8;
 constexpr int kSalesPerDesk = 50;
+constexpr int kChangesPerDesk = 50;
+constexpr int kFirstStoredSale = 900000;  // the stored sales a desk changes, kChangesPerDesk a desk
 constexpr int kRounds = 4;  // per case
 constexpr int kFirstCashier = 100;
 const char* const kAdminPassword = "Bench-Pass1";
@@ -81,6 +96,33 @@ void makeDatabase() {
         run(t, "insert into PERSON (IDPERSON, PERSONNAME) values (" + std::to_string(kFirstCashier + d) +
                    ", 'Кассир " + std::to_string(d + 1) + "')");
     run(t, "insert into CITY (IDCITY, CITYNAME, CITYCODE, CITYTYPE) values (1, 'Москва', 'MOW', 'ВВЛ')");
+    // The stored sales each desk changes: two coupons of 1234.57 + 100.01.
+    db::Statement sale(
+        t,
+        "insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, IDPERSON, IDOPERATIONTYPE, "
+        "SELLDATE, BSONUMBER, PRICE, TAXRU, COMMISION, ITOGO, VSEGO, VSEGOSPASS, IDPLACE, "
+        "PAYCODE) values (?, 1, 2, 1, ?, 1, '10.01.2010', ?, 2469.14, 200.02, 123.46, 2669.16, "
+        "2545.7, 2669.16, 8251, 1)");
+    db::Statement coupon(
+        t,
+        "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PERSENT, COMMISION, TAXRU, "
+        "PRICE, ITOGO, VSEGO, VSEGOSPASS) values (?, ?, 1, ?, 5, 61.73, 100.01, 1234.57, "
+        "1334.58, 1272.85, 1334.58)");
+    for (int d = 0; d < kMaxDesks; ++d) {
+        for (int i = 0; i < kChangesPerDesk; ++i) {
+            const long long id = kFirstStoredSale + d * kChangesPerDesk + i;
+            sale.setParam(0, id);
+            sale.setParam(1, kFirstCashier + d);
+            sale.setParam(2, std::to_string(id));
+            sale.execute();
+            for (int k = 1; k <= 2; ++k) {
+                coupon.setParam(0, id * 10 + k);
+                coupon.setParam(1, id);
+                coupon.setParam(2, k);
+                coupon.execute();
+            }
+        }
+    }
     t.commit();
     c.close();
 }
@@ -189,6 +231,104 @@ private:
     db::Query m_sale;
 };
 
+// The judgement of a change of a stored sale, as the sale window takes it:
+// at the sale navigator's Edit, its shared transaction holding no work, and
+// settled at the change's OK.
+class ChangeJudgement {
+  public:
+    void atEdit(const db::Dataset& sale, db::Transaction&, sale::StatementCache& statements,
+                const db::Value& saleId) {
+        m_judgement.judge(sale::saleSumsAsEditBegan(sale), statements, saleId);
+    }
+    void atOk(db::Dataset& sale, sale::StatementCache& statements) {
+        const sale::SaleJudgement::Settled settled = m_judgement.settle(statements);
+        if (settled.sums) sale::putSaleSums(sale, *settled.sums);
+        m_judgement.forget();
+    }
+
+  private:
+    sale::SaleJudgement m_judgement;
+};
+
+// One desk changing stored sales of its own, as its sale window does.
+class ChangingDesk {
+  public:
+    ChangingDesk(int desk, bool judged)
+        : m_connection(g_params),
+          m_work(m_connection, db::Isolation::ReadCommitted),
+          m_statements(m_work),
+          m_desk(desk),
+          m_judged(judged) {
+        m_work.start();
+        m_sale.sql().add("select * from SELL where IDSELL = :ID");
+        std::string sets;
+        for (const mvschema::SaleSum& sum : mvschema::kSaleSums)
+            sets += (sets.empty() ? "" : ", ") + std::string(sum.column) +
+                    " = :" + std::string(sum.column);
+        m_saleUpdate.modifySql().add("update SELL set " + sets +
+                                     ", NOTES = :NOTES where IDSELL = :OLD_IDSELL");
+        m_saleUpdate.refreshSql().add("select * from SELL where IDSELL = :IDSELL");
+        m_sale.setUpdateObject(&m_saleUpdate);
+        m_sale.setTransaction(&m_work);
+    }
+    ~ChangingDesk() { m_sale.setTransaction(nullptr); }
+    ChangingDesk(const ChangingDesk&) = delete;
+    ChangingDesk& operator=(const ChangingDesk&) = delete;
+
+    // The i-th of the desk's stored sales shown, as a move of the sale list makes it current.
+    void show(int i) {
+        m_sale.close();
+        m_sale.setParam("ID", saleId(i));
+        m_sale.open();
+    }
+
+    // The sale navigator's Edit on the sale shown; returns its milliseconds.
+    double edit(int i) {
+        const auto start = std::chrono::steady_clock::now();
+        m_sale.edit();
+        if (m_judged) m_judgement.atEdit(m_sale, m_work, m_statements, saleId(i));
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count();
+    }
+
+    // The change's OK: coupon 1's tax typed as `tax`, its totals recounted.
+    void ok(int i, double tax) {
+        db::Savepoint step(m_work);
+        const long long coupon = saleId(i).integer() * 10 + 1;
+        db::Statement& update = m_statements.statement(
+            "update CUPON set TAXRU = :TAX, ITOGO = :ITOGO, VSEGO = :VSEGO, VSEGOSPASS = :ITOGO "
+            "where CUPONID = :ID");
+        const mvschema::Kopecks total = 123457 + mvschema::kopecksOf(tax);
+        update.setParam("TAX", db::Value(tax));
+        update.setParam("ITOGO", db::Value(mvschema::amountOf(total)));
+        update.setParam("VSEGO", db::Value(mvschema::amountOf(total - 6173)));
+        update.setParam("ID", db::Value(coupon));
+        update.execute();
+        if (m_judged) {
+            m_judgement.atOk(m_sale, m_statements);
+        } else {
+            sale::setSaleTotals(m_sale, m_statements, mvschema::FeePlace::Coupons);
+        }
+        m_sale.fieldByName("NOTES").setAsString("изменена");
+        m_sale.post();
+        step.commitRetaining();
+    }
+
+  private:
+    db::Value saleId(int i) const {
+        return db::Value(static_cast<long long>(kFirstStoredSale + m_desk * kChangesPerDesk + i));
+    }
+
+    db::Connection m_connection;
+    db::Transaction m_work;
+    sale::StatementCache m_statements;
+    int m_desk;
+    bool m_judged;
+    ChangeJudgement m_judgement;
+    db::UpdateSql m_saleUpdate;
+    db::Query m_sale;
+};
+
 double percentile(std::vector<double> values, double p) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
@@ -257,6 +397,72 @@ void BM_DeskSales(benchmark::State& state) {
 BENCHMARK(BM_DeskSales)
     ->ArgNames({"read_committed", "desks"})
     ->ArgsProduct({{0, 1}, {1, 4, 8}})
+    ->Iterations(kRounds)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_DeskChanges(benchmark::State& state) {
+    const int desks = static_cast<int>(state.range(0));
+    const bool judged = state.range(1) != 0;
+    static int nextRound = 0;
+    std::vector<double> changes, edits;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const double tax = 100 + ++nextRound;  // every round moves the tax
+        std::vector<std::unique_ptr<ChangingDesk>> open;
+        for (int d = 0; d < desks; ++d) open.push_back(std::make_unique<ChangingDesk>(d, judged));
+        std::mutex mutex;
+        std::string failure;
+        std::atomic<int> ready{0};
+        std::atomic<bool> go{false};
+        std::vector<std::thread> threads;
+        for (int d = 0; d < desks; ++d) {
+            threads.emplace_back([&, d] {
+                std::vector<double> mine, myEdits;
+                ChangingDesk& desk = *open[static_cast<size_t>(d)];
+                ++ready;
+                while (!go) std::this_thread::yield();
+                try {
+                    for (int i = 0; i < kChangesPerDesk; ++i) {
+                        desk.show(i);
+                        const auto start = std::chrono::steady_clock::now();
+                        myEdits.push_back(desk.edit(i));
+                        desk.ok(i, tax);
+                        mine.push_back(std::chrono::duration<double, std::milli>(
+                                           std::chrono::steady_clock::now() - start)
+                                           .count());
+                    }
+                } catch (const std::exception& e) {
+                    const std::lock_guard<std::mutex> lock(mutex);
+                    failure = e.what();
+                }
+                const std::lock_guard<std::mutex> lock(mutex);
+                changes.insert(changes.end(), mine.begin(), mine.end());
+                edits.insert(edits.end(), myEdits.begin(), myEdits.end());
+            });
+        }
+        while (ready < desks) std::this_thread::yield();
+        const auto start = std::chrono::steady_clock::now();
+        go = true;
+        for (std::thread& t : threads) t.join();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        open.clear();
+        state.ResumeTiming();
+        if (!failure.empty()) {
+            state.SkipWithError(failure.c_str());
+            return;
+        }
+    }
+    state.counters["change_median_ms"] = percentile(changes, 0.5);
+    state.counters["change_p90_ms"] = percentile(changes, 0.9);
+    state.counters["edit_median_ms"] = percentile(edits, 0.5);
+}
+
+// Judged and not, side by side for each count of desks.
+BENCHMARK(BM_DeskChanges)
+    ->ArgNames({"desks", "judged"})
+    ->ArgsProduct({{1, 4, 8}, {0, 1}})
     ->Iterations(kRounds)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -441,7 +441,8 @@ private:
 // ------------------------------------------------------------------ records
 
 RecordApplier::RecordApplier(db::Transaction& transaction, ImportOptions options)
-    : m_transaction(transaction), m_options(options), m_givenAmounts(std::make_unique<GivenAmounts>(transaction)) {}
+    : m_transaction(transaction), m_options(options), m_givenAmounts(std::make_unique<GivenAmounts>(transaction)),
+      m_couponTotals(transaction) {}
 
 RecordApplier::~RecordApplier() = default;
 
@@ -616,21 +617,7 @@ void RecordApplier::settleSale(SaleStatements& statements, std::int64_t saleKey)
     if (changed || writtenNow) m_sales[saleKey] = std::move(*sale);
 }
 
-void RecordApplier::storeCouponTotals(const mvschema::NamedRow& coupon) {
-    std::string sets;
-    for (std::string_view column : mvschema::kCouponTotalColumns)
-        sets += (sets.empty() ? "" : ", ") + std::string(column) + " = ?";
-    if (!m_couponTotals)
-        m_couponTotals =
-            std::make_unique<db::Statement>(m_transaction, "update CUPON set " + sets + " where CUPONID = ?");
-    std::size_t index = 0;
-    for (std::string_view column : mvschema::kCouponTotalColumns)
-        for (const auto& [name, value] : coupon)
-            if (name == column) m_couponTotals->setParam(index++, value);
-    for (const auto& [name, value] : coupon)
-        if (name == "CUPONID") m_couponTotals->setParam(index++, value);
-    m_couponTotals->execute();
-}
+void RecordApplier::storeCouponTotals(const mvschema::NamedRow& coupon) { m_couponTotals.write(coupon); }
 
 namespace {
 

@@ -48,6 +48,7 @@
 #include "exchange/layouts.h"
 #include "exchange/records.h"
 #include "platform/db/database.h"
+#include "schema/coupon_totals.h"
 #include "schema/money_sums.h"
 #include "platform/db/savepoint.h"
 
@@ -217,7 +218,8 @@ private:
     // The sales of the coupons written.
     std::set<std::int64_t> m_couponSales;
     // Prepared at their first use.
-    std::unique_ptr<db::Statement> m_storedCouponSale, m_storedSaleFee, m_couponTotals;
+    std::unique_ptr<db::Statement> m_storedCouponSale, m_storedSaleFee;
+    mvschema::CouponTotalsWriter m_couponTotals;
 };
 
 }  // namespace exchange

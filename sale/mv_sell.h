@@ -30,7 +30,7 @@
 #include "platform/ui/grid.h"
 #include "platform/ui/navigator.h"
 #include "sale/choosing_lookup.h"
-#include "sale/fee_judgement.h"
+#include "sale/sale_judgement.h"
 #include "sale/sale_layouts.h"
 #include "sale/save_in_doubt.h"
 #include "sale/ticket_text/ticket_text.h"
@@ -362,6 +362,7 @@ private:
     void savePassenger();
     void postRoutePoint(const char* progressLine);
     SavedKeys saveCouponAndTotals(bool routeBranch);
+    void settleStoredSale();
     void postSale();
     EntrySnapshot captureEntry() const;
     void undoSave(const EntrySnapshot& before);
@@ -394,7 +395,8 @@ private:
     void openFirmList(bool forEntry);
     void setEntryOpen(bool open);
     bool saleOpenForEdit();
-    void judgeSaleFee();
+    void judgeStoredSale(const db::Value& saleId);
+    void judgeSaleAsEditBegins();
     bool partMayChange(db::Dataset& part);
     void DBNavigator1Click(ui::DbNavigator::Button button);
     void dedPayTypeChange();
@@ -487,9 +489,10 @@ private:
     };
     std::optional<DeclinedBlank> m_declinedBlank;
     std::array<ui::Edit*, sale::kTicketFieldCount> m_ticketEdits{};
-    // Where the own fee of the stored sale being changed stands, judged as
-    // the change began; forgotten once the change is saved or dropped.
-    sale::FeeJudgement m_feeJudgement;
+    // The stored sale being changed (its sums and where its own fee
+    // stands), judged as the change began; forgotten once the change is
+    // saved or dropped.
+    sale::SaleJudgement m_saleJudgement;
     // The blank checks' and the save's statements, in the shared transaction.
     sale::StatementCache& statements();
     std::unique_ptr<sale::StatementCache> m_statements;

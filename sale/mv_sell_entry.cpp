@@ -15,6 +15,7 @@
 
 #include "core/mv_dm.h"
 #include "core/mv_main.h"
+#include "platform/db/database.h"
 #include "platform/log/error_log.h"
 #include "platform/ui/services.h"
 #include "sale/blank_check.h"
@@ -23,6 +24,7 @@
 #include "sale/mv_sell.h"
 #include "sale/sale_layouts.h"
 #include "sale/sale_window_state.h"
+#include "sale/statement_cache.h"
 #include "sale/working_period.h"
 #include "schema/fixed_ids.h"
 
@@ -259,21 +261,40 @@ bool TfrmSell::saleOpenForEdit() {
         return false;
     }
     setEntryOpen(true);
-    judgeSaleFee();
+    judgeSaleAsEditBegins();
     return true;
 }
 
 // A judgement that cannot be read now is read at "OK", where a failure stops
 // the save: nothing of the change is committed before it, so the rows read
 // then are still those the change began from.
-void TfrmSell::judgeSaleFee() {
+void TfrmSell::judgeSaleAsEditBegins() {
     try {
-        m_feeJudgement.judge(dmMain->IBTransactionSell->connection(),
-                             dmMain->qrySell.fieldByName("IDSELL").value());
+        judgeStoredSale(dmMain->qrySell.fieldByName("IDSELL").value());
     } catch (const std::exception& e) {
-        m_feeJudgement.forget();
-        mvlog::errorLog().writeFailure("сбой чтения сбора продажи ", e.what());
+        m_saleJudgement.forget();
+        mvlog::errorLog().writeFailure("сбой чтения сумм продажи ", e.what());
     }
+}
+
+// The rows as committed: the sale row as its edit read it again, and its
+// coupons. A shared transaction that holds no work sees them so, through
+// the statements the window keeps prepared; once it holds the change's
+// posts, they are read in a read-only transaction of their own.
+void TfrmSell::judgeStoredSale(const db::Value& saleId) {
+    const mvschema::NamedRow sale = sale::saleSumsAsEditBegan(dmMain->qrySell);
+    db::Transaction& shared = *dmMain->IBTransactionSell;
+    if (!shared.holdsWork()) {
+        m_saleJudgement.judge(sale, statements(), saleId);
+        return;
+    }
+    db::Transaction committed(shared.connection(), db::Isolation::ReadCommittedReadOnly);
+    committed.start();
+    {
+        sale::StatementCache reads(committed);
+        m_saleJudgement.judge(sale, reads, saleId);
+    }
+    committed.commit();
 }
 
 // A change begun in a coupon or tax line of a stored sale not in edit puts
@@ -571,7 +592,7 @@ void TfrmSell::PageControlChange() {
 // it: the cashier is asked first, the rows named.
 void TfrmSell::btnCancelClick() {
     if (!entryMayBeDropped(EntryDrop::Cancel)) return;
-    m_feeJudgement.forget();
+    m_saleJudgement.forget();
     if (dmMain->qrySell.state() == db::DatasetState::Insert) {
         dropUnsavedSale();
     } else {

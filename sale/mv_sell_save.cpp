@@ -77,7 +77,7 @@ void TfrmSell::btnOKClick() {
     const SaveOutcome outcome = saveAsOneStep(routeBranch, save);
     if (outcome == SaveOutcome::InDoubt) noteSaveAtLoss(save, false);
     if (outcome != SaveOutcome::Stored) return;
-    m_feeJudgement.forget();
+    m_saleJudgement.forget();
     if (!routeBranch) writeJournal(save.journal, save.sellDateText);
     try {
         reloadSales(save.keys);
@@ -369,12 +369,11 @@ TfrmSell::SavedKeys TfrmSell::saveCouponAndTotals(bool routeBranch) {
                    sale.fieldByName("SELLDATE").value(), couponId};
     // Where a new sale's fee stands is judged as it stands before its coupon
     // is written: a coupon fee the edit clears is no fee of the sale's own,
-    // and a fee it types takes the sale's own's place. A stored sale's was
+    // and a fee it types takes the sale's own's place. A stored sale was
     // judged as its change began, and is settled once the change is written.
     std::optional<mvschema::FeePlace> feePlace;
     if (!stored) feePlace = sale::feePlaceBeforeSave(sale, coupon, statements());
-    if (stored && !m_feeJudgement.holds(keys.saleId))
-        m_feeJudgement.judge(dm.IBTransactionSell->connection(), keys.saleId);
+    if (stored && !m_saleJudgement.holds(keys.saleId)) judgeStoredSale(keys.saleId);
     if (coupon.editing()) {
         coupon.post();
         keys.couponId = coupon.fieldByName("CUPONID").value();
@@ -382,13 +381,21 @@ TfrmSell::SavedKeys TfrmSell::saveCouponAndTotals(bool routeBranch) {
     // A tax line being entered would be dropped by the reload.
     dm.qryTaxes.checkBrowseMode();
     if (stored) {
-        const sale::FeeJudgement::Settled settled = m_feeJudgement.settle(statements());
-        feePlace = settled.place;
-        if (settled.couponsWritten) coupon.refresh();
+        settleStoredSale();
+    } else {
+        sale::setSaleTotals(sale, statements(), *feePlace);
     }
-    sale::setSaleTotals(sale, statements(), *feePlace);
     if (sale.editing()) postSale();
     return keys;
+}
+
+// A change that moved no amount of the sale's coupons leaves every sum of
+// the sale as stored: a peer's sale whose coupons are still coming is never
+// recounted from those it has.
+void TfrmSell::settleStoredSale() {
+    const sale::SaleJudgement::Settled settled = m_saleJudgement.settle(statements());
+    if (settled.couponsWritten) dmMain->qryCupon.refresh();
+    if (settled.sums) sale::putSaleSums(dmMain->qrySell, *settled.sums);
 }
 
 // ---------------------------------------------------------------- undo

@@ -30,6 +30,14 @@ std::vector<std::string> feeColumns() {
     return columns;
 }
 
+// The row `select` is on, by column name.
+mvschema::NamedRow rowOf(const db::Statement& select) {
+    mvschema::NamedRow row;
+    for (size_t i = 0; i < select.columnCount(); ++i)
+        row.emplace_back(select.column(i).name, select.value(i));
+    return row;
+}
+
 // The sale's fee and the totals it may stand in, as the dataset shows them.
 mvschema::NamedRow feeRowOf(const db::Dataset& sale) {
     mvschema::NamedRow row;
@@ -53,36 +61,48 @@ std::vector<mvschema::NamedRow> saleCoupons(StatementCache& statements, const db
     read.setParam("SELLID", saleId);
     read.execute();
     std::vector<mvschema::NamedRow> coupons;
-    while (read.fetch()) {
-        mvschema::NamedRow coupon;
-        for (size_t i = 0; i < read.columnCount(); ++i) coupon.emplace_back(read.column(i).name, read.value(i));
-        coupons.push_back(std::move(coupon));
-    }
+    while (read.fetch()) coupons.push_back(rowOf(read));
     return coupons;
 }
 
-mvschema::NamedRow storedFeeRow(db::Transaction& transaction, const db::Value& saleId) {
-    std::string columns;
-    for (const std::string& column : feeColumns()) columns += (columns.empty() ? "" : ", ") + column;
-    db::Statement select(transaction, "select " + columns + " from SELL where IDSELL = :IDSELL");
+mvschema::NamedRow storedSaleSums(StatementCache& statements, const db::Value& saleId) {
+    static const std::string sql = [] {
+        std::string columns;
+        for (const mvschema::SaleSum& sum : mvschema::kSaleSums)
+            columns += (columns.empty() ? "" : ", ") + std::string(sum.column);
+        return "select " + columns + " from SELL where IDSELL = :IDSELL";
+    }();
+    db::Statement& select = statements.statement(sql);
     select.setParam("IDSELL", saleId);
     select.execute();
     mvschema::NamedRow row;
-    if (select.fetch())
-        for (size_t i = 0; i < select.columnCount(); ++i) row.emplace_back(select.column(i).name, select.value(i));
+    if (select.fetch()) row = rowOf(select);
     select.closeCursor();
     return row;
 }
 
-std::optional<double> storedSaleFee(db::Transaction& transaction, const db::Value& saleId) {
-    db::Statement select(transaction, "select " + std::string(mvschema::kSaleFeeColumn) +
-                                          " from SELL where IDSELL = :IDSELL");
-    select.setParam("IDSELL", saleId);
-    select.execute();
-    std::optional<double> fee;
-    if (select.fetch() && !select.isNull(0)) fee = select.getDouble(0);
-    select.closeCursor();
-    return fee;
+mvschema::NamedRow saleSumsAsEditBegan(const db::Dataset& sale) {
+    mvschema::NamedRow row;
+    for (const mvschema::SaleSum& sum : mvschema::kSaleSums)
+        row.emplace_back(sum.column, sale.fieldByName(std::string(sum.column)).oldValue());
+    return row;
+}
+
+void storeSaleSums(StatementCache& statements, const db::Value& saleId,
+                   const std::vector<SaleColumnValue>& sums) {
+    std::string update = "update SELL set ";
+    for (size_t i = 0; i < sums.size(); ++i)
+        update += (i ? ", " : "") + sums[i].column + " = :" + sums[i].column;
+    update += " where IDSELL = :IDSELL_KEY";
+    db::Statement& sale = statements.statement(update);
+    for (const SaleColumnValue& sum : sums) sale.setParam(sum.column, sum.value);
+    sale.setParam("IDSELL_KEY", saleId);
+    sale.execute();
+}
+
+void putSaleSums(db::Dataset& sale, const std::vector<SaleColumnValue>& sums) {
+    if (!sale.editing()) sale.edit();
+    for (const SaleColumnValue& sum : sums) sale.fieldByName(sum.column).setValue(sum.value);
 }
 
 std::vector<SaleColumnValue> saleTotalsFromCoupons(StatementCache& statements, const db::Value& saleId,
@@ -111,22 +131,15 @@ mvschema::FeePlace feePlaceBeforeSave(const db::Dataset& sale, const db::Dataset
                            saleCoupons(statements, sale.fieldByName("IDSELL").value()), coupon);
 }
 
-mvschema::FeePlace feePlaceBeforeSave(db::Transaction& transaction, const db::Value& saleId,
-                                      const db::Dataset& coupon) {
-    StatementCache once(transaction);
-    return placeBeforeSave(storedFeeRow(transaction, saleId), saleCoupons(once, saleId), coupon);
-}
-
 void setSaleTotals(db::Dataset& sale, StatementCache& statements, std::optional<mvschema::FeePlace> place) {
     if (sale.transaction() != &statements.transaction())
         throw db::Error(db::Error::Category::Usage, "набор продаж в другой транзакции");
     const db::Value saleId = sale.fieldByName("IDSELL").value();
     if (!place)
         place = mvschema::feePlaceOf(feeRowOf(sale), saleCoupons(statements, saleId));
-    const std::vector<SaleColumnValue> totals = saleTotalsFromCoupons(
-        statements, saleId, feeOf(sale.fieldByName(std::string(mvschema::kSaleFeeColumn))), *place);
-    if (!sale.editing()) sale.edit();
-    for (const SaleColumnValue& total : totals) sale.fieldByName(total.column).setValue(total.value);
+    putSaleSums(sale, saleTotalsFromCoupons(
+                          statements, saleId,
+                          feeOf(sale.fieldByName(std::string(mvschema::kSaleFeeColumn))), *place));
 }
 
 void setSaleTotals(db::Dataset& sale, std::optional<mvschema::FeePlace> place) {
@@ -139,18 +152,10 @@ void setSaleTotals(db::Dataset& sale, std::optional<mvschema::FeePlace> place) {
 void storeSaleTotals(db::Transaction& transaction, const db::Value& saleId,
                      std::optional<mvschema::FeePlace> place) {
     StatementCache once(transaction);
-    if (!place)
-        place = mvschema::feePlaceOf(storedFeeRow(transaction, saleId), saleCoupons(once, saleId));
-    const std::vector<SaleColumnValue> totals =
-        saleTotalsFromCoupons(once, saleId, storedSaleFee(transaction, saleId), *place);
-    std::string update = "update SELL set ";
-    for (size_t i = 0; i < totals.size(); ++i)
-        update += (i ? ", " : "") + totals[i].column + " = :" + totals[i].column;
-    update += " where IDSELL = :IDSELL_KEY";
-    db::Statement sale(transaction, update);
-    for (const SaleColumnValue& total : totals) sale.setParam(total.column, total.value);
-    sale.setParam("IDSELL_KEY", saleId);
-    sale.execute();
+    const mvschema::NamedRow stored = storedSaleSums(once, saleId);
+    if (!place) place = mvschema::feePlaceOf(stored, saleCoupons(once, saleId));
+    storeSaleSums(once, saleId,
+                  saleTotalsFromCoupons(once, saleId, mvschema::saleFeeOf(stored), *place));
 }
 
 }  // namespace sale

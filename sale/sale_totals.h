@@ -1,8 +1,9 @@
 #pragma once
 // A sale's money columns are the sums over its coupons. One rule for every
 // writer that recounts a sale: the sale window's save and the accounting
-// view's recount. The copier recounts nothing: a copy keeps its source's
-// amounts, in kopecks as schema/money_sums.h says.
+// view's recount (a change of a stored sale through sale_judgement.h). The
+// copier recounts nothing: a copy keeps its source's amounts, in kopecks as
+// schema/money_sums.h says.
 
 #include <optional>
 #include <string>
@@ -50,31 +51,38 @@ std::vector<SaleColumnValue> saleTotalsFromCoupons(
 // the place of the sale's own.
 bool typesOwnFee(const db::Dataset& coupon);
 
-// Where the fee of the sale stands before a save writes its coupon
+// Where the fee of a new sale stands before its save writes its coupon
 // `coupon` (schema/money_sums.h, feePlaceOf): judged once for the save,
 // from the current row of `sale` as it shows and its coupons as the cache's
 // transaction sees them, before the coupon's edit is posted; a fee the edit
-// types on the coupon (typesOwnFee) puts it among the coupons' fees. For a
-// new sale: a change of a stored one is judged as it began (fee_judgement.h).
-// Throws db::Error.
+// types on the coupon (typesOwnFee) puts it among the coupons' fees. A
+// change of a stored sale is judged as it began (sale_judgement.h). Throws
+// db::Error.
 mvschema::FeePlace feePlaceBeforeSave(const db::Dataset& sale, const db::Dataset& coupon,
                                       StatementCache& statements);
-// The same for stored sale `saleId`, its row as stored.
-mvschema::FeePlace feePlaceBeforeSave(db::Transaction& transaction, const db::Value& saleId,
-                                      const db::Dataset& coupon);
 
 // The coupons of sale `saleId` as the cache's transaction sees them: each
 // its CUPONID and the columns the sale's sums take. Throws db::Error.
 std::vector<mvschema::NamedRow> saleCoupons(StatementCache& statements, const db::Value& saleId);
 
-// The AGS of stored sale `saleId` and the totals its own fee may stand in
-// (kSaleSums), as `transaction` sees them; empty when there is no such
-// sale. Throws db::Error.
-mvschema::NamedRow storedFeeRow(db::Transaction& transaction, const db::Value& saleId);
+// The money columns of stored sale `saleId` (kSaleSums) as the cache's
+// transaction sees them; empty when there is no such sale. Throws
+// db::Error.
+mvschema::NamedRow storedSaleSums(StatementCache& statements, const db::Value& saleId);
 
-// The service fee (AGS) of stored sale `saleId`; nothing when NULL or no
-// such sale. Throws db::Error.
-std::optional<double> storedSaleFee(db::Transaction& transaction, const db::Value& saleId);
+// The money columns (kSaleSums) of the current row of `sale` (a dataset
+// over SELL) as they were when its edit began: as stored, when the edit
+// read the row again.
+mvschema::NamedRow saleSumsAsEditBegan(const db::Dataset& sale);
+
+// Writes `sums` into the stored row of sale `saleId`, through a statement
+// the cache keeps. Throws db::Error.
+void storeSaleSums(StatementCache& statements, const db::Value& saleId,
+                   const std::vector<SaleColumnValue>& sums);
+
+// Gives the current row of `sale` (a dataset over SELL, put in edit when it
+// is browsing) the values of `sums`; the caller posts.
+void putSaleSums(db::Dataset& sale, const std::vector<SaleColumnValue>& sums);
 
 // Gives the current row of `sale` (a dataset over SELL, put in edit when it
 // is browsing) the totals of its coupons, read in the dataset's own

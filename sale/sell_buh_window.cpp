@@ -396,7 +396,7 @@ void TfrmSellBuh::BitBtn1Click() {
         ui::showStatus("Пересчёт сумм");
         // The coupon and its sale's totals are kept together or not at all.
         db::Savepoint step(*dm.IBTransactionSell);
-        sale::recountStoredTicket(*dm.IBTransactionSell, qryCupon);
+        sale::recountStoredTicket(reads, qryCupon);
         dm.commitStep(step);
     } catch (const std::exception& e) {
         ui::showStatus("");

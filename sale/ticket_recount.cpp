@@ -5,7 +5,10 @@
 #include "platform/db/database.h"
 #include "platform/db/dataset.h"
 #include "platform/db/savepoint.h"
+#include "sale/sale_judgement.h"
 #include "sale/sale_totals.h"
+#include "sale/statement_cache.h"
+#include "schema/coupon_totals.h"
 #include "schema/money_sums.h"
 
 namespace sale {
@@ -34,26 +37,27 @@ std::optional<double> feeHeldByCoupon(const db::Dataset& coupon, std::optional<d
     return mvschema::totalHoldsSaleFee(before, saleFee) ? saleFee : std::nullopt;
 }
 
-void recountStoredTicket(db::Transaction& transaction, const db::Dataset& coupon) {
+void recountStoredTicket(StatementCache& statements, const db::Dataset& coupon) {
+    db::Transaction& transaction = statements.transaction();
     const db::Field& shown = coupon.fieldByName("COMMISION");
     const db::Value saleId = coupon.fieldByName("SELLID").value();
-    // Where the fee stands is judged once, from the rows before the write.
-    const mvschema::FeePlace place = feePlaceBeforeSave(transaction, saleId, coupon);
+    const db::Value couponId = coupon.fieldByName("CUPONID").value();
+    // Judged once, from the rows before the write.
+    SaleJudgement judgement;
+    judgement.judge(storedSaleSums(statements, saleId), statements, saleId);
     const CouponTotals t = recountCoupon(
         couponMoneyOf(coupon), shown.isNull() ? std::nullopt : std::optional(shown.asFloat()),
-        feeHeldByCoupon(coupon, storedSaleFee(transaction, saleId)));
+        judgement.feeHeldBy(couponId));
     db::Savepoint step(transaction);
-    db::Statement update(transaction,
-                         "update CUPON set ITOGO = :ITOGO, ITOGP = :ITOGP, VSEGO = :VSEGO, "
-                         "VSEGOSPASS = :VSEGOSPASS, COMMISION = :COMMISION where CUPONID = :CUPONID");
-    update.setParam("ITOGO", t.itogo);
-    update.setParam("ITOGP", t.itogP);
-    update.setParam("VSEGO", t.vsego);
-    update.setParam("VSEGOSPASS", t.vsegoPass);
-    update.setParam("COMMISION", t.commission);
-    update.setParam("CUPONID", coupon.fieldByName("CUPONID").value());
-    update.execute();
-    storeSaleTotals(transaction, saleId, place);
+    mvschema::CouponTotalsWriter(transaction, true)
+        .write({{"CUPONID", couponId},
+                {"ITOGO", db::Value(t.itogo)},
+                {"ITOGP", db::Value(t.itogP)},
+                {"VSEGO", db::Value(t.vsego)},
+                {"VSEGOSPASS", db::Value(t.vsegoPass)},
+                {"COMMISION", db::Value(t.commission)}});
+    const SaleJudgement::Settled settled = judgement.settle(statements);
+    if (settled.sums) storeSaleSums(statements, saleId, *settled.sums);
     step.release();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // A stored ticket recounted outside the sale window: the current coupon's
-// totals by the rule of the sale window's recount (coupon_amounts.h) and the
-// sale's money columns from its coupons (sale_totals.h). Used by the
-// accounting view's "Сохранить".
+// totals by the rule of the sale window's recount (coupon_amounts.h), and
+// its sale settled as a change of a stored sale is (sale_judgement.h). Used
+// by the accounting view's "Сохранить".
 
 #include <optional>
 
@@ -10,10 +10,11 @@
 
 namespace db {
 class Dataset;
-class Transaction;
 }  // namespace db
 
 namespace sale {
+
+class StatementCache;
 
 // The money columns of the current row of `coupon` (a dataset over CUPON);
 // a NULL column is nothing. Throws db::Error (Usage) naming a column the
@@ -30,10 +31,11 @@ std::optional<double> feeHeldByCoupon(const db::Dataset& coupon, std::optional<d
 // Recounts the stored coupon current in `coupon` (a dataset over CUPON) and
 // stores its ITOGO, ITOGP, VSEGO, VSEGOSPASS and COMMISION, VSEGO leaving out
 // the commission the dataset shows before the recount and ITOGO keeping its
-// sale's own fee where it held it; then stores the totals of its sale from
-// its coupons, its fee where it stood before (feePlaceBeforeSave). Both or
-// neither, in a savepoint of `transaction`; nothing is committed. Throws
-// db::Error.
-void recountStoredTicket(db::Transaction& transaction, const db::Dataset& coupon);
+// sale's own fee where it held it; then settles its sale as judged from the
+// sale and its coupons before the write (SaleJudgement): a recount that
+// moves no amount of the coupon leaves the sale's sums as stored. Both or
+// neither, in a savepoint of the cache's transaction, which holds no work
+// when called; nothing is committed. Throws db::Error.
+void recountStoredTicket(StatementCache& statements, const db::Dataset& coupon);
 
 }  // namespace sale

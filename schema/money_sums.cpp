@@ -244,6 +244,26 @@ std::optional<SaleKopecks> sumsOfItsCoupons(const NamedRow& sale, const SaleCoup
     return sums;
 }
 
+// The stored `column` of `sale` moved by what a change moved its coupons'
+// sum from `was` to `now`; as stored where it did not move it.
+db::Value movedBy(const NamedRow& sale, std::string_view column, const db::Value& now,
+                  const db::Value& was) {
+    const db::Value* stored = nullptr;
+    for (const auto& [name, value] : sale)
+        if (name == column) stored = &value;
+    const db::Value storedValue = stored ? *stored : db::Value();
+    if (now == was) return storedValue;
+    const double storedAmount = amountIn(sale, column).value_or(0.0);
+    if (now.kind() == db::Value::Kind::Integer)  // TAXNDS, whole roubles
+        return db::Value(
+            static_cast<long long>(std::llround(storedAmount) + now.integer() - was.integer()));
+    const std::optional<Kopecks> s = countedKopecks(storedAmount),
+                                 n = countedKopecks(now.toDouble()),
+                                 w = countedKopecks(was.toDouble());
+    if (s && n && w) return db::Value(amountOf(*s + *n - *w));
+    return db::Value(inKopecks(storedAmount + now.toDouble() - was.toDouble()));
+}
+
 }  // namespace
 
 Kopecks kopecksOf(double amount) {
@@ -337,6 +357,25 @@ std::vector<std::pair<std::string_view, db::Value>> saleSumsOf(const std::vector
         else
             value = db::Value(parts.counted ? amountOf(parts.rounded) : inKopecks(parts.given));
         sums.emplace_back(sum.column, value);
+    }
+    return sums;
+}
+
+bool isSumOfCoupons(const NamedRow& sale, const std::vector<NamedRow>& coupons) {
+    const SaleCoupons view(coupons, saleFeeOf(sale));
+    return sumsOfItsCoupons(sale, view, feePlace(sale, view)).has_value();
+}
+
+std::vector<std::pair<std::string_view, db::Value>> saleSumsAfterChange(
+    const NamedRow& sale, const std::vector<NamedRow>& before, FeePlace placeBefore,
+    const std::vector<NamedRow>& after, FeePlace placeAfter) {
+    const std::optional<double> fee = saleFeeOf(sale);
+    auto sums = saleSumsOf(after, fee, placeAfter);
+    if (isSumOfCoupons(sale, before)) return sums;
+    const auto was = saleSumsOf(before, fee, placeBefore);
+    for (std::size_t i = 0; i < sums.size(); ++i) {
+        auto& [column, value] = sums[i];
+        value = movedBy(sale, column, value, was[i].second);
     }
     return sums;
 }

@@ -166,4 +166,22 @@ std::vector<std::pair<std::string_view, db::Value>> saleSumsOf(
     const std::vector<NamedRow>& coupons, std::optional<double> saleFee = std::nullopt,
     FeePlace place = FeePlace::Coupons);
 
+// Whether the money columns of `sale` are the sums of `coupons`, its fee
+// where feePlaceOf puts it: the one decision saleInKopecks takes. Not so for
+// a sale that keeps amounts of its own (a peer's sale whose coupons are
+// still coming, or whose totals are not quite its coupons').
+bool isSumOfCoupons(const NamedRow& sale, const std::vector<NamedRow>& coupons);
+
+// The money columns of stored sale `sale` (as stored) once a change has left
+// its coupons `after`, from `before` (as stored when the change began); its
+// fee stood in `placeBefore` and stands in `placeAfter`. A sale that was its
+// coupons' sums (isSumOfCoupons over `before`) is their sums again
+// (saleSumsOf over `after`). A sale keeping amounts of its own keeps them,
+// each moved by what the change moved its coupons' sums by: a column the
+// change did not move keeps its stored value as it is. TAXNDS moves in
+// whole roubles.
+std::vector<std::pair<std::string_view, db::Value>> saleSumsAfterChange(
+    const NamedRow& sale, const std::vector<NamedRow>& before, FeePlace placeBefore,
+    const std::vector<NamedRow>& after, FeePlace placeAfter);
+
 }  // namespace mvschema

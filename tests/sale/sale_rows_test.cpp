@@ -1,11 +1,13 @@
 // What the sale window's rules read and write in the database, without the
 // window: a sale's totals from its coupons (one rule for the save, the
 // copier and the accounting view), the accounting view's recount of a stored
-// ticket, a refund's copy of the ticket sold on its blank, the clean-up of a
-// sale never stored, and the carriage type of a first coupon.
+// ticket and the judgement a stored sale's change is settled by, a refund's
+// copy of the ticket sold on its blank, the clean-up of a sale never stored,
+// and the carriage type of a first coupon.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,12 +16,14 @@
 #include "platform/db/table.h"
 #include "sale/carry_type.h"
 #include "sale/refund_copy.h"
+#include "sale/sale_judgement.h"
 #include "sale/sale_totals.h"
 #include "sale/save_in_doubt.h"
 #include "sale/statement_cache.h"
 #include "sale/ticket_recount.h"
 #include "schema/fixed_ids.h"
 #include "tests/schema/schema_test_support.h"
+#include "tests/support/db_rows.h"
 
 namespace {
 
@@ -164,7 +168,10 @@ TEST_F(SaleRowsTest, AStoredTicketsCouponIsRecountedAndItsSaleFollows) {
     db::Query coupon(&t);
     coupon.sql().add("select * from CUPON where CUPONID = 10");
     coupon.open();
-    sale::recountStoredTicket(t, coupon);
+    {
+        sale::StatementCache statements(t);
+        sale::recountStoredTicket(statements, coupon);
+    }
     t.commit();
     // VSEGO leaves out the 40 shown before the recount; the commission is 5 % afresh.
     EXPECT_EQ(query("select ITOGO, ITOGP, VSEGO, VSEGOSPASS, COMMISION from CUPON where CUPONID = 10"),
@@ -181,10 +188,54 @@ TEST_F(SaleRowsTest, ARecountThatFailsStoresNeitherCouponNorSale) {
     coupon.sql().add("select * from CUPON where CUPONID = 10");
     coupon.open();
     // The period lock refuses the sale's update after the coupon's went through.
-    EXPECT_THROW(sale::recountStoredTicket(t, coupon), db::Error);
+    {
+        sale::StatementCache statements(t);
+        EXPECT_THROW(sale::recountStoredTicket(statements, coupon), db::Error);
+    }
     t.commit();
     EXPECT_EQ(query("select ITOGO from CUPON where CUPONID = 10"), (Rows{{"<null>"}}));
     EXPECT_EQ(query("select PRICE from SELL where IDSELL = 1"), (Rows{{"7"}}));
+}
+
+// ---------------------------------------------------------------- a stored sale's change
+
+// The judgement both saves of a stored sale settle by (the sale window's
+// change and the accounting view's «Сохранить»), over sale 1 whose own fee
+// 50.01 stands in its coupon's total: a change that moves no amount leaves
+// the sale as stored; a fee written on the coupon takes the place of the
+// sale's own, the coupon's total written again without the old fee.
+TEST_F(SaleRowsTest, AStoredSaleIsSettledFromItsJudgement) {
+    exec(
+        "insert into SELL (IDSELL, IDPERSON, PRICE, TAXRU, AGS, COMMISION, ITOGO, VSEGO, "
+        "VSEGOSPASS) values "
+        "(1, 100, 1234.57, 100.01, 50.01, 61.73, 1384.59, 1322.86, 1384.59)");
+    exec(
+        "insert into CUPON (CUPONID, SELLID, PRICE, TAXRU, COMMISION, ITOGO, VSEGO, VSEGOSPASS) "
+        "values "
+        "(10, 1, 1234.57, 100.01, 61.73, 1384.59, 1322.86, 1384.59)");
+    db::Transaction t(*conn);
+    t.start();
+    sale::StatementCache statements(t);
+    sale::SaleJudgement judgement;
+    judgement.judge(sale::storedSaleSums(statements, db::Value(1)), statements, db::Value(1));
+    EXPECT_EQ(judgement.feeHeldBy(db::Value(10)), std::optional<double>(50.01));
+    const sale::SaleJudgement::Settled unchanged = judgement.settle(statements);
+    EXPECT_EQ(unchanged.place, mvschema::FeePlace::CouponTotal);
+    EXPECT_FALSE(unchanged.sums.has_value()) << "nothing moved: the sale keeps its sums";
+
+    db::Statement(t, "update CUPON set AGS = 30 where CUPONID = 10").execute();
+    const sale::SaleJudgement::Settled typed = judgement.settle(statements);
+    EXPECT_EQ(typed.place, mvschema::FeePlace::Coupons);
+    EXPECT_TRUE(typed.couponsWritten);
+    ASSERT_TRUE(typed.sums.has_value());
+    sale::storeSaleSums(statements, db::Value(1), *typed.sums);
+    // 1234.57 + 100.01 + 30; less the commission
+    EXPECT_EQ(testing_support::fetchRows(
+                  t, "select ITOGO, VSEGO, VSEGOSPASS from CUPON where CUPONID = 10"),
+              (Rows{{"1364,58", "1302,85", "1364,58"}}));
+    EXPECT_EQ(testing_support::fetchRows(
+                  t, "select AGS, ITOGO, VSEGO, VSEGOSPASS from SELL where IDSELL = 1"),
+              (Rows{{"30", "1364,58", "1302,85", "1364,58"}}));
 }
 
 // ---------------------------------------------------------------- the refund copy

@@ -301,6 +301,30 @@ TEST_F(RefundTest, ARefundOfATicketWhoseFeeIsOnTheSaleRowKeepsTheFee) {
     }
 }
 
+// A fee typed on a new sale's coupon takes the place of the sale's own: the
+// refund of a ticket whose fee stands in its coupon's total or beside its
+// coupon's, -30 typed into the coupon's «АГС», stores -30 as the sale's fee
+// and totals that count it alone, the coupon's total too.
+TEST_F(RefundTest, AFeeTypedOnTheCouponTakesThePlaceOfTheSalesOwn) {
+    TfrmSell& w = *window;
+    for (const char* blank : {"5550000022", "5550000023"}) {
+        SCOPED_TRACE(blank);
+        newSale("Возврат");
+        enterBlank(blank);
+        const std::string id = saleId();
+        toPage(w.TabSheet2);
+        typeInto(w.dedAGS, "-30");
+        click(w.btnOK);
+        EXPECT_TRUE(services.messages.empty());
+        // -1234.57 - 100.01 - 30; less the commission -12.35
+        EXPECT_EQ(work("select ITOGO, VSEGO from CUPON where SELLID = " + id),
+                  (Rows{{"-1364,58", "-1352,23"}}));
+        EXPECT_EQ(work("select AGS, ITOGO, VSEGO from SELL where IDSELL = " + id),
+                  (Rows{{"-30", "-1364,58", "-1352,23"}}));
+        services.messages.clear();
+    }
+}
+
 TEST_F(RefundTest, ARefundDroppedBeforeItWasSavedLeavesNothing) {
     newSale("Возврат");
     enterBlank("5550000020");

@@ -121,6 +121,9 @@ TEST_F(SellBuhWindowTest, ACashierSeesOnlyHisOwnDays) {
 
 TEST_F(SellBuhWindowTest, SaveRecountsTheCouponAndTheSaleFollowsItsCoupons) {
     seedOffice();
+    // The sale's sums are its coupons' as they stand: coupon 10 not counted yet.
+    exec("update SELL set PRICE = 1100, TAXRU = 200, ITOGO = 100, VSEGO = 95, VSEGOSPASS = 100, "
+         "COMMISION = 5 where IDSELL = 1");
     ASSERT_TRUE(startCompanions());
     TfrmSellBuh* view = openTheDaysTicket();
     ASSERT_NE(view, nullptr);
@@ -150,7 +153,7 @@ TEST_F(SellBuhWindowTest, SaveKeepsTheSalesOwnFeeTheCouponsTotalHolds) {
     seedOffice();
     exec("delete from CUPON where CUPONID = 11");
     exec("update CUPON set ITOGO = 1250, COMMISION = 50 where CUPONID = 10");  // 1000 + 200 + the fee
-    exec("update SELL set AGS = 50 where IDSELL = 1");
+    exec("update SELL set AGS = 50, ITOGO = 1250 where IDSELL = 1");
     ASSERT_TRUE(startCompanions());
     TfrmSellBuh* view = openTheDaysTicket();
     ASSERT_NE(view, nullptr);

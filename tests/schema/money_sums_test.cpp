@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -189,6 +190,66 @@ TEST(MoneySums, ASaleIsItsCouponsSumsInEveryColumnOrInNone) {
         EXPECT_EQ(amount(stored, "TAXRU"), c.tax) << c.what;
         EXPECT_EQ(amount(stored, "ITOGO"), c.itogo) << c.what;
         EXPECT_EQ(amount(stored, "VSEGO"), c.vsego) << c.what;
+    }
+}
+
+// A stored sale after a change of its coupons: a sale that was its coupons'
+// sums is their sums again; one keeping amounts of its own (sale 302: coupon
+// 1 of 2 come) moves by what its coupons moved, a column the change did not
+// move staying as stored, NULL included. Coupons of 1234.57 + 100.01.
+TEST(MoneySums, AChangedSaleIsItsCouponsSumsOrMovesByWhatTheyMoved) {
+    using mvschema::FeePlace;
+    const auto coupon = [](double tax, double fee, double total) {
+        return NamedRow{{"CUPONID", db::Value(1LL)}, {"PRICE", 1234.57}, {"TAXRU", tax},
+                        {"AGS", fee == 0 ? db::Value() : db::Value(fee)}, {"ITOGO", total},
+                        {"TAXNDS", 10.0}};
+    };
+    const NamedRow asCome = coupon(100.01, 0, 1334.58);
+    struct Case {
+        const char* what;
+        NamedRow sale;
+        NamedRow before, after;
+        FeePlace placeBefore, placeAfter;
+        std::vector<std::pair<const char*, double>> expected;  // NaN: NULL
+    };
+    const double null = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        {"its coupons' sums: their sums again",
+         {{"PRICE", 1234.57}, {"TAXRU", 100.01}, {"ITOGO", 1334.58}, {"TAXNDS", 10LL}},
+         asCome, coupon(110, 0, 1344.57), FeePlace::Coupons, FeePlace::Coupons,
+         {{"PRICE", 1234.57}, {"TAXRU", 110}, {"ITOGO", 1344.57}, {"AGS", 0}, {"COMMISION", 0}}},
+        {"coupon 1 of 2: the tax typed moves it",
+         {{"PRICE", 2469.14}, {"TAXRU", 200.02}, {"ITOGO", 2669.16}, {"COMMISION", db::Value()},
+          {"TAXNDS", 20LL}},
+         asCome, coupon(110, 0, 1344.57), FeePlace::Coupons, FeePlace::Coupons,
+         {{"PRICE", 2469.14}, {"TAXRU", 210.01}, {"ITOGO", 2679.15}, {"COMMISION", null},
+          {"TAXNDS", 20}}},
+        {"coupon 1 of 2 holding the sale's fee: a fee typed on it takes the fee's place",
+         {{"PRICE", 2469.14}, {"TAXRU", 200.02}, {"AGS", 50.01}, {"ITOGO", 2719.17}},
+         coupon(100.01, 0, 1384.59), coupon(100.01, 30, 1364.58), FeePlace::CouponTotal,
+         FeePlace::Coupons,
+         {{"AGS", 30}, {"ITOGO", 2699.16}, {"PRICE", 2469.14}}},
+        {"coupon 1 of 2, its fee beside: the fee stays where it stood",
+         {{"PRICE", 2469.14}, {"TAXRU", 200.02}, {"AGS", 50.01}, {"ITOGO", 2719.17}},
+         asCome, coupon(110, 0, 1344.57), FeePlace::SaleRow, FeePlace::SaleRow,
+         {{"AGS", 50.01}, {"ITOGO", 2729.16}}},
+        {"its VAT moves in whole roubles",
+         {{"PRICE", 2469.14}, {"TAXNDS", 25LL}},
+         asCome, NamedRow{{"CUPONID", db::Value(1LL)}, {"PRICE", 1234.57}, {"TAXNDS", 12.6}},
+         FeePlace::Coupons, FeePlace::Coupons, {{"TAXNDS", 28}}},
+    };
+    for (const Case& c : cases) {
+        const auto sums = mvschema::saleSumsAfterChange(c.sale, {c.before}, c.placeBefore,
+                                                        {c.after}, c.placeAfter);
+        for (const auto& [column, expected] : c.expected) {
+            const auto found = std::find_if(sums.begin(), sums.end(),
+                                            [&](const auto& s) { return s.first == column; });
+            ASSERT_NE(found, sums.end()) << c.what << ": " << column;
+            if (std::isnan(expected))
+                EXPECT_TRUE(found->second.isNull()) << c.what << ": " << column;
+            else
+                EXPECT_EQ(found->second.toDouble(), expected) << c.what << ": " << column;
+        }
     }
 }
 

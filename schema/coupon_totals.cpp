@@ -1,0 +1,49 @@
+#include "schema/coupon_totals.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mvschema {
+namespace {
+
+constexpr std::string_view kKey = "CUPONID";
+constexpr std::string_view kCommission = "COMMISION";
+
+std::vector<std::string_view> writtenColumns(bool withCommission) {
+    std::vector<std::string_view> columns(std::begin(kCouponTotalColumns),
+                                          std::end(kCouponTotalColumns));
+    if (withCommission) columns.push_back(kCommission);
+    return columns;
+}
+
+const db::Value& valueIn(const NamedRow& coupon, std::string_view column) {
+    for (const auto& [name, value] : coupon)
+        if (name == column) return value;
+    throw db::Error(db::Error::Category::Usage,
+                    "в строке купона нет столбца " + std::string(column));
+}
+
+}  // namespace
+
+CouponTotalsWriter::CouponTotalsWriter(db::Transaction& transaction, bool withCommission)
+    : m_transaction(transaction), m_withCommission(withCommission) {}
+
+CouponTotalsWriter::~CouponTotalsWriter() = default;
+
+void CouponTotalsWriter::write(const NamedRow& coupon) {
+    const std::vector<std::string_view> columns = writtenColumns(m_withCommission);
+    if (!m_update) {
+        std::string sets;
+        for (std::string_view column : columns)
+            sets += (sets.empty() ? "" : ", ") + std::string(column) + " = :" + std::string(column);
+        m_update = std::make_unique<db::Statement>(
+            m_transaction, "update CUPON set " + sets + " where CUPONID = :" + std::string(kKey));
+    }
+    for (std::string_view column : columns)
+        m_update->setParam(std::string(column), valueIn(coupon, column));
+    m_update->setParam(std::string(kKey), valueIn(coupon, kKey));
+    m_update->execute();
+}
+
+}  // namespace mvschema
