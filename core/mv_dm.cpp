@@ -113,18 +113,22 @@ void TdmMain::commitWork() {
     settlePostStep();
     db::Transaction* work = IBTransactionSell.get();
     if (!work || !work->active() || db::Savepoint::openIn(*work) || saleEntryOpen()) return;
+    const bool sent = !linkLost();
     try {
         work->commitRetaining();
     } catch (const db::Error& e) {
+        noteCommitAtLoss(sent);
         throwCommitFailure(e, std::string(kNotWritten) + (undoRefusedWork() ? kWaitingUndone : ""));
     }
 }
 
 void TdmMain::commitStep(db::Savepoint& step) {
     if (saleBeingEntered()) throw SaleBeingEntered(saleBeingEnteredMessage());
+    const bool sent = !linkLost();
     try {
         step.commitRetaining();
     } catch (const db::Error& e) {
+        noteCommitAtLoss(sent);
         bool waitingUndone = false;
         if (!linkLost()) {
             step.rollback();
@@ -132,6 +136,12 @@ void TdmMain::commitStep(db::Savepoint& step) {
         }
         throwCommitFailure(e, std::string(kNotWritten) + (waitingUndone ? kWaitingUndone : ""));
     }
+}
+
+// A commit sent over the link it found lost may have been carried out, only
+// its answer lost.
+void TdmMain::noteCommitAtLoss(bool sent) {
+    if (sent && linkLost()) m_commitAtLoss = true;
 }
 
 bool TdmMain::undoRefusedWork() {
@@ -183,9 +193,11 @@ void TdmMain::commitPost(db::Dataset& dataset) {
         commitWork();
         return;
     }
+    const bool sent = !linkLost();
     try {
         step->commitRetaining();
     } catch (const db::Error& e) {
+        noteCommitAtLoss(sent);
         // Undone; should even that fail, the transaction goes back whole.
         step.reset();
         const bool waitingUndone = commitOrUndoRest();
@@ -411,6 +423,7 @@ void TdmMain::reconnect() {
     IBDatabase.connection().reconnect();
     IBTransactionSell->ensureActive();
     m_workAtLoss = false;
+    m_commitAtLoss = false;
     m_typedAtLoss.clear();
 }
 
@@ -450,7 +463,8 @@ std::vector<TdmMain::RowTyped> TdmMain::rowsTyped() const {
 }
 
 bool TdmMain::workCutOff() const {
-    return SaleInDoubt.empty() && (m_workAtLoss || IBDatabase.connection().holdsWork());
+    return SaleInDoubt.empty() && !m_commitAtLoss &&
+           (m_workAtLoss || IBDatabase.connection().holdsWork());
 }
 
 std::vector<TdmMain::RowTyped> TdmMain::rowsTypedCutOff() const {

@@ -107,8 +107,13 @@ public:
     // (a post waiting for a commit, a sale's rows written in its entry or
     // save), as it stood when the loss was found or stands now: the server
     // undid it. Until reconnect(). None beside a sale in doubt (SaleInDoubt):
-    // what the shared transaction held went with the sale's commit.
+    // what the shared transaction held went with the sale's commit. None
+    // either when the commit of that work met the loss (workInDoubt()).
     bool workCutOff() const;
+    // A commit of the module (commitWork, commitStep, a post's) met the
+    // lost link: the server may have carried it out and lost only its
+    // answer, so the work it took may be stored. Until reconnect().
+    bool workInDoubt() const { return m_commitAtLoss; }
     // A row typed in a dataset of the module and never sent to the database,
     // as it stood when the loss was found or stands now: the new connection
     // opens every dataset afresh, so it is gone. `window` is the caption of
@@ -548,7 +553,9 @@ private:
     std::vector<std::pair<std::string, db::Dataset*>> m_datasets;
     std::vector<std::pair<std::string, db::UpdateSql*>> m_updates;
     std::function<void()> m_linkLost;
+    void noteCommitAtLoss(bool sent);
     bool m_workAtLoss = false;  // work written and not committed when the loss was found
+    bool m_commitAtLoss = false;  // a commit of the module met the loss
     std::vector<RowTyped> m_typedAtLoss;  // rowsTyped() then
 };
 

@@ -65,7 +65,8 @@ std::string typedWork(const std::vector<std::string>& windows) {
 
 // What the loss did to the work: the server undid all that was written and
 // not committed, but a sale whose save met the loss at its commit may be
-// stored, and one whose list met it after the commit is; what was typed and
+// stored, and one whose list met it after the commit is; so may any other
+// work whose commit met it, which nothing tells apart; what was typed and
 // never sent goes with the lists (`typedIn`: the windows it was typed in,
 // none when nothing was). Nothing is said of work when none was pending.
 std::string lostWork(const TdmMain& dm, const std::optional<std::vector<std::string>>& typedIn) {
@@ -76,7 +77,10 @@ std::string lostWork(const TdmMain& dm, const std::optional<std::vector<std::str
                "подключения и сообщит.";
     else if (!dm.SaleStoredAtLoss.empty())
         work = " " + dm.SaleStoredAtLoss + " записана в базу: вводить ее снова не нужно.";
-    if (dm.workCutOff())
+    if (dm.workInDoubt())
+        work += " Работа, которая записывалась в базу в этот момент, могла быть записана до потери "
+                "связи: после подключения проверьте ее.";
+    else if (dm.workCutOff())
         work += work.empty() ? " Несохраненная работа в базу не записана: сервер ее отменил. После "
                                "подключения введите ее снова."
                              : " Другая несохраненная работа в базу не записана: сервер ее отменил.";

@@ -1429,10 +1429,11 @@ TEST_F(SaleLinkCutServerTest, ARowTypedElsewhereIsOtherWorkBesideTheSaleInDoubtA
 
 // What the question says of unsaved work is true of it. Work written and
 // not committed (a sale being entered whose blank its entry marked) the
-// server undid. A row typed and never sent the server never saw: it goes
-// because the new connection opens every list afresh, and the question
-// names the windows it was typed in. After "Да" no window holds it, and the
-// database has none of it.
+// server undid. Work whose commit met the loss the server may have stored.
+// A row typed and never sent the server never saw: it goes because the new
+// connection opens every list afresh, and the question names the windows it
+// was typed in. After "Да" no window holds it, and the database has none of
+// it.
 TEST_F(SaleLinkCutServerTest, TheQuestionSaysWhatBecameOfUnsavedWorkAndWhy) {
     ASSERT_TRUE(startServerDesk({"5551234567"}));
     TfrmSell* w = openSaleWindow();
@@ -1458,6 +1459,18 @@ TEST_F(SaleLinkCutServerTest, TheQuestionSaysWhatBecameOfUnsavedWorkAndWhy) {
         frmMain->mdiArea()->setActiveSubWindow(w->subWindow());
         startSale(*w, "Продажа", "Наличными", QDate(2010, 1, 10));
     };
+    // "OK" in "Инкасация": the post holds, its commit meets the loss.
+    struct CutAfterPost : db::DatasetObserver {
+        void rowChanged(db::Dataset&, size_t) override {
+            test_support::cutLink(dmMain->IBDatabase.connection());
+        }
+    } cutAfterPost;
+    const auto collectionStoredAtTheLoss = [&] {
+        typeCollection();
+        dm.qryInkassa.addObserver(&cutAfterPost);
+        click(collections->btnOK);
+        dm.qryInkassa.removeObserver(&cutAfterPost);
+    };
     const auto saleWithItsBlankMarked = [&] {
         startSaleOnly();
         choose(w->ledBSO, "SU");
@@ -1470,6 +1483,7 @@ TEST_F(SaleLinkCutServerTest, TheQuestionSaysWhatBecameOfUnsavedWorkAndWhy) {
         const char* what;
         std::vector<std::function<void()>> work;
         const char* said;  // what the question says between the loss and the offer
+        bool metByWork = false;  // else the loss is met by the next call
     } cases[] = {
         {"nothing pending", {}, ""},
         {"a cash collection typed", {typeCollection}, ""},
@@ -1480,6 +1494,10 @@ TEST_F(SaleLinkCutServerTest, TheQuestionSaysWhatBecameOfUnsavedWorkAndWhy) {
          {typeCollection, saleWithItsBlankMarked},
          " Несохраненная работа в базу не записана: сервер ее отменил. После подключения введите "
          "ее снова."},
+        {"a collection stored whose commit met the loss", {collectionStoredAtTheLoss},
+         " Работа, которая записывалась в базу в этот момент, могла быть записана до потери связи: "
+         "после подключения проверьте ее.",
+         true},
     };
     const std::string expectedTyped[] = {
         "",
@@ -1493,16 +1511,19 @@ TEST_F(SaleLinkCutServerTest, TheQuestionSaysWhatBecameOfUnsavedWorkAndWhy) {
             "окно покажет то, что хранит база, и набранное нужно ввести снова.",
         " Набранное в окне «Инкасация»" + gone + "окно покажет то, что хранит база, и набранное "
                                                  "нужно ввести снова.",
+        "",
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const auto& c = cases[i];
         SCOPED_TRACE(c.what);
         services.messages.clear();
-        for (const auto& step : c.work) step();
-        test_support::cutLink(dm.IBDatabase.connection());
         services.scriptAnswers({ui::Answer::Yes, ui::Answer::No});
-        EXPECT_THROW(db::Statement(*dm.IBTransactionSell, "select 1 from RDB$DATABASE").execute(),
-                     db::Error);
+        for (const auto& step : c.work) step();
+        if (!c.metByWork) {
+            test_support::cutLink(dm.IBDatabase.connection());
+            EXPECT_THROW(db::Statement(*dm.IBTransactionSell, "select 1 from RDB$DATABASE").execute(),
+                         db::Error);
+        }
         QCoreApplication::sendPostedEvents();
         services.scriptAnswers({});
         ASSERT_EQ(services.messages.size(), 1u) << allMessages();
