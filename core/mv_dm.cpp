@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include "platform/db/savepoint.h"
 #include "platform/ui/application.h"
 #include "platform/ui/db_login_dialog.h"
+#include "platform/ui/field_link.h"
 #include "platform/ini/ini_file.h"
 #include "platform/log/error_log.h"
 #include "platform/ui/services.h"
@@ -112,18 +114,22 @@ void TdmMain::commitWork() {
     settlePostStep();
     db::Transaction* work = IBTransactionSell.get();
     if (!work || !work->active() || db::Savepoint::openIn(*work) || saleEntryOpen()) return;
+    const bool sent = !linkLost();
     try {
         work->commitRetaining();
     } catch (const db::Error& e) {
+        noteCommitAtLoss(sent);
         throwCommitFailure(e, std::string(kNotWritten) + (undoRefusedWork() ? kWaitingUndone : ""));
     }
 }
 
 void TdmMain::commitStep(db::Savepoint& step) {
     if (saleBeingEntered()) throw SaleBeingEntered(saleBeingEnteredMessage());
+    const bool sent = !linkLost();
     try {
         step.commitRetaining();
     } catch (const db::Error& e) {
+        noteCommitAtLoss(sent);
         bool waitingUndone = false;
         if (!linkLost()) {
             step.rollback();
@@ -131,6 +137,12 @@ void TdmMain::commitStep(db::Savepoint& step) {
         }
         throwCommitFailure(e, std::string(kNotWritten) + (waitingUndone ? kWaitingUndone : ""));
     }
+}
+
+// A commit sent over the link it found lost may have been carried out, only
+// its answer lost.
+void TdmMain::noteCommitAtLoss(bool sent) {
+    if (sent && linkLost()) m_commitAtLoss = true;
 }
 
 bool TdmMain::undoRefusedWork() {
@@ -182,9 +194,11 @@ void TdmMain::commitPost(db::Dataset& dataset) {
         commitWork();
         return;
     }
+    const bool sent = !linkLost();
     try {
         step->commitRetaining();
     } catch (const db::Error& e) {
+        noteCommitAtLoss(sent);
         // Undone; should even that fail, the transaction goes back whole.
         step.reset();
         const bool waitingUndone = commitOrUndoRest();
@@ -411,35 +425,56 @@ void TdmMain::reconnect() {
     IBDatabase.connection().reconnect();
     IBTransactionSell->ensureActive();
     m_workAtLoss = false;
-    m_workBesideSaleAtLoss = false;
+    m_commitAtLoss = false;
+    m_typedAtLoss.clear();
 }
+
+namespace {
+
+// `row`, unless a row of its dataset is among `rows` already.
+void addRowTyped(std::vector<TdmMain::RowTyped>& rows, TdmMain::RowTyped row) {
+    const auto noted = std::find_if(rows.begin(), rows.end(), [&](const TdmMain::RowTyped& r) {
+        return r.dataset == row.dataset;
+    });
+    if (noted == rows.end()) rows.push_back(std::move(row));
+}
+
+}  // namespace
 
 void TdmMain::noteWorkAtLoss() {
-    m_workAtLoss = m_workAtLoss || workPending();
-    m_workBesideSaleAtLoss = m_workBesideSaleAtLoss || workPendingBesideSale();
+    m_workAtLoss = m_workAtLoss || IBDatabase.connection().holdsWork();
+    for (RowTyped& row : rowsTyped()) addRowTyped(m_typedAtLoss, std::move(row));
 }
 
-bool TdmMain::workPending() const {
-    const db::Transaction* work = IBTransactionSell.get();
-    return IBDatabase.connection().holdsWork() || (work && db::Savepoint::openIn(*work)) ||
-           saleBeingEntered() || workPendingBesideSale();
-}
-
-// The commit of a sale's save takes all the shared transaction holds, so
-// what it wrote shares the sale's fate; a row typed in another window's
-// dataset does not.
-bool TdmMain::workPendingBesideSale() const {
+// A row counts from its first key, also while the text is still in the
+// focused control. A sale typed into is a row of its own until its entry
+// writes: then the written work tells of it.
+std::vector<TdmMain::RowTyped> TdmMain::rowsTyped() const {
+    std::vector<RowTyped> rows;
+    if (saleBeingEntered() && !IBDatabase.connection().holdsWork()) rows.push_back({&qrySell, ""});
+    const auto sale = saleRows();
+    const db::Dataset* typingInFocus = ui::datasetTypedInFocus();
     for (const auto& entry : m_datasets) {
         const db::Dataset& dataset = *entry.second;
-        if (!isSaleDataset(dataset) && dataset.editing() && dataset.modified()) return true;
+        const bool saleRow = std::find(sale.begin(), sale.end(), &dataset) != sale.end();
+        const bool typed = dataset.modified() || &dataset == typingInFocus;
+        if (!saleRow && dataset.editing() && typed)
+            rows.push_back({&dataset, typedRows.window(dataset)});
     }
-    return false;
+    return rows;
 }
 
-// A sale in doubt is told of on its own, and is no work cut off beside it.
 bool TdmMain::workCutOff() const {
-    if (!SaleInDoubt.empty()) return m_workBesideSaleAtLoss || workPendingBesideSale();
-    return m_workAtLoss || workPending();
+    return SaleInDoubt.empty() && !m_commitAtLoss &&
+           (m_workAtLoss || IBDatabase.connection().holdsWork());
+}
+
+std::vector<TdmMain::RowTyped> TdmMain::rowsTypedCutOff() const {
+    std::vector<RowTyped> rows = m_typedAtLoss;
+    for (RowTyped& row : rowsTyped()) addRowTyped(rows, std::move(row));
+    if (!SaleInDoubt.empty())
+        std::erase_if(rows, [this](const RowTyped& r) { return r.dataset == &qrySell; });
+    return rows;
 }
 
 void TdmMain::setLinkLostHandler(std::function<void()> handler) { m_linkLost = std::move(handler); }

@@ -108,13 +108,29 @@ public:
     std::string linkLostText() const;
     // `text` tells of the link lost now (holds linkLostText()).
     bool saysLinkLost(const std::string& text) const;
-    // The link was lost while work was pending (written and not committed,
-    // a step under way, a sale being entered, a row typed in a dataset of
-    // the module), as it stood when the loss was found or stands now: the
-    // server undid it, or the new connection drops it. Until reconnect().
-    // With a sale in doubt (SaleInDoubt) only a row typed in a dataset that
-    // is not the sale's counts: the rest went with the sale's commit.
+    // The link was lost while work written and not committed was pending
+    // (a post waiting for a commit, a sale's rows written in its entry or
+    // save), as it stood when the loss was found or stands now: the server
+    // undid it. Until reconnect(). None beside a sale in doubt (SaleInDoubt):
+    // what the shared transaction held went with the sale's commit. None
+    // either when the commit of that work met the loss (workInDoubt()).
     bool workCutOff() const;
+    // A commit of the module (commitWork, commitStep, a post's) met the
+    // lost link: the server may have carried it out and lost only its
+    // answer, so the work it took may be stored. Until reconnect().
+    bool workInDoubt() const { return m_commitAtLoss; }
+    // A row typed in a dataset of the module and never sent to the database,
+    // as it stood when the loss was found or stands now: the new connection
+    // opens every dataset afresh, so it is gone. `window` is the caption of
+    // the typing window that holds it (core/typed_rows.h), "" when none does.
+    // A sale being entered with nothing of it written is one row of qrySell.
+    // Until reconnect(). Beside a sale in doubt, the sale's own rows went
+    // into its save and are none.
+    struct RowTyped {
+        const db::Dataset* dataset;
+        std::string window;
+    };
+    std::vector<RowTyped> rowsTypedCutOff() const;
 
     const Options& options() const { return m_options; }
     // The database file used when the settings name none: "Morvel.fdb"
@@ -512,10 +528,8 @@ private:
     // A box during the start-up, shown without the start-up's hourglass.
     void tell(const std::string& text, const std::string& caption, ui::Icon icon);
 
-    // Work a loss of the link would cut off now (see workCutOff()).
-    bool workPending() const;
-    // Of it, a row typed in a dataset that is not the sale's.
-    bool workPendingBesideSale() const;
+    // The rows typed now (see rowsTypedCutOff()).
+    std::vector<RowTyped> rowsTyped() const;
     // Called where the loss is found: the work pending then, before the
     // action that met it unwinds (the shared transaction's end over the lost
     // link closes every dataset, their typed rows with them).
@@ -558,8 +572,10 @@ private:
     std::vector<std::pair<std::string, db::UpdateSql*>> m_updates;
     std::vector<std::pair<const db::Dataset*, const core::DeleteRule*>> m_deleteRules;
     std::function<void()> m_linkLost;
-    bool m_workAtLoss = false;  // workPending() when the loss was found
-    bool m_workBesideSaleAtLoss = false;  // workPendingBesideSale() then
+    void noteCommitAtLoss(bool sent);
+    bool m_workAtLoss = false;  // work written and not committed when the loss was found
+    bool m_commitAtLoss = false;  // a commit of the module met the loss
+    std::vector<RowTyped> m_typedAtLoss;  // rowsTyped() then
 };
 
 // The data module of the run; null before it is built and after it is gone.

@@ -10,6 +10,7 @@
 #include <QToolBar>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -110,17 +111,22 @@ private:
     // the action that found the link lost is over.
     void watchDatabaseLink();
     void stopWatchingDatabaseLink();
-    // One box names the loss, says that nothing unsaved was stored and
-    // offers to connect again (the server's words last); while the database
-    // cannot be reached a box says so and offers another try. Connected
-    // again, every dataset that was open is opened again at its row and
-    // every window shows what it showed; then the status line says the link
-    // is back. The link lost again under that return shows no box of its
-    // own: the question asks again, saying the link is lost again. Ending
-    // shows why, asks the program to end with code 1 and closes every
-    // window (this one runs its exit routine). Nothing when the link is not
-    // lost, while the question is open already, or when the program ends.
+    // One box names the loss, says what became of unsaved work and offers
+    // to connect again (the server's words last); while it is open the
+    // status line says the link is lost. While the database cannot be
+    // reached a box says so and offers another try. Connected again, every
+    // dataset that was open is opened again at its row and every window
+    // shows what it showed; then the status line says the link is back.
+    // The link lost again under that return shows no box of its own: the
+    // question asks again, saying the link is lost again, and the return
+    // starts over from the places noted at the first loss. Ending shows why,
+    // asks the program to end with code 1 and closes every window (this one
+    // runs its exit routine). Nothing when the link is not lost or when the
+    // program ends.
     void askToReconnect();
+    std::string lostQuestion(const std::string& loss) const;
+    std::optional<std::vector<std::string>> windowsOfRowsTyped() const;
+    bool connectAgain(const std::string& question);
     bool returnEverything(const std::vector<db::DatasetPlace>& places);
     void endWithoutConnection();
 
@@ -130,7 +136,6 @@ private:
     bool m_sessionClosed = false;
     bool m_updatePending = false;
     bool m_updateDisabled = false;
-    bool m_askingToReconnect = false;  // the question about a lost link is open
 };
 
 // The main window of the run; null before it is built and after it is gone.

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,35 +41,56 @@ std::vector<db::DatasetPlace> openDatasets(const TdmMain& dm) {
     return places;
 }
 
-// What the loss did to the work: the server undid all that was not
-// committed, but a sale whose save met the loss at its commit may be stored,
-// and one whose list met it after the commit is. Nothing is said of work
-// when none was pending.
-std::string lostWork(const TdmMain& dm) {
-    std::string sale;
+// «А», «А» и «Б», «А», «Б» и «В».
+std::string listed(const std::vector<std::string>& names) {
+    std::string text;
+    for (size_t i = 0; i < names.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == names.size() ? " и " : ", ") + ("«" + names[i] + "»");
+    return text;
+}
+
+// Rows typed and never sent: the server holds nothing of them, and the new
+// connection opens every list afresh. `windows` are where they were typed,
+// as far as known.
+std::string typedWork(const std::vector<std::string>& windows) {
+    if (windows.empty())
+        return " Набранное и не сохраненное в базу не отправлялось: после подключения окна покажут "
+               "то, что хранит база, и набранное нужно ввести снова.";
+    const bool one = windows.size() == 1;
+    return std::string(" Набранное в ") + (one ? "окне " : "окнах ") + listed(windows) +
+           " не сохранено и в базу не отправлялось: после подключения " +
+           (one ? "окно покажет" : "окна покажут") +
+           " то, что хранит база, и набранное нужно ввести снова.";
+}
+
+// What the loss did to the work: the server undid all that was written and
+// not committed, but a sale whose save met the loss at its commit may be
+// stored, and one whose list met it after the commit is; so may any other
+// work whose commit met it, which nothing tells apart; what was typed and
+// never sent goes with the lists (`typedIn`: the windows it was typed in,
+// none when nothing was). Nothing is said of work when none was pending.
+std::string lostWork(const TdmMain& dm, const std::optional<std::vector<std::string>>& typedIn) {
+    std::string work;
     if (!dm.SaleInDoubt.empty())
-        sale = " " + dm.SaleInDoubt +
+        work = " " + dm.SaleInDoubt +
                " сохранялась в этот момент: записана ли она в базу, программа проверит после "
                "подключения и сообщит.";
     else if (!dm.SaleStoredAtLoss.empty())
-        sale = " " + dm.SaleStoredAtLoss + " записана в базу: вводить ее снова не нужно.";
-    if (!dm.workCutOff()) return sale;
-    if (sale.empty())
-        return " Несохраненная работа в базу не записана: сервер ее отменил. После подключения "
-               "введите ее снова.";
-    return sale + " Другая несохраненная работа в базу не записана: сервер ее отменил.";
+        work = " " + dm.SaleStoredAtLoss + " записана в базу: вводить ее снова не нужно.";
+    if (dm.workInDoubt())
+        work += " Работа, которая записывалась в базу в этот момент, могла быть записана до потери "
+                "связи: после подключения проверьте ее.";
+    else if (dm.workCutOff())
+        work += work.empty() ? " Несохраненная работа в базу не записана: сервер ее отменил. После "
+                               "подключения введите ее снова."
+                             : " Другая несохраненная работа в базу не записана: сервер ее отменил.";
+    if (typedIn) work += typedWork(*typedIn);
+    return work;
 }
 
 void logLoss(const TdmMain& dm) {
     mvlog::errorLog().writeFailure("потеряна связь с базой данных ",
                                    dm.IBDatabase.connection().lostReason());
-}
-
-// The question over a lost link: `loss` names it, then what it did to the
-// work, the offer, and the server's words last.
-std::string lostQuestion(const TdmMain& dm, const std::string& loss) {
-    return loss + lostWork(dm) + "\n\nПодключиться к базе данных снова?" +
-           std::string(kEndOrRetry) + serverWords(dm.IBDatabase.connection().lostReason());
 }
 
 }  // namespace
@@ -89,41 +111,83 @@ void TfrmMain::stopWatchingDatabaseLink() {
     if (dmMain) dmMain->setLinkLostHandler({});
 }
 
+// Asked as a task of its own once the action that found the loss is over
+// (TdmMain's handler runs it through ui::Application::afterEvent): a loss
+// found while the question is open, under the windows' return among others,
+// waits until it is answered, and by then finds the link back or the program
+// ending. So one question is open at a time.
 void TfrmMain::askToReconnect() {
-    // One question at a time: a loss found while it is open is its own to
-    // answer, and an ending program asks nothing.
-    if (m_askingToReconnect || core::terminationRequested()) return;
+    if (core::terminationRequested()) return;
     TdmMain& dm = *dmMain;
     if (!dm.linkLost()) return;
-    logLoss(dm);
-    m_askingToReconnect = true;
-    struct Asked {
-        bool& flag;
-        ~Asked() { flag = false; }
-    } asked{m_askingToReconnect};
-    // Where everything stood, read before the new connection closes it all.
+    // Where everything stood, read before the new connection closes it all,
+    // and kept for every return: the link lost again under one starts it over.
     keepPlacesOfChildren();
     const std::vector<db::DatasetPlace> places = openDatasets(dm);
-
-    std::string text = lostQuestion(dm, "Связь с базой данных потеряна.");
-    while (ui::showMessage(text, "", ui::Buttons::YesNo, ui::Icon::Warning) == ui::Answer::Yes) {
-        try {
-            dm.reconnect();
-        } catch (const std::exception& e) {
-            mvlog::errorLog().writeFailure("сбой подключения к базе данных ", e.what());
-            text = "Не удалось подключиться к базе данных: сервер базы данных еще недоступен.\n\n"
-                   "Повторить попытку?" +
-                   std::string(kEndOrRetry) + serverWords(e.what());
-            continue;
+    std::string loss = "Связь с базой данных потеряна.";
+    for (;;) {
+        logLoss(dm);
+        ui::showStatus("Связь с базой данных потеряна");
+        if (!connectAgain(lostQuestion(loss))) {
+            endWithoutConnection();
+            return;
         }
         if (returnEverything(places)) {
             ui::showStatus("Связь с базой данных восстановлена");
             return;
         }
-        logLoss(dm);
-        text = lostQuestion(dm, "Связь с базой данных снова потеряна.");
+        loss = "Связь с базой данных снова потеряна.";
     }
-    endWithoutConnection();
+}
+
+// The question over a lost link: `loss` names it, then what it did to the
+// work, the offer, and the server's words last.
+std::string TfrmMain::lostQuestion(const std::string& loss) const {
+    const TdmMain& dm = *dmMain;
+    return loss + lostWork(dm, windowsOfRowsTyped()) + "\n\nПодключиться к базе данных снова?" +
+           std::string(kEndOrRetry) + serverWords(dm.IBDatabase.connection().lostReason());
+}
+
+// The windows where rows never sent were typed, each named once: the one
+// typing the row, else those showing its dataset. An empty list when a row
+// was typed where no window shows it; none when no row was typed.
+std::optional<std::vector<std::string>> TfrmMain::windowsOfRowsTyped() const {
+    const std::vector<TdmMain::RowTyped> rows = dmMain->rowsTypedCutOff();
+    if (rows.empty()) return std::nullopt;
+    std::vector<std::string> windows;
+    const auto name = [&windows](const std::string& window) {
+        if (std::find(windows.begin(), windows.end(), window) == windows.end())
+            windows.push_back(window);
+    };
+    for (const TdmMain::RowTyped& row : rows) {
+        bool named = !row.window.empty();
+        if (named) name(row.window);
+        for (const ui::ChildWindow* child : childWindows()) {
+            if (named || !child->shows(*row.dataset)) continue;
+            name(child->windowTitle().toStdString());
+            named = true;
+        }
+        if (!named) return std::vector<std::string>{};
+    }
+    return windows;
+}
+
+// Asks `question` and, while the answer is "Да", connects again, asking
+// again while the database cannot be reached. False at "Нет".
+bool TfrmMain::connectAgain(const std::string& question) {
+    std::string text = question;
+    while (ui::showMessage(text, "", ui::Buttons::YesNo, ui::Icon::Warning) == ui::Answer::Yes) {
+        try {
+            dmMain->reconnect();
+            return true;
+        } catch (const std::exception& e) {
+            mvlog::errorLog().writeFailure("сбой подключения к базе данных ", e.what());
+            text = "Не удалось подключиться к базе данных: сервер базы данных еще недоступен.\n\n"
+                   "Повторить попытку?" +
+                   std::string(kEndOrRetry) + serverWords(e.what());
+        }
+    }
+    return false;
 }
 
 // Connected again: the datasets first, masters before details, then the

@@ -120,6 +120,11 @@ std::string TypedRows::message(const db::Dataset& dataset) const {
            window->m_texts.finish() + ", затем повторите.";
 }
 
+std::string TypedRows::window(const db::Dataset& dataset) const {
+    const TypingWindow* window = holder(dataset);
+    return window ? window->m_texts.caption : "";
+}
+
 const TypedRows::Shared* TypedRows::find(const db::Dataset& dataset) const {
     const auto at = std::find_if(m_shared.begin(), m_shared.end(),
                                  [&](const Shared& s) { return s.dataset == &dataset; });

@@ -104,6 +104,8 @@ public:
     bool stops(const db::Dataset& dataset) const;
     // The text of that box; "" when no row is begun.
     std::string message(const db::Dataset& dataset) const;
+    // The caption of the window whose row is begun in `dataset`; "" when none is.
+    std::string window(const db::Dataset& dataset) const;
 
 private:
     friend class TypingWindow;

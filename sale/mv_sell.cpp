@@ -212,10 +212,11 @@ void TfrmSell::returnToPlace() {
     if (m_saveAtLoss) tellSaveAtLoss();
 }
 
+// The place stays kept until the next loss notes another: the link may be
+// lost again before the return is done, and the next return starts over.
 void TfrmSell::returnToDayAndSale() {
     if (!m_place) return;
-    const Place place = std::move(*m_place);
-    m_place.reset();
+    const Place& place = *m_place;
     place.day.returnTo();
     if (!place.dayOpen) return;
     if (!dmMain->qrySell.active()) dxDBGrid1DblClick();
@@ -229,48 +230,73 @@ void TfrmSell::returnToDayAndSale() {
 
 void TfrmSell::noteSaveAtLoss(SaveRecord save, bool stored) {
     TdmMain& dm = *dmMain;
-    const std::string sale = save.blank.empty() ? "Продажа" : "Продажа по БСО " + save.blank;
-    (stored ? dm.SaleStoredAtLoss : dm.SaleInDoubt) = sale;
+    (stored ? dm.SaleStoredAtLoss : dm.SaleInDoubt) = saleOf(save);
     m_saveAtLoss = SaveAtLoss{std::move(save), stored};
 }
 
 // A save known stored is shown as after any save that held: the question
 // has said it is stored. For a save in doubt the server tells, read afresh,
-// whether it kept it: stored, the sale is shown and journaled as after any
-// save that held; else the cashier enters the sale, or the changes to a
-// stored one, again. A read that fails leaves the doubt for the next
-// connection.
+// whether it kept it. Stored, the save is journaled as after any save that
+// held, and known stored from then on: should the link be lost again
+// before the sale is shown, the next question says it is stored. Not
+// stored, the cashier enters the sale, or the changes to a stored one,
+// again. A read that fails leaves the doubt for the next connection.
 void TfrmSell::tellSaveAtLoss() {
+    const bool doubted = !m_saveAtLoss->stored;
+    if (doubted && !settleDoubt()) return;
     TdmMain& dm = *dmMain;
-    const bool known = m_saveAtLoss->stored;
-    const SaveRecord& pending = m_saveAtLoss->save;
-    const bool stored = known || sale::saveStored(dm.IBDatabase.connection(), pending.mark);
-    const SaveRecord save = std::move(m_saveAtLoss->save);
-    m_saveAtLoss.reset();
-    const std::string sale = dm.SaleInDoubt;
-    dm.SaleInDoubt.clear();
-    dm.SaleStoredAtLoss.clear();
-    if (known) {
-        reloadSales(save.keys);
-        return;
+    try {
+        reloadSales(m_saveAtLoss->save.keys);
+    } catch (const std::exception&) {
+        if (!dm.linkLost()) forgetSaveAtLoss();
+        throw;
     }
-    const std::string changes =
-        "Изменения продажи" + (save.blank.empty() ? "" : " по БСО " + save.blank);
-    mvlog::errorLog().writeRaw((save.edit ? changes + (stored ? " записаны" : " не записаны")
-                                          : sale + (stored ? " записана" : " не записана")) +
+    const SaveRecord save = std::move(m_saveAtLoss->save);
+    forgetSaveAtLoss();
+    if (!doubted) return;
+    ui::showMessage(save.edit ? changesOf(save) + " записаны в базу: вносить их снова не нужно."
+                              : saleOf(save) + " записана в базу: вводить ее снова не нужно.",
+                    "", ui::Buttons::Ok, ui::Icon::Information);
+}
+
+// Whether the database holds the save in doubt. Held, it is journaled and
+// known stored: true. Not, the cashier is told to enter it again: false.
+bool TfrmSell::settleDoubt() {
+    TdmMain& dm = *dmMain;
+    SaveRecord& save = m_saveAtLoss->save;
+    const bool stored = sale::saveStored(dm.IBDatabase.connection(), save.mark);
+    mvlog::errorLog().writeRaw((save.edit ? changesOf(save) + (stored ? " записаны" : " не записаны")
+                                          : saleOf(save) + (stored ? " записана" : " не записана")) +
                                " в базу до потери связи \n\r");
     if (!stored) {
-        ui::showMessage(save.edit
-                            ? changes + " в базу не записаны: сервер их отменил. Внесите их снова."
-                            : sale + " в базу не записана: сервер ее отменил. Введите ее снова.",
-                        "", ui::Buttons::Ok, ui::Icon::Warning);
-        return;
+        const bool edit = save.edit;
+        const std::string told =
+            edit ? changesOf(save) + " в базу не записаны: сервер их отменил. Внесите их снова."
+                 : saleOf(save) + " в базу не записана: сервер ее отменил. Введите ее снова.";
+        forgetSaveAtLoss();
+        ui::showMessage(told, "", ui::Buttons::Ok, ui::Icon::Warning);
+        return false;
     }
     if (!save.journal.empty()) writeJournal(save.journal, save.sellDateText);
-    reloadSales(save.keys);
-    ui::showMessage(save.edit ? changes + " записаны в базу: вносить их снова не нужно."
-                              : sale + " записана в базу: вводить ее снова не нужно.",
-                    "", ui::Buttons::Ok, ui::Icon::Information);
+    save.journal.clear();
+    m_saveAtLoss->stored = true;
+    dm.SaleStoredAtLoss = dm.SaleInDoubt;
+    dm.SaleInDoubt.clear();
+    return true;
+}
+
+void TfrmSell::forgetSaveAtLoss() {
+    m_saveAtLoss.reset();
+    dmMain->SaleInDoubt.clear();
+    dmMain->SaleStoredAtLoss.clear();
+}
+
+std::string TfrmSell::saleOf(const SaveRecord& save) {
+    return save.blank.empty() ? "Продажа" : "Продажа по БСО " + save.blank;
+}
+
+std::string TfrmSell::changesOf(const SaveRecord& save) {
+    return "Изменения продажи" + (save.blank.empty() ? "" : " по БСО " + save.blank);
 }
 
 // The cashier's days in the working period, newest first. The period

@@ -375,6 +375,11 @@ private:
     // shows it stored or tells that it was not.
     void noteSaveAtLoss(SaveRecord save, bool stored);
     void tellSaveAtLoss();
+    bool settleDoubt();
+    void forgetSaveAtLoss();
+    // The save as the cashier knows it: "Продажа по БСО N", "Изменения продажи по БСО N".
+    static std::string saleOf(const SaveRecord& save);
+    static std::string changesOf(const SaveRecord& save);
 
     // ---- the entry road, layouts and navigation (mv_sell_entry.cpp) ------
     void openEntryDirectories();

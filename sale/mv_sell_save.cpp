@@ -166,11 +166,8 @@ TfrmSell::SaveOutcome TfrmSell::saveAsOneStep(bool routeBranch, SaveRecord& save
         }
         save.keys = saveCouponAndTotals(routeBranch);
         // Whether the save is stored, should the loss meet its commit, is
-        // told by the transaction that wrote its rows (an edited sale is
-        // there whatever its save's fate), and for a new sale, whose key may
-        // be handed out again to another sale, also by what only it has.
-        save.mark =
-            sale::saveMark(dmMain->qrySell, !save.edit, sale::currentTransaction(statements()));
+        // told by a mark only this save writes, committed with it.
+        save.mark = sale::writeSaveMark(statements());
         if (onSaveMoment) onSaveMoment(SaveMoment::BeforeCommit);
         // Over a link known lost the commit fails before anything is sent.
         committing = !dmMain->linkLost();

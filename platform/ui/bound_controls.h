@@ -50,8 +50,7 @@ public:
     // Read-only by the window's choice; the edit is also read-only while its
     // field cannot be written (closed dataset, read-only field, auto-edit off).
     void setReadOnly(bool readOnly);
-    // True while the user's typing has not been written to the field.
-    bool pending() const { return m_pending; }
+    bool pending() const override { return m_pending; }
 
     // The words refusing `text`, longer than the `characters` its field holds.
     using TooLongWords = std::function<std::string(const std::string& text, std::size_t characters)>;
@@ -207,6 +206,7 @@ public:
 
     void commit() override;
     db::DataSource* boundSource() const override { return m_link.dataSource(); }
+    bool pending() const override { return m_pending; }
 
     Event<> onChange;
     Event<> onExit;

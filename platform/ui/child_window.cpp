@@ -7,6 +7,7 @@
 #include "platform/db/dataset.h"
 #include "platform/ui/events.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/navigator.h"
 
 namespace ui {
 
@@ -27,6 +28,17 @@ void ChildWindow::setMaximized() {
 bool ChildWindow::closeWindow() {
     if (QMdiSubWindow* frame = subWindow()) return frame->close();  // asks this widget first
     return close();
+}
+
+bool ChildWindow::shows(const db::Dataset& dataset) const {
+    const auto showsIt = [&](const db::DataSource* source) {
+        return source && source->dataset() == &dataset;
+    };
+    const QList<DbGrid*> grids = findChildren<DbGrid*>();
+    const QList<DbNavigator*> navigators = findChildren<DbNavigator*>();
+    return std::any_of(grids.begin(), grids.end(), [&](const DbGrid* g) { return showsIt(g->dataSource()); }) ||
+           std::any_of(navigators.begin(), navigators.end(),
+                       [&](const DbNavigator* n) { return showsIt(n->dataSource()); });
 }
 
 void ChildWindow::closeEvent(QCloseEvent* event) {

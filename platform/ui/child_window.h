@@ -41,6 +41,8 @@ public:
     // the window frees itself (destroyed on the next pass of the event
     // loop). False when the window stays open.
     bool closeWindow();
+    // A grid or navigator of the window shows the rows of `dataset`.
+    bool shows(const db::Dataset& dataset) const;
 
 protected:
     virtual void FormCreate() {}

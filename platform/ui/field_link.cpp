@@ -119,6 +119,16 @@ void FieldLink::fieldChanged(db::Dataset&, db::Field& changed) {
         showNow();
 }
 
+const db::Dataset* datasetTypedInFocus() {
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        const auto* control = dynamic_cast<const BoundControl*>(w);
+        if (!control) continue;
+        return control->pending() && control->boundSource() ? control->boundSource()->dataset()
+                                                            : nullptr;
+    }
+    return nullptr;
+}
+
 void commitFocusedControl(db::DataSource* source) {
     for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
         auto* control = dynamic_cast<BoundControl*>(w);

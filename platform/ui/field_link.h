@@ -116,6 +116,8 @@ public:
     // text does not convert to the field's type (the field keeps its value).
     virtual void commit() = 0;
     virtual db::DataSource* boundSource() const = 0;
+    // True while the user's typing has not been written to the field.
+    virtual bool pending() const = 0;
 };
 
 // Readies `set` (the dataset of `source`) for a control's write: true when
@@ -128,5 +130,8 @@ bool editForWriting(db::DataSource& source, db::Dataset& set);
 // (nothing when the focus is elsewhere): what a navigator or a grid does
 // before it moves or posts, as the user would expect. Throws what commit() throws.
 void commitFocusedControl(db::DataSource* source);
+// The dataset the focused control holds typed text for, not yet written;
+// null when it holds none.
+const db::Dataset* datasetTypedInFocus();
 
 }  // namespace ui

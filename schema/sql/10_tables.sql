@@ -185,6 +185,17 @@ create table GIVENAMOUNT (
   constraint PK_GIVENAMOUNT primary key (TABLENAME, ROWKEY, COLUMNNAME)
 );
 
+/* The last sale saved on each running desk, by its mark: the save writes
+   the desk's row in the save's own transaction, so a desk whose link was
+   lost at the commit reads there whether the server kept the save. DESK is drawn
+   at random as the program starts, MARK counts that desk's saves; nothing
+   else writes a desk's row. Not read by any report, not exchanged. */
+create table SALESAVEMARK (
+  DESK              char(16) not null,
+  MARK              integer not null,
+  constraint PK_SALESAVEMARK primary key (DESK)
+);
+
 create table TAXES (
   IDTAXES           integer not null,
   TAXCODE           varchar(4),

@@ -645,8 +645,10 @@ TEST_F(DataModuleServerTest, AnEditIsRefusedForAChangeOfTheRowNotOfANameJoinedTo
 
 // The link lost, then met by the next call. Once that action is over the
 // user meets one box, the main window's question: it says unsaved work is
-// gone only when some was pending, and a row typed in a window's dataset,
-// never posted, is such work: the new connection drops it.
+// gone only when some was pending. A row typed in a dataset and never
+// posted is such work, though the server never saw it: the new connection
+// opens every list afresh, and the question says so (no window shows the
+// dataset here, so none is named).
 TEST_F(DataModuleServerTest, ARowTypedInAWindowIsWorkTheLossCutsOff) {
     ASSERT_TRUE(start());
     db::Query& collections = dm().qryInkassa;
@@ -669,8 +671,12 @@ TEST_F(DataModuleServerTest, ARowTypedInAWindowIsWorkTheLossCutsOff) {
         ASSERT_EQ(services.messages.size(), 1u) << allMessages();
         const std::string& asked = services.messages[0].text;
         EXPECT_EQ(asked.rfind("Связь с базой данных потеряна.", 0), 0u) << asked;
-        const size_t workLost = asked.find("Несохраненная работа в базу не записана");
-        EXPECT_EQ(workLost != std::string::npos, c.typed) << asked;
+        EXPECT_EQ(asked.find(" Набранное и не сохраненное в базу не отправлялось: после "
+                             "подключения окна покажут то, что хранит база, и набранное нужно "
+                             "ввести снова.") != std::string::npos,
+                  c.typed)
+            << asked;
+        EXPECT_EQ(asked.find("сервер ее отменил"), std::string::npos) << asked;
         EXPECT_FALSE(dm().linkLost());
     }
 }

@@ -374,12 +374,15 @@ TEST_F(RefundCopyTest, ASaleNeverStoredTakesItsRowsAndBlankMarksWithIt) {
 
 // ---------------------------------------------------------------- a save in doubt
 
-// Sale 50 of cashier 100 on blank 1 / 5551234567, 10.01.2010, stored by one
-// transaction whole (its passenger, coupon, route point and tax line) or
-// not at all; then what other desks did before the desk asks.
+// Sale 50 of cashier 100 on blank 1 / 5551234567, 10.01.2010: a new sale
+// stored by one transaction whole (its passenger, coupon, route point, tax
+// line and the save's mark), or a change of it so stored; or not at all.
+// The desk saved before (its mark is there), and other desks work before
+// the desk asks: `meanwhile`, "{MARK}" standing for the number the save
+// wrote.
 struct InDoubtCase {
     const char* name;
-    bool newSale;
+    bool change;
     bool committed;
     std::vector<std::string> meanwhile;
     bool stored;
@@ -389,6 +392,18 @@ void PrintTo(const InDoubtCase& c, std::ostream* out) { *out << c.name; }
 
 class SaveInDoubtTest : public SaleRowsTest, public ::testing::WithParamInterface<InDoubtCase> {};
 
+const std::vector<std::string> kNewSale{
+    "insert into PASSENGER (IDPASSENGER, PASSENGERNAME) values (50, 'ПЕТРОВ П.П.')",
+    "insert into SELL (IDSELL, IDBSO, BSONUMBER, IDPERSON, SELLDATE, PASSENGER) "
+    "values (50, 1, '5551234567', 100, '10.01.2010', 50)",
+    "insert into CUPON (CUPONID, SELLID, CUPONNUMBER, FLIGHT) values (50, 50, 1, '77')",
+    "insert into TRACE (IDTRACE, CITYFROM, IDSELL) values (50, 1, 50)",
+    "insert into TAXES (IDTAXES, TAXCODE, TAXSUMMA, IDSELL) values (50, 'RU', 200, 50)"};
+
+const std::vector<std::string> kChange{
+    "update SELL set NOTES = 'правка' where IDSELL = 50",
+    "update CUPON set FLIGHT = '78' where SELLID = 50"};
+
 // Every row of the sale written again by another desk.
 const std::vector<std::string> kRewritten{
     "update PASSENGER set PASSENGERNAME = 'ПЕТРОВА П.П.' where IDPASSENGER = 50",
@@ -397,58 +412,50 @@ const std::vector<std::string> kRewritten{
     "update TAXES set TAXSUMMA = 300 where IDSELL = 50",
     "update SELL set NOTES = 'другая касса' where IDSELL = 50"};
 
-// Another sale stored under the key the save took, one of its marks other.
-std::vector<std::string> anotherSale(const std::string& values) {
-    return {"insert into SELL (IDSELL, IDBSO, BSONUMBER, IDPERSON, SELLDATE) values (50, " +
-            values + ")"};
-}
+const std::vector<std::string> kDateCorrected{"update SELL set SELLDATE = '11.01.2010' where IDSELL = 50"};
+const std::vector<std::string> kSaleRowSaved{"update SELL set NOTES = NOTES where IDSELL = 50"};
+
+// Another desk's save that wrote the same number as its own mark.
+const std::vector<std::string> kAnotherDeskSameNumber{
+    "insert into SALESAVEMARK (DESK, MARK) values ('another desk 001', {MARK})"};
 
 const InDoubtCase kInDoubt[] = {
-    {"NewSaleStored", true, true, {}, true},
-    {"NewSaleEveryRowWrittenAgain", true, true, kRewritten, true},
-    {"NewSaleNeverStored", true, false, {}, false},
-    {"AnotherSaleUnderTheKeyOtherBlank", true, false,
-     anotherSale("1, '5551234568', 100, '10.01.2010'"), false},
-    {"AnotherSaleUnderTheKeyOtherBlankType", true, false,
-     anotherSale("2, '5551234567', 100, '10.01.2010'"), false},
-    {"AnotherSaleUnderTheKeyOtherCashier", true, false,
-     anotherSale("1, '5551234567', 101, '10.01.2010'"), false},
-    {"AnotherSaleUnderTheKeyOtherDate", true, false,
-     anotherSale("1, '5551234567', 100, '11.01.2010'"), false},
-    {"EditStored", false, true, {}, true},
-    {"EditNeverStored", false, false, {}, false},
-    // Its sale is there whatever became of the edit: only its transaction tells.
-    {"EditEveryRowWrittenAgain", false, true, kRewritten, false},
+    {"NewSaleStored", false, true, {}, true},
+    {"NewSaleEveryRowWrittenAgain", false, true, kRewritten, true},
+    {"NewSaleDateCorrected", false, true, kDateCorrected, true},
+    {"NewSaleNeverStored", false, false, {}, false},
+    // The same sale, blank, cashier and date, stored by another desk under
+    // the key the save took: a key the server handed out again.
+    {"NewSaleNeverStoredTheSameSaleUnderItsKey", false, false, kNewSale, false},
+    {"NewSaleNeverStoredAnotherDeskSaved", false, false, kAnotherDeskSameNumber, false},
+    {"ChangeStored", true, true, {}, true},
+    {"ChangeStoredTheSaleRowSavedAgain", true, true, kSaleRowSaved, true},
+    {"ChangeStoredEveryRowWrittenAgain", true, true, kRewritten, true},
+    {"ChangeStoredDateCorrected", true, true, kDateCorrected, true},
+    {"ChangeNeverStored", true, false, {}, false},
+    {"ChangeNeverStoredEveryRowWrittenAgain", true, false, kRewritten, false},
 };
 
 TEST_P(SaveInDoubtTest, TheDatabaseTellsWhetherItHoldsTheSave) {
     const InDoubtCase& c = GetParam();
-    sale::SaveMark mark;
-    {
-        db::Transaction save(*conn);
-        for (const char* sql :
-             {"insert into PASSENGER (IDPASSENGER, PASSENGERNAME) values (50, 'ПЕТРОВ П.П.')",
-              "insert into SELL (IDSELL, IDBSO, BSONUMBER, IDPERSON, SELLDATE, PASSENGER) "
-              "values (50, 1, '5551234567', 100, '10.01.2010', 50)",
-              "insert into CUPON (CUPONID, SELLID, CUPONNUMBER, FLIGHT) values (50, 50, 1, '77')",
-              "insert into TRACE (IDTRACE, CITYFROM, IDSELL) values (50, 1, 50)",
-              "insert into TAXES (IDTAXES, TAXCODE, TAXSUMMA, IDSELL) values (50, 'RU', 200, 50)"})
-            db::Statement(save, sql).execute();
-        db::Statement number(save, "select CURRENT_TRANSACTION from RDB$DATABASE");
-        number.execute();
-        ASSERT_TRUE(number.fetch());
-        const std::int64_t transaction = number.getInt64(0);
-        number.closeCursor();
-        db::Table sales(&save);
-        sales.setTableName("SELL");
-        sales.open();
-        ASSERT_TRUE(sales.locate("IDSELL", db::Value(50)));
-        mark = sale::saveMark(sales, c.newSale, transaction);
-        sales.close();
-        c.committed ? save.commit() : save.rollback();
+    const auto save = [&](const std::vector<std::string>& rows, bool commit) {
+        db::Transaction work(*conn);
+        sale::StatementCache statements(work);
+        for (const std::string& sql : rows) db::Statement(work, sql).execute();
+        const sale::SaveMark mark = sale::writeSaveMark(statements);
+        commit ? work.commit() : work.rollback();
+        return mark;
+    };
+    const sale::SaveMark earlier = save(c.change ? kNewSale : std::vector<std::string>{}, true);
+    const sale::SaveMark mark = save(c.change ? kChange : kNewSale, c.committed);
+    ASSERT_NE(mark.number, earlier.number);
+    for (std::string sql : c.meanwhile) {
+        if (const size_t at = sql.find("{MARK}"); at != std::string::npos)
+            sql.replace(at, 6, std::to_string(mark.number));
+        exec(sql);
     }
-    for (const std::string& sql : c.meanwhile) exec(sql);
     EXPECT_EQ(sale::saveStored(*conn, mark), c.stored);
+    EXPECT_EQ(sale::saveStored(*conn, earlier), !c.committed) << "the desk's row holds its last mark";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveInDoubtTest, ::testing::ValuesIn(kInDoubt),

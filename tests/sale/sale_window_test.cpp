@@ -25,6 +25,7 @@
 #include "directories/blank_issue.h"
 #include "directories/blank_transfer.h"
 #include "directories/directory_windows.h"
+#include "directories/inkassa_window.h"
 #include "sale/copy_window.h"
 #include "sale/mv_person_tree.h"
 #include "sale/trace_window.h"
@@ -745,10 +746,10 @@ TEST_F(SaleRestartServerTest, AfterARestartTheBlankIssueAndTransferWindowsWorkOn
 // before the desk connects again another desk works on. Connected again,
 // the desk is told whether the server holds its sale. A commit that held
 // is found whatever came after it, every row of the sale written again by
-// the other desk included. Before the commit, the server may hand the
-// sale's key out again (its generator's last step is lost), here to another
-// desk's sale of the same cashier and day, but never the number of the
-// transaction that wrote the sale, nor the sale's blank: the cashier is told
+// the other desk included: the save's own mark was committed with it.
+// Before the commit, the server may hand the sale's key out again (its
+// generator's last step is lost), here to another desk's sale of the same
+// cashier and day, but the mark was never committed: the cashier is told
 // her sale is not stored. The other sale takes the key itself, so the case
 // holds whether or not the engine repeats it.
 struct HardEndCase {
@@ -762,20 +763,7 @@ struct HardEndCase {
 void PrintTo(const HardEndCase& c, std::ostream* out) { *out << c.name; }
 
 class SaleHardEndServerTest : public SaleRestartServerTest,
-                              public ::testing::WithParamInterface<HardEndCase> {
-protected:
-    // The record version of each row of sale `key` (its own, coupon, route
-    // point, passenger): the transaction that wrote it last.
-    Rows rowVersions(const std::string& key) {
-        return onServer(
-            "select 'SELL', RDB$RECORD_VERSION from SELL where IDSELL = " + key +
-            " union all select 'CUPON', RDB$RECORD_VERSION from CUPON where SELLID = " + key +
-            " union all select 'TRACE', RDB$RECORD_VERSION from TRACE where IDSELL = " + key +
-            " union all select 'PASSENGER', p.RDB$RECORD_VERSION from PASSENGER p"
-            " join SELL s on s.PASSENGER = p.IDPASSENGER where s.IDSELL = " + key +
-            " order by 1");
-    }
-};
+                              public ::testing::WithParamInterface<HardEndCase> {};
 
 const HardEndCase kHardEnds[] = {
     {"NothingRewritten", TfrmSell::SaveMoment::AfterCommit, false, false, true},
@@ -792,19 +780,8 @@ TEST_P(SaleHardEndServerTest, TheDeskIsToldWhetherItsSaleIsStoredWhateverCameAft
     enterSale(*w, "5551234567");
     choose(w->dxDBLookupEdit1, "MOW");
     const std::string key = dmMain->qrySell.fieldByName("IDSELL").asString();
-    long long ours = 0;
-    long long after = 0;
     std::string theirs;
-    Rows versions;
     TfrmSell::onSaveMoment = [&](TfrmSell::SaveMoment now) {
-        if (now == TfrmSell::SaveMoment::BeforeCommit) {
-            db::Statement number(*dmMain->IBTransactionSell,
-                                 "select CURRENT_TRANSACTION from RDB$DATABASE");
-            number.execute();
-            number.fetch();
-            ours = number.getInt64(0);
-            number.closeCursor();
-        }
         if (now != c.killedAt) return;
         { test_support::StoppedServer crashed(test_support::ServerEnd::Hard); }
         if (c.otherSale) {
@@ -819,11 +796,10 @@ TEST_P(SaleHardEndServerTest, TheDeskIsToldWhetherItsSaleIsStoredWhateverCameAft
                   "(select PASSENGER from SELL where IDSELL = " + key + ")",
                   "update TRACE set CITYFROM = 3 where IDSELL = " + key,
                   "update CUPON set FLIGHT = '99' where SELLID = " + key,
-                  "update SELL set NOTES = 'ДРУГАЯ КАССА' where IDSELL = " + key})
+                  "update SELL set NOTES = 'ДРУГАЯ КАССА', SELLDATE = '11.01.2010' where IDSELL = " +
+                      key})
                 onServerDo(sql);
         }
-        versions = rowVersions(key);
-        after = std::stoll(onServer("select CURRENT_TRANSACTION from RDB$DATABASE")[0][0]);
         // The commit's answer went down with the server: the save's next call meets the loss.
         if (now == TfrmSell::SaveMoment::AfterCommit)
             db::Statement(*dmMain->IBTransactionSell, "select 1 from RDB$DATABASE").execute();
@@ -831,7 +807,6 @@ TEST_P(SaleHardEndServerTest, TheDeskIsToldWhetherItsSaleIsStoredWhateverCameAft
     services.scriptAnswers({ui::Answer::Yes, ui::Answer::No});
     click(w->btnOK);
     TfrmSell::onSaveMoment = {};
-    EXPECT_GT(after, ours) << "a transaction's number is never handed out again";
     ASSERT_EQ(services.messages.size(), 2u) << allMessages();
     EXPECT_NE(services.messages[0].text.find("Продажа по БСО 5551234567 сохранялась"),
               std::string::npos)
@@ -854,16 +829,14 @@ TEST_P(SaleHardEndServerTest, TheDeskIsToldWhetherItsSaleIsStoredWhateverCameAft
             (Rows{{"1"}}));
         return;
     }
-    // The sale's every row as the save wrote it, or each written again since.
-    ASSERT_EQ(versions.size(), 4u) << "the sale, its coupon, route point and passenger";
-    for (const auto& row : versions)
-        EXPECT_EQ(row[1] == std::to_string(ours), !c.rewritten) << row[0];
     EXPECT_EQ(services.messages[1].text,
               "Продажа по БСО 5551234567 записана в базу: вводить ее снова не нужно.");
-    EXPECT_EQ(dmMain->qrySell.fieldByName("IDSELL").asString(), key) << "shown";
     // Stored once, as the other desk left it, and its blank is its own.
-    EXPECT_EQ(onServer("select IDSELL, NOTES from SELL"),
-              (Rows{{key, c.rewritten ? "ДРУГАЯ КАССА" : "<null>"}}));
+    EXPECT_EQ(onServer("select IDSELL, NOTES, extract(day from SELLDATE) from SELL"),
+              (Rows{{key, c.rewritten ? "ДРУГАЯ КАССА" : "<null>", c.rewritten ? "11" : "10"}}));
+    if (!c.rewritten) {
+        EXPECT_EQ(dmMain->qrySell.fieldByName("IDSELL").asString(), key) << "shown";
+    }
     for (const char* part : {"CUPON", "TRACE", "PASSENGER"})
         EXPECT_EQ(onServer(std::string("select count(*) from ") + part), (Rows{{"1"}})) << part;
     EXPECT_EQ(onServer("select IDSELL from BSOORDER where NUMBER = '5551234567'"), (Rows{{key}}));
@@ -873,6 +846,43 @@ TEST_P(SaleHardEndServerTest, TheDeskIsToldWhetherItsSaleIsStoredWhateverCameAft
 
 INSTANTIATE_TEST_SUITE_P(EachCase, SaleHardEndServerTest, ::testing::ValuesIn(kHardEnds),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Message boxes as the program's own are: modal, each running the events
+// that wait while it is open. Counts the boxes open at once, and notes the
+// status line each box was shown over; `onBox` runs as each opens.
+class ModalBoxes final : public ui::MessageBoxService {
+public:
+    explicit ModalBoxes(ui::RecordingServices& recorder)
+        : m_recorder(recorder), m_installed(ui::services()) {
+        ui::Services mine = m_installed;
+        mine.messages = this;
+        ui::installServices(mine);
+    }
+    ~ModalBoxes() override { ui::installServices(m_installed); }
+    ModalBoxes(const ModalBoxes&) = delete;
+    ModalBoxes& operator=(const ModalBoxes&) = delete;
+
+    ui::Answer show(const std::string& text, const std::string& caption, ui::Buttons buttons,
+                    ui::Icon icon) override {
+        ++m_open;
+        mostOpen = std::max(mostOpen, m_open);
+        statusAtBox.push_back(m_recorder.statusLines.empty() ? "" : m_recorder.statusLines.back());
+        if (onBox) onBox(text);
+        QCoreApplication::sendPostedEvents();
+        const ui::Answer answer = m_recorder.show(text, caption, buttons, icon);
+        --m_open;
+        return answer;
+    }
+
+    int mostOpen = 0;
+    std::vector<std::string> statusAtBox;
+    std::function<void(const std::string& text)> onBox;
+
+private:
+    ui::RecordingServices& m_recorder;
+    ui::Services m_installed;
+    int m_open = 0;
+};
 
 // A desk whose attachment the server's administrator ends inside a save:
 // the server goes on, the desk's link is lost.
@@ -1012,10 +1022,103 @@ TEST_F(SaleLinkCutServerTest, AfterYesTheSaleShownHasEveryPartOpen) {
     }
 }
 
+// A save in doubt, new or a change, is told truly whatever other desks wrote
+// before the check: the sale row saved again, every row of the sale written
+// again with its date corrected, the same sale stored under its key.
+// "{KEY}" stands for the sale's key.
+TEST_F(SaleLinkCutServerTest, ASaveInDoubtIsToldTrulyWhateverOtherDesksWroteBeforeTheCheck) {
+    using Moment = TfrmSell::SaveMoment;
+    ASSERT_TRUE(startServerDesk({"5551234567", "5551234568", "5551234569", "5551234570"}));
+    TfrmSell* w = openSaleWindow();
+    ASSERT_NE(w, nullptr);
+    openDay(*w);
+    recordSale(*w, "5551234567");  // the sale the changes change
+    ASSERT_TRUE(services.messages.empty()) << allMessages();
+    const std::vector<std::string> everyRow{
+        "update PASSENGER set PASSENGERNAME = 'ПЕТРОВА П.П.' where IDPASSENGER = "
+        "(select PASSENGER from SELL where IDSELL = {KEY})",
+        "update TRACE set CITYFROM = 3 where IDSELL = {KEY}",
+        "update CUPON set FLIGHT = '99' where SELLID = {KEY}",
+        "update SELL set NOTES = 'ДРУГАЯ КАССА' where IDSELL = {KEY}"};
+    std::vector<std::string> everyRowAndTheDate = everyRow;
+    everyRowAndTheDate.push_back("update SELL set SELLDATE = '11.01.2010' where IDSELL = {KEY}");
+    const struct {
+        const char* what;
+        const char* blank;  // a new sale's; nullptr: a change of the sale stored first
+        Moment moment;      // AfterCommit: the commit held and its answer was lost
+        std::vector<std::string> theirs;
+        bool stored;
+    } cases[] = {
+        {"a change held, its sale row saved again", nullptr, Moment::AfterCommit,
+         {"update SELL set NOTES = NOTES where IDSELL = {KEY}"}, true},
+        {"a change not held, every row written again", nullptr, Moment::BeforeCommit, everyRow,
+         false},
+        // Last of the changes: the sale leaves the day shown.
+        {"a change held, every row written again, the date corrected", nullptr,
+         Moment::AfterCommit, everyRowAndTheDate, true},
+        {"a new sale held, its date corrected", "5551234568", Moment::AfterCommit,
+         {"update SELL set SELLDATE = '11.01.2010' where IDSELL = {KEY}"}, true},
+        {"a new sale held, every row written again, the date corrected", "5551234569",
+         Moment::AfterCommit, everyRowAndTheDate, true},
+        {"a new sale not held, the same sale stored under its key", "5551234570",
+         Moment::BeforeCommit,
+         {"insert into SELL (IDSELL, IDPERSON, IDBSO, SELLDATE, BSONUMBER) "
+          "values ({KEY}, 100, 1, '10.01.2010', '5551234570')"},
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        services.messages.clear();
+        std::string blank = "5551234567";
+        if (c.blank) {
+            blank = c.blank;
+            enterSale(*w, c.blank);
+        } else {
+            clickSale(*w, "5551234567");
+            ASSERT_TRUE(w->DBNavigator->click(Nav::Edit));
+            w->PageControl->setCurrentWidget(w->TabSheet2);
+            typeInto(w->edtNotes, QString("ПРАВКА: ") + c.what);
+            w->PageControl->setCurrentWidget(w->TabSheet1);
+        }
+        const std::string key = dmMain->qrySell.fieldByName("IDSELL").asString();
+        bool cut = false;
+        TfrmSell::onSaveMoment = [&](Moment now) {
+            if (now != c.moment || cut) return;
+            cut = true;
+            test_support::cutLink(dmMain->IBDatabase.connection());
+            for (std::string sql : c.theirs) {
+                for (size_t at; (at = sql.find("{KEY}")) != std::string::npos;) sql.replace(at, 5, key);
+                onServerDo(sql);
+            }
+            // Held, the commit's answer is lost: the save's next call meets the loss.
+            if (now == Moment::AfterCommit)
+                db::Statement(*dmMain->IBTransactionSell, "select 1 from RDB$DATABASE").execute();
+        };
+        meetTheLoss([&] { click(w->btnOK); });
+        TfrmSell::onSaveMoment = {};
+        ASSERT_TRUE(cut);
+        ASSERT_EQ(services.messages.size(), 2u) << allMessages();
+        EXPECT_NE(services.messages[0].text.find("Продажа по БСО " + blank + " сохранялась"),
+                  std::string::npos)
+            << allMessages();
+        const std::string told =
+            c.blank ? "Продажа по БСО " + blank +
+                          (c.stored ? " записана в базу: вводить ее снова не нужно."
+                                    : " в базу не записана: сервер ее отменил. Введите ее снова.")
+                    : "Изменения продажи по БСО " + blank +
+                          (c.stored ? " записаны в базу: вносить их снова не нужно."
+                                    : " в базу не записаны: сервер их отменил. Внесите их снова.");
+        EXPECT_EQ(services.messages[1].text, told);
+        EXPECT_FALSE(dmMain->IBDatabase.connection().lost());
+        expectSaleRowsOpen();
+    }
+}
+
 // The link lost again while the windows return after "Да": no window's
 // return shows a box of its own, the status does not call the link back,
-// and the question asks again, saying so. Connected then, the link is back
-// and said to be; "Нет" ends the program with nothing said to be back.
+// and the question asks again, saying so, never inside the first one.
+// Connected then, the link is back and said to be; "Нет" ends the program
+// with nothing said to be back.
 struct LostAgainCase {
     const char* name;
     ui::Answer again;  // the answer to the question asked again
@@ -1051,7 +1154,13 @@ TEST_P(SaleLostAgainServerTest, ALinkLostAgainUnderTheReturnIsAskedAgainInOneBox
     test_support::cutLink(dmMain->IBDatabase.connection());
     services.statusLines.clear();
     services.scriptAnswers({ui::Answer::Yes, c.again, ui::Answer::No});
-    press(w->DBNavigator->button(Nav::Refresh));
+    {
+        // The boxes run the events that wait, as the program's own do: the
+        // second loss, found under the return, asks nothing inside them.
+        ModalBoxes boxes(services);
+        press(w->DBNavigator->button(Nav::Refresh));
+        EXPECT_EQ(boxes.mostOpen, 1) << "one question open at a time\n" << allMessages();
+    }
     dmMain->qryCupon.removeObserver(&cutAtReturn);
     ASSERT_TRUE(cutAtReturn.cut);
 
@@ -1080,11 +1189,195 @@ TEST_P(SaleLostAgainServerTest, ALinkLostAgainUnderTheReturnIsAskedAgainInOneBox
 INSTANTIATE_TEST_SUITE_P(EachAnswer, SaleLostAgainServerTest, ::testing::ValuesIn(kLostAgain),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Counts the datasets of the data module opened once armed, and cuts the
+// link as the `at`-th of them opens (none at 0): the call after that open
+// meets the loss.
+class CutAtOpen final : public db::DatasetObserver {
+public:
+    CutAtOpen() {
+        for (const auto& entry : dmMain->datasets()) entry.second->addObserver(this);
+    }
+    ~CutAtOpen() override {
+        for (const auto& entry : dmMain->datasets()) entry.second->removeObserver(this);
+    }
+    CutAtOpen(const CutAtOpen&) = delete;
+    CutAtOpen& operator=(const CutAtOpen&) = delete;
+
+    void arm(int at) {
+        m_opened = 0;
+        m_at = at;
+        m_counting = true;
+    }
+    int opened() const { return m_opened; }
+    bool cut() const { return m_at > 0 && m_opened >= m_at; }
+
+    void datasetOpened(db::Dataset&) override {
+        if (!m_counting) return;
+        if (++m_opened != m_at) return;
+        m_counting = false;
+        test_support::cutLink(dmMain->IBDatabase.connection());
+    }
+
+private:
+    int m_opened = 0;
+    int m_at = 0;
+    bool m_counting = false;
+};
+
+// The link lost under the sale window's work: at the commit of a new sale's
+// save (the commit meets the loss: in doubt, not kept, every dataset closed
+// with the transaction), after the commit of a change of a stored sale (the
+// commit held, its answer lost: in doubt, kept), or under a move to another
+// sale whose reads it cut short. Then it is lost again as the windows return
+// after "Да": as the first and the last of the data module's datasets open
+// again at their rows, then as each dataset the windows' own return opens in
+// turn (the day, its sales, the sale's parts, the list read after the check)
+// but the last, which no call of the return follows. After the next "Да" the
+// window stands on the sale, every part open, before the link is said to be
+// back; a save is told once what became of it; one box is open at a time,
+// and none over a status line that calls the link back. The cashier goes on
+// at once: the next sale, or change, is stored.
+enum class LostUnder { NewSale, Change, Move };
+
+TEST_F(SaleLinkCutServerTest, AfterALossAtAnyStepOfTheReturnTheWindowIsBackWhole) {
+    std::vector<std::string> blanks;
+    for (int i = 0; i < 80; ++i) blanks.push_back(std::to_string(5551234500LL + i));
+    ASSERT_TRUE(startServerDesk(blanks));
+    TfrmSell* w = openSaleWindow();
+    ASSERT_NE(w, nullptr);
+    openDay(*w);
+    // The sale the changes change, and another to move to and fro.
+    recordSale(*w, QString::fromStdString(blanks[0]));
+    recordSale(*w, QString::fromStdString(blanks[1]));
+    ASSERT_TRUE(services.messages.empty()) << allMessages();
+
+    ModalBoxes boxes(services);
+    CutAtOpen cut;
+    const std::string back = "Связь с базой данных восстановлена";
+    size_t nextBlank = 2;
+    int changes = 0;
+    int changesStored = 0;
+    int moduleSteps = 0;  // the data module's datasets open at the last loss
+    // The losses under `under`, the second at the `at`-th step of the return
+    // (none at 0); returns the steps the return took.
+    const auto loseTwice = [&](LostUnder under, int at) {
+        // A move goes to the other of the two sales stored first.
+        const bool onFirst = dmMain->qrySell.fieldByName("BSONUMBER").asString() == blanks[0];
+        const std::string blank = under == LostUnder::NewSale  ? blanks[nextBlank++]
+                                  : under == LostUnder::Change ? blanks[0]
+                                                               : blanks[onFirst ? 1 : 0];
+        const std::string note = "ПРАВКА " + std::to_string(++changes);
+        SCOPED_TRACE(std::string(under == LostUnder::NewSale  ? "a new sale"
+                                 : under == LostUnder::Change ? "a change"
+                                                              : "a move") +
+                     ", lost again at step " + std::to_string(at));
+        services.messages.clear();
+        boxes.statusAtBox.clear();
+        boxes.mostOpen = 0;
+        const size_t statusSeen = services.statusLines.size();
+        boxes.onBox = [&cut, &moduleSteps, at](const std::string& text) {
+            if (text.rfind("Связь с базой данных потеряна.", 0) != 0) return;
+            cut.arm(at);
+            moduleSteps = 0;
+            for (const auto& entry : dmMain->datasets()) moduleSteps += entry.second->active();
+        };
+        services.scriptAnswers({ui::Answer::Yes, ui::Answer::Yes, ui::Answer::Yes, ui::Answer::No});
+        switch (under) {
+            case LostUnder::NewSale:
+                enterSale(*w, QString::fromStdString(blank));
+                cutLinkAt(TfrmSell::SaveMoment::BeforeCommit, true);
+                click(w->btnOK);
+                break;
+            case LostUnder::Change:
+                clickSale(*w, blank.c_str());
+                EXPECT_TRUE(w->DBNavigator->click(Nav::Edit));
+                w->PageControl->setCurrentWidget(w->TabSheet2);
+                typeInto(w->edtNotes, QString::fromStdString(note));
+                w->PageControl->setCurrentWidget(w->TabSheet1);
+                cutLinkAt(TfrmSell::SaveMoment::AfterCommit, false);
+                click(w->btnOK);
+                ++changesStored;
+                break;
+            case LostUnder::Move:
+                test_support::cutLink(dmMain->IBDatabase.connection());
+                clickSale(*w, blank.c_str());
+                break;
+        }
+        services.scriptAnswers({});
+        boxes.onBox = {};
+        EXPECT_EQ(cut.cut(), at > 0) << "the return reached the step";
+
+        EXPECT_FALSE(core::terminationRequested()) << allMessages();
+        EXPECT_FALSE(dmMain->IBDatabase.connection().lost());
+        EXPECT_EQ(boxes.mostOpen, 1) << allMessages();
+        const auto questions = std::count_if(
+            services.messages.begin(), services.messages.end(), [](const auto& m) {
+                return m.text.find("Подключиться к базе данных снова?") != std::string::npos;
+            });
+        EXPECT_EQ(questions, at > 0 ? 2 : 1) << allMessages();
+        if (at > 0 && services.messages.size() > 1) {
+            EXPECT_EQ(services.messages[1].text.rfind("Связь с базой данных снова потеряна.", 0), 0u)
+                << allMessages();
+        }
+        // Told once: by the box after the check, or by the question asked
+        // again once the check had told it.
+        const std::string sale = "Продажа по БСО " + blank;
+        const std::string told = under == LostUnder::NewSale
+                                     ? sale + " в базу не записана: сервер ее отменил. Введите ее снова."
+                                     : "Изменения продажи по БСО " + blank +
+                                           " записаны в базу: вносить их снова не нужно.";
+        const auto toldCount = std::count_if(
+            services.messages.begin(), services.messages.end(), [&](const auto& m) {
+                return m.text == told ||
+                       m.text.find(sale + " записана в базу: вводить ее снова не нужно.") !=
+                           std::string::npos;
+            });
+        EXPECT_EQ(toldCount, under == LostUnder::Move ? 0 : 1) << allMessages();
+
+        // Back before the link is said to be back, and said once.
+        const std::vector<std::string> statuses(
+            services.statusLines.begin() + static_cast<std::ptrdiff_t>(statusSeen),
+            services.statusLines.end());
+        EXPECT_EQ(std::count(statuses.begin(), statuses.end(), back), 1);
+        EXPECT_EQ(statuses.empty() ? "" : statuses.back(), back);
+        for (const std::string& status : boxes.statusAtBox) EXPECT_NE(status, back);
+        expectSaleRowsOpen();
+        EXPECT_TRUE(w->dxDBGrid->isVisible()) << "the day's sales shown";
+        if (under != LostUnder::NewSale) {
+            EXPECT_EQ(dmMain->qrySell.fieldByName("BSONUMBER").asString(), blank);
+        }
+        EXPECT_FALSE(w->btnOK->isEnabled()) << "nothing is being entered";
+        EXPECT_EQ(onServer("select count(*) from SELL where BSONUMBER = '" + blank + "'"),
+                  (Rows{{under == LostUnder::NewSale ? "0" : "1"}}));
+        if (under == LostUnder::Change) {
+            EXPECT_EQ(onServer("select NOTES from SELL where BSONUMBER = '" + blank + "'"),
+                      (Rows{{note}}));
+        }
+        return cut.opened();
+    };
+    for (const LostUnder under : {LostUnder::NewSale, LostUnder::Change, LostUnder::Move}) {
+        const int steps = loseTwice(under, 0);
+        const int module = moduleSteps;
+        ASSERT_GT(steps, module + 3) << "the window opens the day, its sales and their parts";
+        loseTwice(under, 1);
+        if (module > 1) loseTwice(under, module);
+        for (int at = module + 1; at < steps; ++at) loseTwice(under, at);
+    }
+    services.messages.clear();
+    recordSale(*w, QString::fromStdString(blanks[nextBlank]));
+    EXPECT_TRUE(services.messages.empty()) << allMessages();
+    EXPECT_EQ(onServer("select BSONUMBER from SELL order by 1"),
+              (Rows{{blanks[0]}, {blanks[1]}, {blanks[nextBlank]}}));
+    const std::string lines = journal();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 3 + changesStored)
+        << "the three sales stored, and each change once";
+}
+
 // The sale whose commit met the loss is named on its own in the question;
 // other unsaved work is said to be gone only when there was some: here a
-// cash collection typed in its window and never posted. What a loss found
-// pending is forgotten once connected again: a later loss in the same run
-// tells only what was pending then.
+// cash collection typed and never posted, which the server never saw. What
+// a loss found pending is forgotten once connected again: a later loss in
+// the same run tells only what was pending then.
 TEST_F(SaleLinkCutServerTest, ARowTypedElsewhereIsOtherWorkBesideTheSaleInDoubtAtItsLossAlone) {
     ASSERT_TRUE(startServerDesk({"5551234567", "5551234568"}));
     TfrmSell* w = openSaleWindow();
@@ -1096,7 +1389,7 @@ TEST_F(SaleLinkCutServerTest, ARowTypedElsewhereIsOtherWorkBesideTheSaleInDoubtA
         const char* what;
         bool collectionTyped;
         const char* blank;  // the sale whose commit meets the loss; nullptr: none
-        bool otherWork;     // the question says other unsaved work is gone
+        bool typedGone;     // the question says what was typed is gone
     } losses[] = {
         {"a sale in doubt beside a collection typed", true, "5551234567", true},
         {"then a sale in doubt alone", false, "5551234568", false},
@@ -1125,8 +1418,123 @@ TEST_F(SaleLinkCutServerTest, ARowTypedElsewhereIsOtherWorkBesideTheSaleInDoubtA
                       std::string::npos)
                 << asked;
         }
-        EXPECT_EQ(asked.find("работа в базу не записана") != std::string::npos, loss.otherWork)
+        EXPECT_EQ(asked.find(" Набранное и не сохраненное в базу не отправлялось") != std::string::npos,
+                  loss.typedGone)
             << asked;
+        EXPECT_EQ(asked.find("работа в базу не записана"), std::string::npos)
+            << "the server undid nothing beside the sale\n"
+            << asked;
+    }
+}
+
+// What the question says of unsaved work is true of it. Work written and
+// not committed (a sale being entered whose blank its entry marked) the
+// server undid. Work whose commit met the loss the server may have stored.
+// A row typed and never sent the server never saw: it goes because the new
+// connection opens every list afresh, and the question names the windows it
+// was typed in. After "Да" no window holds it, and the database has none of
+// it.
+TEST_F(SaleLinkCutServerTest, TheQuestionSaysWhatBecameOfUnsavedWorkAndWhy) {
+    ASSERT_TRUE(startServerDesk({"5551234567"}));
+    TfrmSell* w = openSaleWindow();
+    ASSERT_NE(w, nullptr);
+    openDay(*w);
+    auto* collections = frmMain->openChild<TfrmInkassa>();
+    auto* cities = frmMain->openChild<TfrmSpravochnikCity>();
+    ASSERT_TRUE(collections && cities);
+    TdmMain& dm = *dmMain;
+    const auto typeCollection = [&] {
+        frmMain->mdiArea()->setActiveSubWindow(collections->subWindow());
+        ASSERT_TRUE(collections->DBNavigator1->click(Nav::Insert));
+        // Typed, and still in the focused edit.
+        typeInto(collections->dedSumma, "500");
+        ASSERT_TRUE(collections->dedSumma->pending());
+    };
+    const auto typeCity = [&] {
+        frmMain->mdiArea()->setActiveSubWindow(cities->subWindow());
+        dm.qryCity.append();
+        dm.qryCity.fieldByName("CITYNAME").setAsString("ТВЕРЬ");
+    };
+    const auto startSaleOnly = [&] {
+        frmMain->mdiArea()->setActiveSubWindow(w->subWindow());
+        startSale(*w, "Продажа", "Наличными", QDate(2010, 1, 10));
+    };
+    // "OK" in "Инкасация": the post holds, its commit meets the loss.
+    struct CutAfterPost : db::DatasetObserver {
+        void rowChanged(db::Dataset&, size_t) override {
+            test_support::cutLink(dmMain->IBDatabase.connection());
+        }
+    } cutAfterPost;
+    const auto collectionStoredAtTheLoss = [&] {
+        typeCollection();
+        dm.qryInkassa.addObserver(&cutAfterPost);
+        click(collections->btnOK);
+        dm.qryInkassa.removeObserver(&cutAfterPost);
+    };
+    const auto saleWithItsBlankMarked = [&] {
+        startSaleOnly();
+        choose(w->ledBSO, "SU");
+        typeInto(w->edtNumber, "5551234567");
+        ASSERT_TRUE(dm.IBDatabase.connection().holdsWork());
+    };
+    const std::string gone = " не сохранено и в базу не отправлялось: после подключения ";
+    const std::string cityWindow = "«Справочник \"Города\"»";
+    const struct {
+        const char* what;
+        std::vector<std::function<void()>> work;
+        const char* said;  // what the question says between the loss and the offer
+        bool metByWork = false;  // else the loss is met by the next call
+    } cases[] = {
+        {"nothing pending", {}, ""},
+        {"a cash collection typed", {typeCollection}, ""},
+        {"a city typed", {typeCity}, ""},
+        {"both typed", {typeCollection, typeCity}, ""},
+        {"a sale started, nothing of it written", {startSaleOnly}, ""},
+        {"a sale whose blank is marked, beside a collection typed",
+         {typeCollection, saleWithItsBlankMarked},
+         " Несохраненная работа в базу не записана: сервер ее отменил. После подключения введите "
+         "ее снова."},
+        {"a collection stored whose commit met the loss", {collectionStoredAtTheLoss},
+         " Работа, которая записывалась в базу в этот момент, могла быть записана до потери связи: "
+         "после подключения проверьте ее.",
+         true},
+    };
+    const std::string expectedTyped[] = {
+        "",
+        " Набранное в окне «Инкасация»" + gone + "окно покажет то, что хранит база, и набранное "
+                                                 "нужно ввести снова.",
+        " Набранное в окне " + cityWindow + gone +
+            "окно покажет то, что хранит база, и набранное нужно ввести снова.",
+        " Набранное в окнах «Инкасация» и " + cityWindow + gone +
+            "окна покажут то, что хранит база, и набранное нужно ввести снова.",
+        " Набранное в окне «Продажа авиабилета»" + gone +
+            "окно покажет то, что хранит база, и набранное нужно ввести снова.",
+        " Набранное в окне «Инкасация»" + gone + "окно покажет то, что хранит база, и набранное "
+                                                 "нужно ввести снова.",
+        "",
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.what);
+        services.messages.clear();
+        services.scriptAnswers({ui::Answer::Yes, ui::Answer::No});
+        for (const auto& step : c.work) step();
+        if (!c.metByWork) {
+            test_support::cutLink(dm.IBDatabase.connection());
+            EXPECT_THROW(db::Statement(*dm.IBTransactionSell, "select 1 from RDB$DATABASE").execute(),
+                         db::Error);
+        }
+        QCoreApplication::sendPostedEvents();
+        services.scriptAnswers({});
+        ASSERT_EQ(services.messages.size(), 1u) << allMessages();
+        EXPECT_EQ(services.messages[0].text.substr(0, services.messages[0].text.find("\n\n")),
+                  "Связь с базой данных потеряна." + std::string(c.said) + expectedTyped[i]);
+        EXPECT_FALSE(dm.linkLost());
+        EXPECT_FALSE(dm.qryInkassa.editing() || dm.qryCity.editing() || dm.qrySell.editing())
+            << "no window holds it";
+        EXPECT_EQ(onServer("select count(*) from INKASSA"), (Rows{{"0"}}));
+        EXPECT_EQ(onServer("select count(*) from CITY where CITYNAME = 'ТВЕРЬ'"), (Rows{{"0"}}));
+        EXPECT_EQ(onServer("select count(*) from BSOORDER where IDSELL is not null"), (Rows{{"0"}}));
     }
 }
 

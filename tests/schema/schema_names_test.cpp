@@ -51,6 +51,7 @@ const std::vector<ExpectedTable>& tables() {
               with(kStamps, {"CLOSED"}))},
         {"GIVENAMOUNT", "TABLENAME", {"TABLENAME", "ROWKEY", "COLUMNNAME", "GIVEN", "STORED"},
          {"ROWKEY", "COLUMNNAME"}},
+        {"SALESAVEMARK", "DESK", {"DESK", "MARK"}, {}},
         {"TAXES", "IDTAXES", with({"IDTAXES", "TAXCODE", "TAXSUMMA", "IDSELL"}, kStamps)},
         {"TRACE", "IDTRACE", with({"IDTRACE", "CITYFROM", "IDSELL"}, kStamps)},
         {"PASSENGER", "IDPASSENGER",

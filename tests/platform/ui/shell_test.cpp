@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/ui/application.h"
@@ -227,6 +228,32 @@ TEST_F(ShellTest, WorkAskedForDuringAnActionRunsOnceTheActionIsOver) {
     EXPECT_TRUE(journal.empty());
     QCoreApplication::sendPostedEvents();
     EXPECT_EQ(journal, (std::vector<std::string>{"queued"}));
+}
+
+// Work asked for while such work runs (the question over a lost link that
+// finds the link lost again under its own boxes) runs once that work is
+// over, never inside its boxes, whichever thread asks: one question is open
+// at a time.
+TEST_F(ShellTest, WorkAskedForDuringWorkAfterAnActionWaitsUntilThatWorkIsOver) {
+    std::vector<std::string> journal;
+    ui::Application::afterEvent([&journal] {
+        journal.push_back("first");
+        ui::Application::afterEvent([&journal] { journal.push_back("asked inside"); });
+        std::thread([&journal] {
+            ui::Application::afterEvent([&journal] { journal.push_back("asked from a thread"); });
+        }).join();
+        // Its box's own loop handles the events that wait.
+        ui::showMessage("Связь с базой данных потеряна.", "");
+        QCoreApplication::sendPostedEvents();
+        journal.push_back("first done");
+    });
+    QCoreApplication::sendPostedEvents();
+    // The next event's end runs what waited.
+    QObject object;
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(&object, &event);
+    EXPECT_EQ(journal, (std::vector<std::string>{"first", "first done", "asked inside",
+                                                 "asked from a thread"}));
 }
 
 class MenuTest : public ShellTest {
