@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "core/mv_dm.h"
+#include "core/row_rules.h"
 #include "platform/log/error_log.h"
 #include "platform/ui/services.h"
 #include "schema/fixed_ids.h"
@@ -27,7 +28,11 @@ void TdmMain::bindEvents() {
                 refuseWhileSaleEntryOpen(d);
             }
         });
-        dataset.setBeforePost(beforeWrite);
+        // A row its rule refuses is refused before the post step begins.
+        dataset.setBeforePost([this, beforeWrite](db::Dataset& d) {
+            core::refuseIncompleteRow(*this, d);
+            beforeWrite(d);
+        });
         dataset.setBeforeDelete(beforeWrite);
         dataset.setAfterPost([this](db::Dataset& d) { commitPost(d); });
         dataset.setAfterDelete([this](db::Dataset& d) { commitPost(d); });
