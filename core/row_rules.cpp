@@ -72,7 +72,8 @@ void refuseIncompleteRow(const TdmMain& dm, const db::Dataset& dataset) {
             if (empty(dataset.fieldByName(needed.field))) missing.push_back(needed.caption);
         if (missing.empty()) return;
         std::string names;
-        for (const char* caption : missing) names += std::string(names.empty() ? "" : ", ") + "«" + caption + "»";
+        for (const char* caption : missing)
+            names += std::string(names.empty() ? "" : ", ") + "«" + caption + "»";
         throw ui::Refusal(std::string("Запись не сохранена: заполните ") +
                           (missing.size() == 1 ? "поле " : "поля ") + names + ".");
     }

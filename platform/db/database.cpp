@@ -143,7 +143,8 @@ Error toError(const FbException& e, const std::string& sql = {},
     }
     int sqlcode = v ? static_cast<int>(isc_sqlcode(v)) : 0;
     const std::optional<std::string> rule = ruleWords(v);
-    if (rule && !force) return Error(Error::Category::Rule, message, sqlcode, gds, sql).withUserText(*rule);
+    if (rule && !force)
+        return Error(Error::Category::Rule, message, sqlcode, gds, sql).withUserText(*rule);
     return Error(force.value_or(cat), message, sqlcode, gds, sql);
 }
 

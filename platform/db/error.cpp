@@ -13,8 +13,8 @@ Error::Error(Category category, std::string message, int sqlCode, long gdsCode, 
       m_sql(std::move(sql)) {}
 
 Error Error::withSql(const std::string& sql) const {
-    Error copy(m_category, m_message, m_sqlCode, m_gdsCode, sql);
-    copy.m_userText = m_userText;
+    Error copy(*this);
+    copy.m_sql = sql;
     return copy;
 }
 
