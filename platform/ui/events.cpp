@@ -29,7 +29,8 @@ std::string refusalWords(const std::exception& failure) {
 bool showAsRefusal(const std::string& told, const std::exception& failure) {
     const std::string words = refusalWords(failure);
     if (words.empty()) return false;
-    showRefusal(told + ". " + words);
+    const bool ended = !told.empty() && told.back() == '.';
+    showRefusal(told + (ended ? " " : ". ") + words);
     return true;
 }
 

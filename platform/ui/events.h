@@ -33,7 +33,7 @@ std::string refusalWords(const std::exception& failure);
 // When `failure` is one the user can act on (refusalWords), shows it in the
 // refusal's box, "<told>. <its words>", and returns true; false, showing
 // nothing, for any other fault. `told` says what did not happen ("Билет не
-// пересчитан").
+// пересчитан"); a sentence of its own keeps its full stop.
 bool showAsRefusal(const std::string& told, const std::exception& failure);
 
 // Shows `error` in the default error box: its text, the program's title as

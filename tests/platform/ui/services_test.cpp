@@ -88,8 +88,9 @@ TEST(RecordingServicesTest, ARefusedWriteIsShownAsARefusalAndAFaultAsAnError) {
             c.fail();
         } catch (const std::exception& e) {
             EXPECT_EQ(ui::showAsRefusal("Не записано", e), !c.words.empty());
+            EXPECT_EQ(ui::showAsRefusal("Ничего не записано.", e), !c.words.empty());
         }
-        ASSERT_EQ(services.messages.size(), c.words.empty() ? 1u : 2u);
+        ASSERT_EQ(services.messages.size(), c.words.empty() ? 1u : 3u);
         const auto& box = services.messages[0];
         if (c.words.empty()) {
             EXPECT_EQ(box.text, c.errorText);
@@ -100,6 +101,7 @@ TEST(RecordingServicesTest, ARefusedWriteIsShownAsARefusalAndAFaultAsAnError) {
             EXPECT_EQ(box.icon, ui::Icon::Warning);
             EXPECT_EQ(services.messages[1].text, "Не записано. " + c.words);
             EXPECT_EQ(services.messages[1].icon, ui::Icon::Warning);
+            EXPECT_EQ(services.messages[2].text, "Ничего не записано. " + c.words);
         }
     }
 }
