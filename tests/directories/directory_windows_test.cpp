@@ -581,6 +581,8 @@ TEST_F(DirectoryWindowTest, AnOkOverACityAnotherDeskChangedMeanwhileIsRefusedAnd
     ASSERT_EQ(services.messages.size(), 1u);
     const std::string& told = services.messages[0].text;
     EXPECT_EQ(told.rfind("Запись изменена на другом рабочем месте.", 0), 0u) << told;
+    EXPECT_EQ(services.messages[0].caption, "Внимание!") << "a refusal, not a fault";
+    EXPECT_EQ(services.messages[0].icon, ui::Icon::Warning);
     EXPECT_EQ(cities->dataset().state(), db::DatasetState::Browse);
     EXPECT_EQ(grid.cellText(row, "CITYNAME"), "Абакан-2");
     EXPECT_EQ(grid.cellText(row, "CITYCODE"), "ABK");
