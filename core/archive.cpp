@@ -7,6 +7,7 @@
 #include "platform/db/query.h"
 #include "platform/db/savepoint.h"
 #include "platform/log/error_log.h"
+#include "platform/ui/events.h"
 #include "platform/ui/services.h"
 #include "schema/given_amounts.h"
 
@@ -20,17 +21,19 @@ constexpr int kArchiveItem = 2;
 constexpr const char* kDeletingSales = "Удаляем продажи";
 constexpr const char* kDeletingBlanks = "Удаляяем БСО";
 
-void fail(const std::string& description, const std::string& message, const std::string& told) {
-    mvlog::errorLog().writeFailure(description, message);
-    ui::showMessage(told + "\n" + message, "Ошибка", ui::Buttons::Ok, ui::Icon::Error);
+// A failure the user can act on (another desk's work on the rows) is a
+// refusal; any other shows the error box.
+void fail(const std::string& description, const std::exception& failure, const std::string& told) {
+    mvlog::errorLog().writeFailure(description, failure.what());
+    if (ui::showAsRefusal(told, failure)) return;
+    ui::showMessage(told + "\n" + failure.what(), "Ошибка", ui::Buttons::Ok, ui::Icon::Error);
 }
 
 bool allowed(TdmMain& dm) {
     if (dm.LoginUser &&
         userMayRunMenuItem(dm.IBDatabase.connection(), *dm.LoginUser, kSystemMenu, kArchiveItem))
         return true;
-    ui::showMessage("У пользователя нет права архивировать данные.", "Внимание", ui::Buttons::Ok,
-                    ui::Icon::Warning);
+    ui::showRefusal("У пользователя нет права архивировать данные.");
     return false;
 }
 
@@ -49,7 +52,7 @@ bool deleteOldData(TdmMain& dm, const db::DateTime& firstKeptDay) {
         dm.commitStep(deletion);
         return true;
     } catch (const std::exception& e) {
-        fail(step == kDeletingBlanks ? "сбой удаления Order " : "сбой удаления Sell ", e.what(),
+        fail(step == kDeletingBlanks ? "сбой удаления Order " : "сбой удаления Sell ", e,
              "Данные не удалены: база осталась как была.");
         return false;
     }
@@ -92,9 +95,8 @@ void runArchive(TfrmMain& main) {
     if (dm.saleEnteredStops()) return;
     const std::optional<db::DateTime> begin = db::DateTime::parse(dm.DateBegin);
     if (!begin) {
-        ui::showMessage("Начало рабочего периода \"" + dm.DateBegin +
-                            "\" не является датой: архивировать нечего.",
-                        "Внимание", ui::Buttons::Ok, ui::Icon::Warning);
+        ui::showRefusal("Начало рабочего периода \"" + dm.DateBegin +
+                        "\" не является датой: архивировать нечего.");
         return;
     }
     if (ui::showMessage("Удалить данные ранее " + dm.DateBegin, "Внимание", ui::Buttons::YesNo,
@@ -110,7 +112,7 @@ void runArchive(TfrmMain& main) {
     try {
         db::backupDatabase(params, archiveCopyName(params.database));
     } catch (const std::exception& e) {
-        fail("сбой копирования файла ", e.what(), "Копия базы не сделана, данные не удалены.");
+        fail("сбой копирования файла ", e, "Копия базы не сделана, данные не удалены.");
         main.OpenDirectories();
         return;
     }

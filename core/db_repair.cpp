@@ -5,6 +5,7 @@
 #include "core/mv_main.h"
 #include "platform/db/query.h"
 #include "platform/log/error_log.h"
+#include "platform/ui/events.h"
 #include "platform/ui/services.h"
 
 namespace core {
@@ -78,15 +79,14 @@ void runBlankLinkRepair(TfrmMain& main) {
     TdmMain& dm = *dmMain;
     db::Connection& connection = dm.IBDatabase.connection();
     if (!dm.LoginUser || !userMayRunMenuItem(connection, *dm.LoginUser, kSystemMenu, kFixItem)) {
-        ui::showMessage("У пользователя нет права на корректировку базы (Fix).", "Внимание",
-                        ui::Buttons::Ok, ui::Icon::Warning);
+        ui::showRefusal("У пользователя нет права на корректировку базы (Fix).");
         return;
     }
     // The repair moves through the stock list: a row typed in a stock window would be left.
     if (dm.typedRows.stops(dm.qryBSOOrder)) return;
     ui::BusyCursor busy;
     if (auto other = otherUserOfDatabase(connection, main.loginRecordId())) {
-        ui::showMessage("База используется на другом компьютере:" + *other, "Внимание!");
+        ui::showRefusal("База используется на другом компьютере:" + *other);
         return;
     }
     mvlog::errorLog().writeLine("Корректировка базы (Fix) ");
@@ -96,8 +96,9 @@ void runBlankLinkRepair(TfrmMain& main) {
         // The blank being changed is dropped; those posted before stay.
         if (dm.qryBSOOrder.editing()) dm.qryBSOOrder.cancel();
         mvlog::errorLog().writeFailure("сбой Fix ", e.what());
-        ui::showMessage(std::string("Корректировка базы (Fix) прервана: ") + e.what(), "Ошибка",
-                        ui::Buttons::Ok, ui::Icon::Error);
+        if (!ui::showAsRefusal("Корректировка базы (Fix) прервана", e))
+            ui::showMessage(std::string("Корректировка базы (Fix) прервана: ") + e.what(), "Ошибка",
+                            ui::Buttons::Ok, ui::Icon::Error);
     }
 }
 

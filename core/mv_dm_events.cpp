@@ -4,6 +4,7 @@
 
 #include "core/mv_dm.h"
 #include "core/delete_rules.h"
+#include "core/row_rules.h"
 #include "platform/log/error_log.h"
 #include "platform/ui/services.h"
 #include "schema/fixed_ids.h"
@@ -28,7 +29,11 @@ void TdmMain::bindEvents() {
                 refuseWhileSaleEntryOpen(d);
             }
         });
-        dataset.setBeforePost(beforeWrite);
+        // A row its rule refuses is refused before the post step begins.
+        dataset.setBeforePost([this, beforeWrite](db::Dataset& d) {
+            core::refuseIncompleteRow(*this, d);
+            beforeWrite(d);
+        });
         dataset.setBeforeDelete(withOwnParts(dataset, beforeWrite));
         dataset.setAfterPost([this](db::Dataset& d) { commitPost(d); });
         dataset.setAfterDelete([this](db::Dataset& d) {

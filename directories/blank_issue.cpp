@@ -196,17 +196,17 @@ bool TfrmBSOOrderMove::issue() {
     const std::int64_t cashier = person.asInteger();
     const db::DateTime date = issued.asDateTime();
     const std::int64_t chosen = stock.fieldByName("IDBSOORDER").asInteger();
+    // The blank as stored: a number typed over it names no blank.
+    const std::string number = stock.fieldByName("NUMBER").oldValue().toString();
     if (!chosenBlankIsFree(chosen)) {
-        ui::showRefusal("БСО " + stock.fieldByName("BSONAME").asString() + " № " +
-                        stock.fieldByName("NUMBER").asString() +
+        ui::showRefusal("БСО " + stock.fieldByName("BSONAME").asString() + " № " + number +
                         " не на складе: он выдан кассиру, продан или в закрытом периоде.");
         stock.cancel();
         return true;
     }
-    std::vector<std::int64_t> run = restOfRun(stock.fieldByName("IDBSO").asInteger(),
-                                              stock.fieldByName("SERIA").value(),
-                                              stock.fieldByName("NUMBER").asString(),
-                                              dxSpinEdit1->value());
+    std::vector<std::int64_t> run =
+        restOfRun(stock.fieldByName("IDBSO").oldValue().toInt64(),
+                  stock.fieldByName("SERIA").oldValue(), number, dxSpinEdit1->value());
     run.insert(run.begin(), chosen);
     try {
         writeRun(run, cashier, date);

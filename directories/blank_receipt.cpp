@@ -193,6 +193,7 @@ void TfrmBSOOrder::btnOKClick() {
                                       ? "Исправление не записано"
                                       : "Приход не записан";
     m_correctionStored = false;
+    m_correctedFields.clear();
     try {
         ended = receive();
     } catch (const std::exception& e) {
@@ -201,6 +202,7 @@ void TfrmBSOOrder::btnOKClick() {
             e, m_correctionStored
                    ? "Исправление записано, но номера склада вида «123.000» не приведены к цифрам"
                    : notStored);
+        if (!m_correctionStored) ui::runHandler([this] { typeCorrectionAgain(); });
     }
     dxDBGrid1->show();
     DBNavigator->show();
@@ -227,6 +229,12 @@ bool TfrmBSOOrder::receive() {
             return false;
         }
         if (directories::refuseRenamingSoldBlank(dm) || refuseNumberTaken()) return false;
+        m_correctedBlank = stock.fieldByName("IDBSOORDER").value();
+        for (size_t i = 0; i < stock.fieldCount(); ++i) {
+            const db::Field& field = stock.field(i);
+            if (!field.readOnly() && !(field.value() == field.oldValue()))
+                m_correctedFields.emplace_back(field.name(), field.value());
+        }
         stock.post();  // the correction, its last check passed; committed at once
         m_correctionStored = true;
     } else {
@@ -397,6 +405,18 @@ void TfrmBSOOrder::cleanStoredNumbers() {
     command.sql().add("    REP_ID = null, DATE_CHANGE = null, DATE_REP = null");
     command.sql().add("where NUMBER similar to '[0-9]+.0+' and (CLOSED is null or CLOSED <> 1)");
     command.execSql();
+}
+
+// A post another desk's work refused ends the edit and shows the blank as
+// stored: the fields the user changed are typed again over it, as a refused
+// run keeps its row, for the next "OK" to judge anew.
+void TfrmBSOOrder::typeCorrectionAgain() {
+    db::Query& stock = dmMain->qryBSOOrder;
+    if (m_correctedFields.empty() || stock.editing() || !stock.active() ||
+        !(stock.fieldByName("IDBSOORDER").value() == m_correctedBlank))
+        return;
+    stock.edit();
+    for (const auto& [name, value] : m_correctedFields) stock.fieldByName(name).setValue(value);
 }
 
 void TfrmBSOOrder::endProgram() { core::closeProgram(); }

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/typed_rows.h"
 #include "platform/db/value.h"
@@ -60,7 +62,8 @@ public:
     // through the main window's exit. A failure is logged ("- сбой операции
     // ввода БСО "), shown (directories::showWriteFailure), and undoes the
     // run. Always shows the grid again; a refusal or failure keeps what was
-    // typed (the count, a new row's values). Never throws.
+    // typed (the count, a new row's values, a correction's changed fields,
+    // also when another desk's work refused its post). Never throws.
     void btnOKClick();
     // Drops the row typed here; refused while the row is another window's.
     void btnCancelClick();
@@ -103,9 +106,14 @@ private:
     void cleanStoredNumbers();
     void endProgram();
     std::string typedRow() const;
+    void typeCorrectionAgain();
 
     core::TypingWindow m_typing;
     // The correction of the current "OK" is committed: a later failure of
     // the same "OK" must not tell it unwritten.
     bool m_correctionStored = false;
+    // The blank and the fields the current "OK"'s correction changed, to be
+    // typed again over the blank when its post was refused and the edit ended.
+    db::Value m_correctedBlank;
+    std::vector<std::pair<std::string, db::Value>> m_correctedFields;
 };

@@ -36,41 +36,6 @@ private:
     std::set<std::string> m_fields;
 };
 
-// Notes whether the row being typed in the grid's dataset was begun in this
-// window: the dataset left browse mode while the window was the one the user
-// works in. Other windows type rows of shared directories too (a firm added
-// in the sale window).
-class TfrmDirectory::RowBegun final : private db::DatasetObserver {
-public:
-    RowBegun(db::DataSource& source, const ui::ChildWindow& window)
-        : m_source(&source), m_window(window) {
-        m_source->addObserver(this);
-    }
-    ~RowBegun() override {
-        if (m_source) m_source->removeObserver(this);
-    }
-    RowBegun(const RowBegun&) = delete;
-    RowBegun& operator=(const RowBegun&) = delete;
-
-    bool here() const { return m_here; }
-
-private:
-    void stateChanged(db::Dataset& dataset) override {
-        if (!dataset.editing()) {
-            m_begun = m_here = false;
-        } else if (!m_begun) {
-            m_begun = true;
-            m_here = frmMain && frmMain->activeChild() == &m_window;
-        }
-    }
-    void dataSourceDestroyed(db::DataSource&) override { m_source = nullptr; }
-
-    db::DataSource* m_source;
-    const ui::ChildWindow& m_window;
-    bool m_begun = false;
-    bool m_here = false;
-};
-
 TfrmDirectory::TfrmDirectory(const DirectoryConfig& config)
     : ui::ChildWindow(config.formName), m_config(config) {
     setWindowTitle(QString::fromUtf8(config.caption));
@@ -111,7 +76,10 @@ TfrmDirectory::TfrmDirectory(const DirectoryConfig& config)
     for (const DirectoryColumn& c : config.columns)
         if (c.flags & kNoEmpty) noEmpty.insert(c.field);
     if (!noEmpty.empty()) m_noEmpty = std::make_unique<NoEmptyGuard>(dataSource(), noEmpty);
-    m_rowBegun = std::make_unique<RowBegun>(dataSource(), *this);
+    // Other windows type rows of shared directories too (a firm added in the
+    // sale window): the close asks about a row begun here alone.
+    m_rowBegun = std::make_unique<ui::RowBegunHere>(
+        dataSource(), [this] { return frmMain && frmMain->activeChild() == this; });
 }
 
 TfrmDirectory::~TfrmDirectory() { m_lookupEditor->detach(); }
@@ -175,7 +143,7 @@ void TfrmDirectory::FormActivate() {
 
 bool TfrmDirectory::FormCloseQuery() {
     if (!m_rowBegun->here()) return true;
-    return settlePendingRow(dataset(), [this] { btnOKClick(); });
+    return ui::settlePendingRow(dataset(), [this] { btnOKClick(); });
 }
 
 void TfrmDirectory::btnOKClick() {

@@ -20,6 +20,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/navigator.h"
+#include "platform/ui/pending_row.h"
 
 class TdmMain;
 
@@ -107,13 +108,12 @@ protected:
 
 private:
     class NoEmptyGuard;
-    class RowBegun;
     void buildNavigator();
 
     const DirectoryConfig& m_config;
     QVBoxLayout* m_gridLayout;
     std::unique_ptr<NoEmptyGuard> m_noEmpty;
-    std::unique_ptr<RowBegun> m_rowBegun;
+    std::unique_ptr<ui::RowBegunHere> m_rowBegun;
     LookupCellEditor* m_lookupEditor;
 };
 

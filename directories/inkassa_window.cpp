@@ -8,6 +8,7 @@
 #include "directories/dataset_helpers.h"
 #include "platform/ui/events.h"
 #include "platform/ui/field_link.h"
+#include "platform/ui/pending_row.h"
 #include "platform/ui/services.h"
 
 namespace {
@@ -121,7 +122,7 @@ void TfrmInkassa::FormClose() {
 }
 
 void TfrmInkassa::closeEvent(QCloseEvent* event) {
-    if (!directories::settlePendingRow(dmMain->qryInkassa, [this] { btnOKClick(); })) {
+    if (!ui::settlePendingRow(dmMain->qryInkassa, [this] { btnOKClick(); })) {
         event->ignore();
         return;
     }

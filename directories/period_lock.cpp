@@ -30,6 +30,7 @@ const TfrmPeriodLock::Kind kClose{
     "сбой закрытия Sell ",
     "сбой закрытия BSOOrder ",
     "У вас нет прав на закрытие периода.",
+    "Период не закрыт",
     kSystemMenu,
     3};
 
@@ -41,6 +42,7 @@ const TfrmPeriodLock::Kind kOpen{
     "сбой открытия Sell ",
     "сбой открытия BSOOrder ",
     "У вас нет прав на открытие периода.",
+    "Период не открыт",
     kSystemMenu,
     4};
 
@@ -107,7 +109,7 @@ void TfrmPeriodLock::btnOKClick() {
     bool allowed = false;
     if (!ui::runHandler([&] { allowed = userMayRun(); })) return;
     if (!allowed) {
-        ui::showMessage(m_kind.noRight, "Внимание!", ui::Buttons::Ok, ui::Icon::Warning);
+        ui::showRefusal(m_kind.noRight);
         return;
     }
     if (dmMain->saleEnteredStops()) return;
@@ -140,8 +142,10 @@ bool TfrmPeriodLock::runUpdate(const char* table, const char* dateColumn, const 
         q.execSql();
     } catch (const std::exception& e) {
         mvlog::errorLog().writeFailure(failure, e.what());
-        ui::showMessage("- " + std::string(failure) + e.what(), "Ошибка", ui::Buttons::Ok,
-                        ui::Icon::Error);
+        // Another desk's work on the rows of the range is a refusal.
+        if (!ui::showAsRefusal(m_kind.notDone, e))
+            ui::showMessage("- " + std::string(failure) + e.what(), "Ошибка", ui::Buttons::Ok,
+                            ui::Icon::Error);
         return false;
     }
     return true;

@@ -28,6 +28,7 @@ public:
         const char* salesFailure;  // log line prefix for the sales statement
         const char* blanksFailure; // log line prefix for the blanks statement
         const char* noRight;       // told to a user whose role may not do it
+        const char* notDone;       // a refused statement's box begins with it
         int menuTop;               // position of the dialog's menu item
         int menuSub;
     };

@@ -139,6 +139,8 @@ void showWriteFailure(const std::exception& failure, const std::string& notStore
         return ui::showRefusal(notStored +
                                ": записанные в базе данные не допускают такой записи. Проверьте "
                                "введенное и повторите.");
+    // A rule of the database (a closed period) says why in its own words.
+    if (ui::showAsRefusal(notStored, failure)) return;
     ui::showMessage(mvlog::errorLog().lastLine(), "Ошибка", ui::Buttons::Ok, ui::Icon::Error);
 }
 

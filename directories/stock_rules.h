@@ -97,9 +97,10 @@ bool refuseRenamingSoldBlank(TdmMain& dm);
 
 // Shows the failure of a stock window's write, once its log line is written.
 // A write the database refused for a reason the user can act on (another
-// desk's work on the same rows, a rule of the stored rows) is a refusal:
-// "<notStored>: <why>", in plain words; so is a refusal thrown as such. Any
-// other fault shows the error box with the log line.
+// desk's work on the same rows, a key of the stored rows, a rule the
+// database keeps such as a closed period) is a refusal: "<notStored>: <why>"
+// in plain words, or "<notStored>. <the rule's own words>"; so is a refusal
+// thrown as such. Any other fault shows the error box with the log line.
 void showWriteFailure(const std::exception& failure, const std::string& notStored);
 
 // The stock's current row as the user knows it while a stock window types

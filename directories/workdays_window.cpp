@@ -7,6 +7,7 @@
 
 #include "core/mv_dm.h"
 #include "platform/ui/field_link.h"
+#include "platform/ui/pending_row.h"
 
 TfrmWorkDays::TfrmWorkDays() : ui::ChildWindow("frmWorkDays") {
     TdmMain& dm = *dmMain;
@@ -61,7 +62,12 @@ void TfrmWorkDays::FormActivate() {
     TdmMain& dm = *dmMain;
     if (!dm.qryPerson.active()) dm.qryPerson.open();
     if (!dm.qryWorkDays.active()) dm.qryWorkDays.open();
-    dm.qryWorkDays.last();
+    // A day being typed stays as typed: a move would post it.
+    if (!dm.qryWorkDays.editing()) dm.qryWorkDays.last();
+}
+
+bool TfrmWorkDays::FormCloseQuery() {
+    return ui::settlePendingRow(dmMain->qryWorkDays, [this] { btnOKClick(); });
 }
 
 // A new working day starts on today's date. Existing rows are never given

@@ -31,8 +31,11 @@ public:
 
 protected:
     // Opens qryPerson, then qryWorkDays, each only when closed, and stands
-    // on the last working day.
+    // on the last working day, unless a day is being typed.
     void FormActivate() override;
+    // A working day still typed is not lost silently: the user is asked to
+    // save it, drop it, or keep the window open.
+    bool FormCloseQuery() override;
 
 private:
     void DBNavigator1Click(ui::DbNavigator::Button button);

@@ -16,6 +16,7 @@
 #include "platform/db/database.h"
 #include "platform/db/savepoint.h"
 #include "platform/log/error_log.h"
+#include "platform/ui/events.h"
 #include "platform/ui/services.h"
 #include "sale/blank_stock.h"
 #include "sale/sale_journal.h"
@@ -44,9 +45,9 @@ void copyColumns(const Row& source, db::Dataset& dataset, const std::set<std::st
 }
 
 // A blank the stock check refuses: the copying stops with this text.
-class BlankRefused : public std::runtime_error {
+class BlankRefused : public ui::Refusal {
 public:
-    using std::runtime_error::runtime_error;
+    using ui::Refusal::Refusal;
 };
 
 // A journal line that could not be written: the copy stands, the copying stops.
@@ -225,7 +226,7 @@ int TfrmCopy::BitBtn1Click() {
     // The copies' rows would end what is being entered: posted with the
     // first copy, or dropped.
     if (dm.saleBeingEntered() || sale.editing()) {
-        ui::showMessage("Продажа не сохранена: сохраните ее, затем копируйте.", "Внимание!");
+        ui::showRefusal("Продажа не сохранена: сохраните ее, затем копируйте.");
         return 0;
     }
     int made = 0;
@@ -234,8 +235,7 @@ int TfrmCopy::BitBtn1Click() {
         // Copies without a pay kind would count in no cash figure, each of them.
         const db::Value payKind = columnOf(source.sale, "IDPAYTYPE");
         if (payKind.isNull() || payKind.toInt64() == 0) {
-            ui::showMessage("У продажи не задана оплата: задайте ее и сохраните продажу, затем копируйте.",
-                            "Внимание!");
+            ui::showRefusal("У продажи не задана оплата: задайте ее и сохраните продажу, затем копируйте.");
             return 0;
         }
         sale::blankNumberPlus(source.number, 0);  // a number that does not count stops here
@@ -253,9 +253,16 @@ int TfrmCopy::BitBtn1Click() {
         if (!refused && !dynamic_cast<const JournalFailed*>(&e))
             mvlog::errorLog().writeFailure("сбой копирования билета ", e.what());
         refreshStock(dm);
-        ui::showMessage(std::string(e.what()) + "\nКопирование остановлено, сделано копий: " +
-                            std::to_string(made) + ".",
-                        "Внимание!", ui::Buttons::Ok, refused ? ui::Icon::Warning : ui::Icon::Error);
+        const std::string stopped =
+            "\nКопирование остановлено, сделано копий: " + std::to_string(made) + ".";
+        // A blank refused, or a copy the database refused (another desk's
+        // work on its rows), is a refusal; any other fault shows the error box.
+        if (const std::string words = ui::refusalWords(e); !words.empty()) {
+            ui::showRefusal(words + stopped);
+        } else {
+            ui::showMessage(std::string(e.what()) + stopped, "Внимание!", ui::Buttons::Ok,
+                            ui::Icon::Error);
+        }
         return made;
     }
     refreshStock(dm);

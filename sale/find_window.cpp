@@ -12,6 +12,7 @@
 #include "core/mv_dm.h"
 #include "core/mv_main.h"
 #include "platform/log/error_log.h"
+#include "platform/ui/events.h"
 #include "platform/ui/services.h"
 #include "sale/grid_search.h"
 #include "sale/mv_sell.h"
@@ -161,7 +162,7 @@ TfrmSell* TfrmFind::dxDBGridDblClick() {
     const db::Value own = core::cashierPerson(dm);
     const bool ownSale = !person.isNull() && !own.isNull() && person.toInt64() == own.toInt64();
     if (dm.IsCashier && !ownSale) {
-        ui::showMessage("Это продажа другого кассира.", "Внимание!");
+        ui::showRefusal("Это продажа другого кассира.");
         return nullptr;
     }
     dm.chooseCashier(person, qrySell.fieldByName("PERSONNAME").asString());

@@ -17,6 +17,7 @@
 #include "sale/sale_window_state.h"
 #include "sale/save_in_doubt.h"
 #include "sale/statement_cache.h"
+#include "sale/trace_window.h"
 #include "sale/working_period.h"
 
 namespace {
@@ -339,6 +340,14 @@ bool TfrmSell::entryMayBeDropped(EntryDrop by) {
 }
 
 void TfrmSell::closeEvent(QCloseEvent* event) {
+    // The route editor types into this window's route, which closes with
+    // it: the editor closes first, asking about a point typed in it.
+    for (TfrmTrace* editor : frmMain->findChildren<TfrmTrace*>()) {
+        if (!editor->closeWindow()) {
+            event->ignore();
+            return;
+        }
+    }
     if (!entryMayBeDropped(EntryDrop::Close)) {
         event->ignore();
         return;

@@ -38,6 +38,8 @@ using namespace mvschema;
 
 const char* const kAttention = "Внимание!";
 
+// A warning that refuses nothing (the date stays as entered); a blank the
+// sale cannot take is refused in the refusal's box.
 void warn(const std::string& text) { ui::showMessage(text, kAttention); }
 
 int characters(const QString& text) { return static_cast<int>(text.size()); }
@@ -160,7 +162,7 @@ bool TfrmSell::useBlank(const sale::StockBlank& blank, const std::string& number
     const bool ownBlank = caption == Label24;
     switch (sale::judgeBlank(blank, ref, use.warehouse)) {
         case sale::BlankVerdict::HeldByAnother:
-            warn(use.heldText);
+            ui::showRefusal(use.heldText);
             if (caption) caption->setFontColor(Qt::red);
             return false;
         case sale::BlankVerdict::SoldByAnother:
@@ -196,7 +198,7 @@ bool TfrmSell::useBlank(const sale::StockBlank& blank, const std::string& number
                 return useBlank(*now, number, use, false);
         }
         if (sale::blankHeldByOpenWork(*dmMain->IBTransactionSell, blank.id, ref.saleId))
-            warn("БСО " + number + " сейчас оформляется на другом рабочем месте.");
+            ui::showRefusal("БСО " + number + " сейчас оформляется на другом рабочем месте.");
         else
             reportSoldBlank(number);
         if (caption) caption->setFontColor(Qt::red);
@@ -211,7 +213,7 @@ bool TfrmSell::useBlank(const sale::StockBlank& blank, const std::string& number
 }
 
 void TfrmSell::reportSoldBlank(const std::string& number) {
-    warn("БСО уже был продан!.");
+    ui::showRefusal("БСО уже был продан!.");
     mvlog::errorLog().writeLine("! БСО уже был продан! " + number + " код операции " +
                                 dmMain->qrySell.fieldByName("IDOPERATIONTYPE").asString());
 }
@@ -292,7 +294,7 @@ void TfrmSell::edK95Exit() {
         Label40->setVisible(characters(edK95->text()) < 8);
         const auto blank = sale::findBlank(statements(), db::Value(btK95), number);
         if (!blank) {
-            warn("Данного МСО нет в базе.");
+            ui::showRefusal("Данного МСО нет в базе.");
             return;
         }
         useBlank(*blank, number, {sale::WarehouseRule::NotTheCashiers, nullptr, true,
@@ -317,7 +319,7 @@ void TfrmSell::ledBSOFineExit() {
         Label34->setVisible(characters(edtNumber->text()) < 10);
         const auto blank = sale::findBlank(statements(), sale.fieldByName("IDBSO").value(), number);
         if (!blank) {
-            warn("Данный БСО ненайден.");
+            ui::showRefusal("Данный БСО ненайден.");
             Label25->setFontColor(Qt::red);
         } else {
             const bool continuation = operation == otSale || operation == otFree;
@@ -346,7 +348,7 @@ void TfrmSell::dedIDCuponExit() {
             if (const auto blank = sale::findBlank(statements(), type, serial)) {
                 useBlank(*blank, number, ownBlankUse());
             } else {
-                warn("Данного БСО нет в существующей базе.");
+                ui::showRefusal("Данного БСО нет в существующей базе.");
                 Label24->setFontColor(Qt::red);
             }
         }

@@ -17,6 +17,7 @@
 #include "platform/db/savepoint.h"
 #include "platform/log/error_log.h"
 #include "platform/ui/bound_controls.h"
+#include "platform/ui/events.h"
 #include "platform/ui/services.h"
 #include "sale/closed_sale.h"
 #include "sale/grid_search.h"
@@ -383,7 +384,7 @@ void TfrmSellBuh::BitBtn1Click() {
     TdmMain& dm = *dmMain;
     if (!qrySell.active() || qrySell.currentIndex() < 0 || !qryCupon.active() ||
         qryCupon.currentIndex() < 0) {
-        ui::showMessage("Выберите билет, купон которого пересчитать.", "Внимание!");
+        ui::showRefusal("Выберите билет, купон которого пересчитать.");
         return;
     }
     const db::Value saleId = qrySell.fieldByName("IDSELL").value();
@@ -401,8 +402,9 @@ void TfrmSellBuh::BitBtn1Click() {
     } catch (const std::exception& e) {
         ui::showStatus("");
         mvlog::errorLog().writeFailure("сбой пересчета билета ", e.what());
-        ui::showMessage("Билет не пересчитан:\n" + std::string(e.what()), "", ui::Buttons::Ok,
-                        ui::Icon::Error);
+        if (!ui::showAsRefusal("Билет не пересчитан", e))
+            ui::showMessage("Билет не пересчитан:\n" + std::string(e.what()), "", ui::Buttons::Ok,
+                            ui::Icon::Error);
         return;
     }
     ui::showStatus("");

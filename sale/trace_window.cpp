@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "core/mv_dm.h"
+#include "core/mv_main.h"
 #include "sale/closed_sale.h"
 #include "sale/statement_cache.h"
 
@@ -20,7 +21,8 @@ TfrmTrace::TfrmTrace()
       dxDBLookupEdit1(new ui::DbLookupEdit("dxDBLookupEdit1", this)),
       SpeedButton1(new ui::Button("SpeedButton1", "+", this)),
       btnOK(new ui::Button("btnOK", "OK", this)),
-      btnCancel(new ui::Button("btnCancel", "Cancel", this)) {
+      btnCancel(new ui::Button("btnCancel", "Cancel", this)),
+      m_pointBegun(dmMain->dsTrace, [this] { return frmMain && frmMain->activeChild() == this; }) {
     setWindowTitle("Формирование маршрута");
     TdmMain& dm = *dmMain;
     using B = ui::DbNavigator::Button;
@@ -78,6 +80,20 @@ void TfrmTrace::FormActivate() {
 }
 
 void TfrmTrace::startNewPoint() { dmMain->qryTrace.append(); }
+
+bool TfrmTrace::untouchedNewPoint() const {
+    const db::Query& trace = dmMain->qryTrace;
+    return m_pointBegun.here() && trace.state() == db::DatasetState::Insert && !trace.modified();
+}
+
+bool TfrmTrace::FormCloseQuery() {
+    if (!m_pointBegun.here() || untouchedNewPoint()) return true;
+    return ui::settlePendingRow(dmMain->qryTrace, [this] { btnOKClick(); });
+}
+
+void TfrmTrace::FormClose() {
+    if (untouchedNewPoint()) dmMain->qryTrace.cancel();
+}
 
 // A point written for a sale not being entered is committed at once: a sale
 // of a closed period (as stored: another desk may have closed it since the

@@ -11,12 +11,15 @@
 // Opening or returning to the editor starts a new point unless one is being
 // entered; "OK" stores the point being entered (a new one with the current
 // sale's key) and the editor stays open for the next; "Отмена" drops it.
+// Closing the editor asks about a point typed in it (a city chosen, a stored
+// point edited); the new point it began itself and nobody typed is dropped.
 
 #include "platform/ui/bound_controls.h"
 #include "platform/ui/child_window.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/navigator.h"
+#include "platform/ui/pending_row.h"
 
 class TfrmTrace : public ui::ChildWindow {
     Q_OBJECT
@@ -38,6 +41,11 @@ protected:
     // Opens the route when it is closed and starts a new point unless one is
     // being entered. Throws db::Error when the route cannot be opened.
     void FormActivate() override;
+    // A point typed here is saved, dropped or kept with the editor open, as
+    // the user answers; a point another window types is left alone.
+    bool FormCloseQuery() override;
+    // Drops the untouched new point the editor began.
+    void FormClose() override;
 
 private:
     // Stores the point being entered: an edited one as it is, a new one with
@@ -53,4 +61,8 @@ private:
     // Stores a new point that has its city, then starts the next one.
     void SpeedButton1Click();
     void startNewPoint();
+    // The point being entered is the one the editor began and nobody typed in.
+    bool untouchedNewPoint() const;
+
+    ui::RowBegunHere m_pointBegun;
 };

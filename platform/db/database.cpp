@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string_view>
 
 #include "platform/db/embedded_engine.h"
@@ -110,6 +111,23 @@ Error::Category categorize(long gds) {
     }
 }
 
+// The words a trigger's exception gives: the status names the exception
+// (isc_except and its number), then its name and its message, each after
+// isc_random, then where it was raised. Nothing for any other error.
+std::optional<std::string> ruleWords(const intptr_t* v) {
+    const intptr_t* p = v;
+    for (; p && *p != isc_arg_end; p += *p == isc_arg_cstring ? 3 : 2)
+        if (p[0] == isc_arg_gds && p[1] == isc_except) break;
+    if (!p || *p == isc_arg_end) return std::nullopt;
+    std::vector<std::string> texts;  // the name, then the message
+    for (p += 2; *p != isc_arg_end; p += *p == isc_arg_cstring ? 3 : 2) {
+        if (p[0] == isc_arg_gds && p[1] != isc_random) break;
+        if (p[0] == isc_arg_string) texts.emplace_back(reinterpret_cast<const char*>(p[1]));
+    }
+    if (texts.size() < 2 || texts[1].empty()) return std::nullopt;
+    return texts[1];
+}
+
 // Turns a Firebird exception into ours.
 Error toError(const FbException& e, const std::string& sql = {},
               std::optional<Error::Category> force = std::nullopt) {
@@ -127,6 +145,9 @@ Error toError(const FbException& e, const std::string& sql = {},
         if (p[0] == isc_arg_gds) cat = categorize(static_cast<long>(p[1]));
     }
     int sqlcode = v ? static_cast<int>(isc_sqlcode(v)) : 0;
+    const std::optional<std::string> rule = ruleWords(v);
+    if (rule && !force)
+        return Error(Error::Category::Rule, message, sqlcode, gds, sql).withUserText(*rule);
     return Error(force.value_or(cat), message, sqlcode, gds, sql);
 }
 

@@ -792,8 +792,10 @@ Error Dataset::rowChangedElsewhere(const Error& conflict) {
     const Row before = m_rows.values(static_cast<size_t>(m_current));
     rereadCurrentRow();
     const bool changed = before != m_rows.values(static_cast<size_t>(m_current));
-    return Error(Error::Category::LockConflict, changed ? kChangedElsewhere : kBeingChangedElsewhere,
-                 conflict.sqlCode(), conflict.gdsCode(), conflict.sql());
+    const char* const told = changed ? kChangedElsewhere : kBeingChangedElsewhere;
+    return Error(Error::Category::LockConflict, told, conflict.sqlCode(), conflict.gdsCode(),
+                 conflict.sql())
+        .withUserText(told);
 }
 
 // A modify statement writes every column as this desk holds it: posted over
@@ -821,7 +823,7 @@ void Dataset::requireRowAsEditBegan() {
     for (const auto& [f, v] : *now) storeFetched(*f, v);
     const auto row = static_cast<size_t>(m_current);
     m_observers.forEach([this, row](DatasetObserver& o) { o.rowChanged(*this, row); });
-    throw Error(Error::Category::LockConflict, kChangedElsewhere);
+    throw Error(Error::Category::LockConflict, kChangedElsewhere).withUserText(kChangedElsewhere);
 }
 
 void Dataset::applyPost() {

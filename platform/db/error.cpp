@@ -13,7 +13,15 @@ Error::Error(Category category, std::string message, int sqlCode, long gdsCode, 
       m_sql(std::move(sql)) {}
 
 Error Error::withSql(const std::string& sql) const {
-    return Error(m_category, m_message, m_sqlCode, m_gdsCode, sql);
+    Error copy(*this);
+    copy.m_sql = sql;
+    return copy;
+}
+
+Error Error::withUserText(std::string text) const {
+    Error copy(*this);
+    copy.m_userText = std::move(text);
+    return copy;
 }
 
 bool Error::networkFailure() const {

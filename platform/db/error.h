@@ -16,6 +16,7 @@ public:
         Usage,         // the program used the layer wrongly (unknown parameter...)
         Conversion,    // a text or value that does not fit a field (not a number, not a date)
         Permission,    // the login has no right to the object or the operation
+        Rule,          // a rule the database keeps (a trigger's exception) refused the row
         Other,
     };
 
@@ -33,6 +34,18 @@ public:
     // Firebird's own text, without the SQL.
     const std::string& message() const { return m_message; }
 
+    // Words for the user, where the failure has them: a rule's own message
+    // (Rule), or the layer's own sentence for a refused post; "" otherwise.
+    const std::string& userText() const { return m_userText; }
+    Error withUserText(std::string text) const;
+    // A write the database refused for a reason the user can act on:
+    // another desk's work on the same rows (LockConflict), a key or check of
+    // the stored rows (Constraint), a rule of the database (Rule).
+    bool refusal() const {
+        return m_category == Category::LockConflict || m_category == Category::Constraint ||
+               m_category == Category::Rule;
+    }
+
     Error withSql(const std::string& sql) const;
     // The network request to the server could not be completed: met while
     // connecting, the server is down or cannot be reached at its address.
@@ -44,6 +57,7 @@ private:
     int m_sqlCode;
     long m_gdsCode;
     std::string m_sql;
+    std::string m_userText;
 };
 
 }  // namespace db

@@ -24,8 +24,21 @@ public:
 // "Внимание!" as caption, the warning icon and an OK button.
 void showRefusal(const std::string& text);
 
+// The words of a failure the user can act on, "" for any other: a
+// Refusal's text, or why the database refused a write (db::Error::refusal):
+// the rule's or the dataset's own words, else plain words for another
+// desk's work on the same rows or for a key or check of the stored rows.
+std::string refusalWords(const std::exception& failure);
+
+// When `failure` is one the user can act on (refusalWords), shows it in the
+// refusal's box, "<told>. <its words>", and returns true; false, showing
+// nothing, for any other fault. `told` says what did not happen ("Билет не
+// пересчитан"); a sentence of its own keeps its full stop.
+bool showAsRefusal(const std::string& told, const std::exception& failure);
+
 // Shows `error` in the default error box: its text, the program's title as
-// caption, the stop icon and an OK button; a Refusal in the refusal's box.
+// caption, the stop icon and an OK button; a failure the user can act on
+// (refusalWords) in the refusal's box, in its words.
 // Throws std::logic_error when no services are installed.
 void showDefaultError(const std::exception& error);
 // The same for an exception of unknown type.

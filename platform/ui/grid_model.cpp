@@ -5,7 +5,9 @@
 #include <QFont>
 #include <QPalette>
 
+#include "platform/db/text_column.h"
 #include "platform/ui/display_format.h"
+#include "platform/ui/events.h"
 #include "platform/ui/field_link.h"
 #include "platform/ui/grid.h"
 #include "platform/ui/qt_convert.h"
@@ -149,6 +151,11 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
         if (set.currentIndex() != index.row()) set.moveTo(static_cast<size_t>(index.row()));
         if (!set.editing() && !m_source->edit())
             throw db::Error(db::Error::Category::Usage, "Запись нельзя изменить");
+        // Refused in the window's words (the column's caption), never cut.
+        if (!db::textFits(text, field->size()))
+            throw Refusal("«" + toStdString(col.caption()) + "»: не более " +
+                          std::to_string(field->size()) + " знаков. Текст «" + text +
+                          "» не записан.");
         field->setAsString(text);
     });
 }

@@ -184,19 +184,26 @@ TEST_F(ArchiveTest, AnswerNoChangesNothing) {
     EXPECT_EQ(live(), kEverything);
 }
 
-// A trigger that refuses one deletion stands for any failure on the way.
+// A deletion that fails rolls everything back and is logged and shown: a
+// rule of the database in the refusal's box, in its own words; any other
+// fault in the error box.
 TEST_F(ArchiveTest, AFailedDeletionRollsEverythingBackAndIsLoggedAndShown) {
     const struct {
         const char* name;
-        const char* trigger;
+        std::string trigger;
         const char* logged;
+        bool rule;
     } cases[] = {
-        {"the sales", "create trigger T_KEEP for SELL before delete as begin "
-                      "if (old.IDSELL = 1) then exception E_KEEP; end",
-         "- сбой удаления Sell "},
-        {"the blanks", "create trigger T_KEEP for BSOORDER before delete as begin "
-                       "if (old.IDBSOORDER = 33) then exception E_KEEP; end",
-         "- сбой удаления Order "},
+        {"the sales, a rule", "create trigger T_KEEP for SELL before delete as begin "
+                              "if (old.IDSELL = 1) then exception E_KEEP; end",
+         "- сбой удаления Sell ", true},
+        {"the blanks, a rule", "create trigger T_KEEP for BSOORDER before delete as begin "
+                               "if (old.IDBSOORDER = 33) then exception E_KEEP; end",
+         "- сбой удаления Order ", true},
+        {"the sales, a fault",
+         "create trigger T_KEEP for SELL before delete as declare variable n integer; begin "
+         "if (old.IDSELL = 1) then n = cast('не удалять' as integer); end",
+         "- сбой удаления Sell ", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,7 +212,13 @@ TEST_F(ArchiveTest, AFailedDeletionRollsEverythingBackAndIsLoggedAndShown) {
         dmMain->qryBSOLog.open();  // a list another window shows
         ASSERT_TRUE(click("N46"));
         ASSERT_EQ(services.messages.size(), 2u);
-        EXPECT_EQ(services.messages[1].caption, "Ошибка");
+        if (c.rule) {
+            EXPECT_EQ(services.messages[1].text, "Данные не удалены: база осталась как была. не удалять");
+            EXPECT_EQ(services.messages[1].caption, "Внимание!");
+            EXPECT_EQ(services.messages[1].icon, ui::Icon::Warning);
+        } else {
+            EXPECT_EQ(services.messages[1].caption, "Ошибка");
+        }
         EXPECT_EQ(logAfterStamp().rfind(c.logged, 0), 0u) << logAfterStamp();
         EXPECT_EQ(live(), kEverything) << "the live data is untouched";
         EXPECT_EQ(restoredCopy(), kEverything) << "the copy was made before";

@@ -305,6 +305,7 @@ TEST_F(DataModuleTest, APostWhoseCommitIsRefusedIsUndoneAndToldInRussian) {
              cities.append();
              cities.fieldByName("IDCITY").setAsInteger(3);
              cities.fieldByName("CITYNAME").setAsString("Отказ");
+             cities.fieldByName("CITYCODE").setAsString("OTK");
              cities.post();
          },
          3, "<none>"},
@@ -378,6 +379,7 @@ TEST_F(DataModuleTest, AWriteThatEndsBadlyLeavesTheNextSaleItsOwnEntry) {
              cities.append();
              cities.fieldByName("IDCITY").setAsInteger(3);
              cities.fieldByName("CITYNAME").setAsString("Тверь");
+             cities.fieldByName("CITYCODE").setAsString("KLD");
              cities.post();
          },
          false},

@@ -99,7 +99,7 @@ TEST_F(BlankLinkRepairTest, AnotherDesksOpenLoginRecordRefusesTheRepair) {
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_EQ(services.messages[0].text, "База используется на другом компьютере:kassa, вход 12.01.2010 9:05:00");
     EXPECT_EQ(services.messages[0].caption, "Внимание!");
-    EXPECT_EQ(services.messages[0].icon, ui::Icon::None);
+    EXPECT_EQ(services.messages[0].icon, ui::Icon::Warning) << "the refusal's box";
     EXPECT_EQ(linksInTheProgram(), (Links{"<null>", "999", "<null>", "<null>", "1"}));
     EXPECT_EQ(logAfterStamp(), "") << "a refusal writes nothing to the log";
     EXPECT_EQ(services.busyDepth, 0);

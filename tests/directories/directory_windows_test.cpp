@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPointer>
 #include <QTableView>
 #include <QTest>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -240,6 +242,81 @@ TEST_F(DirectoryWindowTest, AClickOnAnotherRowGivesUpAnUntouchedNewRowAndLandsOn
         EXPECT_EQ(grid.cellText(currentRow(*cities), "CITYNAME").toStdString(), name);
     }
     EXPECT_EQ(valueInProgram("select count(*) from CITY"), "3");
+}
+
+// A city needs its name and its code: "+" and OK, a click on another row or
+// the close's «Да» over a city without them is refused in the window's words
+// (its columns' captions) before anything is written, and the row stays
+// typed. A name longer than its column is refused as typed, in the same
+// words, never cut. A complete city is stored.
+TEST_F(DirectoryWindowTest, ACityWithoutItsNameOrCodeOrWithATooLongNameIsRefusedInItsOwnWords) {
+    startShown(core_test::kAdminLogin, core_test::kAdminPassword,
+               {"insert into CITY (IDCITY, CITYNAME, CITYCODE) values (1, 'Абакан', 'ABA')"});
+    directories::TfrmDirectory* cities = openDirectory("N12");
+    ASSERT_NE(cities, nullptr);
+    ui::DbGrid& grid = *cities->dxDBGrid1;
+    const QPointer<directories::TfrmDirectory> window = cities;
+    const struct {
+        const char* what;
+        QString name, code;
+        std::string refusal;
+    } cases[] = {
+        {"nothing typed", "", "", "Запись не сохранена: заполните поля «Наименование», «Код»."},
+        {"a name alone", "Норильск", "", "Запись не сохранена: заполните поле «Код»."},
+        {"a code alone", "", "NSK", "Запись не сохранена: заполните поле «Наименование»."},
+        {"a name of blanks", "   ", "NSK", "Запись не сохранена: заполните поле «Наименование»."},
+    };
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } paths[] = {
+        {"OK", [&] { cities->btnOK->click(); }},
+        {"a click on another row", [&] { clickRow(grid, rowOf(grid, "CITYNAME", "Абакан")); }},
+        {"the close's «Да»",
+         [&] {
+             services.scriptAnswers({ui::Answer::Yes});
+             cities->closeWindow();
+             settle();
+         }},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(cities->DBNavigator->click(B::Insert));
+        const int row = currentRow(*cities);
+        if (!c.name.isEmpty()) typeInCell(grid, row, "CITYNAME", c.name);
+        if (!c.code.isEmpty()) typeInCell(grid, row, "CITYCODE", c.code);
+        for (const auto& path : paths) {
+            // An untouched new row is given up by a click elsewhere, not stored.
+            if (c.name.isEmpty() && c.code.isEmpty() && std::string(path.what) == "a click on another row")
+                continue;
+            SCOPED_TRACE(std::string(c.what) + ", " + path.what);
+            services.messages.clear();
+            path.act();
+            ASSERT_FALSE(services.messages.empty());
+            EXPECT_EQ(services.messages.back().text, c.refusal);
+            EXPECT_EQ(services.messages.back().caption, "Внимание!");
+            EXPECT_EQ(services.messages.back().icon, ui::Icon::Warning);
+            ASSERT_TRUE(window) << "the window stays open";
+            EXPECT_EQ(cities->dataset().state(), db::DatasetState::Insert) << "the row stays typed";
+            EXPECT_EQ(inProgram("select count(*) from CITY"), (Rows{{"1"}}));
+        }
+        cities->btnCancel->click();
+    }
+
+    services.messages.clear();
+    ASSERT_TRUE(cities->DBNavigator->click(B::Insert));
+    const int row = currentRow(*cities);
+    typeInCell(grid, row, "CITYNAME", "Петропавловск-Камчатский");  // 24 characters
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text,
+              "«Наименование»: не более 20 знаков. Текст «Петропавловск-Камчатский» не записан.");
+    EXPECT_EQ(services.messages[0].icon, ui::Icon::Warning);
+    EXPECT_TRUE(cities->dataset().fieldByName("CITYNAME").isNull()) << "nothing of it is taken";
+    typeInCell(grid, row, "CITYNAME", "Петропавловск");
+    typeInCell(grid, row, "CITYCODE", "PKC");
+    cities->btnOK->click();
+    EXPECT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(inProgram("select CITYNAME, CITYCODE from CITY where IDCITY <> 1"),
+              (Rows{{"Петропавловск", "PKC"}}));
 }
 
 TEST_F(DirectoryWindowTest, ACommissionRuleTakesItsLookupsFromDropDownLists) {
@@ -504,6 +581,8 @@ TEST_F(DirectoryWindowTest, AnOkOverACityAnotherDeskChangedMeanwhileIsRefusedAnd
     ASSERT_EQ(services.messages.size(), 1u);
     const std::string& told = services.messages[0].text;
     EXPECT_EQ(told.rfind("Запись изменена на другом рабочем месте.", 0), 0u) << told;
+    EXPECT_EQ(services.messages[0].caption, "Внимание!") << "a refusal, not a fault";
+    EXPECT_EQ(services.messages[0].icon, ui::Icon::Warning);
     EXPECT_EQ(cities->dataset().state(), db::DatasetState::Browse);
     EXPECT_EQ(grid.cellText(row, "CITYNAME"), "Абакан-2");
     EXPECT_EQ(grid.cellText(row, "CITYCODE"), "ABK");

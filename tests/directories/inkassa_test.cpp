@@ -3,6 +3,8 @@
 // being edited is not lost without asking. The working-day table beside it.
 #include <QPointer>
 #include <QTest>
+#include <functional>
+#include <string>
 
 #include "directories/inkassa_window.h"
 #include "directories/workdays_window.h"
@@ -122,6 +124,102 @@ TEST_F(InkassaTest, AnEmptiedAmountIsZeroNeverEmpty) {
     const db::Field& summa = dm().qryInkassa.fieldByName("SUMMA");
     EXPECT_FALSE(summa.isNull());
     EXPECT_EQ(summa.asFloat(), 0.0);
+}
+
+// A movement without its date or its sum (none typed, the amount emptied to
+// 0, letters the amount edit drops), and a working day without its cashier
+// or its date, are refused in the window's words before anything is
+// written, however the row would be stored: OK, the navigator's post, a move
+// to another row, the close's «Да». The row stays typed, the window open.
+TEST_F(InkassaTest, AnIncompleteRowIsRefusedInTheWindowsWordsWhateverWouldStoreIt) {
+    startAs(kAdminLogin, kAdminPassword);
+    // An amount typed, emptied, then `keys` typed, and left.
+    const auto amount = [](TfrmInkassa& w, const char* keys) {
+        w.dedSumma->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(w.dedSumma, "250");
+        w.dedSumma->selectAll();
+        QTest::keyClick(w.dedSumma, Qt::Key_Backspace);
+        QTest::keyClicks(w.dedSumma, keys);
+        w.ledCode->setFocus(Qt::TabFocusReason);
+    };
+    const auto movement = [&](bool dated, const char* keys) {
+        auto* w = open<TfrmInkassa>();
+        EXPECT_TRUE(w->DBNavigator1->click(Nav::Insert));
+        if (dated) w->dedInkassaDate->setValue(db::DateTime::date(2010, 1, 20));
+        w->ledPerson->setKeyValue(kIvanov);
+        if (keys) amount(*w, keys);
+        return static_cast<ui::ChildWindow*>(w);
+    };
+    const auto workDay = [&](bool cashier, bool dated) {
+        auto* w = open<TfrmWorkDays>();
+        EXPECT_TRUE(w->DBNavigator1->click(Nav::Insert));  // today's date
+        if (!dated) dm().qryWorkDays.fieldByName("WORKDATE").clear();
+        if (cashier) w->ledPerson->setKeyValue(kPetrov);
+        return static_cast<ui::ChildWindow*>(w);
+    };
+    const std::string sum = "Запись не сохранена: заполните поле «Сумма».";
+    const struct {
+        const char* what;
+        std::function<ui::ChildWindow*()> type;
+        db::Query TdmMain::*rows;
+        std::string refusal;
+    } cases[] = {
+        {"a movement, no sum typed", [&] { return movement(true, nullptr); }, &TdmMain::qryInkassa, sum},
+        {"a movement, the sum emptied", [&] { return movement(true, ""); }, &TdmMain::qryInkassa, sum},
+        {"a movement, letters for the sum", [&] { return movement(true, "abc"); }, &TdmMain::qryInkassa, sum},
+        {"a movement, no date", [&] { return movement(false, "250,5"); }, &TdmMain::qryInkassa,
+         "Запись не сохранена: заполните поле «Дата»."},
+        {"a movement, neither", [&] { return movement(false, nullptr); }, &TdmMain::qryInkassa,
+         "Запись не сохранена: заполните поля «Дата», «Сумма»."},
+        {"a working day, no cashier", [&] { return workDay(false, true); }, &TdmMain::qryWorkDays,
+         "Запись не сохранена: заполните поле «Касир»."},
+        {"a working day, no date", [&] { return workDay(true, false); }, &TdmMain::qryWorkDays,
+         "Запись не сохранена: заполните поле «Дата поступления»."},
+    };
+    const struct {
+        const char* what;
+        std::function<bool(ui::ChildWindow&)> act;  // false: the window has no such way
+    } paths[] = {
+        {"OK", [](ui::ChildWindow& w) { w.findChild<ui::Button*>("btnOK")->click(); return true; }},
+        {"the navigator's post",
+         [](ui::ChildWindow& w) { return w.findChild<ui::DbNavigator*>("DBNavigator1")->click(Nav::Post); }},
+        {"a move to another row",
+         [](ui::ChildWindow& w) {
+             auto* navigator = w.findChild<ui::DbNavigator*>("DBNavigator1");
+             return navigator->click(Nav::First) || navigator->click(Nav::Last);
+         }},
+        {"the close's «Да»",
+         [this](ui::ChildWindow& w) {
+             services.scriptAnswers({ui::Answer::Yes});
+             w.closeWindow();
+             settle();
+             return true;
+         }},
+    };
+    const Rows stored = query("select (select count(*) from INKASSA), (select count(*) from WORKDAYS) "
+                              "from RDB$DATABASE");
+    for (const auto& c : cases) {
+        QPointer<ui::ChildWindow> w = c.type();
+        ASSERT_TRUE(w);
+        for (const auto& path : paths) {
+            SCOPED_TRACE(std::string(c.what) + ", " + path.what);
+            services.messages.clear();
+            if (!path.act(*w)) continue;
+            ASSERT_FALSE(services.messages.empty());
+            const auto& box = services.messages.back();
+            EXPECT_EQ(box.text, c.refusal);
+            EXPECT_EQ(box.caption, "Внимание!");
+            EXPECT_EQ(box.icon, ui::Icon::Warning);
+            ASSERT_TRUE(w) << "the window stays open";
+            EXPECT_EQ((dm().*c.rows).state(), db::DatasetState::Insert) << "the row stays typed";
+            EXPECT_EQ(query("select (select count(*) from INKASSA), (select count(*) from WORKDAYS) "
+                            "from RDB$DATABASE"),
+                      stored);
+        }
+        w->findChild<ui::Button*>("btnCancel")->click();
+        w->closeWindow();
+        settle();
+    }
 }
 
 // ---- working days ----------------------------------------------------------

@@ -150,26 +150,44 @@ TEST_F(PeriodLockTest, OnlyRolesWhoseRightsAllowItMayCloseOrOpen) {
 
 // A statement the server refuses is logged and shown, and the range stays as
 // it was: the sales and the blanks change together or not at all, for this
-// desk and for every other.
+// desk and for every other. A rule of the database refuses in its own words,
+// in the refusal's box; any other fault shows the error box with the log line.
 TEST_F(PeriodLockTest, ARefusedStatementIsLoggedAndShownAndNothingIsClosed) {
     struct Case {
         const char* table;
         const char* failure;
+        const char* trigger;  // the body that refuses the update
+        bool rule;
     };
-    for (const Case& c : {Case{"SELL", "- сбой закрытия Sell "}, Case{"BSOORDER", "- сбой закрытия BSOOrder "}}) {
-        SCOPED_TRACE(c.table);
+    const Case cases[] = {
+        {"SELL", "- сбой закрытия Sell ", "exception E_TEST", true},
+        {"BSOORDER", "- сбой закрытия BSOOrder ", "exception E_TEST", true},
+        {"SELL", "- сбой закрытия Sell ", "new.CLOSED = cast('rows are busy' as integer)", false},
+        {"BSOORDER", "- сбой закрытия BSOOrder ", "new.CLOSED = cast('rows are busy' as integer)",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + (c.rule ? ", a rule" : ", a fault"));
         services.messages.clear();
         copyDatabase();
         exec("create exception E_TEST 'rows are busy'");
-        exec(std::string("create trigger T_TEST for ") + c.table +
-             " before update as begin exception E_TEST; end");
+        exec(std::string("create trigger T_TEST for ") + c.table + " before update as begin " +
+             c.trigger + "; end");
         startAs(kAdminLogin, kAdminPassword);
         run<TfrmClosePeriod>(db::DateTime::date(2010, 1, 10), db::DateTime::date(2010, 1, 15));
         ASSERT_EQ(services.messages.size(), 2u);
-        EXPECT_THAT(services.messages[1].text, ::testing::StartsWith(c.failure));
-        EXPECT_THAT(services.messages[1].text, ::testing::HasSubstr("rows are busy"));
-        EXPECT_EQ(services.messages[1].caption, "Ошибка");
+        const auto& box = services.messages[1];
+        if (c.rule) {
+            EXPECT_EQ(box.text, "Период не закрыт. rows are busy");
+            EXPECT_EQ(box.caption, "Внимание!");
+            EXPECT_EQ(box.icon, ui::Icon::Warning);
+        } else {
+            EXPECT_THAT(box.text, ::testing::StartsWith(c.failure));
+            EXPECT_THAT(box.text, ::testing::HasSubstr("rows are busy"));
+            EXPECT_EQ(box.caption, "Ошибка");
+        }
         EXPECT_THAT(errorLogLines(), ::testing::HasSubstr(c.failure));
+        EXPECT_THAT(errorLogLines(), ::testing::HasSubstr("rows are busy"));
         EXPECT_EQ(closedIds("SELL", "IDSELL"), "");
         EXPECT_EQ(closedIds("BSOORDER", "IDBSOORDER"), "");
         EXPECT_EQ(query("select count(*) from SELL where CLOSED = 1"), (Rows{{"0"}}));

@@ -14,6 +14,7 @@
 #include "core/mv_dm.h"
 #include "directories/blank_issue.h"
 #include "directories/blank_receipt.h"
+#include "platform/db/database.h"
 #include "tests/directories/directory_test_fixture.h"
 
 namespace directories_test {
@@ -206,9 +207,17 @@ TEST_F(SoldBlankTest, ARefusedWriteOfAStockWindowIsToldAsARefusal) {
          receiptLine,
          "Приход не записан: на другом рабочем месте в это время изменяли записи склада, которые "
          "затрагивает и эта операция. Повторите, когда там закончат."},
-        {"the receipt, another fault",
+        // A rule the database keeps refuses in its own words.
+        {"the receipt, a rule of the database",
          {"create exception E_TEST 'stock is busy'",
           "create trigger T_TEST for BSOORDER before insert as begin exception E_TEST; end"},
+         "",
+         true,
+         receiptLine,
+         "Приход не записан. stock is busy"},
+        {"the receipt, another fault",
+         {"create trigger T_TEST for BSOORDER before insert as "
+          "begin new.IDBSO = cast('stock is busy' as integer); end"},
          "",
          true,
          receiptLine,
@@ -262,6 +271,125 @@ TEST_F(SoldBlankTest, ARefusedWriteOfAStockWindowIsToldAsARefusal) {
         EXPECT_EQ(query(stockRows), stock);
         EXPECT_EQ(query("select count(*) from BSOLOG"), custody);
     }
+}
+
+// A correction the database refuses keeps what was typed, as a refused run
+// does: the box says why (the closed period in the rule's own words, another
+// desk's work on the blank), the fields show the correction, and the next OK
+// stores it once the cause is gone. A blank another desk changed and
+// committed meanwhile shows that desk's change with the typed correction
+// over it.
+TEST_F(SoldBlankTest, ACorrectionTheDatabaseRefusesKeepsWhatWasTyped) {
+    const std::string anotherDesk =
+        "Исправление не записано: на другом рабочем месте в это время изменяли записи склада, "
+        "которые затрагивает и эта операция. Повторите, когда там закончат.";
+    const struct {
+        const char* name;
+        std::vector<std::string> setup;
+        std::string held;       // an update another desk keeps open over the OK
+        std::string committed;  // an update another desk commits before the OK
+        std::string refusal;
+        std::string afterwards;  // lets the correction through
+        bool changedAfterwards;  // that is a change of the blank since its edit began
+        Rows stored;
+    } cases[] = {
+        {"a closed period",
+         {"update BSOORDER set CLOSED = 1 where IDBSOORDER = 2"},
+         "",
+         "",
+         "Исправление не записано. Бланк AA 0000001 выдан в закрытом периоде: изменения "
+         "запрещены. Чтобы его изменить, откройте период.",
+         "update BSOORDER set CLOSED = 0 where IDBSOORDER = 2",
+         true,
+         {{"1", "AA", "0000009", "<null>"}}},
+        {"another desk's open work",
+         {},
+         "update BSOORDER set BSODATAIN = '03.01.2010' where IDBSOORDER = 2",
+         "",
+         anotherDesk,
+         "",
+         false,
+         {{"1", "AA", "0000009", "<null>"}}},
+        {"another desk's change committed meanwhile",
+         {},
+         "",
+         "update BSOORDER set BSODATAIN = '03.01.2010' where IDBSOORDER = 2",
+         anotherDesk,
+         "",
+         false,
+         {{"1", "AA", "0000009", "03.01.2010"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startShown(core_test::kAdminLogin, core_test::kAdminPassword, c.setup);
+        const Rows before = blank(2);
+        services.messages.clear();
+        TfrmBSOOrder* receipt = nullptr;
+        {
+            db::Connection desk({databaseFile()});
+            db::Transaction theirs(desk, db::Isolation::ReadCommitted);
+            if (!c.held.empty()) db::Statement(theirs, c.held).execute();
+            receipt = correct("0000001", Part::Number);
+            ASSERT_NE(receipt, nullptr);
+            if (!c.committed.empty()) exec(c.committed);
+            receipt->btnOK->click();
+        }  // their open update undone
+        ASSERT_EQ(services.messages.size(), 1u);
+        EXPECT_EQ(services.messages[0].text, c.refusal);
+        EXPECT_EQ(services.messages[0].caption, "Внимание!");
+        EXPECT_EQ(services.messages[0].icon, ui::Icon::Warning);
+        EXPECT_FALSE(core::terminationRequested());
+        EXPECT_EQ(dmMain->qryBSOOrder.state(), db::DatasetState::Edit) << "the correction stays";
+        EXPECT_EQ(receipt->edNumber->text(), "0000009");
+        EXPECT_EQ(dmMain->qryBSOOrder.fieldByName("NUMBER").asString(), "0000009");
+        EXPECT_EQ(receipt->dxSpinEdit1->value(), 0);
+        if (c.committed.empty()) {
+            EXPECT_EQ(blank(2), before) << "nothing written";
+        }
+
+        if (!c.afterwards.empty()) exec(c.afterwards);
+        services.messages.clear();
+        if (c.changedAfterwards) {
+            // The period opened since the edit began: the blank read again,
+            // the correction typed over it once more.
+            receipt->btnOK->click();
+            ASSERT_EQ(services.messages.size(), 1u);
+            EXPECT_EQ(services.messages[0].text, anotherDesk);
+            EXPECT_EQ(receipt->edNumber->text(), "0000009");
+            services.messages.clear();
+        }
+        receipt->btnOK->click();
+        EXPECT_TRUE(services.messages.empty()) << services.messages.front().text;
+        stop();
+        EXPECT_EQ(blank(2), c.stored);
+    }
+}
+
+// "Передать" over a sold blank names the blank as stored, not a number typed
+// over it in the window, and writes nothing.
+TEST_F(SoldBlankTest, TheIssueOfASoldBlankNamesTheBlankNotTheNumberTypedOverIt) {
+    startShown(core_test::kAdminLogin, core_test::kAdminPassword, kSales);
+    const Rows before = blank(1);
+    const Rows custody = query("select count(*) from BSOLOG");
+    ASSERT_TRUE(clickMenu("mnuToKassir"));
+    auto* issue = active<TfrmBSOOrderMove>();
+    ASSERT_NE(issue, nullptr);
+    clickRow(*issue->dxDBGrid1, rowOf(*issue->dxDBGrid1, "NUMBER", "0000002"));
+    focus(issue->edtNumber);
+    issue->edtNumber->selectAll();
+    typeText(issue->edtNumber, "8880000005");
+    choose(issue->edtPerson, "Петров П.П.");
+    issue->edtDataOut->setValue(db::DateTime::date(2010, 1, 20));
+    issue->dxSpinEdit1->setValue(1);
+    services.messages.clear();
+    issue->btnRemove->click();
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text,
+              "БСО SU № 0000002 не на складе: он выдан кассиру, продан или в закрытом периоде.");
+    EXPECT_EQ(services.messages[0].icon, ui::Icon::Warning);
+    stop();
+    EXPECT_EQ(blank(1), before);
+    EXPECT_EQ(query("select count(*) from BSOLOG"), custody);
 }
 
 // A correction is committed by its post; the clean-up of stored numbers that

@@ -159,6 +159,7 @@ TEST_F(SaleBeingEnteredTest, AnotherWindowsCommitNeverStoresHalfASale) {
     if (!cities.active()) cities.open();
     cities.append();
     cities.fieldByName("CITYNAME").setAsString("Омск");
+    cities.fieldByName("CITYCODE").setAsString("OMS");
     EXPECT_THROW(cities.post(), SaleBeingEntered);
     EXPECT_EQ(cities.state(), db::DatasetState::Insert);
     cities.cancel();

@@ -26,8 +26,10 @@
 #include "directories/blank_transfer.h"
 #include "directories/directory_window.h"
 #include "directories/inkassa_window.h"
+#include "directories/workdays_window.h"
 #include "exchange/import_window.h"
 #include "sale/copy_window.h"
+#include "sale/trace_window.h"
 #include "platform/text/cp1251.h"
 #include "tests/sale/companions_fixture.h"
 
@@ -199,11 +201,10 @@ TEST_F(SharedWindowsTest, AReceiptTypedBeforeTheSaleWindowOpensIsStoredAsTyped) 
 // it: nothing of it is stored before its own OK, which then stores exactly
 // the typed run.
 TEST_F(SharedWindowsTest, AReceiptTypedIsLeftAsTypedWhateverTheOtherWindowsDo) {
-    // A transfer that fails: the custody row of its receiver is refused.
+    // A transfer that fails: the custody row of its receiver meets a fault.
     prepareDatabase();
-    exec("create exception E_TEST_REFUSED 'refused by the test'");
     exec("create trigger BSOLOG_TEST_REFUSED for BSOLOG before insert as begin "
-         "if (new.IDPERSON = 101) then exception E_TEST_REFUSED; end");
+         "if (new.IDPERSON = 101) then new.IDPERSON = cast('refused by the test' as integer); end");
     ASSERT_TRUE(startOffice());
     auto* receipt = openByMenu<TfrmBSOOrder>("N19");
     ASSERT_NE(receipt, nullptr);
@@ -832,6 +833,26 @@ TEST_F(SharedWindowsTest, EveryEndAfterWorkAsksTheWindowsHoldingTypedWork) {
          },
          rowQuestion, ui::Answer::Cancel, ui::Answer::No, &TdmMain::qryInkassa,
          "select count(*) from INKASSA where SUMMA = 1000", false},
+        {"a working day",
+         [&] {
+             auto* days = openByMenu<TfrmWorkDays>("N37");
+             ASSERT_NE(days, nullptr);
+             ASSERT_TRUE(days->DBNavigator1->click(Nav::Insert));
+             choose(days->ledPerson, "Петров П.П.");
+         },
+         rowQuestion, ui::Answer::Cancel, ui::Answer::No, &TdmMain::qryWorkDays,
+         "select count(*) from WORKDAYS where WORKDATE = 'today'", false},
+        {"a route point",
+         [&] {
+             TfrmSell* sale = openSaleWindow();
+             ASSERT_NE(sale, nullptr);
+             openDay(*sale);
+             auto* editor = frmMain->openChild<TfrmTrace>();
+             ASSERT_NE(editor, nullptr);
+             choose(editor->dxDBLookupEdit1, "OVB");
+         },
+         rowQuestion, ui::Answer::Cancel, ui::Answer::No, &TdmMain::qryTrace,
+         "select count(*) from TRACE where CITYFROM = 2", true},  // a point is the sale's
         {"a sale",
          [&] {
              TfrmSell* sale = openSaleWindow();
@@ -873,6 +894,90 @@ TEST_F(SharedWindowsTest, EveryEndAfterWorkAsksTheWindowsHoldingTypedWork) {
                 if (!end.undo.empty()) exec(end.undo);
             }
         }
+    }
+}
+
+// A window's close answered «Нет» drops the row typed in it: the shared
+// dataset is left with no row begun, so nothing the window no longer shows
+// can be stored later, by that window opened again or by any other. A city
+// in its directory, a cash movement, a working day, a route point.
+TEST_F(SharedWindowsTest, ANoAtAWindowsCloseDropsTheRowTypedInIt) {
+    const auto noSetup = [] {};
+    const struct {
+        const char* what;
+        std::function<void()> setup;
+        std::function<ui::ChildWindow*()> open;
+        std::function<void(ui::ChildWindow&)> type;
+        db::Query TdmMain::*typedIn;
+        std::string stored;  // counts the row once stored
+    } windows[] = {
+        {"a city", noSetup,
+         [&] { return static_cast<ui::ChildWindow*>(openByMenu<directories::TfrmDirectory>("N12")); },
+         [&](ui::ChildWindow& w) {
+             auto& cities = static_cast<directories::TfrmDirectory&>(w);
+             ASSERT_TRUE(cities.DBNavigator->click(Nav::Insert));
+             typeInCurrentCell(*cities.dxDBGrid1, "CITYNAME", "Норильск");
+             typeInCurrentCell(*cities.dxDBGrid1, "CITYCODE", "NSK");
+         },
+         &TdmMain::qryCity, "select count(*) from CITY where CITYCODE = 'NSK'"},
+        {"a cash movement", noSetup,
+         [&] { return static_cast<ui::ChildWindow*>(openByMenu<TfrmInkassa>("N28")); },
+         [&](ui::ChildWindow& w) {
+             auto& cash = static_cast<TfrmInkassa&>(w);
+             ASSERT_TRUE(cash.DBNavigator1->click(Nav::Insert));
+             cash.dedInkassaDate->setValue(db::DateTime::date(2010, 1, 10));
+             choose(cash.ledPerson, "Петров П.П.");
+             typeInto(cash.dedSumma, "1000");
+         },
+         &TdmMain::qryInkassa, "select count(*) from INKASSA where SUMMA = 1000"},
+        {"a working day", noSetup,
+         [&] { return static_cast<ui::ChildWindow*>(openByMenu<TfrmWorkDays>("N37")); },
+         [&](ui::ChildWindow& w) {
+             auto& days = static_cast<TfrmWorkDays&>(w);
+             ASSERT_TRUE(days.DBNavigator1->click(Nav::Insert));
+             choose(days.ledPerson, "Петров П.П.");
+         },
+         &TdmMain::qryWorkDays, "select count(*) from WORKDAYS where WORKDATE = 'today'"},
+        {"a route point",
+         [&] {
+             TfrmSell* sale = openSaleWindow();  // the route's window; it types nothing here
+             ASSERT_NE(sale, nullptr);
+             openDay(*sale);
+         },
+         [&] { return static_cast<ui::ChildWindow*>(frmMain->openChild<TfrmTrace>()); },
+         [&](ui::ChildWindow& w) {
+             choose(static_cast<TfrmTrace&>(w).dxDBLookupEdit1, "OVB");
+         },
+         &TdmMain::qryTrace, "select count(*) from TRACE where CITYFROM = 2"},
+    };
+    const std::string question = "Запись не сохранена. Сохранить изменения перед закрытием окна?";
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.what);
+        ASSERT_TRUE(startOffice());
+        w.setup();
+        ASSERT_FALSE(HasFatalFailure());
+        ui::ChildWindow* window = w.open();
+        ASSERT_NE(window, nullptr);
+        w.type(*window);
+        ASSERT_FALSE(HasFatalFailure());
+        db::Query& typedIn = dmMain->*w.typedIn;
+        ASSERT_TRUE(typedIn.modified());
+        services.messages.clear();
+        services.scriptAnswers({ui::Answer::No});
+        closeChild(*window);
+        ASSERT_EQ(services.messages.size(), 1u) << shownTexts();
+        EXPECT_EQ(services.messages[0].text, question);
+        EXPECT_FALSE(typedIn.editing()) << "no row is left begun";
+
+        // The window opened again begins nothing of the dropped row: its OK stores nothing.
+        window = w.open();
+        ASSERT_NE(window, nullptr);
+        EXPECT_FALSE(typedIn.modified());
+        click(window->findChild<ui::Button*>("btnOK"));
+        QApplication::processEvents();
+        EXPECT_EQ(work(w.stored), (Rows{{"0"}}));
+        stop();
+        EXPECT_EQ(query(w.stored), (Rows{{"0"}}));
     }
 }
 

@@ -306,6 +306,53 @@ TEST_F(DatabaseTest, FailuresCarryFirebirdsMessageAndCode) {
     EXPECT_THROW(Connection::create({dir.file("test.fdb")}), Error) << "existing file";
 }
 
+// An exception a trigger raises is a rule of the database: its own message
+// (given where it is raised, or its declared one) is the words for the
+// user, the engine's whole text stays the message. Like a key refused, it
+// is a refusal the user can act on; a fault of another kind is not.
+TEST_F(DatabaseTest, ATriggersExceptionIsARuleInItsOwnWords) {
+    exec("create table T (ID integer not null primary key)");
+    exec("create exception E_SHUT 'Закрыто'");
+    exec("create trigger T_SHUT for T before insert as begin "
+         "if (new.ID = 1) then exception E_SHUT 'Строка ' || new.ID || ' закрыта'; "
+         "if (new.ID = 2) then exception E_SHUT; "
+         "if (new.ID = 3) then new.ID = cast('x' as integer); end");
+    const struct {
+        int id;
+        Error::Category category;
+        std::string userText;
+        bool refusal;
+    } cases[] = {
+        {1, Error::Category::Rule, "Строка 1 закрыта", true},
+        {2, Error::Category::Rule, "Закрыто", true},
+        {3, Error::Category::Other, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        Transaction t(*conn);
+        try {
+            Statement(t, "insert into T values (" + std::to_string(c.id) + ")").execute();
+            FAIL() << "the trigger let the row through";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.category(), c.category) << e.what();
+            EXPECT_EQ(e.userText(), c.userText);
+            EXPECT_EQ(e.refusal(), c.refusal);
+            if (c.refusal) {
+                EXPECT_NE(std::string(e.what()).find("E_SHUT"), std::string::npos) << e.what();
+            }
+        }
+    }
+    Transaction t(*conn);
+    Statement(t, "insert into T values (4)").execute();
+    try {
+        Statement(t, "insert into T values (4)").execute();
+        FAIL() << "duplicate key accepted";
+    } catch (const Error& e) {
+        EXPECT_TRUE(e.refusal());
+        EXPECT_EQ(e.userText(), "");
+    }
+}
+
 // Two desks on one file: the second waits a few seconds at most for a row
 // the first holds, then fails as a lock conflict.
 TEST_F(DatabaseTest, ALockWaitEndsAfterAFewSeconds) {

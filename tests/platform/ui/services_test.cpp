@@ -10,8 +10,13 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <functional>
 #include <optional>
+#include <stdexcept>
+#include <string>
 
+#include "platform/db/error.h"
+#include "platform/ui/events.h"
 #include "platform/ui/qt_services.h"
 #include "platform/ui/recording_services.h"
 #include "platform/ui/version.h"
@@ -35,6 +40,70 @@ TEST(RecordingServicesTest, HttpAnswersComeFromTheScriptAndNeverInsideGet) {
     EXPECT_EQ(services.httpRequests.size(), 2u);
     EXPECT_THROW(ui::httpGet("file:///etc/passwd", [](const ui::HttpReply&) {}),
                  std::invalid_argument);
+}
+
+// The error display tells a refusal from a fault: work refused, and a write
+// the database refused for a reason the user can act on (in the rule's or
+// the dataset's own words, else in words for its kind), show the refusal's
+// box; any other failure shows the error box with its text. A window's own
+// failure box begins with what did not happen.
+TEST(RecordingServicesTest, ARefusedWriteIsShownAsARefusalAndAFaultAsAnError) {
+    using C = db::Error::Category;
+    const std::string lockWords =
+        "На другом рабочем месте в это время изменяли эти же записи. Изменения не записаны; "
+        "повторите, когда там закончат.";
+    const struct {
+        const char* what;
+        std::function<void()> fail;
+        std::string words;  // "" for a fault
+        std::string errorText;
+    } cases[] = {
+        {"work refused", [] { throw ui::Refusal("Строка набирается в другом окне."); },
+         "Строка набирается в другом окне.", ""},
+        {"a rule in its own words",
+         [] { throw db::Error(C::Rule, "exception 2\n-E_PERIOD_CLOSED\n-Закрыто").withUserText("Закрыто"); },
+         "Закрыто", ""},
+        {"a dataset's own words",
+         [] { throw db::Error(C::LockConflict, "Запись изменена.").withUserText("Запись изменена."); },
+         "Запись изменена.", ""},
+        {"another desk's work in the engine's words",
+         [] { throw db::Error(C::LockConflict, "deadlock\n-update conflicts with concurrent update"); },
+         lockWords, ""},
+        {"a key", [] { throw db::Error(C::Constraint, "violation of PRIMARY or UNIQUE KEY"); },
+         "Записанные в базе данные не допускают такой записи. Изменения не записаны; проверьте "
+         "введенное и повторите.",
+         ""},
+        {"a rule without words", [] { throw db::Error(C::Rule, "exception 3"); }, "", "exception 3"},
+        {"a conversion", [] { throw db::Error(C::Conversion, "\"x\" не является числом"); }, "",
+         "\"x\" не является числом"},
+        {"a lost link", [] { throw db::Error(C::Connection, "Связь потеряна"); }, "", "Связь потеряна"},
+        {"any other", [] { throw std::runtime_error("сбой"); }, "", "сбой"},
+    };
+    ui::RecordingServices services;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        services.messages.clear();
+        EXPECT_FALSE(ui::runHandler(c.fail));
+        try {
+            c.fail();
+        } catch (const std::exception& e) {
+            EXPECT_EQ(ui::showAsRefusal("Не записано", e), !c.words.empty());
+            EXPECT_EQ(ui::showAsRefusal("Ничего не записано.", e), !c.words.empty());
+        }
+        ASSERT_EQ(services.messages.size(), c.words.empty() ? 1u : 3u);
+        const auto& box = services.messages[0];
+        if (c.words.empty()) {
+            EXPECT_EQ(box.text, c.errorText);
+            EXPECT_EQ(box.icon, ui::Icon::Error);
+        } else {
+            EXPECT_EQ(box.text, c.words);
+            EXPECT_EQ(box.caption, "Внимание!");
+            EXPECT_EQ(box.icon, ui::Icon::Warning);
+            EXPECT_EQ(services.messages[1].text, "Не записано. " + c.words);
+            EXPECT_EQ(services.messages[1].icon, ui::Icon::Warning);
+            EXPECT_EQ(services.messages[2].text, "Ничего не записано. " + c.words);
+        }
+    }
 }
 
 TEST(RecordingServicesTest, PartialInstallationIsRefused) {
