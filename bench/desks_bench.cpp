@@ -37,6 +37,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -231,6 +232,10 @@ private:
     db::Query m_sale;
 };
 
+double millisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 // The judgement of a change of a stored sale, as the sale window takes it:
 // at the sale navigator's Edit, its shared transaction holding no work, and
 // settled at the change's OK.
@@ -287,8 +292,7 @@ class ChangingDesk {
         const auto start = std::chrono::steady_clock::now();
         m_sale.edit();
         if (m_judged) m_judgement.atEdit(m_sale, m_work, m_statements, saleId(i));
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-            .count();
+        return millisecondsSince(start);
     }
 
     // The change's OK: coupon 1's tax typed as `tax`, its totals recounted.
@@ -335,6 +339,33 @@ double percentile(std::vector<double> values, double p) {
     return values[std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size())))];
 }
 
+// One round: every desk runs `work(desk)` at once, all starting together.
+// Returns the round's wall time in seconds; `failure` gets the words of a
+// desk's failure, if any.
+double runDesksAtOnce(int desks, const std::function<void(int)>& work, std::string& failure) {
+    std::mutex mutex;
+    std::atomic<int> ready{0};
+    std::atomic<bool> go{false};
+    std::vector<std::thread> threads;
+    for (int d = 0; d < desks; ++d) {
+        threads.emplace_back([&, d] {
+            ++ready;
+            while (!go) std::this_thread::yield();
+            try {
+                work(d);
+            } catch (const std::exception& e) {
+                const std::lock_guard<std::mutex> lock(mutex);
+                failure = e.what();
+            }
+        });
+    }
+    while (ready < desks) std::this_thread::yield();
+    const auto start = std::chrono::steady_clock::now();
+    go = true;
+    for (std::thread& t : threads) t.join();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 void BM_DeskSales(benchmark::State& state) {
     const auto isolation = state.range(0) == 0 ? db::Isolation::Concurrency : db::Isolation::ReadCommitted;
     const int desks = static_cast<int>(state.range(1));
@@ -350,35 +381,19 @@ void BM_DeskSales(benchmark::State& state) {
         for (int d = 0; d < desks; ++d) open.push_back(std::make_unique<Desk>(isolation, kFirstCashier + d));
         std::mutex mutex;
         std::string failure;
-        std::atomic<int> ready{0};
-        std::atomic<bool> go{false};
-        std::vector<std::thread> threads;
-        for (int d = 0; d < desks; ++d) {
-            threads.emplace_back([&, d] {
+        const double seconds = runDesksAtOnce(
+            desks,
+            [&](int d) {
                 std::vector<double> mine;
-                ++ready;
-                while (!go) std::this_thread::yield();
-                try {
-                    for (int i = 0; i < kSalesPerDesk; ++i) {
-                        const auto start = std::chrono::steady_clock::now();
-                        open[static_cast<size_t>(d)]->saveSale(firstBlank(round, d) + i);
-                        mine.push_back(std::chrono::duration<double, std::milli>(
-                                           std::chrono::steady_clock::now() - start)
-                                           .count());
-                    }
-                } catch (const std::exception& e) {
-                    const std::lock_guard<std::mutex> lock(mutex);
-                    failure = e.what();
+                for (int i = 0; i < kSalesPerDesk; ++i) {
+                    const auto start = std::chrono::steady_clock::now();
+                    open[static_cast<size_t>(d)]->saveSale(firstBlank(round, d) + i);
+                    mine.push_back(millisecondsSince(start));
                 }
                 const std::lock_guard<std::mutex> lock(mutex);
                 saves.insert(saves.end(), mine.begin(), mine.end());
-            });
-        }
-        while (ready < desks) std::this_thread::yield();
-        const auto start = std::chrono::steady_clock::now();
-        go = true;
-        for (std::thread& t : threads) t.join();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            },
+            failure);
         state.SetIterationTime(seconds);
         open.clear();
         state.ResumeTiming();
@@ -413,40 +428,24 @@ void BM_DeskChanges(benchmark::State& state) {
         for (int d = 0; d < desks; ++d) open.push_back(std::make_unique<ChangingDesk>(d, judged));
         std::mutex mutex;
         std::string failure;
-        std::atomic<int> ready{0};
-        std::atomic<bool> go{false};
-        std::vector<std::thread> threads;
-        for (int d = 0; d < desks; ++d) {
-            threads.emplace_back([&, d] {
+        const double seconds = runDesksAtOnce(
+            desks,
+            [&](int d) {
                 std::vector<double> mine, myEdits;
                 ChangingDesk& desk = *open[static_cast<size_t>(d)];
-                ++ready;
-                while (!go) std::this_thread::yield();
-                try {
-                    for (int i = 0; i < kChangesPerDesk; ++i) {
-                        desk.show(i);
-                        const auto start = std::chrono::steady_clock::now();
-                        myEdits.push_back(desk.edit(i));
-                        desk.ok(i, tax);
-                        mine.push_back(std::chrono::duration<double, std::milli>(
-                                           std::chrono::steady_clock::now() - start)
-                                           .count());
-                    }
-                } catch (const std::exception& e) {
-                    const std::lock_guard<std::mutex> lock(mutex);
-                    failure = e.what();
+                for (int i = 0; i < kChangesPerDesk; ++i) {
+                    desk.show(i);
+                    const auto start = std::chrono::steady_clock::now();
+                    myEdits.push_back(desk.edit(i));
+                    desk.ok(i, tax);
+                    mine.push_back(millisecondsSince(start));
                 }
                 const std::lock_guard<std::mutex> lock(mutex);
                 changes.insert(changes.end(), mine.begin(), mine.end());
                 edits.insert(edits.end(), myEdits.begin(), myEdits.end());
-            });
-        }
-        while (ready < desks) std::this_thread::yield();
-        const auto start = std::chrono::steady_clock::now();
-        go = true;
-        for (std::thread& t : threads) t.join();
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            },
+            failure);
+        state.SetIterationTime(seconds);
         open.clear();
         state.ResumeTiming();
         if (!failure.empty()) {
