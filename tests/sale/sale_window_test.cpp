@@ -1446,6 +1446,7 @@ TEST_F(SaleLinkCutServerTest, TheQuestionSaysWhatBecameOfUnsavedWorkAndWhy) {
     const auto typeCollection = [&] {
         frmMain->mdiArea()->setActiveSubWindow(collections->subWindow());
         ASSERT_TRUE(collections->DBNavigator1->click(Nav::Insert));
+        collections->dedInkassaDate->setValue(db::DateTime::date(2010, 1, 10));
         // Typed, and still in the focused edit.
         typeInto(collections->dedSumma, "500");
         ASSERT_TRUE(collections->dedSumma->pending());
