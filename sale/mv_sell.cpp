@@ -261,10 +261,22 @@ void TfrmSell::tellSaveAtLoss() {
 }
 
 // Whether the database holds the save in doubt. Held, it is journaled and
-// known stored: true. Not, the cashier is told to enter it again: false.
+// known stored: true. Not, the cashier is told to enter it again: false;
+// not known (no mark written), to look for it first: false.
 bool TfrmSell::settleDoubt() {
     TdmMain& dm = *dmMain;
     SaveRecord& save = m_saveAtLoss->save;
+    if (save.mark.number == 0) {
+        // A database the upgrade could not give the marks' table.
+        const std::string told =
+            (save.edit ? changesOf(save) + " сохранялись" : saleOf(save) + " сохранялась") +
+            " в момент потери связи, и эта база данных не может сказать, записана ли продажа: найдите ее "
+            "в списке продаж, прежде чем вносить снова.";
+        mvlog::errorLog().writeRaw(told + " \n\r");
+        forgetSaveAtLoss();
+        ui::showMessage(told, "", ui::Buttons::Ok, ui::Icon::Warning);
+        return false;
+    }
     const bool stored = sale::saveStored(dm.IBDatabase.connection(), save.mark);
     mvlog::errorLog().writeRaw((save.edit ? changesOf(save) + (stored ? " записаны" : " не записаны")
                                           : saleOf(save) + (stored ? " записана" : " не записана")) +

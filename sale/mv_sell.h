@@ -514,4 +514,6 @@ private:
         bool stored = false;  // known stored: only the list read after the commit met the loss
     };
     std::optional<SaveAtLoss> m_saveAtLoss;
+    // Whether the database keeps the saves' marks: read at the first save.
+    std::optional<bool> m_keepsSaveMarks;
 };

@@ -167,7 +167,8 @@ TfrmSell::SaveOutcome TfrmSell::saveAsOneStep(bool routeBranch, SaveRecord& save
         save.keys = saveCouponAndTotals(routeBranch);
         // Whether the save is stored, should the loss meet its commit, is
         // told by a mark only this save writes, committed with it.
-        save.mark = sale::writeSaveMark(statements());
+        if (!m_keepsSaveMarks) m_keepsSaveMarks = sale::keepsSaveMarks(statements().transaction());
+        if (*m_keepsSaveMarks) save.mark = sale::writeSaveMark(statements());
         if (onSaveMoment) onSaveMoment(SaveMoment::BeforeCommit);
         // Over a link known lost the commit fails before anything is sent.
         committing = !dmMain->linkLost();

@@ -5,6 +5,7 @@
 
 #include "platform/db/database.h"
 #include "sale/statement_cache.h"
+#include "schema/given_amounts.h"
 
 namespace sale {
 namespace {
@@ -25,6 +26,10 @@ const std::string& thisDesk() {
 std::int32_t g_lastMark = 0;  // the number of this run's last save
 
 }  // namespace
+
+bool keepsSaveMarks(db::Transaction& transaction) {
+    return mvschema::holdsTable(transaction, "SALESAVEMARK");
+}
 
 SaveMark writeSaveMark(StatementCache& statements) {
     const SaveMark mark{thisDesk(), ++g_lastMark};

@@ -19,7 +19,8 @@
 
 namespace db {
 class Connection;
-}
+class Transaction;
+}  // namespace db
 
 namespace sale {
 
@@ -30,6 +31,12 @@ struct SaveMark {
     std::string desk;        // SALESAVEMARK.DESK of this run
     std::int32_t number = 0;  // SALESAVEMARK.MARK the save wrote; 0: none written
 };
+
+// Whether the database keeps the marks. One an earlier version made lacks
+// their table until the upgrade adds it, which a login that may not change
+// the schema cannot: its saves write none, and a save in doubt there is not
+// known either way. Throws db::Error.
+bool keepsSaveMarks(db::Transaction& transaction);
 
 // Writes the next mark of this desk in the transaction `statements` work
 // in, which the save's commit ends, and returns it. Throws db::Error.

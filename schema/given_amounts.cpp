@@ -2,9 +2,9 @@
 
 namespace mvschema {
 
-bool keepsGivenAmounts(db::Transaction& transaction) {
+bool holdsTable(db::Transaction& transaction, const std::string& table) {
     db::Statement select(transaction, "select count(*) from rdb$relations where rdb$relation_name = ?");
-    select.setParam(0, db::Value(kGivenAmountTable));
+    select.setParam(0, db::Value(table));
     select.execute();
     const bool kept = select.fetch() && select.getInt64(0) > 0;
     select.closeCursor();

@@ -17,9 +17,17 @@ inline constexpr const char* kGivenAmountTable = "GIVENAMOUNT";
 // Whether rows of `table` may keep amounts as given: the sales and coupons.
 inline bool keepsGivenAmountsOf(std::string_view table) { return table == "SELL" || table == "CUPON"; }
 
+// Whether the database of `transaction` holds the table `table`: one made
+// by an earlier version lacks what the schema added since until the upgrade
+// adds it, which a login that may not change the schema cannot. Throws
+// db::Error.
+bool holdsTable(db::Transaction& transaction, const std::string& table);
+
 // Whether the database of `transaction` keeps amounts as given. Throws
 // db::Error.
-bool keepsGivenAmounts(db::Transaction& transaction);
+inline bool keepsGivenAmounts(db::Transaction& transaction) {
+    return holdsTable(transaction, kGivenAmountTable);
+}
 
 // An amount kept beside its row: as its record gave it, and as the import
 // stored it.

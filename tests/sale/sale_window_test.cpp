@@ -1114,6 +1114,40 @@ TEST_F(SaleLinkCutServerTest, ASaveInDoubtIsToldTrulyWhateverOtherDesksWroteBefo
     }
 }
 
+// A database an earlier version made, whose upgrade the login could not
+// make, lacks the table of the saves' marks: the desk saves as that version
+// did, and a save in doubt there is told as not known either way, never as
+// not stored.
+TEST_F(SaleLinkCutServerTest, ADatabaseWithoutTheSavesMarksSavesAndSaysItCannotTellASaveInDoubt) {
+    ASSERT_TRUE(startServerDesk({"5551234567", "5551234568"}));
+    onServerDo("drop table SALESAVEMARK");
+    TfrmSell* w = openSaleWindow();
+    ASSERT_NE(w, nullptr);
+    openDay(*w);
+    recordSale(*w, "5551234567");
+    ASSERT_TRUE(services.messages.empty()) << allMessages();
+
+    enterSale(*w, "5551234568");
+    bool cut = false;
+    TfrmSell::onSaveMoment = [&](TfrmSell::SaveMoment now) {
+        if (now != TfrmSell::SaveMoment::AfterCommit || cut) return;
+        cut = true;
+        test_support::cutLink(dmMain->IBDatabase.connection());
+        db::Statement(*dmMain->IBTransactionSell, "select 1 from RDB$DATABASE").execute();
+    };
+    meetTheLoss([&] { click(w->btnOK); });
+    TfrmSell::onSaveMoment = {};
+    ASSERT_TRUE(cut);
+    ASSERT_EQ(services.messages.size(), 2u) << allMessages();
+    EXPECT_EQ(services.messages[1].text,
+              "Продажа по БСО 5551234568 сохранялась в момент потери связи, и эта база данных не может "
+              "сказать, записана ли продажа: найдите ее в списке продаж, прежде чем вносить снова.");
+    EXPECT_EQ(onServer("select BSONUMBER from SELL order by BSONUMBER"),
+              (Rows{{"5551234567"}, {"5551234568"}}));
+    EXPECT_FALSE(dmMain->IBDatabase.connection().lost());
+    expectSaleRowsOpen();
+}
+
 // The link lost again while the windows return after "Да": no window's
 // return shows a box of its own, the status does not call the link back,
 // and the question asks again, saying so, never inside the first one.

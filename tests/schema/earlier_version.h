@@ -1,7 +1,7 @@
 #pragma once
 // What makes a new database one of an earlier version: the statements that
-// take away what the schema added since (the amounts kept as given, Pelmora's
-// tables, an index, a view), put back the pay-kind check it dropped, and
+// take away what the schema added since (the amounts kept as given, the
+// saves' marks, Pelmora's tables, an index, a view), put back the pay-kind check it dropped, and
 // write a view and a trigger as an earlier version wrote them.
 
 #include <string>
@@ -11,6 +11,7 @@ namespace schema_test {
 
 inline const std::vector<std::string> kEarlierVersion = {
     "drop table GIVENAMOUNT",
+    "drop table SALESAVEMARK",
     "drop index IX_SELL_IDPAYTYPE_SELLDATE",
     "drop view VCUPONS_LAZY",
     "drop table AMADEUS",

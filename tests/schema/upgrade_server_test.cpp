@@ -96,6 +96,7 @@ TEST_F(UpgradeServerTest, TwoDesksStartingAtOnceMakeEachChangeOnce) {
                         "таблица AMADEUS добавлена",
                         "таблица GIVENAMOUNT добавлена",
                         "таблица IMPORT добавлена",
+                        "таблица SALESAVEMARK добавлена",
                         "триггер BSOORDER_PERIOD_LOCK заменен",
                     }));
     EXPECT_EQ(results[0].lacking, std::vector<std::string>{});
@@ -125,7 +126,7 @@ TEST_F(UpgradeServerTest, ALoginThatIsNotTheOwnerChangesNothing) {
     EXPECT_EQ(result.done, std::vector<std::string>{});
     std::string lacking;
     for (const std::string& line : result.lacking) lacking += line + "\n";
-    EXPECT_EQ(result.lacking.size(), 10u) << lacking;
+    EXPECT_EQ(result.lacking.size(), 11u) << lacking;
     EXPECT_TRUE(result.refusedForRights) << lacking;
     EXPECT_EQ(query(administrator, "select count(*) from rdb$relations where rdb$relation_name = 'GIVENAMOUNT'"),
               (Rows{{"0"}}));

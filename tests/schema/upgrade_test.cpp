@@ -58,13 +58,17 @@ struct EarlierVersion {
 };
 
 const EarlierVersion kVersions[] = {
-    {"the version before the amounts as given", {"drop table GIVENAMOUNT"}, {"таблица GIVENAMOUNT добавлена"}},
+    {"the version before the amounts as given",
+     {"drop table GIVENAMOUNT", "drop table SALESAVEMARK"},
+     {"таблица GIVENAMOUNT добавлена", "таблица SALESAVEMARK добавлена"}},
+    {"the version before the saves' marks", {"drop table SALESAVEMARK"}, {"таблица SALESAVEMARK добавлена"}},
     {"an earlier one: Pelmora's tables, an index and a view missing, the pay-kind check, a view and a "
      "trigger as it wrote them",
      schema_test::kEarlierVersion,
      {
          "ограничение CK_PAYTYPE_CODE_IS_KEY снято",
          "таблица GIVENAMOUNT добавлена",
+         "таблица SALESAVEMARK добавлена",
          "индекс IX_SELL_IDPAYTYPE_SELLDATE добавлен",
          "представление VCUPONS_LAZY добавлено",
          "представление VFINE заменено",
