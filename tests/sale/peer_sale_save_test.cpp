@@ -230,14 +230,8 @@ protected:
         openDay(*window);
     }
     void showSale(int id) {
-        ui::DbGrid& grid = *window->dxDBGrid;
-        for (int row = 0; row < grid.visibleRowCount(); ++row) {
-            if (grid.cellText(row, "IDSELL").toStdString() != std::to_string(id)) continue;
-            clickRow(grid, row);
-            ASSERT_EQ(dmMain->qrySell.fieldByName("IDSELL").asInteger(), id);
-            return;
-        }
-        FAIL() << "the sale grid has no sale " << id;
+        clickSaleRow(*window, "IDSELL", std::to_string(id));
+        ASSERT_EQ(dmMain->qrySell.fieldByName("IDSELL").asInteger(), id);
     }
     // The accounting view on the peers' day, the sale's ticket shown.
     void showTicket(int id) {

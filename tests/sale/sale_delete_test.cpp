@@ -65,16 +65,8 @@ protected:
     }
     // A click on the sale's row in the sale grid.
     void showSale(int id) {
-        ui::DbGrid& grid = *window->dxDBGrid;
-        for (int row = 0; row < grid.visibleRowCount(); ++row) {
-            if (grid.cellText(row, "IDSELL").toStdString() != std::to_string(id)) continue;
-            QTableView* view = grid.view();
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                              view->visualRect(view->model()->index(row, 1)).center());
-            ASSERT_EQ(dmMain->qrySell.fieldByName("IDSELL").asInteger(), id);
-            return;
-        }
-        FAIL() << "the sale grid has no sale " << id;
+        clickSaleRow(*window, "IDSELL", std::to_string(id));
+        ASSERT_EQ(dmMain->qrySell.fieldByName("IDSELL").asInteger(), id);
     }
     // Each key of `sql`'s rows, joined with spaces.
     std::string keys(const std::string& sql) {

@@ -123,6 +123,20 @@ void SaleTest::openDay(TfrmSell& w) {
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
 }
 
+void SaleTest::clickSaleRow(TfrmSell& w, const char* field, const std::string& text) {
+    ui::DbGrid& grid = *w.dxDBGrid;
+    for (int row = 0; row < grid.visibleRowCount(); ++row) {
+        if (grid.cellText(row, field).toStdString() != text) continue;
+        QTableView* view = grid.view();
+        // The blank's number: a column the grid always shows.
+        const QModelIndex cell = view->model()->index(row, grid.columnIndex("BSONUMBER"));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+        QApplication::processEvents();
+        return;
+    }
+    ADD_FAILURE() << "the sale grid shows no " << field << " " << text;
+}
+
 void SaleTest::startSale(TfrmSell& w, const QString& operation, const QString& payKind,
                          const QDate& date, const QString& place) {
     ASSERT_TRUE(w.DBNavigator->click(ui::DbNavigator::Button::Insert));

@@ -43,6 +43,9 @@ protected:
     TfrmSell* openSaleWindow(const std::string& cashier = kCashierName);
     // Double click on the first day of the day list, or beside the rows of an empty one.
     void openDay(TfrmSell& window);
+    // A click on the row of the day's sale grid whose `field` shows `text`,
+    // as the mouse makes it; a failure of the test when none does.
+    static void clickSaleRow(TfrmSell& window, const char* field, const std::string& text);
     // The sale navigator's insert, then operation, pay kind, date and place.
     void startSale(TfrmSell& window, const QString& operation, const QString& payKind,
                    const QDate& date, const QString& place = "Основная касса");

@@ -641,16 +641,8 @@ protected:
     }
     // A click on the sale's row, as the mouse makes it.
     void clickSale(const std::string& id) {
-        ui::DbGrid& grid = *window->dxDBGrid;
-        for (int row = 0; row < grid.visibleRowCount(); ++row) {
-            if (grid.cellText(row, "IDSELL").toStdString() != id) continue;
-            QTableView* view = grid.view();
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
-                              view->visualRect(view->model()->index(row, 1)).center());
-            ASSERT_EQ(dmMain->qrySell.fieldByName("IDSELL").asString(), id);
-            return;
-        }
-        ADD_FAILURE() << "the sale grid has no sale " << id;
+        clickSaleRow(*window, "IDSELL", id);
+        ASSERT_EQ(dmMain->qrySell.fieldByName("IDSELL").asString(), id);
     }
 };
 

@@ -94,18 +94,7 @@ protected:
         QApplication::processEvents();
     }
     // A click on the sale of `blank` in the sale list, as the cashier makes it.
-    static void clickSale(TfrmSell& w, const char* blank) {
-        ui::DbGrid& grid = *w.dxDBGrid;
-        for (int row = 0; row < grid.visibleRowCount(); ++row) {
-            if (grid.cellText(row, "BSONUMBER") != blank) continue;
-            QTableView* view = grid.view();
-            const QModelIndex cell = view->model()->index(row, grid.columnIndex("BSONUMBER"));
-            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
-            QApplication::processEvents();
-            return;
-        }
-        ADD_FAILURE() << "no sale " << blank << " in the list";
-    }
+    static void clickSale(TfrmSell& w, const char* blank) { clickSaleRow(w, "BSONUMBER", blank); }
 };
 
 TEST_F(SaleWindowTest, PickingACashierOpensTheSaleWindowForThatCashier) {
