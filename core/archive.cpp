@@ -85,7 +85,11 @@ void deleteDataBefore(db::Transaction& transaction, const db::DateTime& firstKep
     run("delete from TRACE where IDSELL in " + oldSales);
     run("delete from SELL where SELLDATE < :DAY");
     if (onStep) onStep(kDeletingBlanks);
-    run("delete from BSOORDER where BSODATAOUT < :DAY and IDSELL is not null");
+    // A blank's custody rows go with it, so none names a blank that is gone.
+    const std::string oldBlank = "BSODATAOUT < :DAY and IDSELL is not null";
+    run("delete from BSOLOG where IDBSOORDER in (select IDBSOORDER from BSOORDER where " + oldBlank +
+        ")");
+    run("delete from BSOORDER where " + oldBlank);
 }
 
 void runArchive(TfrmMain& main) {

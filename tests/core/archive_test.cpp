@@ -26,6 +26,10 @@ const std::vector<std::string> kBlanks = {
     "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, BSODATAOUT) values (31, 1, '5550000031', '20.12.2009')",
     "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, BSODATAOUT, IDSELL) values (32, 1, '5550000002', '01.01.2010', 2)",
     "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, BSODATAOUT, IDSELL) values (33, 1, '5550000003', '31.12.2009 23:59', 3)",
+    // Custody rows of blanks 30, 31 and 33: they go with their blanks.
+    "insert into BSOLOG (IDBSOLOG, IDBSOORDER, DATEIN) values (300, 30, '20.12.2009')",
+    "insert into BSOLOG (IDBSOLOG, IDBSOORDER, DATEIN) values (310, 31, '20.12.2009')",
+    "insert into BSOLOG (IDBSOLOG, IDBSOORDER, DATEIN) values (330, 33, '31.12.2009')",
 };
 
 // Amounts a peer's files gave, kept beside sale 1 (the old one) and sale 2,
@@ -39,17 +43,18 @@ const std::vector<std::string> kKeptAmounts = {
 
 // What a database holds of the office, one text per table: keys in order.
 struct Holdings {
-    std::string sales, coupons, taxes, route, blanks;
+    std::string sales, coupons, taxes, route, blanks, custody;
     bool operator==(const Holdings&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const Holdings& h) {
     return out << "sales " << h.sales << "; coupons " << h.coupons << "; taxes " << h.taxes
-               << "; route " << h.route << "; blanks " << h.blanks;
+               << "; route " << h.route << "; blanks " << h.blanks << "; custody " << h.custody;
 }
 
-const Holdings kEverything{"1 2 3 4", "10 20 30 40", "10 20 30 40", "10 20 30 40", "30 31 32 33"};
-const Holdings kNewerOnly{"2 3 4", "20 30 40", "20 30 40", "20 30 40", "31 32"};
+const Holdings kEverything{"1 2 3 4", "10 20 30 40", "10 20 30 40", "10 20 30 40", "30 31 32 33",
+                           "300 310 330"};
+const Holdings kNewerOnly{"2 3 4", "20 30 40", "20 30 40", "20 30 40", "31 32", "310"};
 
 // The rows whose amounts as given a database keeps: "CUPON 10 SELL 1".
 std::string keptAmountsOf(const db::ConnectionParams& params) {
@@ -82,6 +87,7 @@ Holdings holdingsOf(const db::ConnectionParams& params) {
         h.taxes = keys("select IDTAXES from TAXES order by 1");
         h.route = keys("select IDTRACE from TRACE order by 1");
         h.blanks = keys("select IDBSOORDER from BSOORDER where IDBSOORDER >= 30 order by 1");
+        h.custody = keys("select IDBSOLOG from BSOLOG where IDBSOLOG >= 300 order by 1");
     }
     connection.close();
     return h;
