@@ -87,8 +87,8 @@ void deleteDataBefore(db::Transaction& transaction, const db::DateTime& firstKep
     if (onStep) onStep(kDeletingBlanks);
     // A blank's custody rows go with it, so none names a blank that is gone.
     const std::string oldBlank = "BSODATAOUT < :DAY and IDSELL is not null";
-    run("delete from BSOLOG where IDBSOORDER in (select IDBSOORDER from BSOORDER where " + oldBlank +
-        ")");
+    run("delete from BSOLOG where IDBSOORDER in "
+        "(select IDBSOORDER from BSOORDER where " + oldBlank + ")");
     run("delete from BSOORDER where " + oldBlank);
 }
 

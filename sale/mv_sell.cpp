@@ -269,9 +269,14 @@ bool TfrmSell::settleDoubt() {
     if (save.mark.number == 0) {
         // A database the upgrade could not give the marks' table.
         const std::string told =
-            (save.edit ? changesOf(save) + " сохранялись" : saleOf(save) + " сохранялась") +
-            " в момент потери связи, и эта база данных не может сказать, записана ли продажа: найдите ее "
-            "в списке продаж, прежде чем вносить снова.";
+            save.edit ? changesOf(save) +
+                            " сохранялись в момент потери связи, и эта база данных не может "
+                            "сказать, записаны ли они: проверьте продажу в списке продаж, прежде "
+                            "чем вносить их снова."
+                      : saleOf(save) +
+                            " сохранялась в момент потери связи, и эта база данных не может "
+                            "сказать, записана ли она: найдите ее в списке продаж, прежде чем "
+                            "вводить ее снова.";
         mvlog::errorLog().writeRaw(told + " \n\r");
         forgetSaveAtLoss();
         ui::showMessage(told, "", ui::Buttons::Ok, ui::Icon::Warning);

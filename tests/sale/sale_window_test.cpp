@@ -1130,7 +1130,7 @@ TEST_F(SaleLinkCutServerTest, ADatabaseWithoutTheSavesMarksSavesAndSaysItCannotT
     ASSERT_EQ(services.messages.size(), 2u) << allMessages();
     EXPECT_EQ(services.messages[1].text,
               "Продажа по БСО 5551234568 сохранялась в момент потери связи, и эта база данных не может "
-              "сказать, записана ли продажа: найдите ее в списке продаж, прежде чем вносить снова.");
+              "сказать, записана ли она: найдите ее в списке продаж, прежде чем вводить ее снова.");
     EXPECT_EQ(onServer("select BSONUMBER from SELL order by BSONUMBER"),
               (Rows{{"5551234567"}, {"5551234568"}}));
     EXPECT_FALSE(dmMain->IBDatabase.connection().lost());
