@@ -28,7 +28,7 @@ void eachRow(db::Transaction& transaction, const std::string& sql, const db::Dat
 // The old sales, grouped by the blank numbers they share: a group goes or
 // stays whole.
 class OldSales {
-  public:
+public:
     // Adds a sale; its index.
     size_t add(std::int64_t sale, std::optional<std::int64_t> cashier) {
         m_index.emplace(sale, m_sales.size());
@@ -37,7 +37,8 @@ class OldSales {
         return m_sales.size() - 1;
     }
 
-    // The index of an old sale; nothing for any other.
+    // The index of an old sale; nothing for any other (one another desk
+    // committed since the sales were read, which stays).
     std::optional<size_t> indexOf(std::int64_t sale) const {
         const auto found = m_index.find(sale);
         if (found == m_index.end()) return std::nullopt;
@@ -72,7 +73,7 @@ class OldSales {
     std::int64_t sale(size_t index) const { return m_sales[index].id; }
     std::optional<std::int64_t> cashier(size_t index) const { return m_sales[index].cashier; }
 
-  private:
+private:
     struct Sale {
         std::int64_t id;
         std::optional<std::int64_t> cashier;
@@ -90,8 +91,8 @@ class OldSales {
     std::vector<Sale> m_sales;
     std::unordered_map<std::int64_t, size_t> m_index;
     std::vector<size_t> m_group;
-    std::unordered_map<std::string, size_t>
-        m_namer;  // a blank number and the first old sale naming it
+    // A blank number and the first old sale naming it.
+    std::unordered_map<std::string, size_t> m_namer;
     std::vector<size_t> m_staying;
 };
 
@@ -108,8 +109,8 @@ const char* const kKeptSales = "(s.SELLDATE >= :DAY or s.SELLDATE is null)";
 // A blank still moves in the kept days, or the warehouse still counts it
 // there (received, never issued: a sale from the warehouse issues nothing).
 const char* const kBlankStillSeen =
-    "o.BSODATAIN >= :DAY or o.BSODATAOUT >= :DAY or (o.BSODATAIN is not null and o.BSODATAOUT is "
-    "null) "
+    "o.BSODATAIN >= :DAY or o.BSODATAOUT >= :DAY "
+    "or (o.BSODATAIN is not null and o.BSODATAOUT is null) "
     "or exists (select 1 from BSOLOG l where l.IDBSOORDER = o.IDBSOORDER "
     "and (l.DATEIN >= :DAY or l.DATEOUT >= :DAY))";
 
@@ -137,19 +138,21 @@ Deletion planDeletion(db::Transaction& transaction, const db::DateTime& day) {
                     "join SELL s on s.IDSELL = c.SELLID where ") +
             kOldSales,
         day, [&](const db::Statement& row) {
-            const size_t sale = *old.indexOf(row.getInt64(1));
-            coupons.push_back({row.getInt64(0), sale});
-            numbers(sale, row, 2);
+            const std::optional<size_t> sale = old.indexOf(row.getInt64(1));
+            if (!sale) return;
+            coupons.push_back({row.getInt64(0), *sale});
+            numbers(*sale, row, 2);
         });
     eachRow(transaction,
             std::string("select o.IDBSOORDER, o.IDSELL, iif(") + kBlankStillSeen +
                 ", 1, 0), trim(o.NUMBER) " +
                 "from BSOORDER o join SELL s on s.IDSELL = o.IDSELL where " + kOldSales,
             day, [&](const db::Statement& row) {
-                const size_t sale = *old.indexOf(row.getInt64(1));
-                blanks.push_back({row.getInt64(0), sale});
-                if (row.getInt64(2) == 1) old.stays(sale);
-                numbers(sale, row, 3);
+                const std::optional<size_t> sale = old.indexOf(row.getInt64(1));
+                if (!sale) return;
+                blanks.push_back({row.getInt64(0), *sale});
+                if (row.getInt64(2) == 1) old.stays(*sale);
+                numbers(*sale, row, 3);
             });
     // The numbers the kept sales name, of their own, of their coupons and of
     // the blanks they marked.

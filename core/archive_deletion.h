@@ -23,22 +23,25 @@ inline constexpr const char* kDeletingBlanks = "Удаляяем БСО";
 // A sale or blank of that day itself stays; stock and blanks without a sale
 // stay, whatever their dates.
 //
-// An old sale stays, with the whole group of old sales that share a blank
-// number with it (its own, its К-95 or the one it refers to, a blank it
-// marked), where the kept days still read the group:
-//   - a kept sale names one of its numbers (a refund, a penalty, an exchange
-//     of the kept days reads the sale it belongs to, and the blank it is on);
-//   - a blank it marked still moves in the kept days, or is still counted
-//     in the warehouse: received or issued on or after the day, a custody
-//     row beginning or ending then, or received and never issued (the
-//     warehouse counts it whatever sold it).
-// The cash the deleted sales took stays with their cashiers: for each
-// cashier whose cash they changed (cash_desk.h), one cash movement dated the
-// day before `firstKeptDay` carries it, received (negative SUMMA; handed in
-// where refunds made it negative), and one without a cashier carries the
-// cash of sales that named none, so the cash held at the start of every
-// kept day is what it was. The movement is stamped as sent (DATE_REP), never
-// exported: a peer holding the same sales holds their cash already.
+// An old sale stays, with its blanks and the whole group of old sales that
+// share a blank number with it (its own, its К-95, the one it refers to, a
+// blank it marked), where the kept days still read the group:
+//   - a kept sale names one of those numbers: a refund, a penalty or an
+//     exchange of the kept days shows the sale it belongs to, and stands
+//     on its blank;
+//   - a blank the group marked still moves in the kept days, or the
+//     warehouse still counts it there: received or issued on or after the
+//     day, a custody row beginning or ending then, or received and never
+//     issued (the warehouse's stock is what it received and did not issue,
+//     whatever sold it).
+// The cash the deleted sales took stays with their cashiers (cash_desk.h):
+// for each cashier whose cash they changed, one cash movement dated the day
+// before `firstKeptDay` brings it back (SUMMA below 0, received; above 0,
+// handed in, where refunds left it below 0), and one naming no cashier
+// brings the office the cash of sales that named none. So the cash held at
+// the start of every kept day is what it was. These movements are stamped
+// as sent (DATE_REP), never exported: a peer holding those sales holds
+// their cash already.
 //
 // Commits nothing. `onStep` hears kDeletingSales before the sales and
 // kDeletingBlanks before the blanks. Throws db::Error; what was deleted

@@ -53,7 +53,7 @@ void addCell(Cells& cells, const std::string& report, int row, int column,
 }
 
 class ArchiveReportsTest : public report_test::ReportTest {
-  protected:
+protected:
     void SetUp() override {
         ReportTest::SetUp();
         std::ifstream in(MV_ARCHIVE_MONTH_SQL, std::ios::binary);
@@ -148,14 +148,14 @@ class ArchiveReportsTest : public report_test::ReportTest {
         std::set<std::string> found;
         const std::pair<const char*, const char*> checks[] = {
             {"coupon",
-             "select CUPONID from CUPON c where not exists (select 1 from SELL s where s.IDSELL = "
-             "c.SELLID)"},
+             "select CUPONID from CUPON c where not exists "
+             "(select 1 from SELL s where s.IDSELL = c.SELLID)"},
             {"tax",
-             "select IDTAXES from TAXES t where not exists (select 1 from SELL s where s.IDSELL = "
-             "t.IDSELL)"},
+             "select IDTAXES from TAXES t where not exists "
+             "(select 1 from SELL s where s.IDSELL = t.IDSELL)"},
             {"route",
-             "select IDTRACE from TRACE t where not exists (select 1 from SELL s where s.IDSELL = "
-             "t.IDSELL)"},
+             "select IDTRACE from TRACE t where not exists "
+             "(select 1 from SELL s where s.IDSELL = t.IDSELL)"},
             {"amount of a sale",
              "select ROWKEY from GIVENAMOUNT g where TABLENAME = 'SELL' and not exists "
              "(select 1 from SELL s where s.IDSELL = g.ROWKEY)"},
