@@ -1,7 +1,7 @@
 /* December 2024 of an office with two cashiers, 701 Орлова and 702 Соколов,
    archived from the 8th on. Blanks of type 13 ("816") and a К-95 blank
-   (type 7), all received on the 1st. Sales 7001-7012 and 7019 stand before
-   the 8th, 7011 and 7013-7018 on or after it. */
+   (type 7), all received on the 1st. Sales 7001-7010, 7012, 7019 and 7020
+   stand before the 8th, 7011 and 7013-7018 on or after it. */
 
 insert into PERSON (IDPERSON, PERSONNAME) values (701, 'Орлова');
 insert into PERSON (IDPERSON, PERSONNAME) values (702, 'Соколов');
@@ -9,8 +9,8 @@ insert into PERSON (IDPERSON, PERSONNAME) values (702, 'Соколов');
 /* ---- Blanks: received on the 1st; issued (BSODATAOUT) with a custody row,
    or left in the warehouse. ---- */
 
-/* 7101-7111 sold before the 8th (7103 from the warehouse), 7104 issued on the
-   5th and sold on the 9th. */
+/* 7101-7111, 7125 and 7126 sold before the 8th (7103 from the warehouse),
+   7104 issued on the 5th and sold on the 9th. */
 insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER, BSODATAIN, BSODATAOUT, IDPERSON, IDSELL)
   values (7101, 13, 'АА', '7770000101', '01.12.2024', '01.12.2024', 701, 7001);
 insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER, BSODATAIN, BSODATAOUT, IDPERSON, IDSELL)
@@ -33,6 +33,8 @@ insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER, BSODATAIN, BSODATAOUT, I
   values (7111, 13, 'АА', '7770000111', '01.12.2024', '02.12.2024', 701, 7010);
 insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER, BSODATAIN, BSODATAOUT, IDPERSON, IDSELL)
   values (7125, 13, 'АА', '7770000125', '01.12.2024', '02.12.2024', 702, 7019);
+insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER, BSODATAIN, BSODATAOUT, IDPERSON, IDSELL)
+  values (7126, 13, 'АА', '7770000126', '01.12.2024', '02.12.2024', 702, 7020);
 
 /* Sold on or after the 8th: 7114 from the warehouse, 7122 received on the
    9th, 7123 handed from Соколов to Орлова on the 5th, 7124 sold at the first
@@ -64,6 +66,7 @@ insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN) values (7108, 7108, 
 insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN) values (7110, 7110, 701, '02.12.2024');
 insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN) values (7111, 7111, 701, '02.12.2024');
 insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN) values (7125, 7125, 702, '02.12.2024');
+insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN) values (7126, 7126, 702, '02.12.2024');
 insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN) values (7113, 7113, 701, '02.12.2024');
 insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN) values (7122, 7122, 702, '10.12.2024');
 insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN, DATEOUT)
@@ -149,6 +152,12 @@ insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYP
     SELLDATE, BSONUMBER)
   values (7012, 13, 2, 1, 1, 1, null, 10, '07.12.2024 12:00', '7770000112');
 insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (70121, 7012, 10, 1, 700);
+
+/* 7020: a blank Соколов voided. */
+insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, IDAIR,
+    SELLDATE, BSONUMBER)
+  values (7020, 13, 2, 1, 1, 3, 702, 10, '06.12.2024 17:00', '7770000126');
+insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PRICE) values (70201, 7020, 1, 0);
 
 /* 7019: Соколов's sale at the last minute before the 8th. */
 insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, IDAIR,

@@ -277,6 +277,7 @@ TEST_F(ArchiveReportsTest, ASaleGoesWithItsBlanksUnlessTheKeptDaysReadThem) {
         {"exchanged on a kept day", 7009, {7110}, true},
         {"a peer's fractions of a kopeck", 7010, {7111}, false},
         {"no cashier", 7012, {}, false},
+        {"a void", 7020, {7126}, false},
         {"the last minute before the day", 7019, {7125}, false},
         {"the first minute of the day", 7018, {7124}, true},
         {"issued before the day, sold after", 7011, {7104}, true},
