@@ -4,12 +4,10 @@
 #include "core/mv_dm.h"
 #include "core/mv_main.h"
 #include "platform/db/backup.h"
-#include "platform/db/query.h"
 #include "platform/db/savepoint.h"
 #include "platform/log/error_log.h"
 #include "platform/ui/events.h"
 #include "platform/ui/services.h"
-#include "schema/given_amounts.h"
 
 namespace core {
 namespace {
@@ -17,9 +15,6 @@ namespace {
 // The item's position in the main menu (System > Архив).
 constexpr int kSystemMenu = 7;
 constexpr int kArchiveItem = 2;
-
-constexpr const char* kDeletingSales = "Удаляем продажи";
-constexpr const char* kDeletingBlanks = "Удаляяем БСО";
 
 // A failure the user can act on (another desk's work on the rows) is a
 // refusal; any other shows the error box.
@@ -62,34 +57,6 @@ bool deleteOldData(TdmMain& dm, const db::DateTime& firstKeptDay) {
 
 std::string archiveCopyName(const std::string& databaseName) {
     return db::pathOnEngine(databaseName) + "~";
-}
-
-void deleteDataBefore(db::Transaction& transaction, const db::DateTime& firstKeptDay,
-                      const std::function<void(const std::string&)>& onStep) {
-    const auto run = [&](const std::string& sql) {
-        db::Statement statement(transaction, sql);
-        statement.setParam("DAY", firstKeptDay);
-        statement.execute();
-    };
-    if (onStep) onStep(kDeletingSales);
-    // The parts of a sale first, so no coupon, tax or route point is left
-    // without its sale, nor an amount as given without its row.
-    const std::string oldSales = "(select IDSELL from SELL where SELLDATE < :DAY)";
-    if (mvschema::keepsGivenAmounts(transaction)) {
-        const std::string kept = std::string("delete from ") + mvschema::kGivenAmountTable + " where TABLENAME = ";
-        run(kept + "'CUPON' and ROWKEY in (select CUPONID from CUPON where SELLID in " + oldSales + ")");
-        run(kept + "'SELL' and ROWKEY in " + oldSales);
-    }
-    run("delete from CUPON where SELLID in " + oldSales);
-    run("delete from TAXES where IDSELL in " + oldSales);
-    run("delete from TRACE where IDSELL in " + oldSales);
-    run("delete from SELL where SELLDATE < :DAY");
-    if (onStep) onStep(kDeletingBlanks);
-    // A blank's custody rows go with it, so none names a blank that is gone.
-    const std::string oldBlank = "BSODATAOUT < :DAY and IDSELL is not null";
-    run("delete from BSOLOG where IDBSOORDER in "
-        "(select IDBSOORDER from BSOORDER where " + oldBlank + ")");
-    run("delete from BSOORDER where " + oldBlank);
 }
 
 void runArchive(TfrmMain& main) {

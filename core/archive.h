@@ -1,11 +1,11 @@
 #pragma once
 // "System > Архив": keeps a copy of the database, then deletes the sales
-// and used blanks from before the working period.
+// and used blanks from before the working period (archive_deletion.h).
 
 #include <string>
 
+#include "core/archive_deletion.h"
 #include "platform/db/database.h"
-#include "platform/db/value.h"
 
 class TfrmMain;
 
@@ -15,19 +15,6 @@ namespace core {
 // appended, as a path on the machine whose engine holds the database (the
 // part after "host:" for a server).
 std::string archiveCopyName(const std::string& databaseName);
-
-// Deletes, in `transaction`, everything dated before `firstKeptDay`: the
-// sales (SELLDATE) with their coupons, taxes and route points (and the
-// amounts kept as given of the sales and coupons, where the database keeps
-// them: schema/given_amounts.h), and the used blanks (BSOORDER rows with a
-// sale) issued before that day (BSODATAOUT).
-// A sale or blank of that day itself stays; stock and blanks without a sale
-// stay. Commits nothing. `onStep` hears "Удаляем продажи" before the sales
-// and "Удаляяем БСО" before the blanks. Throws db::Error; what was deleted
-// before the failure is then still pending in `transaction`, for the caller
-// to roll back.
-void deleteDataBefore(db::Transaction& transaction, const db::DateTime& firstKeptDay,
-                      const std::function<void(const std::string&)>& onStep = {});
 
 // The item "Архив" (N46). Refused with a box when the user's rights do not
 // allow it now (userMayRunMenuItem) or the period's start (dmMain->DateBegin)

@@ -17,10 +17,10 @@ namespace core_test {
 namespace {
 
 // Blanks beside the office's sales (sale 1 is the only one before 01.01.2010):
-//   30 used by sale 1, issued 20.12.2009        -> deleted
+//   30 used by sale 1, issued 20.12.2009        -> deleted with its sale
 //   31 issued 20.12.2009, no sale (stock)       -> stays
 //   32 used by sale 2, issued 01.01.2010        -> stays: the period's first day
-//   33 used by sale 3, issued 31.12.2009 23:59  -> deleted
+//   33 used by sale 3, issued 31.12.2009 23:59  -> stays with its kept sale
 const std::vector<std::string> kBlanks = {
     "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, BSODATAOUT, IDSELL) values (30, 1, '5550000001', '20.12.2009', 1)",
     "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, BSODATAOUT) values (31, 1, '5550000031', '20.12.2009')",
@@ -41,20 +41,24 @@ const std::vector<std::string> kKeptAmounts = {
     "insert into GIVENAMOUNT values ('CUPON', 20, 'PRICE', 200.005, 200.01)",
 };
 
-// What a database holds of the office, one text per table: keys in order.
+// What a database holds of the office, one text per table: keys in order;
+// the cash movements by cashier, day and sum.
 struct Holdings {
-    std::string sales, coupons, taxes, route, blanks, custody;
+    std::string sales, coupons, taxes, route, blanks, custody, cash;
     bool operator==(const Holdings&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const Holdings& h) {
     return out << "sales " << h.sales << "; coupons " << h.coupons << "; taxes " << h.taxes
-               << "; route " << h.route << "; blanks " << h.blanks << "; custody " << h.custody;
+               << "; route " << h.route << "; blanks " << h.blanks << "; custody " << h.custody
+               << "; cash " << h.cash;
 }
 
 const Holdings kEverything{"1 2 3 4", "10 20 30 40", "10 20 30 40", "10 20 30 40", "30 31 32 33",
-                           "300 310 330"};
-const Holdings kNewerOnly{"2 3 4", "20 30 40", "20 30 40", "20 30 40", "31 32", "310"};
+                           "300 310 330", ""};
+// Sale 1's cash stays with its cashier, carried on the day before the period.
+const Holdings kNewerOnly{"2 3 4",    "20 30 40", "20 30 40",           "20 30 40",
+                          "31 32 33", "310 330",  "100 31.12.2009 -1000"};
 
 // The rows whose amounts as given a database keeps: "CUPON 10 SELL 1".
 std::string keptAmountsOf(const db::ConnectionParams& params) {
@@ -88,6 +92,12 @@ Holdings holdingsOf(const db::ConnectionParams& params) {
         h.route = keys("select IDTRACE from TRACE order by 1");
         h.blanks = keys("select IDBSOORDER from BSOORDER where IDBSOORDER >= 30 order by 1");
         h.custody = keys("select IDBSOLOG from BSOLOG where IDBSOLOG >= 300 order by 1");
+        db::Statement cash(reading,
+                           "select IDPERSON, INKASSADATE, SUMMA from INKASSA order by IDINKASSA");
+        cash.execute();
+        while (cash.fetch())
+            h.cash += (h.cash.empty() ? "" : " ") + cash.getString(0) + " " +
+                      cash.getDateTime(1).dateText() + " " + db::formatNumber(cash.getDouble(2));
     }
     connection.close();
     return h;
@@ -204,7 +214,7 @@ TEST_F(ArchiveTest, AFailedDeletionRollsEverythingBackAndIsLoggedAndShown) {
                               "if (old.IDSELL = 1) then exception E_KEEP; end",
          "- сбой удаления Sell ", true},
         {"the blanks, a rule", "create trigger T_KEEP for BSOORDER before delete as begin "
-                               "if (old.IDBSOORDER = 33) then exception E_KEEP; end",
+                               "if (old.IDBSOORDER = 30) then exception E_KEEP; end",
          "- сбой удаления Order ", true},
         {"the sales, a fault",
          "create trigger T_KEEP for SELL before delete as declare variable n integer; begin "
