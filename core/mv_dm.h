@@ -172,7 +172,9 @@ public:
     db::Query qryBSOOrder;
     db::UpdateSql updBSOOrder;
     db::DataSource dsBSOOrder;
-    db::Table tblBSO;  // BSOORDER rows of the current blank type
+    // BSOORDER rows of the current blank type. No window shows them: the
+    // stock windows show and delete blanks through qryBSOOrder.
+    db::Table tblBSO;
     db::DataSource dsvBSO;
     db::Query qryBSOLog;
     db::UpdateSql updBSOLog;
