@@ -267,9 +267,11 @@ TEST_F(CopyWindowTest, TheBlankCheckRefusesAnotherCashiersOrAUsedBlankAndMarksAF
           "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON) values (62, 1, '0000102', 101)",
           "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON, IDSELL) values (63, 1, '0000103', 100, 3)",
           "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON, IDSELL) values (64, 1, '0000104', 100, 77)",
-          "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON) values (65, 2, '0000105', 100)",
+          "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON) "
+          "values (65, 2, '0000105', 100)",
           // Its mark free, but a stored refund names it: sold all the same.
-          "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON) values (66, 1, '0000107', 100)",
+          "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON) "
+          "values (66, 1, '0000107', 100)",
           "insert into SELL (IDSELL, IDPERSON, IDBSO, IDOPERATIONTYPE, SELLDATE, BSONUMBER) "
           "values (66, 100, 1, 2, '07.01.2010', '0000107')"})
         exec(sql);

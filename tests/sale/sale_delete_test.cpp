@@ -165,11 +165,11 @@ protected:
     void seed() override {
         for (size_t i = 0; i < secondSales().size(); ++i) {
             const SecondSale& k = secondSales()[i];
-            const std::string id = std::to_string(saleOfKind(i)), type = std::to_string(k.blankType);
-            const std::string number = "7770" + id;
-            exec("insert into SELL (IDSELL, IDPERSON, IDBSO, BSONUMBER, IDOPERATIONTYPE, IDPAYTYPE, "
-                 "PAYCODE, IDPLACE, SELLDATE) values (" + id + ", 100, " + type + ", '" + number +
-                 "', 1, 1, 1, 2, '07.01.2010')");
+            const std::string id = std::to_string(saleOfKind(i));
+            const std::string type = std::to_string(k.blankType), number = "7770" + id;
+            exec("insert into SELL (IDSELL, IDPERSON, IDBSO, BSONUMBER, IDOPERATIONTYPE, "
+                 "IDPAYTYPE, PAYCODE, IDPLACE, SELLDATE) values (" + id + ", 100, " + type + ", '" +
+                 number + "', 1, 1, 1, 2, '07.01.2010')");
             exec("insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER, IDPERSON, BSODATAOUT, "
                  "IDSELL) values (" + id + ", " + type + ", 'AA', '" + number + "', 100, "
                  "'05.01.2010', " + id + ")");

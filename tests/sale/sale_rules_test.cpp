@@ -199,10 +199,12 @@ protected:
     void seed() override {
         SaleRulesTest::seed();
         const auto saleOn = [this](int id, int operation, const std::string& number,
-                                   const std::string& columns = "", const std::string& values = "") {
+                                   const std::string& columns = "",
+                                   const std::string& values = "") {
             exec("insert into SELL (IDSELL, IDPERSON, IDBSO, IDOPERATIONTYPE, IDPAYTYPE, PAYCODE, "
-                 "SELLDATE, BSONUMBER" + columns + ") values (" + std::to_string(id) + ", 100, 1, " +
-                 std::to_string(operation) + ", 1, 1, '07.01.2010', '" + number + "'" + values + ")");
+                 "SELLDATE, BSONUMBER" + columns + ") values (" + std::to_string(id) +
+                 ", 100, 1, " + std::to_string(operation) + ", 1, 1, '07.01.2010', '" + number +
+                 "'" + values + ")");
         };
         stockBlanks({"5550000030", "5550000031", "5550000032", "5550000033"});
         exec("insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER, IDPERSON) values "
@@ -277,8 +279,8 @@ TEST_F(NamedBlankTest, IsRefusedForANewSaleWhateverItsMark) {
 // earlier version's delete): opened and its number left, it stands on its
 // own blank and marks it again.
 TEST_F(NamedBlankTest, AStoredSaleKeepsItsOwnBlankThatItsRefundNames) {
-    exec("insert into SELL (IDSELL, IDPERSON, IDBSO, IDOPERATIONTYPE, IDPAYTYPE, PAYCODE, SELLDATE, "
-         "BSONUMBER) values (82, 100, 1, 2, 1, 1, '07.01.2010', '5550000034')");
+    exec("insert into SELL (IDSELL, IDPERSON, IDBSO, IDOPERATIONTYPE, IDPAYTYPE, PAYCODE, "
+         "SELLDATE, BSONUMBER) values (82, 100, 1, 2, 1, 1, '07.01.2010', '5550000034')");
     clickSaleRow(*window, "IDSELL", "87");
     ASSERT_TRUE(window->DBNavigator->click(Nav::Edit));
     typeInto(window->edtNumber, "5550000034");

@@ -1644,7 +1644,8 @@ TEST_F(SaleLinkCutServerTest, ASaleDeleteTheLossMetIsNamedAsNotWritten) {
         services.scriptAnswers({});
         EXPECT_FALSE(cut.armed);
         ASSERT_EQ(services.messages.size(), c.boxes.size() + 1) << allMessages();
-        for (size_t i = 0; i < c.boxes.size(); ++i) EXPECT_EQ(services.messages[i].text, c.boxes[i]);
+        for (size_t i = 0; i < c.boxes.size(); ++i)
+            EXPECT_EQ(services.messages[i].text, c.boxes[i]);
         const std::string& asked = services.messages.back().text;
         EXPECT_EQ(asked.substr(0, asked.find("\n\n")), notDeleted);
         EXPECT_FALSE(dmMain->linkLost());
