@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <optional>
 
 #include "schema/fixed_ids.h"
@@ -10,18 +11,34 @@
 namespace core {
 namespace {
 
+// How a sale names a blank otherwise than by the blank's mark: by the
+// blank's type and number, and its series where the sale records one; a
+// К-95 blank by the sale's К-95 number. `sale` qualifies the sale's columns
+// ("" for none); `blank` gives an SQL expression of each column of the blank.
+std::string saleNamesBlank(const std::string& sale,
+                           const std::function<std::string(const char*)>& blank) {
+    return "((" + sale + "BSONUMBER = " + blank("NUMBER") + " and " + sale + "IDBSO = " +
+           blank("IDBSO") + " and (coalesce(" + sale + "BSOSERIA, '') = '' or " + sale +
+           "BSOSERIA = " + blank("SERIA") + ")) or (" + sale + "K95NUMBER = " + blank("NUMBER") +
+           " and " + blank("IDBSO") + " = " + std::to_string(mvschema::btK95) + "))";
+}
+
 // Who names what, from the schema and from how the program joins the rows.
 // Conditions compare a column with :KEY, or with a value of the deleted row
 // read by key, so the server seeks the naming rows by their indexes.
 std::vector<DeleteRule> buildRules() {
     const std::string kept = std::string("delete from ") + mvschema::kGivenAmountTable +
                              " where TABLENAME = ";
-    const std::string k95 = std::to_string(mvschema::btK95);
     // A blank's own columns, read by its key.
-    const auto blank = [](const char* column, const std::string& more = {}) {
-        return std::string("(select ") + column + " from BSOORDER where IDBSOORDER = :KEY" + more +
-               ")";
+    const auto blank = [](const char* column) {
+        return std::string("(select ") + column + " from BSOORDER where IDBSOORDER = :KEY)";
     };
+    // The columns of the blank a sale being deleted marks, the BSOORDER row
+    // being read.
+    const auto marked = [](const char* column) { return std::string("BSOORDER.") + column; };
+    // Another stored sale naming that blank.
+    const std::string otherSaleOnMarked =
+        "from SELL s where s.IDSELL <> :KEY and " + saleNamesBlank("s.", marked);
     const Naming sales{"SELL", "", "продажи"};
     const auto by = [](const Naming& kind, std::string condition) {
         return Naming{kind.table, std::move(condition), kind.words};
@@ -45,10 +62,16 @@ std::vector<DeleteRule> buildRules() {
         // given of it and its coupons are its own; the blank it marked used
         // goes back to its holder unused, as a sale dropped before its OK
         // leaves it. A blank of a closed period keeps its mark (the
-        // database refuses the change), so such a sale stays.
+        // database refuses the change), so such a sale stays; so does a
+        // sale whose blank another stored sale names (its refund, a void,
+        // an exchange, a penalty, a К-95 companion): freed, the blank would
+        // be sold again under them.
         {"SELL", "IDSELL", "Продажа", "",
          {{"BSOORDER", "IDSELL = :KEY and CLOSED = " + std::to_string(mvschema::cfClosed),
-           "БСО из закрытого периода"}},
+           "БСО из закрытого периода"},
+          {"BSOORDER", "IDSELL = :KEY and exists (select 1 " + otherSaleOnMarked + ")",
+           "БСО, по которым есть и другие продажи",
+           "(select first 1 s.IDSELL " + otherSaleOnMarked + ")"}},
          {{kept + "'CUPON' and ROWKEY in (select CUPONID from CUPON where SELLID = :KEY)", true},
           {kept + "'SELL' and ROWKEY = :KEY", true},
           {"delete from CUPON where SELLID = :KEY"},
@@ -63,10 +86,7 @@ std::vector<DeleteRule> buildRules() {
          "trim(coalesce((select BSONAME from BSO where BSO.IDBSO = BSOORDER.IDBSO), '') || "
          "coalesce(' серии ' || nullif(trim(SERIA), ''), '') || "
          "coalesce(' № ' || nullif(trim(NUMBER), ''), ''))",
-         {by(sales, "IDSELL = " + blank("IDSELL")),
-          by(sales, "BSONUMBER = " + blank("NUMBER") + " and IDBSO = " + blank("IDBSO") +
-                        " and (coalesce(BSOSERIA, '') = '' or BSOSERIA = " + blank("SERIA") + ")"),
-          by(sales, "K95NUMBER = " + blank("NUMBER", " and IDBSO = " + k95)),
+         {by(sales, "IDSELL = " + blank("IDSELL")), by(sales, saleNamesBlank("", blank)),
           by(custody, "IDBSOORDER = :KEY")},
          {}},
         {"BSO", "IDBSO", "Тип БСО", "BSONAME",
@@ -153,7 +173,10 @@ std::vector<DeleteRule> buildRules() {
             sql.replace(at, place.size(), cast);
     };
     for (DeleteRule& rule : all) {
-        for (Naming& naming : rule.namedBy) integerKey(naming.condition);
+        for (Naming& naming : rule.namedBy) {
+            integerKey(naming.condition);
+            integerKey(naming.sale);
+        }
         for (OwnPart& part : rule.parts) integerKey(part.sql);
     }
     return all;
@@ -250,10 +273,15 @@ std::string describeSale(db::Transaction& transaction, const db::Value& saleId) 
     return sale;
 }
 
-// The first naming row of `naming`: its key for a sale, 1 for any other.
+bool namesSales(const Naming& naming) { return naming.table == "SELL" || !naming.sale.empty(); }
+
+// The first naming row of `naming`: the key of the sale it is or stands
+// for, 1 for any other.
 std::optional<db::Value> firstNamer(db::Transaction& transaction, const Naming& naming,
                                     const db::Value& key) {
-    const std::string column = naming.table == "SELL" ? "IDSELL" : "1";
+    const std::string column = !naming.sale.empty() ? naming.sale
+                               : naming.table == "SELL" ? std::string("IDSELL")
+                                                        : std::string("1");
     return firstValue(transaction,
                       "select first 1 " + column + " from " + naming.table + " where " +
                           naming.condition,
@@ -310,7 +338,7 @@ void refuseDeletingNamedRow(db::Connection& connection, const DeleteRule& rule,
         if (!namer) continue;
         if (std::find(words.begin(), words.end(), naming.words) == words.end())
             words.push_back(naming.words);
-        if (naming.table == "SELL" && sale.empty()) sale = describeSale(committed, *namer);
+        if (namesSales(naming) && sale.empty()) sale = describeSale(committed, *namer);
     }
     if (words.empty()) return;
     std::string text = subjectOf(committed, rule, key) +
@@ -340,6 +368,19 @@ std::string saleNaming(db::Transaction& transaction, std::string_view table, con
             return describeSale(transaction, *sale);
     }
     return {};
+}
+
+std::string saleNamingStatement(std::string_view table) {
+    const DeleteRule* rule = deleteRuleOf(table);
+    if (!rule) return {};
+    std::string naming;
+    for (const Naming& by : rule->namedBy) {
+        if (by.table != "SELL") continue;
+        naming += (naming.empty() ? "" : " or ") + ("(" + by.condition + ")");
+    }
+    if (naming.empty()) return {};
+    return "select first 1 IDSELL from SELL where " + naming +
+           " order by iif(IDSELL = cast(:SALE as integer), 0, 1)";
 }
 
 }  // namespace core

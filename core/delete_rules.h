@@ -20,10 +20,14 @@ namespace core {
 // Stored rows of `table` naming the deleted row: those where `condition`
 // (SQL over the naming table's columns, the deleted row's key bound as
 // :KEY) holds. `words` are those rows as the user knows them, plural.
+// `sale`: for rows that stand for a sale without being one, an SQL
+// expression over the naming row giving that sale's key, so the box can
+// name the sale ("" for none; a naming sale is named as it is).
 struct Naming {
     std::string table;
     std::string condition;
     std::string words;
+    std::string sale = {};
 };
 
 // A statement removing or releasing a part of the deleted row, the row's key
@@ -75,5 +79,11 @@ void deleteOwnParts(db::Transaction& transaction, const DeleteRule& rule, const 
 // lists them, as the office knows it ("продажа от 10.01.2010 (кассир
 // Иванов И.И.)"); "" when no sale names it. Throws db::Error.
 std::string saleNaming(db::Transaction& transaction, std::string_view table, const db::Value& key);
+
+// The statement reading the key of a stored sale naming the row bound as
+// :KEY of `table`, as the rule of that table lists the sales naming its
+// rows; the sale bound as :SALE comes first when it is one of them. "" when
+// no sale names rows of `table`.
+std::string saleNamingStatement(std::string_view table);
 
 }  // namespace core

@@ -427,6 +427,7 @@ void TdmMain::reconnect() {
     m_workAtLoss = false;
     m_commitAtLoss = false;
     m_typedAtLoss.clear();
+    m_saleDeleteAtLoss.reset();
 }
 
 namespace {
@@ -444,6 +445,12 @@ void addRowTyped(std::vector<TdmMain::RowTyped>& rows, TdmMain::RowTyped row) {
 void TdmMain::noteWorkAtLoss() {
     m_workAtLoss = m_workAtLoss || IBDatabase.connection().holdsWork();
     for (RowTyped& row : rowsTyped()) addRowTyped(m_typedAtLoss, std::move(row));
+    if (m_saleDeleting) m_saleDeleteAtLoss = m_saleDeleting;
+}
+
+void TdmMain::beginDelete(const db::Dataset& dataset) {
+    if (&dataset != &qrySell) return;
+    m_saleDeleting = dataset.fieldByName("BSONUMBER").oldValue().toString();
 }
 
 // A row counts from its first key, also while the text is still in the

@@ -131,6 +131,12 @@ public:
         std::string window;
     };
     std::vector<RowTyped> rowsTypedCutOff() const;
+    // A stored sale's delete the loss met, from its rule's read to its
+    // commit: the blank number of the sale ("" when it has none). The server
+    // undid the delete unless its commit met the loss (workInDoubt()), and
+    // undid with it whatever else waited (workCutOff() is then of the
+    // delete). Nothing when no delete met the loss. Until reconnect().
+    const std::optional<std::string>& saleDeleteAtLoss() const { return m_saleDeleteAtLoss; }
 
     const Options& options() const { return m_options; }
     // The database file used when the settings name none: "Morvel.fdb"
@@ -172,7 +178,9 @@ public:
     db::Query qryBSOOrder;
     db::UpdateSql updBSOOrder;
     db::DataSource dsBSOOrder;
-    db::Table tblBSO;  // BSOORDER rows of the current blank type
+    // BSOORDER rows of the current blank type. No window shows them: the
+    // stock windows show and delete blanks through qryBSOOrder.
+    db::Table tblBSO;
     db::DataSource dsvBSO;
     db::Query qryBSOLog;
     db::UpdateSql updBSOLog;
@@ -576,6 +584,13 @@ private:
     bool m_workAtLoss = false;  // work written and not committed when the loss was found
     bool m_commitAtLoss = false;  // a commit of the module met the loss
     std::vector<RowTyped> m_typedAtLoss;  // rowsTyped() then
+    // The blank number of the sale whose delete is under way (see
+    // saleDeleteAtLoss()): noted while the delete's rule reads, and from the
+    // delete's first write to its commit, on every way out ended.
+    std::optional<std::string> m_saleDeleting;
+    std::optional<std::string> m_saleDeleteAtLoss;
+    void beginDelete(const db::Dataset& dataset);
+    void endDelete() { m_saleDeleting.reset(); }
 };
 
 // The data module of the run; null before it is built and after it is gone.

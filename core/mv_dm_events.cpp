@@ -19,6 +19,32 @@ void TdmMain::bindEvents() {
             beginPostStep();
         };
     };
+    // A delete the loss meets is named by the question that follows
+    // (noteWorkAtLoss keeps the note): noted while its rule reads, and from
+    // its first write to its commit or its failed statement, each part ended
+    // however it ends.
+    auto deleteBegun = [this](db::Dataset::Handler handler) {
+        return [this, handler = std::move(handler)](db::Dataset& d) {
+            beginDelete(d);
+            try {
+                handler(d);
+            } catch (...) {
+                endDelete();
+                throw;
+            }
+        };
+    };
+    auto deleteEnded = [this](db::Dataset::Handler handler) {
+        return [this, handler = std::move(handler)](db::Dataset& d) {
+            try {
+                handler(d);
+            } catch (...) {
+                endDelete();
+                throw;
+            }
+            endDelete();
+        };
+    };
     for (const auto& entry : m_datasets) {
         db::Dataset& dataset = *entry.second;
         // What the sale writes joins its entry; another window waits for it.
@@ -34,24 +60,25 @@ void TdmMain::bindEvents() {
             core::refuseIncompleteRow(*this, d);
             beforeWrite(d);
         });
-        dataset.setBeforeDelete(withOwnParts(dataset, beforeWrite));
+        dataset.setBeforeDelete(deleteBegun(withOwnParts(dataset, beforeWrite)));
         dataset.setAfterPost([this](db::Dataset& d) { commitPost(d); });
-        dataset.setAfterDelete([this](db::Dataset& d) {
+        dataset.setAfterDelete(deleteEnded([this](db::Dataset& d) {
             keepOwnParts();
             commitPost(d);
-        });
+        }));
         dataset.setOnPostError([this](db::Dataset&, const db::Error&) { dropPostStep(); });
         dataset.setOnDeleteError([this](db::Dataset&, const db::Error&) {
             dropOwnParts();
             dropPostStep();
+            endDelete();
         });
         // A row other stored rows name is not deleted from under them,
         // whichever window deletes it; the navigator asks it before its question.
         if (const core::DeleteRule* rule = deleteRuleFor(dataset))
-            dataset.setDeleteRule([this, rule](db::Dataset& d) {
+            dataset.setDeleteRule(deleteEnded(deleteBegun([this, rule](db::Dataset& d) {
                 core::refuseDeletingNamedRow(IBDatabase.connection(), *rule,
                                              d.fieldByName(rule->key).oldValue());
-            });
+            })));
     }
     qryTrace.setBeforeOpen([this](db::Dataset& d) { qryTraceBeforeOpen(d); });
     // The carriage type first: a point that changes it belongs to the sale
@@ -63,8 +90,8 @@ void TdmMain::bindEvents() {
     qrySell.setBeforeInsert([this](db::Dataset& d) { qrySellBeforeInsert(d); });
     // Deleting a stored sale ends its editing: what the edit wrote is undone
     // and the delete is committed at once.
-    qrySell.setBeforeDelete(
-        withOwnParts(qrySell, inPostStep([this](db::Dataset&) { dropSaleEntry(); })));
+    qrySell.setBeforeDelete(deleteBegun(
+        withOwnParts(qrySell, inPostStep([this](db::Dataset&) { dropSaleEntry(); }))));
     qrySell.setOnPostError([this](db::Dataset& d, const db::Error& e) {
         dropPostStep();
         qrySellPostError(d, e);

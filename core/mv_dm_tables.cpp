@@ -240,7 +240,6 @@ void TdmMain::buildStockTables() {
     tblBSO.setDataSource(&dsBSO);
     dsvBSO.setDataset(&tblBSO);
     m_datasets.emplace_back("tblBSO", &tblBSO);
-    noteDeleteRule(tblBSO, "BSOORDER");
 
     addQuery(qryBSOLog, "qryBSOLog", {"select *   from BSOLOG", "", ""}, &dsBSOLog);
     addTable(qryBSOLog, updBSOLog,

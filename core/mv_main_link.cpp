@@ -63,12 +63,25 @@ std::string typedWork(const std::vector<std::string>& windows) {
            " то, что хранит база, и набранное нужно ввести снова.";
 }
 
+// A sale's delete the loss met (`blank`: the sale's blank number): undone by
+// the server, or, when its commit met the loss, perhaps carried out; the
+// sale list, read afresh once connected, shows which.
+std::string saleDeleteLost(const std::string& blank, bool commitMet) {
+    const std::string sale = blank.empty() ? "Продажа" : "Продажа по БСО " + blank;
+    if (commitMet)
+        return " " + sale + " удалялась в этот момент: удалена ли она, покажет список продаж после "
+                            "подключения.";
+    return " " + sale + " не удалена: удаление в базу не записано, после подключения она будет в "
+                        "списке продаж.";
+}
+
 // What the loss did to the work: the server undid all that was written and
 // not committed, but a sale whose save met the loss at its commit may be
 // stored, and one whose list met it after the commit is; so may any other
 // work whose commit met it, which nothing tells apart; what was typed and
 // never sent goes with the lists (`typedIn`: the windows it was typed in,
-// none when nothing was). Nothing is said of work when none was pending.
+// none when nothing was). A sale's delete the loss met is named, and is the
+// work the server undid. Nothing is said of work when none was pending.
 std::string lostWork(const TdmMain& dm, const std::optional<std::vector<std::string>>& typedIn) {
     std::string work;
     if (!dm.SaleInDoubt.empty())
@@ -77,7 +90,9 @@ std::string lostWork(const TdmMain& dm, const std::optional<std::vector<std::str
                "подключения и сообщит.";
     else if (!dm.SaleStoredAtLoss.empty())
         work = " " + dm.SaleStoredAtLoss + " записана в базу: вводить ее снова не нужно.";
-    if (dm.workInDoubt())
+    if (dm.saleDeleteAtLoss())
+        work += saleDeleteLost(*dm.saleDeleteAtLoss(), dm.workInDoubt());
+    else if (dm.workInDoubt())
         work += " Работа, которая записывалась в базу в этот момент, могла быть записана до потери "
                 "связи: после подключения проверьте ее.";
     else if (dm.workCutOff())

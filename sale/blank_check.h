@@ -9,6 +9,10 @@
 // and becomes permanent with its commit. Blank numbers are compared as the
 // stored text, so their leading zeros count; every value is a parameter.
 //
+// A blank another stored sale names is used even where its mark is free (a
+// peer's or an earlier version's rows): a free blank is asked about
+// (blank_naming.h) before it is marked.
+//
 // Two desks selling the same blank: the mark is an update of the blank's row,
 // so the second desk's mark meets the first desk's change and is refused
 // (the server reports an update conflict once the first desk's work is

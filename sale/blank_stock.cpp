@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/db/database.h"
+#include "sale/blank_naming.h"
 
 namespace sale {
 namespace {
@@ -83,6 +84,8 @@ BlankVerdict checkAndMarkBlank(db::Transaction& transaction, const SaleBlank& bl
         if (sameId(row.sale, blank.saleId)) return BlankVerdict::Marked;
         return BlankVerdict::AlreadySold;
     }
+    if (namedByAnotherSale(transaction.connection(), row.id, blank.saleId))
+        return BlankVerdict::AlreadySold;
     // Only while no sale uses it: another desk's sale committed since the
     // row was read must not be overwritten.
     const std::int64_t marked =

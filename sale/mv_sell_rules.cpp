@@ -23,6 +23,7 @@
 #include "platform/log/error_log.h"
 #include "platform/ui/services.h"
 #include "sale/blank_check.h"
+#include "sale/blank_naming.h"
 #include "sale/carry_type.h"
 #include "sale/commission_rule.h"
 #include "sale/coupon_amounts.h"
@@ -160,7 +161,11 @@ bool TfrmSell::useBlank(const sale::StockBlank& blank, const std::string& number
     ui::Label* caption = use.caption;
     const bool refuseUsed = use.refuseUsed;
     const bool ownBlank = caption == Label24;
-    switch (sale::judgeBlank(blank, ref, use.warehouse)) {
+    sale::BlankVerdict verdict = sale::judgeBlank(blank, ref, use.warehouse);
+    if (verdict == sale::BlankVerdict::Free &&
+        sale::namedByAnotherSale(dmMain->IBDatabase.connection(), blank.id, ref.saleId))
+        verdict = sale::BlankVerdict::SoldByAnother;
+    switch (verdict) {
         case sale::BlankVerdict::HeldByAnother:
             ui::showRefusal(use.heldText);
             if (caption) caption->setFontColor(Qt::red);

@@ -27,6 +27,13 @@ TEST_F(DeleteRulesTest, EveryRuleRunsOnTheSchema) {
             db::Transaction work(connection);
             work.start();
             EXPECT_NO_THROW(core::deleteOwnParts(work, rule, nobodys));
+            if (const std::string naming = core::saleNamingStatement(rule.table); !naming.empty()) {
+                db::Statement read(work, naming);
+                read.setParam("KEY", nobodys);
+                read.setParam("SALE", nobodys);
+                read.execute();
+                EXPECT_FALSE(read.fetch());
+            }
             work.rollback();
         }
         EXPECT_EQ(core::deleteRuleOf("sell"), core::deleteRuleOf("SELL"));

@@ -355,17 +355,34 @@ TEST_F(NamedRowsTest, TheBlankTypeSUThatBlanksAndSalesNameStays) {
 
 // The stock windows: a blank a sale names (as the cashier who sold it too),
 // a blank in a cashier's hands (its custody rows name it), a К-95 blank a
-// sale names by its number; a blank nobody names is deleted as before.
+// sale names by its number, a blank a sale names by its mark alone (found
+// by its serial number), a blank a sale recording no series names; a blank
+// nobody names, or of another series than a sale's, is deleted as before.
 TEST_F(NamedRowsTest, TheStockWindowsRefuseABlankOthersName) {
     // Beside the fixture's blanks (1: SU AA 0000002 held by Иванов, custody
     // row 1; 2: SU AA 0000001 held by Петров, custody row 2; 3: ТКП AA
     // 0000003 in the warehouse): sale 700 of Иванов marks blank 1; К-95
-    // blank 9 named by the sale's К-95 number; blanks 5 and 6 nobody names.
+    // blank 9 named by the sale's К-95 number; blank 10 marked by sale 701,
+    // which carries another number; blank 11 named by sale 702, which
+    // records no series; blank 12 of series AA beside blank 13 of series
+    // BB, which sale 703 names; blanks 5 and 6 nobody names. No custody row
+    // names blanks 9 to 13.
     const std::vector<std::string> setup = {
         "insert into SELL (IDSELL, IDBSO, BSOSERIA, BSONUMBER, K95NUMBER, SELLDATE, IDPERSON, "
         "IDOPERATIONTYPE) values (700, 1, 'AA', '0000002', '7770042', '10.01.2010', 100, 1)",
         "update BSOORDER set IDSELL = 700 where IDBSOORDER = 1",
         "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER) values (9, 7, '7770042')",
+        "insert into SELL (IDSELL, IDBSO, BSONUMBER, IDNUMBER, SELLDATE, IDPERSON, "
+        "IDOPERATIONTYPE) values (701, 1, '9990010', '7770010', '10.01.2010', 100, 1)",
+        "insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER, IDSELL) values "
+        "(10, 1, 'AA', '7770010', 701)",
+        "insert into SELL (IDSELL, IDBSO, BSONUMBER, SELLDATE, IDPERSON, IDOPERATIONTYPE) values "
+        "(702, 1, '7770011', '10.01.2010', 100, 1)",
+        "insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER) values (11, 1, 'AA', '7770011')",
+        "insert into SELL (IDSELL, IDBSO, BSOSERIA, BSONUMBER, SELLDATE, IDPERSON, "
+        "IDOPERATIONTYPE) values (703, 1, 'BB', '7770012', '10.01.2010', 100, 1)",
+        "insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER) values (12, 1, 'AA', '7770012')",
+        "insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER) values (13, 1, 'BB', '7770012')",
         "insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER) values (5, 1, 'AA', '7770005')",
         "insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER) values (6, 1, 'AA', '7770006')"};
     const std::string sold =
@@ -374,9 +391,11 @@ TEST_F(NamedRowsTest, TheStockWindowsRefuseABlankOthersName) {
     const std::string inHands =
         "БСО SU серии AA № 0000001 не удаляется: на эту запись ссылаются записи о выдаче БСО "
         "кассирам, они остались бы без нее.";
-    const std::string k95 =
-        "БСО К-95 № 7770042 не удаляется: на эту запись ссылаются продажи, они остались бы без "
-        "нее. Например, " + kSaleOfIvanov + ".";
+    const auto namedBySale = [](const std::string& blank) {
+        return "БСО " + blank + " не удаляется: на эту запись ссылаются продажи, они остались бы "
+                                "без нее. Например, " + kSaleOfIvanov + ".";
+    };
+    const std::string k95 = namedBySale("К-95 № 7770042");
     const struct {
         const char* name;
         const char* item;  // N19 the receipt, mnuToKassir the issue
@@ -391,6 +410,12 @@ TEST_F(NamedRowsTest, TheStockWindowsRefuseABlankOthersName) {
         {"the receipt, a blank in a cashier's hands", "N19", false, 2, "0000001", inHands},
         {"the issue, a blank in a cashier's hands", "mnuToKassir", false, 2, "0000001", inHands},
         {"the receipt, a К-95 blank a sale names", "N19", false, 9, "7770042", k95},
+        {"the receipt, a blank a sale marks under another number", "N19", false, 10, "7770010",
+         namedBySale("SU серии AA № 7770010")},
+        {"the issue, a blank a sale recording no series names", "mnuToKassir", false, 11,
+         "7770011", namedBySale("SU серии AA № 7770011")},
+        {"the receipt, a blank beside the one of another series a sale names", "N19", false, 12,
+         "7770012", ""},
         {"the receipt, a blank nobody names", "N19", false, 5, "7770005", ""},
         {"the issue, a blank nobody names", "mnuToKassir", false, 6, "7770006", ""},
     };
@@ -420,8 +445,12 @@ TEST_F(NamedRowsTest, TheStockWindowsRefuseABlankOthersName) {
             expectRefused(c.refusal);
             EXPECT_EQ(countOf("BSOORDER", "IDBSOORDER", c.blank), "1");
         }
+        // Every sale still has its blank: the one it marks, or the one of its
+        // type and number (and series, where it records one).
         EXPECT_EQ(query("select count(*) from SELL s where not exists (select 1 from BSOORDER o "
-                        "where o.IDBSO = s.IDBSO and o.NUMBER = s.BSONUMBER)"),
+                        "where o.IDSELL = s.IDSELL or (o.IDBSO = s.IDBSO and o.NUMBER = "
+                        "s.BSONUMBER and (coalesce(s.BSOSERIA, '') = '' or s.BSOSERIA = "
+                        "o.SERIA)))"),
                   (Rows{{"0"}}));
         EXPECT_EQ(query("select count(*) from BSOLOG l where not exists (select 1 from BSOORDER o "
                         "where o.IDBSOORDER = l.IDBSOORDER)"),

@@ -258,6 +258,7 @@ TEST_F(CopyWindowTest, ASaleWithoutAPayKindMakesNoCopy) {
 }
 
 // The check a sale's blank passes, case by case, in the desk's transaction.
+// The copies' sale 77 is one the database does not hold yet.
 TEST_F(CopyWindowTest, TheBlankCheckRefusesAnotherCashiersOrAUsedBlankAndMarksAFreeOne) {
     seedOffice();
     for (const char* sql :
@@ -266,7 +267,13 @@ TEST_F(CopyWindowTest, TheBlankCheckRefusesAnotherCashiersOrAUsedBlankAndMarksAF
           "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON) values (62, 1, '0000102', 101)",
           "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON, IDSELL) values (63, 1, '0000103', 100, 3)",
           "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON, IDSELL) values (64, 1, '0000104', 100, 77)",
-          "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON) values (65, 2, '0000105', 100)"})
+          "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON) "
+          "values (65, 2, '0000105', 100)",
+          // Its mark free, but a stored refund names it: sold all the same.
+          "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON) "
+          "values (66, 1, '0000107', 100)",
+          "insert into SELL (IDSELL, IDPERSON, IDBSO, IDOPERATIONTYPE, SELLDATE, BSONUMBER) "
+          "values (66, 100, 1, 2, '07.01.2010', '0000107')"})
         exec(sql);
     ASSERT_TRUE(startCompanions());
     db::Transaction& tx = *dmMain->IBTransactionSell;
@@ -286,6 +293,7 @@ TEST_F(CopyWindowTest, TheBlankCheckRefusesAnotherCashiersOrAUsedBlankAndMarksAF
         {1, "0000105", false, V::NotInStock, ""},  // another blank type's number
         {1, "100", false, V::NotInStock, ""},      // leading zeros count
         {1, "0000106", true, V::Added, "77"},
+        {1, "0000107", false, V::AlreadySold, "<null>"},
     };
     for (const auto& c : cases) {
         int asked = 0;

@@ -2,8 +2,9 @@
 // a sale goes with its coupons, tax lines, route points and the amounts kept
 // as given of it and its coupons, and its blank goes back unused to its
 // holder; a sale whose blank lies in a closed period (the blank keeps its
-// mark there) is refused before the question; a coupon goes with its kept
-// amounts, and "Отмена" brings both back. Read over a connection of their own.
+// mark there), or whose blank another stored sale names, is refused before
+// the question; a coupon goes with its kept amounts, and "Отмена" brings
+// both back. Read over a connection of their own.
 #include <gtest/gtest.h>
 
 #include <QTableView>
@@ -59,10 +60,13 @@ protected:
     void SetUp() override {
         prepareDatabase();
         for (const std::string& sql : kRows) exec(sql);
+        seed();
         ASSERT_TRUE(startDesk());
         ASSERT_NE(openSaleWindow(), nullptr);
         openDay(*window);
     }
+    // More rows, stored before the desk starts.
+    virtual void seed() {}
     // A click on the sale's row in the sale grid.
     void showSale(int id) {
         clickSaleRow(*window, "IDSELL", std::to_string(id));
@@ -114,6 +118,114 @@ TEST_F(SaleDeleteTest, ASaleWhoseBlankLiesInAClosedPeriodIsRefusedBeforeTheQuest
     EXPECT_EQ(services.messages[0].icon, ui::Icon::Warning);
     EXPECT_EQ(keys("select IDSELL from SELL where IDSELL = 301"), "301");
     EXPECT_EQ(keys("select IDSELL from BSOORDER where IDBSOORDER = 31"), "301");
+}
+
+// A sale whose blank another stored sale names: the sale, stored with its
+// blank marked (7770310 and on, series AA), and a second sale of each kind
+// on the same blank. The second sale goes; the sale stays while the second
+// names its blank, its blank marked with it, and goes once alone, its blank
+// then unused. A second sale naming another blank (another series, another
+// blank type) keeps nothing back.
+struct SecondSale {
+    const char* kind;
+    std::string row;      // the second sale: {S} its key, {N} the blank's number
+    std::string example;  // how the refusal names it; "" when it names no blank of the sale
+    int blankType = 1;    // of the sale and its blank
+};
+
+const std::vector<SecondSale>& secondSales() {
+    const auto on = [](int operation, const std::string& columns = "IDBSO, BSONUMBER",
+                       const std::string& values = "1, '{N}'") {
+        return "insert into SELL (IDSELL, IDPERSON, IDOPERATIONTYPE, IDPAYTYPE, PAYCODE, IDPLACE, "
+               "SELLDATE, " + columns + ") values ({S}, 100, " + std::to_string(operation) +
+               ", 1, 1, 2, '07.01.2010', " + values + ")";
+    };
+    const std::string ofIvanov = " от 07.01.2010 (кассир Иванов И.И.)";
+    static const std::vector<SecondSale> all = {
+        {"a refund", on(2), "возврат" + ofIvanov},
+        {"a void", on(3), "аннулирование" + ofIvanov},
+        {"an exchange", on(6), "обмен" + ofIvanov},
+        {"a penalty", on(4), "штраф" + ofIvanov},
+        {"a peer's sale recording the series",
+         on(1, "IDBSO, BSONUMBER, BSOSERIA", "1, '{N}', 'AA'"), "продажа" + ofIvanov},
+        {"a К-95 companion", on(1, "IDBSO, BSONUMBER, K95NUMBER", "1, '8880000', '{N}'"),
+         "продажа" + ofIvanov, 7},
+        {"a refund recording another series",
+         on(2, "IDBSO, BSONUMBER, BSOSERIA", "1, '{N}', 'BB'"), ""},
+        {"a refund of another blank type", on(2, "IDBSO, BSONUMBER", "2, '{N}'"), ""},
+    };
+    return all;
+}
+
+// The sale of the i-th kind is 310 + 2i on the blank 310 + 2i, its second sale 311 + 2i.
+int saleOfKind(size_t i) { return 310 + 2 * static_cast<int>(i); }
+
+class SecondSaleTest : public SaleDeleteTest {
+protected:
+    void seed() override {
+        for (size_t i = 0; i < secondSales().size(); ++i) {
+            const SecondSale& k = secondSales()[i];
+            const std::string id = std::to_string(saleOfKind(i));
+            const std::string type = std::to_string(k.blankType), number = "7770" + id;
+            exec("insert into SELL (IDSELL, IDPERSON, IDBSO, BSONUMBER, IDOPERATIONTYPE, "
+                 "IDPAYTYPE, PAYCODE, IDPLACE, SELLDATE) values (" + id + ", 100, " + type + ", '" +
+                 number + "', 1, 1, 1, 2, '07.01.2010')");
+            exec("insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER, IDPERSON, BSODATAOUT, "
+                 "IDSELL) values (" + id + ", " + type + ", 'AA', '" + number + "', 100, "
+                 "'05.01.2010', " + id + ")");
+            std::string second = k.row;
+            second.replace(second.find("{S}"), 3, std::to_string(saleOfKind(i) + 1));
+            second.replace(second.find("{N}"), 3, number);
+            exec(second);
+        }
+    }
+    // The navigator's delete of the sale, "Удалить запись?" answered OK when asked.
+    void deleteSale(int id) {
+        showSale(id);
+        services.messages.clear();
+        services.scriptAnswers({ui::Answer::Ok});
+        ASSERT_TRUE(window->DBNavigator->click(Nav::Delete));
+        services.scriptAnswers({});
+    }
+    std::string stored(int id) {
+        return keys("select IDSELL from SELL where IDSELL = " + std::to_string(id));
+    }
+    std::string markOf(int blank) {
+        return keys("select coalesce(IDSELL, 0) from BSOORDER where IDBSOORDER = " +
+                    std::to_string(blank));
+    }
+};
+
+TEST_F(SecondSaleTest, ASaleStaysWhileAnotherSaleNamesItsBlank) {
+    const std::vector<std::string> asked{"Удалить запись?"};
+    for (size_t i = 0; i < secondSales().size(); ++i) {
+        const SecondSale& k = secondSales()[i];
+        SCOPED_TRACE(k.kind);
+        const int sale = saleOfKind(i), other = sale + 1;
+        const std::string saleKey = std::to_string(sale);
+        deleteSale(sale);
+        if (k.example.empty()) {
+            EXPECT_EQ(shown(), asked);
+            EXPECT_EQ(stored(sale), "");
+            EXPECT_EQ(markOf(sale), "0");
+            EXPECT_EQ(stored(other), std::to_string(other));
+            continue;
+        }
+        EXPECT_EQ(shown(), std::vector<std::string>{
+                               "Продажа от 07.01.2010 (кассир Иванов И.И.) не удаляется: на эту "
+                               "запись ссылаются БСО, по которым есть и другие продажи, они "
+                               "остались бы без нее. Например, " + k.example + "."});
+        EXPECT_EQ(stored(sale), saleKey);
+        EXPECT_EQ(markOf(sale), saleKey);
+        deleteSale(other);
+        EXPECT_EQ(shown(), asked);
+        EXPECT_EQ(stored(other), "");
+        EXPECT_EQ(markOf(sale), saleKey);
+        deleteSale(sale);
+        EXPECT_EQ(shown(), asked);
+        EXPECT_EQ(stored(sale), "");
+        EXPECT_EQ(markOf(sale), "0");
+    }
 }
 
 // A tax line nothing names is deleted as before, with the sale's OK.

@@ -190,6 +190,104 @@ TEST_F(SaleRulesTest, ABlankFoundByItsSerialNumberPassesTheSameChecks) {
     EXPECT_EQ(blankSale("5550000011"), saleId());
 }
 
+// A blank a stored sale names is sold, its mark free or not (a peer's rows,
+// an earlier version's): refused for a new sale of every kind of naming
+// sale, as the sale's own blank and as its К-95; a sale naming another
+// series names another blank; a refund works on a sold blank as before.
+class NamedBlankTest : public SaleRulesTest {
+protected:
+    void seed() override {
+        SaleRulesTest::seed();
+        const auto saleOn = [this](int id, int operation, const std::string& number,
+                                   const std::string& columns = "",
+                                   const std::string& values = "") {
+            exec("insert into SELL (IDSELL, IDPERSON, IDBSO, IDOPERATIONTYPE, IDPAYTYPE, PAYCODE, "
+                 "SELLDATE, BSONUMBER" + columns + ") values (" + std::to_string(id) +
+                 ", 100, 1, " + std::to_string(operation) + ", 1, 1, '07.01.2010', '" + number +
+                 "'" + values + ")");
+        };
+        stockBlanks({"5550000030", "5550000031", "5550000032", "5550000033"});
+        exec("insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER, IDPERSON) values "
+             "(gen_id(GEN_BSOORDER_ID, 1), 1, 'AA', '5550000034', 100)");
+        exec("insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER, IDPERSON) values "
+             "(gen_id(GEN_BSOORDER_ID, 1), 1, 'AA', '5550000036', 100)");
+        stockBlanks({"5550000035"}, core_test::kCashierPerson, 7);
+        saleOn(83, 2, "5550000030");
+        saleOn(84, 3, "5550000031");
+        saleOn(85, 6, "5550000032");
+        saleOn(86, 4, "5550000033");
+        saleOn(87, 1, "5550000034");  // recording no series
+        saleOn(88, 1, "8880000001", ", K95NUMBER", ", '5550000035'");
+        saleOn(89, 1, "5550000036", ", BSOSERIA", ", 'BB'");
+    }
+};
+
+TEST_F(NamedBlankTest, IsRefusedForANewSaleWhateverItsMark) {
+    TfrmSell& w = *window;
+    const struct {
+        const char* name;
+        QString operation;
+        QString blankType;
+        QString number;
+        bool asK95;
+        Texts messages;
+        bool marked;  // with the new sale
+        bool saved;
+    } cases[] = {
+        {"a sale on a blank a refund names", "Продажа", "SU", "5550000030", false, {kSold}, false,
+         false},
+        {"a sale on a blank a void names", "Продажа", "SU", "5550000031", false, {kSold}, false,
+         false},
+        {"a void on a blank an exchange names", "Аннулирование", "SU", "5550000032", false,
+         {kSold}, false, false},
+        {"an exchange on a blank a penalty names", "Обмен", "SU", "5550000033", false, {kSold},
+         false, false},
+        {"a sale on a blank a sale recording no series names", "Продажа", "SU", "5550000034",
+         false, {kSold}, false, false},
+        {"a sale on a К-95 blank a companion names", "Продажа", "К-95", "5550000035", false,
+         {kSold}, false, false},
+        {"the same К-95 blank as a sale's К-95", "Продажа", "SU", "5550000035", true, {kSold},
+         false, true},
+        {"a sale on a blank only a sale of another series names", "Продажа", "SU", "5550000036",
+         false, {}, true, true},
+        {"a refund of a sold blank", "Возврат", "SU", "5550000034", false, {}, false, true},
+    };
+    int stored = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        newSale(c.operation);
+        if (c.asK95) {
+            enterBlank("5550000010");
+            toPage(w.TabSheet2);
+            typeInto(w.edK95, c.number);
+            toPage(w.TabSheet1);
+        } else {
+            enterBlank(c.number, c.blankType);
+        }
+        EXPECT_EQ(shown(), c.messages);
+        EXPECT_EQ(blankSale(c.number.toStdString()), c.marked ? saleId() : "<null>");
+        services.messages.clear();
+        click(w.btnOK);
+        if (c.saved) ++stored;
+        EXPECT_EQ(storedSales(), std::to_string(stored));
+        if (dmMain->qrySell.state() == db::DatasetState::Insert) click(w.btnCancel);
+        services.messages.clear();
+    }
+}
+
+// A stored sale on a blank its refund names too, the blank's mark lost (an
+// earlier version's delete): opened and its number left, it stands on its
+// own blank and marks it again.
+TEST_F(NamedBlankTest, AStoredSaleKeepsItsOwnBlankThatItsRefundNames) {
+    exec("insert into SELL (IDSELL, IDPERSON, IDBSO, IDOPERATIONTYPE, IDPAYTYPE, PAYCODE, "
+         "SELLDATE, BSONUMBER) values (82, 100, 1, 2, 1, 1, '07.01.2010', '5550000034')");
+    clickSaleRow(*window, "IDSELL", "87");
+    ASSERT_TRUE(window->DBNavigator->click(Nav::Edit));
+    typeInto(window->edtNumber, "5550000034");
+    EXPECT_EQ(shown(), Texts{});
+    EXPECT_EQ(blankSale("5550000034"), "87");
+}
+
 // ---------------------------------------------------------------- the refund copy
 
 class RefundTest : public SaleRulesTest {

@@ -1593,6 +1593,70 @@ TEST_F(SaleLinkCutServerTest, ASaleStoredWhoseListMetTheLossIsToldStored) {
               (Rows{{"5551234567"}, {"5551234568"}}));
 }
 
+// A sale's delete met by the lost link: the question names the sale and says
+// the delete was not written, whether the loss was found before the
+// question "Удалить запись?" or after the row had gone from the list. After
+// "Да" the sale is stored and listed, its blank marked with it.
+TEST_F(SaleLinkCutServerTest, ASaleDeleteTheLossMetIsNamedAsNotWritten) {
+    ASSERT_TRUE(startServerDesk({"5551234567"}));
+    TfrmSell* w = openSaleWindow();
+    ASSERT_NE(w, nullptr);
+    openDay(*w);
+    recordSale(*w, "5551234567");
+    ASSERT_TRUE(services.messages.empty()) << allMessages();
+    const std::string saleKey = onServer("select IDSELL from SELL").at(0).at(0);
+
+    // Cuts the link once the row is gone from the list, before anything after it.
+    struct CutOnceDeleted : db::DatasetObserver {
+        bool armed = false;
+        void rowsChanged(db::Dataset&) override {
+            if (!armed) return;
+            armed = false;
+            test_support::cutLink(dmMain->IBDatabase.connection());
+        }
+    } cut;
+    const std::string notDeleted =
+        "Связь с базой данных потеряна. Продажа по БСО 5551234567 не удалена: удаление в базу не "
+        "записано, после подключения она будет в списке продаж.";
+    const struct {
+        const char* what;
+        bool cutInside;
+        std::vector<std::string> boxes;  // before the question
+    } cases[] = {
+        {"the loss found by the delete's first read", false, {}},
+        {"the loss found once the row has gone from the list", true, {"Удалить запись?"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        services.messages.clear();
+        clickSale(*w, "5551234567");
+        if (c.cutInside) {
+            cut.armed = true;
+            dmMain->qrySell.addObserver(&cut);
+            services.scriptAnswers({ui::Answer::Ok, ui::Answer::Yes, ui::Answer::No});
+        } else {
+            test_support::cutLink(dmMain->IBDatabase.connection());
+            services.scriptAnswers({ui::Answer::Yes, ui::Answer::No});
+        }
+        ASSERT_TRUE(w->DBNavigator->click(Nav::Delete));
+        QCoreApplication::sendPostedEvents();
+        dmMain->qrySell.removeObserver(&cut);
+        services.scriptAnswers({});
+        EXPECT_FALSE(cut.armed);
+        ASSERT_EQ(services.messages.size(), c.boxes.size() + 1) << allMessages();
+        for (size_t i = 0; i < c.boxes.size(); ++i)
+            EXPECT_EQ(services.messages[i].text, c.boxes[i]);
+        const std::string& asked = services.messages.back().text;
+        EXPECT_EQ(asked.substr(0, asked.find("\n\n")), notDeleted);
+        EXPECT_FALSE(dmMain->linkLost());
+        EXPECT_EQ(onServer("select IDSELL from SELL"), (Rows{{saleKey}}));
+        EXPECT_EQ(onServer("select IDSELL from BSOORDER where NUMBER = '5551234567'"),
+                  (Rows{{saleKey}}));
+        expectSaleRowsOpen();
+        EXPECT_EQ(dmMain->qrySell.fieldByName("BSONUMBER").asString(), "5551234567") << "listed";
+    }
+}
+
 // Whether the cut-off save reached the database, the cashier is told after
 // "Да" and never asked to enter a stored sale again; the window, its every
 // part open, stores the next sale.
