@@ -21,6 +21,7 @@ TfrmAboutBox::TfrmAboutBox(QWidget* parent)
       Copyright(new QLabel("Разработка: служба автоматизации Morvel", Panel1)),
       Comments(new QLabel("Вопросы и предложения: служба поддержки Morvel", Panel1)),
       WebLink(new QLabel(Panel1)),
+      StartStatus(new QLabel(Panel1)),
       OKButton(new QPushButton("OK", this)) {
     setObjectName("AboutBox");
     setWindowTitle("О программе");
@@ -30,7 +31,8 @@ TfrmAboutBox::TfrmAboutBox(QWidget* parent)
                                 {ProgramIcon, "ProgramIcon"}, {Label1, "Label1"},
                                 {VersionTXT, "VersionTXT"}, {Version, "Version"},
                                 {Copyright, "Copyright"}, {Comments, "Comments"},
-                                {WebLink, "WebLink"}, {OKButton, "OKButton"}})
+                                {WebLink, "WebLink"}, {StartStatus, "StartStatus"},
+                                {OKButton, "OKButton"}})
         widget->setObjectName(name);
 
     Panel1->setFrameShape(QFrame::StyledPanel);
@@ -54,6 +56,9 @@ TfrmAboutBox::TfrmAboutBox(QWidget* parent)
     panel->addWidget(Copyright, 2, 1, 1, 2);
     panel->addWidget(Comments, 3, 1, 1, 2);
     panel->addWidget(WebLink, 4, 1, 1, 2);
+    StartStatus->setWordWrap(true);
+    StartStatus->setVisible(false);
+    panel->addWidget(StartStatus, 5, 0, 1, 3);
     panel->setColumnStretch(2, 1);
 
     OKButton->setDefault(true);
@@ -62,6 +67,12 @@ TfrmAboutBox::TfrmAboutBox(QWidget* parent)
     layout->addWidget(Panel1);
     layout->addWidget(OKButton, 0, Qt::AlignHCenter);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TfrmAboutBox::showStartStatus(const std::string& text) {
+    StartStatus->setText(QString::fromStdString(text));
+    StartStatus->setVisible(!text.empty());
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TfrmAboutBox::showEvent(QShowEvent* event) {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <memory>
+#include <string>
 
 class TfrmAboutBox : public QDialog {
     Q_OBJECT
@@ -23,7 +24,12 @@ public:
     QLabel* Copyright;   // the maker
     QLabel* Comments;    // the contact
     QLabel* WebLink;     // the program's page ([Update] DownloadPage), hidden without one
+    QLabel* StartStatus;  // on the splash: what the start is doing; hidden while empty
     QPushButton* OKButton;
+
+    // Shows `text` as what the start is doing, drawn at once: the start keeps
+    // the event loop waiting.
+    void showStartStatus(const std::string& text);
 
 protected:
     // Centres the box on its screen.

@@ -20,7 +20,6 @@
 #include "platform/log/error_log.h"
 #include "platform/ui/services.h"
 #include "schema/builder.h"
-#include "schema/upgrade.h"
 
 TdmMain* dmMain = nullptr;
 
@@ -514,32 +513,6 @@ void TdmMain::makeMissingDatabase() {
                              "\nЗапишите пароль: он больше нигде не показывается и не хранится.";
     std::cout << text << std::endl;
     tell(text, "", ui::Icon::Information);
-}
-
-// A database made by an earlier version gains what the schema added since,
-// before anything is written to it, and the log says what. What the server
-// refuses (a login that may not change the schema) is logged and told; the
-// program then works with the database as that version did.
-void TdmMain::upgradeDatabase() {
-    db::Connection& connection = IBDatabase.connection();
-    const mvschema::UpgradeResult result = mvschema::upgradeDatabase(connection);
-    for (const std::string& line : result.done) mvlog::errorLog().writeLine("+ База данных дополнена: " + line);
-    if (result.lacking.empty()) return;
-    std::string lacking;
-    for (const std::string& line : result.lacking) {
-        mvlog::errorLog().writeFailure("сбой дополнения базы данных ", line);
-        lacking += "\n" + line;
-    }
-    const std::string remedy =
-        result.refusedForRights
-            ? "У пользователя " + connection.params().user +
-                  " нет прав менять устройство базы. Дополнит ее владелец базы данных или администратор "
-                  "сервера (SYSDBA), один раз запустив программу под своим именем."
-            : "Программа попробует дополнить ее при следующем запуске.";
-    tell("База данных " + IBDatabase.DatabaseName +
-             " создана прежней версией программы, и в нее не удалось добавить то, что нужно этой версии:" +
-             lacking + "\n" + remedy + "\nДо тех пор программа работает с этой базой, как прежняя версия.",
-         "", ui::Icon::Warning);
 }
 
 // Logs "- " + description + message, shows that line in a box captioned

@@ -37,6 +37,10 @@ namespace ini {
 class IniFile;
 }
 
+namespace mvschema {
+struct UpgradeResult;
+}
+
 namespace core {
 struct DeleteRule;
 }
@@ -531,7 +535,11 @@ private:
                            int defaultValue, int& field, bool onlyWhenPresent);
     void connect();
     void makeMissingDatabase();
+    // The start's upgrade of the database (mv_dm_upgrade.cpp).
     void upgradeDatabase();
+    void tellUpgradeOnce(const mvschema::UpgradeResult& result);
+    void tellNewerDatabase(int version);
+    void tellUpgradeLacking(const mvschema::UpgradeResult& result);
     bool fail(const std::string& description, const std::string& message);
     // A box during the start-up, shown without the start-up's hourglass.
     void tell(const std::string& text, const std::string& caption, ui::Icon icon);

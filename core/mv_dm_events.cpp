@@ -58,6 +58,7 @@ void TdmMain::bindEvents() {
         // A row its rule refuses is refused before the post step begins.
         dataset.setBeforePost([this, beforeWrite](db::Dataset& d) {
             core::refuseIncompleteRow(*this, d);
+            core::refuseSharedPayCode(*this, d);
             beforeWrite(d);
         });
         dataset.setBeforeDelete(deleteBegun(withOwnParts(dataset, beforeWrite)));

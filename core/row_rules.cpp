@@ -79,4 +79,26 @@ void refuseIncompleteRow(const TdmMain& dm, const db::Dataset& dataset) {
     }
 }
 
+void refuseSharedPayCode(const TdmMain& dm, const db::Dataset& dataset) {
+    if (&dataset != &dm.qryPayType) return;
+    const db::Field& code = dataset.fieldByName("PAYCODE");
+    if (code.isNull()) return;
+    if (dataset.state() != db::DatasetState::Insert && code.value() == code.oldValue()) return;
+    db::Transaction committed(dm.IBDatabase.connection(), db::Isolation::ReadCommittedReadOnly);
+    committed.start();
+    db::Statement holder(committed,
+                         "select first 1 PAYTYPENAME from PAYTYPE where PAYCODE = :CODE"
+                         " and IDPAYTYPE is distinct from :KEY order by IDPAYTYPE");
+    holder.setParam("CODE", code.value());
+    holder.setParam("KEY", dataset.fieldByName("IDPAYTYPE").value());
+    holder.execute();
+    const bool held = holder.fetch();
+    const std::string name = held ? holder.getString(0) : std::string();
+    holder.closeCursor();
+    committed.commit();
+    if (held)
+        throw ui::Refusal("Запись не сохранена: «Тип оплаты» " + code.asString() +
+                          " уже у вида оплаты «" + name + "».");
+}
+
 }  // namespace core

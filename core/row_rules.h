@@ -17,4 +17,13 @@ namespace core {
 // заполните поле «Сумма»." Nothing for a dataset without a rule.
 void refuseIncompleteRow(const TdmMain& dm, const db::Dataset& dataset);
 
+// Refuses (ui::Refusal) a pay kind posted in `dataset` with a code ("Тип
+// оплаты") that another pay kind holds, as committed: "Запись не сохранена:
+// «Тип оплаты» 1 уже у вида оплаты «Наличными»." Sales and reports find a
+// pay kind by its code. A code the row held before its edit is not refused:
+// a peer's directory may have brought two kinds of one code, and a name
+// changed on one of them makes no second. Nothing for another dataset.
+// Throws db::Error when the read fails.
+void refuseSharedPayCode(const TdmMain& dm, const db::Dataset& dataset);
+
 }  // namespace core

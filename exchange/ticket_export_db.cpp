@@ -21,12 +21,15 @@ db::DateTime dayAfter(const db::DateTime& day) {
 std::size_t writeTicketFile(db::Transaction& transaction, const std::filesystem::path& folder,
                             const db::DateTime& firstDay, const db::DateTime& lastDay) {
     transaction.ensureActive();
-    // The pay type is the one whose code the coupon's sale carries; the
-    // columns are qualified, as the view carries names of PAYTYPE too.
+    // The pay type is the row the coupon's sale names by its key (PAYCODE;
+    // IDPAYTYPE where a sale stored none), so a coupon meets one row whatever
+    // the directory holds: two kinds of one code (a peer's directory) would
+    // give a coupon two lines joined by the code. The columns are qualified,
+    // as the view carries names of PAYTYPE too.
     db::Statement coupons(transaction,
                           "select c.IDSELL, c.SELLDATE, p.PAYTYPENAME, c.FIRMNAME, c.DEPARTUREDATE, c.VSEGOSPASS"
                           " from vCupons_new c"
-                          " join PAYTYPE p on p.PAYCODE = c.IDPAYTYPE"
+                          " join PAYTYPE p on p.IDPAYTYPE = coalesce(c.PAYCODE, c.IDPAYTYPE)"
                           " where c.SELLDATE >= :FIRSTDAY and c.SELLDATE < :DAYAFTER"
                           " and c.VSEGOSPASS <> 0"
                           " order by c.SELLDATE, c.IDBSO, c.NUMBER, c.CUPONNUMBER");

@@ -12,8 +12,9 @@ namespace exchange {
 
 // Writes folder/tickets.txt (ticket_file.h) with one line per coupon of
 // vCupons_new sold from the day of `firstDay` to the day of `lastDay`, both
-// whole, whose VSEGOSPASS is not 0, joined with the PAYTYPE row whose PAYCODE
-// is the coupon's IDPAYTYPE, ordered by sale date, blank type, number and
+// whole, whose VSEGOSPASS is not 0, joined with the one PAYTYPE row its sale
+// names (by the key in the sale's PAYCODE, or IDPAYTYPE where that is empty,
+// as the views find it), ordered by sale date, blank type, number and
 // coupon number; the route is the CITYCODE of the sale's points in vTrace,
 // in the order the view gives them. Reads in `transaction`. Returns the
 // lines written. The file is replaced only when every line is written:

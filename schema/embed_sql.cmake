@@ -1,5 +1,7 @@
 # Turns the schema scripts into a C++ source, so the program carries them and
-# needs no loose files. Run as: cmake -DSOURCE_DIR=.. -DOUTPUT=.. -DFILES=a,b -P embed_sql.cmake
+# needs no loose files. Run as: cmake -DSOURCE_DIR=.. -DOUTPUT=.. -DFILES=a,b
+# -DFUNCTION=name -DHEADER=schema/x.h -P embed_sql.cmake; the function, declared
+# in the header, returns the scripts.
 # The texts are written as byte arrays: no escaping, no limit on length.
 string(REPLACE "," ";" files "${FILES}")
 set(arrays "")
@@ -16,14 +18,14 @@ foreach(file IN LISTS files)
   math(EXPR index "${index} + 1")
 endforeach()
 file(WRITE "${OUTPUT}.tmp" "// Generated from the schema scripts by embed_sql.cmake; do not edit.
-#include \"schema/builder.h\"
+#include \"${HEADER}\"
 
 namespace mvschema {
 namespace {
 
 ${arrays}}  // namespace
 
-const std::vector<SchemaScript>& schemaScripts() {
+const std::vector<SchemaScript>& ${FUNCTION}() {
     static const std::vector<SchemaScript> scripts = {
 ${entries}    };
     return scripts;

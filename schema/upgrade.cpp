@@ -1,12 +1,16 @@
 #include "schema/upgrade.h"
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "schema/builder.h"
 #include "schema/script_runner.h"
@@ -47,9 +51,20 @@ struct DroppedConstraint {
 };
 const DroppedConstraint kDroppedConstraints[] = {
     // A peer's old directory may hold a pay kind under a key other than its
-    // code, and the exchange stores it as sent.
+    // code, and the exchange stores it as sent (a second kind of a code, at
+    // times). The pay kinds' window keeps this office's own kinds apart by
+    // code (core/row_rules.h); a sale names its kind by the key.
     {"PAYTYPE", "CK_PAYTYPE_CODE_IS_KEY"},
 };
+
+// The table of the versions a database reached, and the highest of them.
+constexpr const char* kVersionTable = "SCHEMAVERSION";
+
+int recordedVersion(db::Transaction& transaction) {
+    db::Statement select(transaction, "select max(VERSION) from SCHEMAVERSION");
+    select.execute();
+    return select.fetch() && !select.isNull(0) ? static_cast<int>(select.getInt64(0)) : 0;
+}
 
 std::string upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -81,6 +96,8 @@ struct SchemaObject {
     // A view's or trigger's text as the server keeps it ("select ...",
     // "as begin ... end"), collapsed; empty for the other kinds.
     std::string text;
+    // The scripts' grants on it: made with it.
+    std::vector<std::string> grants;
 };
 
 // Reads a statement word by word.
@@ -155,7 +172,7 @@ std::optional<SchemaObject> schemaObject(std::string_view statement) {
         {"TRIGGER", Kind::Trigger}};
     const auto kind = kinds.find(word);
     if (kind == kinds.end()) return std::nullopt;
-    SchemaObject object{kind->second, words.next(), std::string(text), {}};
+    SchemaObject object{kind->second, words.next(), std::string(text), {}, {}};
     if (object.kind == Kind::View) {
         // "create view V (columns) as select ...": the server keeps "select ...".
         words.skipList();
@@ -169,8 +186,68 @@ std::optional<SchemaObject> schemaObject(std::string_view statement) {
     return object;
 }
 
+// The table or view a "grant ... on NAME to ..." statement gives rights on;
+// "" for any other statement.
+std::string grantedObject(std::string_view statement) {
+    Words words(skipLeadingComments(statement));
+    if (!words.take("GRANT") || !words.skipTo("ON")) return "";
+    words.next();
+    words.take("TABLE");
+    return words.next();
+}
+
+// The objects the schema scripts make, in their order, each with the grants
+// on it that the scripts give.
+std::vector<SchemaObject> scriptObjects() {
+    std::vector<SchemaObject> objects;
+    for (const SchemaScript& script : schemaScripts()) {
+        for (const std::string& statement : splitStatements(script.text)) {
+            if (std::optional<SchemaObject> object = schemaObject(statement)) {
+                objects.push_back(std::move(*object));
+                continue;
+            }
+            // Anything else is a fixed row or a generator's value: the office's own.
+            const std::string granted = grantedObject(statement);
+            const auto on = std::find_if(objects.rbegin(), objects.rend(), [&](const SchemaObject& o) {
+                return o.name == granted && (o.kind == Kind::Table || o.kind == Kind::View);
+            });
+            if (!granted.empty() && on != objects.rend())
+                on->grants.emplace_back(skipLeadingComments(statement));
+        }
+    }
+    return objects;
+}
+
+// The texts earlier versions gave each view and trigger, collapsed.
+class EarlierTexts {
+public:
+    EarlierTexts() {
+        for (const SchemaScript& script : earlierSchemaTexts())
+            for (const std::string& statement : splitStatements(script.text))
+                if (const std::optional<SchemaObject> object = schemaObject(statement))
+                    m_texts[{object->kind, object->name}].insert(object->text);
+    }
+
+    bool made(const SchemaObject& object, const std::string& text) const {
+        const auto found = m_texts.find({object.kind, object.name});
+        return found != m_texts.end() && found->second.count(text) > 0;
+    }
+
+private:
+    std::map<std::pair<Kind, std::string>, std::set<std::string>> m_texts;
+};
+
+// What the upgrade does with an object of the scripts.
+enum class Need {
+    Nothing,  // held as the script makes it
+    Add,      // not held
+    Replace,  // held as an earlier version made it
+    Leave,    // held in a text no version of the program made
+};
+
 // What the database holds of the schema: the names of each kind, with a
-// view's or trigger's text collapsed, and the constraints' names.
+// view's or trigger's text collapsed, the constraints' names and the
+// version it records.
 class HeldSchema {
 public:
     explicit HeldSchema(db::Transaction& transaction) {
@@ -184,19 +261,20 @@ public:
         db::Statement constraints(transaction, "select rdb$constraint_name from rdb$relation_constraints");
         constraints.execute();
         while (constraints.fetch()) m_constraints.insert(trimmed(constraints.getString(0)));
+        if (m_objects.at(Kind::Table).count(kVersionTable))
+            m_version = recordedVersion(transaction);
     }
 
-    // Whether `object` is missing ("добавлен") or held otherwise
-    // ("заменен"); nothing when the database holds it as the script makes it.
-    std::optional<std::string> changeFor(const SchemaObject& object) const {
+    Need needFor(const SchemaObject& object, const EarlierTexts& earlier) const {
         const auto& held = m_objects.at(object.kind);
         const auto found = held.find(object.name);
-        if (found == held.end()) return std::string("добавлен");
-        if (!object.text.empty() && found->second != object.text) return std::string("заменен");
-        return std::nullopt;
+        if (found == held.end()) return Need::Add;
+        if (object.text.empty() || found->second == object.text) return Need::Nothing;
+        return earlier.made(object, found->second) ? Need::Replace : Need::Leave;
     }
 
     bool holdsConstraint(const std::string& name) const { return m_constraints.count(name) > 0; }
+    int version() const { return m_version; }
 
 private:
     // The system tables pad names with blanks.
@@ -207,6 +285,7 @@ private:
 
     std::map<Kind, std::map<std::string, std::string>> m_objects;
     std::set<std::string> m_constraints;
+    int m_version = 0;
 };
 
 // The statement that brings `object` to the script's form: the script's own;
@@ -227,41 +306,56 @@ std::string doneLine(const SchemaObject& object, const std::string& change) {
 // One change of the schema, committed at once, in a transaction that first
 // reads whether the database still lacks it. Another desk making the same
 // change meanwhile holds it until its commit; ours then fails, or finds it
-// made. The server's lock wait may end first (an index over many rows takes
-// long), and the change is tried again as long as the database lacks it.
+// made. A desk of an earlier version writing in a table the change alters
+// holds it too. The server's lock wait may end first (an index over many
+// rows takes long), and the change is tried again as long as the database
+// lacks it; the progress says what waits.
 class Change {
 public:
-    Change(db::Connection& connection, UpgradeResult& result) : m_connection(connection), m_result(result) {}
+    Change(db::Connection& connection, UpgradeResult& result, const UpgradeProgress& progress)
+        : m_connection(connection), m_result(result), m_progress(progress) {}
 
-    // Runs `sql` where `needed` says the database lacks what it makes.
-    void run(const std::string& sql, const std::string& done, const std::string& what,
-             const std::function<bool(const HeldSchema&)>& needed) {
+    // Runs `statements`, in one transaction, where `needed` says the
+    // database lacks what they make.
+    void run(const std::vector<std::string>& statements, const std::string& done,
+             const std::string& what, const std::function<bool(const HeldSchema&)>& needed) {
         constexpr int kAttempts = 20;
+        tell("Дополнение базы данных: " + what);
         for (int attempt = 1;; ++attempt) {
             try {
-                if (execute(sql, needed)) m_result.done.push_back(done);
+                if (execute(statements, needed)) m_result.done.push_back(done);
                 return;
             } catch (const db::Error& e) {
-                if (e.category() == db::Error::Category::LockConflict && attempt < kAttempts) continue;
+                if (e.category() == db::Error::Category::LockConflict && attempt < kAttempts) {
+                    tell("Дополнение базы данных: " + what +
+                         " ждет, пока с базой работают другие рабочие места (попытка " +
+                         std::to_string(attempt + 1) + " из " + std::to_string(kAttempts) + ")");
+                    continue;
+                }
                 if (!stillNeeded(needed)) return;  // another desk made it
                 m_result.refusedForRights =
                     m_result.refusedForRights || e.category() == db::Error::Category::Permission;
-                m_result.lacking.push_back(what + ": " + e.message());
+                m_result.lacking.push_back({what, e.message()});
                 return;
             }
         }
     }
 
 private:
+    void tell(const std::string& text) const {
+        if (m_progress) m_progress(text);
+    }
+
     // Whether it ran: not when the database holds what it makes.
-    bool execute(const std::string& sql, const std::function<bool(const HeldSchema&)>& needed) {
+    bool execute(const std::vector<std::string>& statements,
+                 const std::function<bool(const HeldSchema&)>& needed) {
         db::Transaction transaction(m_connection);
         transaction.start();
         if (!needed(HeldSchema(transaction))) {
             transaction.commit();
             return false;
         }
-        {
+        for (const std::string& sql : statements) {
             // A trigger's ":name" is PSQL, not a parameter.
             db::Statement statement(transaction, sql, false);
             statement.execute();
@@ -280,35 +374,59 @@ private:
 
     db::Connection& m_connection;
     UpgradeResult& m_result;
+    const UpgradeProgress& m_progress;
 };
+
+HeldSchema readHeld(db::Connection& connection) {
+    db::Transaction reading(connection, db::Isolation::ReadCommittedReadOnly);
+    reading.start();
+    HeldSchema held(reading);
+    reading.commit();
+    return held;
+}
 
 }  // namespace
 
-UpgradeResult upgradeDatabase(db::Connection& connection) {
+int schemaVersionOf(db::Transaction& transaction) { return HeldSchema(transaction).version(); }
+
+UpgradeResult upgradeDatabase(db::Connection& connection, const UpgradeProgress& progress) {
     UpgradeResult result;
-    db::Transaction reading(connection, db::Isolation::ReadCommittedReadOnly);
-    reading.start();
-    const HeldSchema held(reading);
-    reading.commit();
-    Change change(connection, result);
+    const HeldSchema held = readHeld(connection);
+    if (held.version() > kSchemaVersion) result.newerVersion = held.version();
+    if (held.version() >= kSchemaVersion) return result;
+    const EarlierTexts earlier;
+    Change change(connection, result, progress);
     for (const DroppedConstraint& dropped : kDroppedConstraints) {
         if (!held.holdsConstraint(dropped.name)) continue;
         const std::string name = dropped.name;
-        change.run(std::string("alter table ") + dropped.table + " drop constraint " + name,
+        change.run({std::string("alter table ") + dropped.table + " drop constraint " + name},
                    "ограничение " + name + " снято", "ограничение " + name,
                    [&](const HeldSchema& again) { return again.holdsConstraint(name); });
     }
-    for (const SchemaScript& script : schemaScripts()) {
-        for (const std::string& statement : splitStatements(script.text)) {
-            const std::optional<SchemaObject> object = schemaObject(statement);
-            if (!object) continue;  // a fixed row or a generator's value: the office's own
-            const std::optional<std::string> needed = held.changeFor(*object);
-            if (!needed) continue;
-            change.run(statementFor(*object), doneLine(*object, *needed),
-                       std::string(kindOf(object->kind).words) + " " + object->name,
-                       [&](const HeldSchema& again) { return again.changeFor(*object).has_value(); });
+    for (const SchemaObject& object : scriptObjects()) {
+        const Need need = held.needFor(object, earlier);
+        if (need == Need::Nothing) continue;
+        if (need == Need::Leave) {
+            result.left.push_back(doneLine(object, "оставлен") + " как есть");
+            continue;
         }
+        // A view or trigger replaced keeps the rights given on it.
+        std::vector<std::string> statements = {statementFor(object)};
+        if (need == Need::Add)
+            statements.insert(statements.end(), object.grants.begin(), object.grants.end());
+        const std::string what = std::string(kindOf(object.kind).words) + " " + object.name;
+        change.run(statements, doneLine(object, need == Need::Add ? "добавлен" : "заменен"), what,
+                   [&](const HeldSchema& again) {
+                       const Need still = again.needFor(object, earlier);
+                       return still == Need::Add || still == Need::Replace;
+                   });
     }
+    // The version says the database holds all of it: recorded only then.
+    if (!result.lacking.empty()) return result;
+    const std::string version = std::to_string(kSchemaVersion);
+    change.run({"insert into SCHEMAVERSION (VERSION) values (" + version + ")"},
+               "версия устройства базы " + version + " записана", "версия устройства базы " + version,
+               [](const HeldSchema& again) { return again.version() < kSchemaVersion; });
     return result;
 }
 

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QApplication>
+
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -22,6 +24,8 @@
 #include "core/login_stamp.h"
 #include "core/mv_dm.h"
 #include "core/mv_main.h"
+#include "core/mv_about.h"
+#include "schema/upgrade.h"
 #include "platform/log/error_log.h"
 #include "tests/core/core_fixture.h"
 
@@ -278,14 +282,157 @@ TEST(SettingsFile, IsTheProgramsPathWithIni) {
     EXPECT_EQ(core::settingsFileFor("/opt/office/Morvel.exe"), "/opt/office/Morvel.ini");
 }
 
-// A database made before the amounts kept as given gains their table at
-// the start, before anything is written, and the log says so once: the
-// next start finds it there and writes nothing but its stamp.
+// What the splash shows as each line of the program's message line comes.
+class SplashWatch : public ui::StatusService {
+public:
+    SplashWatch() : m_installed(ui::services()) {
+        ui::Services watched = m_installed;
+        watched.status = this;
+        ui::installServices(watched);
+    }
+    ~SplashWatch() override { ui::installServices(m_installed); }
+
+    void showStatus(const std::string& text) override {
+        m_installed.status->showStatus(text);
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* splash = qobject_cast<TfrmAboutBox*>(widget); splash && splash->isVisible())
+                shown.push_back(splash->StartStatus->isVisible() ? splash->StartStatus->text().toStdString()
+                                                                 : "");
+    }
+
+    std::vector<std::string> shown;
+
+private:
+    ui::Services m_installed;
+};
+
+// A database made before the amounts kept as given (and before versions
+// were recorded) gains their table at the start, before anything is
+// written, the splash saying what it adds while it does; the log says so
+// once: the next start finds the version recorded and writes nothing but
+// its stamp.
 TEST_F(StartupTest, ADatabaseOfAnEarlierVersionGainsWhatItLacksAtTheFirstStartOnly) {
     copyDatabase();
     exec("drop table GIVENAMOUNT");
+    exec("drop table SCHEMAVERSION");
     writeStandardSettings();
-    const std::string added = "+ База данных дополнена: таблица GIVENAMOUNT добавлена \n\r";
+    const std::string added =
+        "+ База данных дополнена: таблица GIVENAMOUNT добавлена \n\r"
+        "+ База данных дополнена: таблица SCHEMAVERSION добавлена \n\r"
+        "+ База данных дополнена: версия устройства базы " +
+        std::to_string(mvschema::kSchemaVersion) + " записана \n\r";
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE("start " + std::to_string(run));
+        const std::size_t logBefore = errorLog().size();
+        script({typeLogin(kAdminLogin, kAdminPassword)});
+        SplashWatch splash;
+        ASSERT_TRUE(start());
+        EXPECT_TRUE(services.messages.empty());
+        const std::string log = errorLog().substr(logBefore);
+        EXPECT_EQ(log.substr(std::min<std::size_t>(25, log.size())), run == 1 ? added : "") << log;
+        if (run == 1) {
+            EXPECT_THAT(splash.shown, ::testing::Contains("Дополнение базы данных: таблица GIVENAMOUNT"));
+            ASSERT_FALSE(splash.shown.empty());
+            EXPECT_EQ(splash.shown.back(), "") << "the status line is left empty";
+        } else {
+            EXPECT_EQ(splash.shown, std::vector<std::string>{}) << "nothing to do, nothing said";
+        }
+        stop();
+    }
+    EXPECT_EQ(query("select count(*) from GIVENAMOUNT"), (Rows{{"0"}}));
+}
+
+// A login that may not change the schema (not the database's owner) is told
+// once, in the program's words, what the database lacks and who can add it;
+// the log has the server's words. The start goes on to the login. Later
+// starts of that desk tell nothing more until there is something else to
+// tell; once the owner has brought the database up to date nothing is told.
+TEST_F(StartupTest, ALoginThatMayNotChangeTheSchemaIsToldOnceWhatTheDatabaseLacks) {
+    copyDatabase();
+    exec("drop table GIVENAMOUNT");
+    exec("drop table SCHEMAVERSION");
+    writeStandardSettings("Params=user_name=KASSA\n");
+    script({cancel()});
+    start();
+    EXPECT_EQ(dialogsShown(), 1) << "the start went on to the login";
+    ASSERT_EQ(services.messages.size(), 1u);
+    const ui::RecordingServices::Message& told = services.messages[0];
+    EXPECT_EQ(told.icon, ui::Icon::Warning);
+    EXPECT_THAT(told.text, ::testing::HasSubstr("создана прежней версией программы"));
+    EXPECT_THAT(told.text, ::testing::HasSubstr("\nтаблица GIVENAMOUNT\nтаблица SCHEMAVERSION\n"));
+    EXPECT_THAT(told.text, ::testing::HasSubstr("У пользователя KASSA нет прав"));
+    EXPECT_THAT(told.text, ::testing::HasSubstr("SYSDBA"));
+    EXPECT_THAT(told.text, ::testing::Not(::testing::ContainsRegex("[A-Za-z]{3,} [a-z]{3,}")))
+        << "no English of the server's";
+    EXPECT_THAT(errorLog(), ::testing::HasSubstr("- сбой дополнения базы данных таблица GIVENAMOUNT: "));
+    EXPECT_EQ(query("select count(*) from rdb$relations where rdb$relation_name = 'GIVENAMOUNT'"), (Rows{{"0"}}));
+    stop();
+
+    const std::size_t logBefore = errorLog().size();
+    services.messages.clear();
+    script({cancel()});
+    start();
+    EXPECT_EQ(services.messages.size(), 0u) << "told once";
+    EXPECT_EQ(errorLog().size() - logBefore, 25u) << "the log has its stamp alone";
+    stop();
+
+    // The owner's start brings it up to date: the desk's next start reads
+    // the version recorded (the table is every login's to read) and has
+    // nothing to tell.
+    writeStandardSettings();
+    script({cancel()});
+    start();
+    stop();
+    writeStandardSettings("Params=user_name=KASSA\n");
+    services.messages.clear();
+    script({cancel()});
+    start();
+    EXPECT_EQ(services.messages.size(), 0u) << services.messages.front().text;
+    EXPECT_EQ(query("select count(*) from GIVENAMOUNT"), (Rows{{"0"}}));
+}
+
+// An older program on a database a newer version brought up to date changes
+// nothing of it and says so truly, once; a view the newer version rewrote
+// keeps its ninth column.
+TEST_F(StartupTest, AnOlderProgramOnANewerDatabaseChangesNothingAndSaysSoOnce) {
+    copyDatabase();
+    exec("create or alter view VFINE (BSOFINE, SELLDATE, FINE, COMMISION, PERSENT, TAXRUFINE, PAYTYPEFINE, "
+         "BACKPAYFINE, IDSELL) as select s.IDBSOFINE, s.SELLDATE, s.PRICE, s.COMMISION, s.PERSENT, s.TAXRU, "
+         "s.IDPAYTYPE, s.BACKPAY, s.IDSELL from SELL s where s.IDOPERATIONTYPE = 4");
+    exec("insert into SCHEMAVERSION (VERSION) values (" + std::to_string(mvschema::kSchemaVersion + 1) + ")");
+    writeStandardSettings();
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE("start " + std::to_string(run));
+        services.messages.clear();
+        const std::size_t logBefore = errorLog().size();
+        script({typeLogin(kAdminLogin, kAdminPassword)});
+        ASSERT_TRUE(start());
+        const std::string log = errorLog().substr(logBefore);
+        if (run == 1) {
+            ASSERT_EQ(services.messages.size(), 1u);
+            EXPECT_THAT(services.messages[0].text, ::testing::HasSubstr("более новая версия программы"));
+            EXPECT_THAT(services.messages[0].text, ::testing::Not(::testing::HasSubstr("прежней")));
+            EXPECT_EQ(services.messages[0].icon, ui::Icon::Information);
+            EXPECT_THAT(log, ::testing::HasSubstr("программа ее не меняет"));
+        } else {
+            EXPECT_TRUE(services.messages.empty());
+            EXPECT_EQ(log.size(), 25u) << log;
+        }
+        stop();
+    }
+    EXPECT_EQ(query("select count(*) from rdb$relation_fields where rdb$relation_name = 'VFINE'"), (Rows{{"9"}}));
+}
+
+// A line an office added to a trigger of a database made by an earlier
+// version stays, and the log names the trigger once.
+TEST_F(StartupTest, ATriggerAnOfficeChangedStaysAndIsNamedOnceInTheLog) {
+    copyDatabase();
+    exec("drop table SCHEMAVERSION");
+    exec("create or alter trigger SELL_PERIOD_LOCK for SELL active before update position 0 as "
+         "begin new.DATE_CHANGE = 'now'; end");
+    writeStandardSettings();
+    const std::string named = "+ Дополнение базы данных: триггер SELL_PERIOD_LOCK оставлен как есть: его "
+                              "изменили в офисе или более новая версия программы \n\r";
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE("start " + std::to_string(run));
         const std::size_t logBefore = errorLog().size();
@@ -293,30 +440,13 @@ TEST_F(StartupTest, ADatabaseOfAnEarlierVersionGainsWhatItLacksAtTheFirstStartOn
         ASSERT_TRUE(start());
         EXPECT_TRUE(services.messages.empty());
         const std::string log = errorLog().substr(logBefore);
-        EXPECT_EQ(log.substr(std::min<std::size_t>(25, log.size())), run == 1 ? added : "") << log;
+        EXPECT_EQ(log.find(named) != std::string::npos, run == 1) << log;
         stop();
     }
-    EXPECT_EQ(query("select count(*) from GIVENAMOUNT"), (Rows{{"0"}}));
-}
-
-// A login that may not change the schema (not the database's owner) is told
-// what the database lacks and who can add it; the log has the server's
-// words; the start goes on to the login.
-TEST_F(StartupTest, ALoginThatMayNotChangeTheSchemaIsToldWhatTheDatabaseLacks) {
-    copyDatabase();
-    exec("drop table GIVENAMOUNT");
-    writeStandardSettings("Params=user_name=KASSA\n");
-    script({cancel()});
-    start();
-    EXPECT_EQ(dialogsShown(), 1) << "the start went on to the login";
-    ASSERT_FALSE(services.messages.empty());
-    const ui::RecordingServices::Message& told = services.messages[0];
-    EXPECT_EQ(told.icon, ui::Icon::Warning);
-    EXPECT_THAT(told.text, ::testing::HasSubstr("таблица GIVENAMOUNT: "));
-    EXPECT_THAT(told.text, ::testing::HasSubstr("У пользователя KASSA нет прав"));
-    EXPECT_THAT(told.text, ::testing::HasSubstr("SYSDBA"));
-    EXPECT_THAT(errorLog(), ::testing::HasSubstr("- сбой дополнения базы данных таблица GIVENAMOUNT: "));
-    EXPECT_EQ(query("select count(*) from rdb$relations where rdb$relation_name = 'GIVENAMOUNT'"), (Rows{{"0"}}));
+    EXPECT_THAT(query("select rdb$trigger_source from rdb$triggers where rdb$trigger_name = 'SELL_PERIOD_LOCK'")
+                    .front()
+                    .front(),
+                ::testing::HasSubstr("new.DATE_CHANGE = 'now'"));
 }
 
 TEST_F(StartupTest, APasswordSettingReplacesTheBuiltInOne) {

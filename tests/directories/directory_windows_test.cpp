@@ -319,6 +319,62 @@ TEST_F(DirectoryWindowTest, ACityWithoutItsNameOrCodeOrWithATooLongNameIsRefused
               (Rows{{"Петропавловск", "PKC"}}));
 }
 
+// Two pay kinds never share a code through the window: a new kind, or a
+// kind whose code is changed, to a code another kind holds is refused in
+// the window's words, naming that kind, and nothing is written; the row
+// stays typed. A kind that shares its code already (a peer's directory
+// brought it) is still renamed, and a free code is stored.
+TEST_F(DirectoryWindowTest, APayKindWithTheCodeOfAnotherIsRefusedInTheWindowsWords) {
+    startShown(core_test::kAdminLogin, core_test::kAdminPassword,
+               {"insert into PAYTYPE (IDPAYTYPE, PAYTYPENAME, PAYCODE) values (21, 'Наличные офиса Б', 1)"});
+    directories::TfrmDirectory* kinds = openDirectory("N13");
+    ASSERT_NE(kinds, nullptr);
+    ui::DbGrid& grid = *kinds->dxDBGrid1;
+    const std::string stored = "select IDPAYTYPE, PAYTYPENAME, PAYCODE from PAYTYPE order by IDPAYTYPE";
+    const struct {
+        const char* what;
+        QString row;  // the kind edited; a new one when empty
+        QString name, code;
+        std::string refusal;  // "" when stored
+    } cases[] = {
+        {"a new kind of the cash code", "", "Наличные в кассе 2", "1",
+         "Запись не сохранена: «Тип оплаты» 1 уже у вида оплаты «Наличными»."},
+        {"a kind's code changed to another's", "ВПД", "", "2",
+         "Запись не сохранена: «Тип оплаты» 2 уже у вида оплаты «Перечисление (п/п)»."},
+        {"the peer's kind of a shared code renamed", "Наличные офиса Б", "Наличные (Б)", "", ""},
+        {"a new kind of a free code", "", "Сертификат", "30", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        services.messages.clear();
+        const Rows before = inProgram(stored);
+        if (c.row.isEmpty()) {
+            ASSERT_TRUE(kinds->DBNavigator->click(B::Insert));
+        } else {
+            clickRow(grid, rowOf(grid, "PAYTYPENAME", c.row));
+        }
+        const int row = currentRow(*kinds);
+        if (!c.name.isEmpty()) typeInCell(grid, row, "PAYTYPENAME", c.name);
+        if (!c.code.isEmpty()) typeInCell(grid, row, "PAYCODE", c.code);
+        kinds->btnOK->click();
+        if (c.refusal.empty()) {
+            EXPECT_TRUE(services.messages.empty()) << services.messages.front().text;
+            EXPECT_EQ(kinds->dataset().state(), db::DatasetState::Browse);
+            EXPECT_NE(inProgram(stored), before);
+            continue;
+        }
+        ASSERT_EQ(services.messages.size(), 1u);
+        EXPECT_EQ(services.messages[0].text, c.refusal);
+        EXPECT_EQ(services.messages[0].caption, "Внимание!");
+        EXPECT_NE(kinds->dataset().state(), db::DatasetState::Browse) << "the row stays typed";
+        EXPECT_EQ(inProgram(stored), before);
+        kinds->btnCancel->click();
+    }
+    EXPECT_EQ(inProgram("select PAYTYPENAME, PAYCODE from PAYTYPE where IDPAYTYPE in (3, 21) or PAYCODE = 30 "
+                        "order by PAYTYPENAME"),
+              (Rows{{"ВПД", "3"}, {"Наличные (Б)", "1"}, {"Сертификат", "30"}}));
+}
+
 TEST_F(DirectoryWindowTest, ACommissionRuleTakesItsLookupsFromDropDownLists) {
     startShown(core_test::kAdminLogin, core_test::kAdminPassword,
                {"insert into DOGOVORTYPE (IDDOGTYPE, TYPETEXT) values (1, 'Агентский')"});

@@ -1216,9 +1216,11 @@ TEST(ImportMoney, ADatabaseMadeBeforeAmountsWereKeptStoresWhatANewOneStoresOnceU
     importSplits(oneDay, generated.peer, generated.oneDay);
     Receiver older;
     older.database.exec("drop table GIVENAMOUNT");
+    older.database.exec("drop table SCHEMAVERSION");  // versions recorded since
     older.database.commit();
     const mvschema::UpgradeResult upgrade = mvschema::upgradeDatabase(older.database.connection());
-    ASSERT_EQ(upgrade.done, std::vector<std::string>{"таблица GIVENAMOUNT добавлена"});
+    ASSERT_TRUE(upgrade.lacking.empty());
+    ASSERT_EQ(upgrade.done.front(), "таблица GIVENAMOUNT добавлена");
     older.database.commit();  // the work transaction sees the table
     importSplits(older, generated.peer, generated.splits);
     EXPECT_EQ(rowsUnlike(older, "SELL", "IDSELL", storedMoney(oneDay, "SELL", "IDSELL")), 0)

@@ -4,6 +4,8 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "exchange/ticket_export_db.h"
 #include "platform/text/cp1251.h"
@@ -76,6 +78,51 @@ TEST(TicketExport, TheCouponsOfThePeriodAsTheAccountingSystemReadsThem) {
     EXPECT_EQ(exchange::writeTicketFile(db.work(), folder, date(2026, 3, 2).dateTime(), date(2026, 3, 1).dateTime()),
               0u);
     EXPECT_EQ(fs::file_size(folder / "tickets.txt"), 0u);
+}
+
+// A coupon is one line, with its own sale's pay type, whatever the
+// directory holds: here a peer's directory brought a second cash kind under
+// key 21 (code 1, as the office's own kind 1). The sales: the office's own
+// (its pay kind by key and code), the peer's (naming key 21), a refund, one
+// an earlier version stored with no key (its code alone), a peer's sale
+// whose coupons have not come yet (no line), and a sale of two coupons.
+TEST(TicketExport, EachCouponIsOneLineWithItsSalesPayTypeWhateverTheDirectoryHolds) {
+    testing_support::TempDir dir;
+    TestDatabase db(dir.path() / "office.fdb");
+    db.insert("PAYTYPE", {{"IDPAYTYPE", 21}, {"PAYTYPENAME", "Наличные офиса Б"}, {"PAYCODE", 1}});
+    db.insert("PASSENGER", {{"IDPASSENGER", 1}, {"PASSENGERNAME", "Иванов"}});
+    struct Sale {
+        int id;
+        db::Value key, code;  // PAYCODE (the pay kind's key), IDPAYTYPE (its code)
+        std::vector<double> coupons;
+    };
+    const Sale sales[] = {
+        {1201, 1, 1, {100.0}},          {1202, 21, 1, {200.0}},
+        {1203, 2, 2, {-300.0}},         {1204, db::Value(), 2, {400.0}},
+        {1205, 21, 1, {}},              {1206, 1, 1, {601.0, 602.0}},
+    };
+    for (const Sale& sale : sales) {
+        db.insert("SELL", {{"IDSELL", sale.id}, {"IDBSO", 1}, {"IDPAYTYPE", sale.code}, {"PAYCODE", sale.key},
+                           {"PASSENGER", 1}, {"SELLDATE", date(2026, 3, 5)}, {"BSONUMBER", std::to_string(sale.id)}});
+        int number = 0;
+        for (double total : sale.coupons)
+            db.insert("CUPON", {{"CUPONID", sale.id * 10 + ++number}, {"SELLID", sale.id}, {"CUPONNUMBER", number},
+                                {"VSEGOSPASS", total}});
+    }
+
+    const fs::path folder = dir.path() / "Export";
+    EXPECT_EQ(exchange::writeTicketFile(db.work(), folder, date(2026, 3, 5).dateTime(), date(2026, 3, 5).dateTime()),
+              6u);
+    const std::string line = "05.03.2026\t%s\tФизическое лицо\t\t\t";
+    const auto expected = [&](const std::string& payType, const std::string& total) {
+        std::string text = line;
+        text.replace(text.find("%s"), 2, payType);
+        return text + total + "\n\r";
+    };
+    EXPECT_EQ(fileContent(folder / "tickets.txt"),
+              text::fromUtf8(expected("Наличными", "100") + expected("Наличные офиса Б", "200") +
+                             expected("Перечисление (п/п)", "-300") + expected("Перечисление (п/п)", "400") +
+                             expected("Наличными", "601") + expected("Наличными", "602")));
 }
 
 TEST(TicketExport, DayAfterCrossesMonthsAndYears) {

@@ -64,7 +64,7 @@ void expectAdministrator(const std::string& database, const std::string& passwor
 
 TEST(SchemaScriptsTest, BuiltIntoTheLibraryInOrder) {
     const auto& scripts = schemaScripts();
-    ASSERT_EQ(scripts.size(), 7u);
+    ASSERT_EQ(scripts.size(), 8u);
     EXPECT_EQ(scripts[0].name, "10_tables.sql");
     EXPECT_EQ(scripts[1].name, "20_indexes.sql");
     EXPECT_EQ(scripts[2].name, "30_views.sql");
@@ -72,6 +72,7 @@ TEST(SchemaScriptsTest, BuiltIntoTheLibraryInOrder) {
     EXPECT_EQ(scripts[4].name, "45_menu_rights.sql");
     EXPECT_EQ(scripts[5].name, "50_amadeus.sql");
     EXPECT_EQ(scripts[6].name, "60_period_lock.sql");
+    EXPECT_EQ(scripts[7].name, "70_schema_version.sql");
     EXPECT_NE(scripts[3].text.find("'Наличными'"), std::string::npos) << "UTF-8 kept byte for byte";
 }
 

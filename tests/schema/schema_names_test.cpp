@@ -52,6 +52,7 @@ const std::vector<ExpectedTable>& tables() {
         {"GIVENAMOUNT", "TABLENAME", {"TABLENAME", "ROWKEY", "COLUMNNAME", "GIVEN", "STORED"},
          {"ROWKEY", "COLUMNNAME"}},
         {"SALESAVEMARK", "DESK", {"DESK", "MARK"}, {}},
+        {"SCHEMAVERSION", "VERSION", {"VERSION"}, {}},
         {"TAXES", "IDTAXES", with({"IDTAXES", "TAXCODE", "TAXSUMMA", "IDSELL"}, kStamps)},
         {"TRACE", "IDTRACE", with({"IDTRACE", "CITYFROM", "IDSELL"}, kStamps)},
         {"PASSENGER", "IDPASSENGER",

@@ -86,26 +86,30 @@ TEST_F(UpgradeServerTest, TwoDesksStartingAtOnceMakeEachChangeOnce) {
     std::vector<std::string> done = results[0].done;
     done.insert(done.end(), results[1].done.begin(), results[1].done.end());
     std::sort(done.begin(), done.end());
-    EXPECT_EQ(done, (std::vector<std::string>{
-                        "генератор GEN_AMADEUS_ID добавлен",
-                        "индекс IX_AMADEUS_IMPORT_FLAG добавлен",
-                        "индекс IX_SELL_IDPAYTYPE_SELLDATE добавлен",
-                        "ограничение CK_PAYTYPE_CODE_IS_KEY снято",
-                        "представление VCUPONS_LAZY добавлено",
-                        "представление VFINE заменено",
-                        "таблица AMADEUS добавлена",
-                        "таблица GIVENAMOUNT добавлена",
-                        "таблица IMPORT добавлена",
-                        "таблица SALESAVEMARK добавлена",
-                        "триггер BSOORDER_PERIOD_LOCK заменен",
-                    }));
-    EXPECT_EQ(results[0].lacking, std::vector<std::string>{});
-    EXPECT_EQ(results[1].lacking, std::vector<std::string>{});
+    std::vector<std::string> expected = {
+        "генератор GEN_AMADEUS_ID добавлен",
+        "индекс IX_AMADEUS_IMPORT_FLAG добавлен",
+        "индекс IX_SELL_IDPAYTYPE_SELLDATE добавлен",
+        "ограничение CK_PAYTYPE_CODE_IS_KEY снято",
+        "представление VCUPONS_LAZY добавлено",
+        "представление VFINE заменено",
+        "таблица AMADEUS добавлена",
+        "таблица GIVENAMOUNT добавлена",
+        "таблица IMPORT добавлена",
+        "таблица SALESAVEMARK добавлена",
+        "таблица SCHEMAVERSION добавлена",
+        "версия устройства базы " + std::to_string(mvschema::kSchemaVersion) + " записана",
+        "триггер BSOORDER_PERIOD_LOCK заменен",
+    };
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(done, expected);
+    EXPECT_TRUE(results[0].lacking.empty());
+    EXPECT_TRUE(results[1].lacking.empty());
 
     db::Connection third(params);
     const mvschema::UpgradeResult again = mvschema::upgradeDatabase(third);
     EXPECT_EQ(again.done, std::vector<std::string>{});
-    EXPECT_EQ(again.lacking, std::vector<std::string>{});
+    EXPECT_TRUE(again.lacking.empty());
 }
 
 // A server login that is not the database's owner changes nothing and is
@@ -125,8 +129,8 @@ TEST_F(UpgradeServerTest, ALoginThatIsNotTheOwnerChangesNothing) {
     exec(administrator, "drop user MV_UPGRADE_CASHIER");
     EXPECT_EQ(result.done, std::vector<std::string>{});
     std::string lacking;
-    for (const std::string& line : result.lacking) lacking += line + "\n";
-    EXPECT_EQ(result.lacking.size(), 11u) << lacking;
+    for (const auto& line : result.lacking) lacking += line.what + ": " + line.serverWords + "\n";
+    EXPECT_EQ(result.lacking.size(), 12u) << lacking;
     EXPECT_TRUE(result.refusedForRights) << lacking;
     EXPECT_EQ(query(administrator, "select count(*) from rdb$relations where rdb$relation_name = 'GIVENAMOUNT'"),
               (Rows{{"0"}}));
