@@ -16,7 +16,9 @@
 #include "platform/db/savepoint.h"
 #include "platform/db/sql_builder.h"
 #include "platform/log/error_log.h"
+#include "platform/ui/events.h"
 #include "platform/ui/field_link.h"
+#include "platform/ui/navigator.h"
 #include "platform/ui/services.h"
 #include "sale/closed_sale.h"
 #include "sale/mv_sell.h"
@@ -94,10 +96,13 @@ void TfrmSell::btnOKClick() {
 
 // The checks: each missing value of a sale being entered is reported; the
 // save goes on only with all of them there, and never over a closed period.
+// An empty commission counts as 0; it is written only into a coupon typed
+// into: written into a coupon only shown, or into a sale with none, it
+// would store an amount nobody typed, or begin an empty coupon.
 bool TfrmSell::readyToSave() {
     const db::Dataset& sale = *dxDBGrid->dataSource()->dataset();
     if (sale.editing()) reportMissingEntry();
-    if (dedCommission->text().isEmpty()) dedCommission->setText("0");
+    if (dedCommission->text().isEmpty() && ui::holdsTyping(dmMain->qryCupon)) dedCommission->setText("0");
     if (!entryComplete()) return false;
     if (saleLocked()) {
         sale::showSaleClosed();
@@ -189,13 +194,16 @@ TfrmSell::SaveOutcome TfrmSell::saveAsOneStep(bool routeBranch, SaveRecord& save
 }
 
 // A new coupon nobody typed into holds only its defaults: "OK" drops it
-// rather than store it empty, unless the sale has no other coupon. The
-// reports find every sale, a void too, through its coupons, so a sale's one
-// coupon is stored as it stands, as written for the sale.
+// rather than store it empty, unless it is the one coupon of a new sale.
+// The reports find every sale, a void too, through its coupons, so a new
+// sale's one coupon is stored as it stands, as written for the sale. A
+// stored sale without coupons (a peer's, whose coupons come with a later
+// day's file) gains none nobody typed.
 void TfrmSell::settleUntypedCoupon() {
     db::Query& coupon = dmMain->qryCupon;
     if (coupon.state() != db::DatasetState::Insert || coupon.modified()) return;
-    if (coupon.rowCount() > 1) {
+    const bool newSale = dmMain->qrySell.state() == db::DatasetState::Insert;
+    if (coupon.rowCount() > 1 || !newSale) {
         coupon.cancel();
         return;
     }
@@ -230,8 +238,7 @@ void TfrmSell::reportMissingEntry() {
 }
 
 bool TfrmSell::entryComplete() const {
-    return !dedCommission->text().isEmpty() && !dedOperType->text().isEmpty() &&
-           !dedPayType->text().isEmpty() && !payKindWithoutCode() &&
+    return !dedOperType->text().isEmpty() && !dedPayType->text().isEmpty() && !payKindWithoutCode() &&
            !dxDBLookupEdit2->text().isEmpty() && !dxDBDateEdit1->isBlank();
 }
 
@@ -275,7 +282,10 @@ std::string TfrmSell::saveSaleBranch() {
     // All of it is one step, so the order shows nowhere else.
     savePassenger();
     progress("Добавление пассажира \n\r");
-    sale.fieldByName("PASSENGER").setValue(dm.qryPassenger.fieldByName("IDPASSENGER").value());
+    // A passenger not here yet (a peer's, coming with a later day's file)
+    // stays the one the sale names.
+    if (dm.qryPassenger.active() && !dm.qryPassenger.isEmpty())
+        sale.fieldByName("PASSENGER").setValue(dm.qryPassenger.fieldByName("IDPASSENGER").value());
     if (dm.qryTrace.state() == db::DatasetState::Insert)
         postRoutePoint("Добавление в трассу ИД билета \n\r");
     CheckBox1->setChecked(true);
