@@ -218,16 +218,19 @@ void TfrmSell::commitTypedText() {
         ui::commitFocusedControl(source);
 }
 
-// Each missing value is reported on its own; the booking number and the
+// Every missing value is named in one refusal; the booking number and the
 // fare code are only marked (a void needs neither).
 void TfrmSell::reportMissingEntry() {
-    if (dedOperType->text().isEmpty()) stopMessage("Не задана операция!");
-    if (dedPayType->text().isEmpty()) stopMessage("Не задана оплата");
+    std::string missing;
+    auto name = [&missing](const std::string& item) { missing += "\n" + item; };
+    if (dedOperType->text().isEmpty()) name("Не задана операция!");
+    if (dedPayType->text().isEmpty()) name("Не задана оплата");
     if (payKindWithoutCode())
-        stopMessage("У вида оплаты \"" + dedPayType->text().toStdString() +
-                    "\" в справочнике не задан тип оплаты: продажа не попала бы ни в одну кассу.");
-    if (dxDBLookupEdit2->text().isEmpty()) stopMessage("Не задана точка продажи");
-    if (dxDBDateEdit1->isBlank()) stopMessage("Нет даты!");
+        name("У вида оплаты \"" + dedPayType->text().toStdString() +
+             "\" в справочнике не задан тип оплаты: продажа не попала бы ни в одну кассу.");
+    if (dxDBLookupEdit2->text().isEmpty()) name("Не задана точка продажи");
+    if (dxDBDateEdit1->isBlank()) name("Нет даты!");
+    if (!missing.empty()) ui::showRefusal("Продажа не сохранена:" + missing);
     const db::Dataset& sale = *dxDBGrid->dataSource()->dataset();
     if (sale.fieldByName("IDOPERATIONTYPE").asInteger() == mvschema::otVoid) return;
     if (edBronNumber->text().isEmpty()) {
