@@ -196,6 +196,53 @@ TEST_F(SaleRowsTest, AStoredSaleIsSettledFromItsJudgement) {
               (Rows{{"30", "1364,58", "1302,85", "1364,58"}}));
 }
 
+// A fee on the sale row alone joins the sale's totals, beside its coupons',
+// at a change only where the sale is its coupons' sums; a sale keeping
+// amounts of its own (coupon 1 of 2 come) keeps it on the row, its totals
+// moved by what the change moved: they cannot tell whether they hold it.
+// Coupon 10 is 1234.57 + 100.01 with a commission of 61.73; the change
+// types a tax of 110 on it.
+TEST_F(SaleRowsTest, AFeeOnTheSaleRowAloneJoinsTheTotalsOnlyOfASaleThatIsItsCouponsSums) {
+    struct Case {
+        const char* name;
+        const char* sale;  // PRICE, TAXRU, COMMISION, ITOGO, VSEGO, VSEGOSPASS
+        mvschema::FeePlace place;
+        Rows sums;  // AGS, ITOGO, VSEGO, VSEGOSPASS
+    };
+    const Case cases[] = {
+        {"its coupons' sums", "1234.57, 100.01, 61.73, 1334.58, 1272.85, 1334.58",
+         mvschema::FeePlace::BesideCoupons, {{"50,01", "1394,58", "1332,85", "1394,58"}}},
+        {"coupon 1 of 2 come", "2469.14, 200.02, 123.46, 2669.16, 2545.7, 2669.16",
+         mvschema::FeePlace::SaleRow, {{"50,01", "2679,15", "2555,69", "2679,15"}}},
+    };
+    int id = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++id;
+        const std::string sale = std::to_string(id);
+        exec("insert into SELL (IDSELL, IDPERSON, AGS, PRICE, TAXRU, COMMISION, ITOGO, VSEGO, VSEGOSPASS) "
+             "values (" + sale + ", 100, 50.01, " + c.sale + ")");
+        exec("insert into CUPON (CUPONID, SELLID, PRICE, TAXRU, COMMISION, ITOGO, VSEGO, VSEGOSPASS) values (" +
+             std::to_string(id * 10) + ", " + sale + ", 1234.57, 100.01, 61.73, 1334.58, 1272.85, 1334.58)");
+        db::Transaction t(*conn);
+        t.start();
+        {
+            sale::StatementCache statements(t);
+            sale::SaleJudgement judgement;
+            judgement.judge(sale::storedSaleSums(statements, db::Value(id)), statements, db::Value(id));
+            db::Statement(t, "update CUPON set TAXRU = 110, ITOGO = 1344.57, VSEGO = 1282.84, "
+                             "VSEGOSPASS = 1344.57 where SELLID = " + sale)
+                .execute();
+            const sale::SaleJudgement::Settled settled = judgement.settle(statements);
+            EXPECT_EQ(settled.place, c.place);
+            ASSERT_TRUE(settled.sums.has_value());
+            sale::storeSaleSums(statements, db::Value(id), *settled.sums);
+        }
+        t.commit();
+        EXPECT_EQ(query("select AGS, ITOGO, VSEGO, VSEGOSPASS from SELL where IDSELL = " + sale), c.sums);
+    }
+}
+
 // ---------------------------------------------------------------- the refund copy
 
 class RefundCopyTest : public SaleRowsTest {
