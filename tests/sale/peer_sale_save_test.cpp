@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QTest>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -23,7 +22,6 @@
 #include "platform/db/database.h"
 #include "platform/text/cp1251.h"
 #include "sale/sell_buh_window.h"
-#include "schema/money_sums.h"
 #include "tests/sale/companions_fixture.h"
 #include "tests/support/db_rows.h"
 
@@ -401,6 +399,7 @@ TEST_F(PeerSaleSaveTest, ASaveWithNothingTypedWritesNothingAndTheNextDayStoresOn
 
     ASSERT_TRUE(startCompanions());
     // The accounting view's first: its menu item is not live beside a sale window.
+    std::size_t keptAmounts = 0;  // rows of amounts the import kept as given
     for (const WayCase& way : kWays) {
         for (const Case& c : cases) {
             if (c.way.way != way.way) continue;
@@ -408,6 +407,7 @@ TEST_F(PeerSaleSaveTest, ASaveWithNothingTypedWritesNothingAndTheNextDayStoresOn
             services.messages.clear();
             const std::vector<std::string> before = rowsOf(c.saleId);
             ASSERT_FALSE(before.empty());
+            for (const std::string& row : before) keptAmounts += row.rfind("GIVENAMOUNT:", 0) == 0;
             saveUnchanged(c);
             if (HasFatalFailure()) return;
             std::vector<std::string> shown;
@@ -416,6 +416,8 @@ TEST_F(PeerSaleSaveTest, ASaveWithNothingTypedWritesNothingAndTheNextDayStoresOn
             EXPECT_EQ(rowsOf(c.saleId), before) << "the save wrote the sale's rows";
         }
     }
+
+    EXPECT_GT(keptAmounts, 0u) << "no sale with amounts kept as given";
 
     importDay(databaseFile(), next, "5");
     const auto stored = rowsOf(databaseFile(), cases);
