@@ -102,7 +102,8 @@ void TfrmSell::btnOKClick() {
 bool TfrmSell::readyToSave() {
     const db::Dataset& sale = *dxDBGrid->dataSource()->dataset();
     if (sale.editing()) reportMissingEntry();
-    if (dedCommission->text().isEmpty() && ui::holdsTyping(dmMain->qryCupon)) dedCommission->setText("0");
+    if (dedCommission->text().isEmpty() && ui::holdsTyping(dmMain->qryCupon))
+        dedCommission->setText("0");
     if (!entryComplete()) return false;
     if (saleLocked()) {
         sale::showSaleClosed();
@@ -241,8 +242,8 @@ void TfrmSell::reportMissingEntry() {
 }
 
 bool TfrmSell::entryComplete() const {
-    return !dedOperType->text().isEmpty() && !dedPayType->text().isEmpty() && !payKindWithoutCode() &&
-           !dxDBLookupEdit2->text().isEmpty() && !dxDBDateEdit1->isBlank();
+    return !dedOperType->text().isEmpty() && !dedPayType->text().isEmpty() &&
+           !payKindWithoutCode() && !dxDBLookupEdit2->text().isEmpty() && !dxDBDateEdit1->isBlank();
 }
 
 // The pay kind chosen for a sale being entered has no code ("Тип оплаты")

@@ -56,7 +56,8 @@ const FeeCase kCouponsFees{Fee::Coupons, "the coupons' own fees"};
 const FeeCase kFeeInCouponTotal{Fee::CouponTotal, "the sale's fee in coupon 1's total"};
 const FeeCase kFeeBeside{Fee::Beside, "the sale's fee beside its coupons' totals"};
 const FeeCase kFeeOnSaleRow{Fee::SaleRow, "the sale's fee on its row alone"};
-const std::vector<FeeCase> kEveryFee{kNoFee, kCouponsFees, kFeeInCouponTotal, kFeeBeside, kFeeOnSaleRow};
+const std::vector<FeeCase> kEveryFee{kNoFee, kCouponsFees, kFeeInCouponTotal, kFeeBeside,
+                                     kFeeOnSaleRow};
 
 // How much of the sale the first day's files bring, and what the next
 // day's file brings: the coupons still to come, or coupon 2 sent again.
@@ -160,8 +161,8 @@ std::string saleRecord(const Case& c) {
     double total = n * (a.price + a.tax) + c.shape.above;
     std::map<std::string, std::string> columns = {
         {"IDSELL", std::to_string(c.saleId)}, {"IDPERSON", "100"}, {"IDBSO", "1"},
-        {"IDOPERATIONTYPE", std::to_string(c.shape.operation)}, {"IDPAYTYPE", "1"}, {"PAYCODE", "1"},
-        {"IDPLACE", "2"}, {"IDCARRYTYPE", "2"}, {"SELLDATE", "07.01.2010"},
+        {"IDOPERATIONTYPE", std::to_string(c.shape.operation)}, {"IDPAYTYPE", "1"},
+        {"PAYCODE", "1"}, {"IDPLACE", "2"}, {"IDCARRYTYPE", "2"}, {"SELLDATE", "07.01.2010"},
         {"BSONUMBER", std::to_string(c.saleId)}, {"PASSENGER", std::to_string(c.saleId)},
         {"PRICE", money(s * n * a.price)}, {"TAXRU", money(s * n * a.tax)},
         {"COMMISION", money(s * n * a.commission)}};
@@ -198,7 +199,8 @@ std::string traceRecord(const Case& c) {
 }
 std::string taxRecord(const Case& c) {
     return record("taxes", {{"IDTAXES", std::to_string(c.saleId)}, {"TAXCODE", "YQ"},
-                            {"TAXSUMMA", money(c.sign() * 150)}, {"IDSELL", std::to_string(c.saleId)}});
+                            {"TAXSUMMA", money(c.sign() * 150)},
+                            {"IDSELL", std::to_string(c.saleId)}});
 }
 
 // A day's files, by table word.
@@ -342,7 +344,8 @@ protected:
                 ASSERT_TRUE(window->DBNavigator->click(Nav::Edit));
                 break;
             case Way::CouponMoves:
-                for (int row = coupons.visibleRowCount() - 1; row >= 0; --row) clickRow(coupons, row);
+                for (int row = coupons.visibleRowCount() - 1; row >= 0; --row)
+                    clickRow(coupons, row);
                 if (coupons.visibleRowCount() > 1) {
                     ASSERT_TRUE(window->DBNavigator1->click(Nav::Next));
                 }
@@ -441,8 +444,9 @@ TEST_F(PeerSaleSaveTest, AChangeOfAPeersSaleStillComingMovesItByTheChange) {
     typeInto(window->cedTakcaRU, "110");
     click(window->btnOK);
     EXPECT_TRUE(services.messages.empty());
-    const std::string sums = "select PRICE, TAXRU, COMMISION, AGS, ITOGO, VSEGO, VSEGOSPASS from SELL "
-                             "where IDSELL = " + std::to_string(c.saleId);
+    const std::string sums =
+        "select PRICE, TAXRU, COMMISION, AGS, ITOGO, VSEGO, VSEGOSPASS from SELL where IDSELL = " +
+        std::to_string(c.saleId);
     // 2669.16 and the tax's 9.99; less the commission
     const Rows moved{{"2469,14", "210,01", "123,46", "<null>", "2679,15", "2555,69", "2679,15"}};
     EXPECT_EQ(testing_support::queryRows(databaseFile(), sums), moved);

@@ -453,8 +453,8 @@ TEST_F(PayKindWithoutCodeTest, IsToldAtOkAndNothingIsStored) {
     click(w.btnOK);
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_EQ(services.messages[0].text,
-              "Продажа не сохранена:\nУ вида оплаты \"Карта\" в справочнике не задан тип оплаты: продажа "
-              "не попала бы ни в одну кассу.");
+              "Продажа не сохранена:\nУ вида оплаты \"Карта\" в справочнике не задан тип "
+              "оплаты: продажа не попала бы ни в одну кассу.");
     EXPECT_EQ(work("select count(*) from SELL").at(0).at(0), "0");
     EXPECT_EQ(dmMain->qrySell.state(), db::DatasetState::Insert);
 

@@ -220,16 +220,18 @@ TEST_F(SaleRowsTest, AFeeOnTheSaleRowAloneJoinsTheTotalsOnlyOfASaleThatIsItsCoup
         SCOPED_TRACE(c.name);
         ++id;
         const std::string sale = std::to_string(id);
-        exec("insert into SELL (IDSELL, IDPERSON, AGS, PRICE, TAXRU, COMMISION, ITOGO, VSEGO, VSEGOSPASS) "
-             "values (" + sale + ", 100, 50.01, " + c.sale + ")");
-        exec("insert into CUPON (CUPONID, SELLID, PRICE, TAXRU, COMMISION, ITOGO, VSEGO, VSEGOSPASS) values (" +
-             std::to_string(id * 10) + ", " + sale + ", 1234.57, 100.01, 61.73, 1334.58, 1272.85, 1334.58)");
+        exec("insert into SELL (IDSELL, IDPERSON, AGS, PRICE, TAXRU, COMMISION, ITOGO, VSEGO, "
+             "VSEGOSPASS) values (" + sale + ", 100, 50.01, " + c.sale + ")");
+        exec("insert into CUPON (CUPONID, SELLID, PRICE, TAXRU, COMMISION, ITOGO, VSEGO, "
+             "VSEGOSPASS) values (" + std::to_string(id * 10) + ", " + sale +
+             ", 1234.57, 100.01, 61.73, 1334.58, 1272.85, 1334.58)");
         db::Transaction t(*conn);
         t.start();
         {
             sale::StatementCache statements(t);
             sale::SaleJudgement judgement;
-            judgement.judge(sale::storedSaleSums(statements, db::Value(id)), statements, db::Value(id));
+            judgement.judge(sale::storedSaleSums(statements, db::Value(id)), statements,
+                            db::Value(id));
             db::Statement(t, "update CUPON set TAXRU = 110, ITOGO = 1344.57, VSEGO = 1282.84, "
                              "VSEGOSPASS = 1344.57 where SELLID = " + sale)
                 .execute();
@@ -239,7 +241,8 @@ TEST_F(SaleRowsTest, AFeeOnTheSaleRowAloneJoinsTheTotalsOnlyOfASaleThatIsItsCoup
             sale::storeSaleSums(statements, db::Value(id), *settled.sums);
         }
         t.commit();
-        EXPECT_EQ(query("select AGS, ITOGO, VSEGO, VSEGOSPASS from SELL where IDSELL = " + sale), c.sums);
+        EXPECT_EQ(query("select AGS, ITOGO, VSEGO, VSEGOSPASS from SELL where IDSELL = " + sale),
+                  c.sums);
     }
 }
 

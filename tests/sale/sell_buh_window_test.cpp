@@ -131,51 +131,54 @@ TEST_F(SellBuhWindowTest, SaveWritesNothingWhateverTheTicket) {
         std::vector<std::pair<const char*, const char*>> coupons;  // columns, values
         int closed = 0;
     };
+    const char* const pricedCoupon = "PERSENT, PRICE, TAXRU, ITOGO, VSEGO, VSEGOSPASS, COMMISION";
     const Ticket tickets[] = {
         {"its coupons' totals not counted yet", "PRICE, TAXRU", "1100, 200",
          {{"PERSENT, PRICE, TAXRU", "5, 1000, 200"}, {"PRICE", "100"}}},
         {"its sums not its coupons'", "PRICE, TAXRU, ITOGO, VSEGO, VSEGOSPASS, COMMISION",
          "1100, 200, 100, 95, 100, 5",
-         {{"PERSENT, PRICE, TAXRU, ITOGO, VSEGO, VSEGOSPASS, COMMISION", "5, 1000, 200, 1200, 1150, 1200, 50"},
+         {{pricedCoupon, "5, 1000, 200, 1200, 1150, 1200, 50"},
           {"PRICE, ITOGO, VSEGO, VSEGOSPASS", "100, 100, 100, 100"}}},
-        {"the sale's fee in its coupon's total", "PRICE, TAXRU, AGS, ITOGO", "1000, 200, 50, 1250",
+        {"the sale's fee in its coupon's total", "PRICE, TAXRU, AGS, ITOGO",
+         "1000, 200, 50, 1250",
          {{"PERSENT, PRICE, TAXRU, ITOGO, COMMISION", "5, 1000, 200, 1250, 50"}}},
-        {"the sale's fee beside its coupons' totals", "PRICE, TAXRU, AGS, ITOGO, VSEGO, VSEGOSPASS",
-         "1000, 200, 50, 1250, 1200, 1250",
-         {{"PERSENT, PRICE, TAXRU, ITOGO, VSEGO, VSEGOSPASS, COMMISION", "5, 1000, 200, 1200, 1150, 1200, 50"}}},
-        {"a tax changed since its totals were counted", "PRICE, TAXRU, ITOGO", "1234.57, 110, 1334.58",
-         {{"PERSENT, PRICE, TAXRU, COMMISION, ITOGO, VSEGO, VSEGOSPASS",
-           "5, 1234.57, 110, 61.73, 1334.58, 1272.85, 1334.58"}}},
+        {"the sale's fee beside its coupons' totals",
+         "PRICE, TAXRU, AGS, ITOGO, VSEGO, VSEGOSPASS", "1000, 200, 50, 1250, 1200, 1250",
+         {{pricedCoupon, "5, 1000, 200, 1200, 1150, 1200, 50"}}},
+        {"a tax changed since its totals were counted", "PRICE, TAXRU, ITOGO",
+         "1234.57, 110, 1334.58",
+         {{pricedCoupon, "5, 1234.57, 110, 1334.58, 1272.85, 1334.58, 61.73"}}},
         {"fractions of a kopeck, a commission not this program's rounding",
          "PRICE, TAXRU, AGS, ITOGO, COMMISION, VSEGO, VSEGOSPASS",
          "1234.565, 100.005, 50.005, 1384.575, 61.72, 1322.855, 1384.575",
-         {{"PERSENT, PRICE, TAXRU, ITOGO, COMMISION, VSEGO, VSEGOSPASS",
-           "5, 1234.565, 100.005, 1384.575, 61.72, 1322.855, 1384.575"}}},
-        {"a closed period", "PRICE, TAXRU", "1000, 200", {{"PERSENT, PRICE, TAXRU", "5, 1000, 200"}}, 1},
+         {{pricedCoupon, "5, 1234.565, 100.005, 1384.575, 1322.855, 1384.575, 61.72"}}},
+        {"a closed period", "PRICE, TAXRU", "1000, 200",
+         {{"PERSENT, PRICE, TAXRU", "5, 1000, 200"}}, 1},
         {"no coupon come yet", "PRICE, TAXRU, ITOGO", "1000, 200, 1200", {}},
     };
     seedOffice();
     int id = 30;
     for (const Ticket& t : tickets) {
-        exec("insert into SELL (IDSELL, IDPERSON, IDBSO, IDOPERATIONTYPE, IDPAYTYPE, PAYCODE, SELLDATE, "
-             "BSONUMBER, CLOSED, " + std::string(t.saleColumns) + ") values (" + std::to_string(id) +
-             ", 100, 1, 1, 1, 1, '05.01.2010', '00000" + std::to_string(id) + "', " +
-             std::to_string(t.closed) + ", " + t.saleValues + ")");
+        exec("insert into SELL (IDSELL, IDPERSON, IDBSO, IDOPERATIONTYPE, IDPAYTYPE, PAYCODE, "
+             "SELLDATE, BSONUMBER, CLOSED, " + std::string(t.saleColumns) + ") values (" +
+             std::to_string(id) + ", 100, 1, 1, 1, 1, '05.01.2010', '00000" + std::to_string(id) +
+             "', " + std::to_string(t.closed) + ", " + t.saleValues + ")");
         int number = 0;
         for (const auto& [columns, values] : t.coupons) {
             ++number;
             exec("insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, " + std::string(columns) +
-                 ") values (" + std::to_string(id * 10 + number) + ", " + std::to_string(id) + ", 1, " +
-                 std::to_string(number) + ", " + values + ")");
+                 ") values (" + std::to_string(id * 10 + number) + ", " + std::to_string(id) +
+                 ", 1, " + std::to_string(number) + ", " + values + ")");
         }
         ++id;
     }
     ASSERT_TRUE(startCompanions());
     TfrmSellBuh* view = openView();
     ASSERT_NE(view, nullptr);
-    const std::string tables[] = {"select * from SELL order by IDSELL", "select * from CUPON order by CUPONID",
-                                  "select * from TAXES order by IDTAXES", "select * from TRACE order by IDTRACE",
-                                  "select * from GIVENAMOUNT order by TABLENAME, ROWKEY, COLUMNNAME"};
+    const std::string tables[] = {
+        "select * from SELL order by IDSELL", "select * from CUPON order by CUPONID",
+        "select * from TAXES order by IDTAXES", "select * from TRACE order by IDTRACE",
+        "select * from GIVENAMOUNT order by TABLENAME, ROWKEY, COLUMNNAME"};
     auto everyRow = [&] {
         std::vector<Rows> rows;
         for (const std::string& sql : tables) rows.push_back(work(sql));
