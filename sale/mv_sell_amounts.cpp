@@ -6,6 +6,7 @@
 
 #include "core/mv_dm.h"
 #include "core/mv_main.h"
+#include "platform/ui/navigator.h"
 #include "platform/ui/services.h"
 #include "sale/coupon_amounts.h"
 #include "sale/money.h"
@@ -28,13 +29,11 @@ std::optional<double> editAmount(const QString& text) {
     return sale::parseAmount(text.toStdString());
 }
 
-// A stored coupon being edited, or a new one typed into. A new coupon that
-// holds only its defaults has nothing to recount: written to, it would look
-// typed in and be stored empty.
-bool couponEntered(const db::Dataset& coupon) {
-    return coupon.state() == db::DatasetState::Edit ||
-           (coupon.state() == db::DatasetState::Insert && coupon.modified());
-}
+// A coupon typed into, stored or new. One only put into edit, or a new one
+// holding only its defaults, has nothing to recount: a recount would store
+// amounts nobody typed (a peer's commission worked out again by this
+// program's rounding), or make an empty coupon look typed in.
+bool couponEntered(const db::Dataset& coupon) { return ui::holdsTyping(coupon); }
 
 }  // namespace
 

@@ -16,7 +16,9 @@
 #include "platform/db/savepoint.h"
 #include "platform/db/sql_builder.h"
 #include "platform/log/error_log.h"
+#include "platform/ui/events.h"
 #include "platform/ui/field_link.h"
+#include "platform/ui/navigator.h"
 #include "platform/ui/services.h"
 #include "sale/closed_sale.h"
 #include "sale/mv_sell.h"
@@ -94,10 +96,14 @@ void TfrmSell::btnOKClick() {
 
 // The checks: each missing value of a sale being entered is reported; the
 // save goes on only with all of them there, and never over a closed period.
+// An empty commission counts as 0; it is written only into a coupon typed
+// into: written into a coupon only shown, or into a sale with none, it
+// would store an amount nobody typed, or begin an empty coupon.
 bool TfrmSell::readyToSave() {
     const db::Dataset& sale = *dxDBGrid->dataSource()->dataset();
     if (sale.editing()) reportMissingEntry();
-    if (dedCommission->text().isEmpty()) dedCommission->setText("0");
+    if (dedCommission->text().isEmpty() && ui::holdsTyping(dmMain->qryCupon))
+        dedCommission->setText("0");
     if (!entryComplete()) return false;
     if (saleLocked()) {
         sale::showSaleClosed();
@@ -189,13 +195,16 @@ TfrmSell::SaveOutcome TfrmSell::saveAsOneStep(bool routeBranch, SaveRecord& save
 }
 
 // A new coupon nobody typed into holds only its defaults: "OK" drops it
-// rather than store it empty, unless the sale has no other coupon. The
-// reports find every sale, a void too, through its coupons, so a sale's one
-// coupon is stored as it stands, as written for the sale.
+// rather than store it empty, unless it is the one coupon of a new sale.
+// The reports find every sale, a void too, through its coupons, so a new
+// sale's one coupon is stored as it stands, as written for the sale. A
+// stored sale without coupons (a peer's, whose coupons come with a later
+// day's file) gains none nobody typed.
 void TfrmSell::settleUntypedCoupon() {
     db::Query& coupon = dmMain->qryCupon;
     if (coupon.state() != db::DatasetState::Insert || coupon.modified()) return;
-    if (coupon.rowCount() > 1) {
+    const bool newSale = dmMain->qrySell.state() == db::DatasetState::Insert;
+    if (coupon.rowCount() > 1 || !newSale) {
         coupon.cancel();
         return;
     }
@@ -210,16 +219,19 @@ void TfrmSell::commitTypedText() {
         ui::commitFocusedControl(source);
 }
 
-// Each missing value is reported on its own; the booking number and the
+// Every missing value is named in one refusal; the booking number and the
 // fare code are only marked (a void needs neither).
 void TfrmSell::reportMissingEntry() {
-    if (dedOperType->text().isEmpty()) stopMessage("Не задана операция!");
-    if (dedPayType->text().isEmpty()) stopMessage("Не задана оплата");
+    std::string missing;
+    auto name = [&missing](const std::string& item) { missing += "\n" + item; };
+    if (dedOperType->text().isEmpty()) name("Не задана операция!");
+    if (dedPayType->text().isEmpty()) name("Не задана оплата");
     if (payKindWithoutCode())
-        stopMessage("У вида оплаты \"" + dedPayType->text().toStdString() +
-                    "\" в справочнике не задан тип оплаты: продажа не попала бы ни в одну кассу.");
-    if (dxDBLookupEdit2->text().isEmpty()) stopMessage("Не задана точка продажи");
-    if (dxDBDateEdit1->isBlank()) stopMessage("Нет даты!");
+        name("У вида оплаты \"" + dedPayType->text().toStdString() +
+             "\" в справочнике не задан тип оплаты: продажа не попала бы ни в одну кассу.");
+    if (dxDBLookupEdit2->text().isEmpty()) name("Не задана точка продажи");
+    if (dxDBDateEdit1->isBlank()) name("Нет даты!");
+    if (!missing.empty()) ui::showRefusal("Продажа не сохранена:" + missing);
     const db::Dataset& sale = *dxDBGrid->dataSource()->dataset();
     if (sale.fieldByName("IDOPERATIONTYPE").asInteger() == mvschema::otVoid) return;
     if (edBronNumber->text().isEmpty()) {
@@ -230,9 +242,8 @@ void TfrmSell::reportMissingEntry() {
 }
 
 bool TfrmSell::entryComplete() const {
-    return !dedCommission->text().isEmpty() && !dedOperType->text().isEmpty() &&
-           !dedPayType->text().isEmpty() && !payKindWithoutCode() &&
-           !dxDBLookupEdit2->text().isEmpty() && !dxDBDateEdit1->isBlank();
+    return !dedOperType->text().isEmpty() && !dedPayType->text().isEmpty() &&
+           !payKindWithoutCode() && !dxDBLookupEdit2->text().isEmpty() && !dxDBDateEdit1->isBlank();
 }
 
 // The pay kind chosen for a sale being entered has no code ("Тип оплаты")
@@ -275,7 +286,10 @@ std::string TfrmSell::saveSaleBranch() {
     // All of it is one step, so the order shows nowhere else.
     savePassenger();
     progress("Добавление пассажира \n\r");
-    sale.fieldByName("PASSENGER").setValue(dm.qryPassenger.fieldByName("IDPASSENGER").value());
+    // A passenger not here yet (a peer's, coming with a later day's file)
+    // stays the one the sale names.
+    if (dm.qryPassenger.active() && !dm.qryPassenger.isEmpty())
+        sale.fieldByName("PASSENGER").setValue(dm.qryPassenger.fieldByName("IDPASSENGER").value());
     if (dm.qryTrace.state() == db::DatasetState::Insert)
         postRoutePoint("Добавление в трассу ИД билета \n\r");
     CheckBox1->setChecked(true);

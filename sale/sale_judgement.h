@@ -5,8 +5,8 @@
 // where its own service fee stands. A coupon the coupon navigator has
 // already posted leaves the sale's stored totals neither its coupons' sums
 // nor those and the fee, which would put the fee on the sale row alone and
-// out of every total. The sale window's change and the accounting view's
-// "Сохранить" both settle the sale by it.
+// out of every total. The sale window's save of a change settles the sale
+// by it.
 
 #include <optional>
 #include <vector>

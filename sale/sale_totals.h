@@ -1,9 +1,8 @@
 #pragma once
 // A sale's money columns are the sums over its coupons. One rule for every
-// writer that recounts a sale: the sale window's save and the accounting
-// view's recount (a change of a stored sale through sale_judgement.h). The
-// copier recounts nothing: a copy keeps its source's amounts, in kopecks as
-// schema/money_sums.h says.
+// writer that recounts a sale: the sale window's save (a change of a stored
+// sale through sale_judgement.h). The copier recounts nothing: a copy keeps
+// its source's amounts, in kopecks as schema/money_sums.h says.
 
 #include <optional>
 #include <string>

@@ -14,15 +14,10 @@
 #include "core/mv_date.h"
 #include "core/mv_dm.h"
 #include "platform/db/database.h"
-#include "platform/db/savepoint.h"
-#include "platform/log/error_log.h"
 #include "platform/ui/bound_controls.h"
 #include "platform/ui/events.h"
 #include "platform/ui/services.h"
-#include "sale/closed_sale.h"
 #include "sale/grid_search.h"
-#include "sale/statement_cache.h"
-#include "sale/ticket_recount.h"
 
 namespace {
 
@@ -379,42 +374,9 @@ void TfrmSellBuh::showTicket(const db::Value& saleId, const db::Value& couponId)
 
 // ---------------------------------------------------------------- "Сохранить"
 
-void TfrmSellBuh::BitBtn1Click() {
-    ui::BusyCursor busy;
-    TdmMain& dm = *dmMain;
-    if (!qrySell.active() || qrySell.currentIndex() < 0 || !qryCupon.active() ||
-        qryCupon.currentIndex() < 0) {
-        ui::showRefusal("Выберите билет, купон которого пересчитать.");
-        return;
-    }
-    const db::Value saleId = qrySell.fieldByName("IDSELL").value();
-    const db::Value couponId = qryCupon.fieldByName("CUPONID").value();
-    try {
-        // The period as stored: another desk may have closed it since the ticket was shown.
-        sale::StatementCache reads(*dm.IBTransactionSell);
-        if (sale::refusedAsClosed(reads, saleId)) return;
-        if (dm.saleEnteredStops()) return;
-        ui::showStatus("Пересчёт сумм");
-        // The coupon and its sale's totals are kept together or not at all.
-        db::Savepoint step(*dm.IBTransactionSell);
-        sale::recountStoredTicket(reads, qryCupon);
-        dm.commitStep(step);
-    } catch (const std::exception& e) {
-        ui::showStatus("");
-        mvlog::errorLog().writeFailure("сбой пересчета билета ", e.what());
-        if (!ui::showAsRefusal("Билет не пересчитан", e))
-            ui::showMessage("Билет не пересчитан:\n" + std::string(e.what()), "", ui::Buttons::Ok,
-                            ui::Icon::Error);
-        return;
-    }
-    ui::showStatus("");
-    try {
-        qrySell.close();
-        showTicket(saleId, couponId);
-        if (qryvBuhView.active()) qryvBuhView.refresh();
-    } catch (const std::exception& e) {
-        mvlog::errorLog().writeFailure("сбой пересчета билета ", e.what());
-        ui::showMessage("Билет пересчитан, но не показан заново:\n" + std::string(e.what()), "",
-                        ui::Buttons::Ok, ui::Icon::Warning);
-    }
-}
+// The recount the button asks for acts only on a coupon typed into with
+// "Расчет" ticked, in the window it is typed in; nothing here is typed into,
+// and a coupon typed in a sale window is that window's. So the button
+// writes nothing: a ticket browsed here, a peer's with a commission not this
+// program's rounding or one whose coupons are still coming, stays as stored.
+void TfrmSellBuh::BitBtn1Click() {}

@@ -6,10 +6,9 @@
 // only his own days and tickets.
 //
 // The window reads through datasets of its own, so browsing here never
-// disturbs a sale window at work on the shared ones. "Сохранить" is its one
-// write: the chosen ticket's current coupon is recounted by the sale
-// window's rule and the sale's totals follow from its coupons, as a save in
-// the sale window sets them, committed at once.
+// disturbs a sale window at work on the shared ones. It writes nothing:
+// "Сохранить" asks for the recount of a coupon typed into, and none is typed
+// into here.
 
 #include "platform/db/data_source.h"
 #include "platform/db/query.h"
@@ -52,10 +51,9 @@ public:
     // Shows the ticket current in the ticket list in the detail panel.
     // Throws db::Error.
     void dxDBGridClick();
-    // Recounts the shown ticket's current coupon and sets its sale's totals
-    // from its coupons, both or neither; refused with a message for a ticket
-    // of a closed period (as stored now) or when no ticket is shown. Never
-    // throws: a failure is logged and shown.
+    // "Сохранить": writes nothing, whatever ticket is shown (no coupon is
+    // typed into here, and a coupon typed in a sale window is that
+    // window's). Never throws.
     void BitBtn1Click();
 
 protected:

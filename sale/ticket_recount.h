@@ -1,8 +1,6 @@
 #pragma once
-// A stored ticket recounted outside the sale window: the current coupon's
-// totals by the rule of the sale window's recount (coupon_amounts.h), and
-// its sale settled as a change of a stored sale is (sale_judgement.h). Used
-// by the accounting view's "Сохранить".
+// What the sale window's recount (coupon_amounts.h) reads of the coupon
+// being typed: its amounts, and the sale's own fee its ITOGO held.
 
 #include <optional>
 
@@ -13,8 +11,6 @@ class Dataset;
 }  // namespace db
 
 namespace sale {
-
-class StatementCache;
 
 // The money columns of the current row of `coupon` (a dataset over CUPON);
 // a NULL column is nothing. Throws db::Error (Usage) naming a column the
@@ -27,15 +23,5 @@ CouponMoney couponMoneyOf(const db::Dataset& coupon);
 // the edit typed a fee on the coupon (typesOwnFee, sale_totals.h), which
 // takes the place of the sale's own.
 std::optional<double> feeHeldByCoupon(const db::Dataset& coupon, std::optional<double> saleFee);
-
-// Recounts the stored coupon current in `coupon` (a dataset over CUPON) and
-// stores its ITOGO, ITOGP, VSEGO, VSEGOSPASS and COMMISION, VSEGO leaving out
-// the commission the dataset shows before the recount and ITOGO keeping its
-// sale's own fee where it held it; then settles its sale as judged from the
-// sale and its coupons before the write (SaleJudgement): a recount that
-// moves no amount of the coupon leaves the sale's sums as stored. Both or
-// neither, in a savepoint of the cache's transaction, which holds no work
-// when called; nothing is committed. Throws db::Error.
-void recountStoredTicket(StatementCache& statements, const db::Dataset& coupon);
 
 }  // namespace sale

@@ -226,21 +226,28 @@ using SaleKopecks = std::vector<std::pair<std::string_view, Kopecks>>;
 
 // The columns the sale gives that its coupons give, each the sum of its
 // rounded coupons and, beside them, of its rounded fee; nothing when any of
-// them is not their sum, as for a sale whose coupons are still coming.
+// them is not their sum, as for a sale whose coupons are still coming, nor
+// when its coupons give none of the amounts it holds, as for a sale none of
+// whose coupons has come yet.
 std::optional<SaleKopecks> sumsOfItsCoupons(const NamedRow& sale, const SaleCoupons& coupons,
                                             FeePlace place) {
     const std::optional<double> fee = saleFeeOf(sale);
     SaleKopecks sums;
+    bool ownAmount = false;  // an amount no coupon gives
     for (const SaleSum& sum : kSaleSums) {
         if (sum.wholeRoubles || (sum.column == kSaleFeeColumn && ownFee(place))) continue;
         const std::optional<double> total = amountIn(sale, sum.column);
         if (!total) continue;
         PartsSum parts = coupons.partsOf(sum);
-        if (!parts.anyGiven) continue;  // the sale's own amount
+        if (!parts.anyGiven) {  // the sale's own amount
+            ownAmount = ownAmount || countedKopecks(*total).value_or(1) != 0;
+            continue;
+        }
         if (place == FeePlace::BesideCoupons && sum.mayHoldSaleFee) parts.add(fee, *fee);
         if (!isTheSum(*total, parts)) return std::nullopt;
         sums.emplace_back(sum.column, parts.rounded);
     }
+    if (sums.empty() && ownAmount) return std::nullopt;
     return sums;
 }
 

@@ -169,7 +169,8 @@ std::vector<std::pair<std::string_view, db::Value>> saleSumsOf(
 // Whether the money columns of `sale` are the sums of `coupons`, its fee
 // where feePlaceOf puts it: the one decision saleInKopecks takes. Not so for
 // a sale that keeps amounts of its own (a peer's sale whose coupons are
-// still coming, or whose totals are not quite its coupons').
+// still coming, one with amounts and none of its coupons come yet, or one
+// whose totals are not quite its coupons').
 bool isSumOfCoupons(const NamedRow& sale, const std::vector<NamedRow>& coupons);
 
 // The money columns of stored sale `sale` (as stored) once a change has left

@@ -377,7 +377,7 @@ TEST_F(SaleEntryTest, AfterASaveTheListHoldsTheSavedSalesDayAsStored) {
 struct MissingCase {
     const char* name;
     bool operation, payKind, date, place;  // entered?
-    std::vector<std::string> messages;
+    std::vector<std::string> missing;      // named in the one refusal, in this order
 };
 
 void PrintTo(const MissingCase& c, std::ostream* out) { *out << c.name; }
@@ -389,11 +389,13 @@ const MissingCase kMissing[] = {
     {"PayKind", true, false, true, true, {"Не задана оплата"}},
     {"Date", true, true, false, true, {"Нет даты!"}},
     {"Place", true, true, true, false, {"Не задана точка продажи"}},
+    // The first sale of a run: no sale saved yet gives it a date or a place.
+    {"DateAndPlace", true, true, false, false, {"Не задана точка продажи", "Нет даты!"}},
     {"AllFour", false, false, false, false,
      {"Не задана операция!", "Не задана оплата", "Не задана точка продажи", "Нет даты!"}},
 };
 
-TEST_P(MissingEntryTest, EachMissingValueIsReportedAndNothingIsStored) {
+TEST_P(MissingEntryTest, EveryMissingValueIsNamedInOneRefusalAndNothingIsStored) {
     const MissingCase& c = GetParam();
     TfrmSell& w = *window;
     ASSERT_TRUE(w.DBNavigator->click(Nav::Insert));
@@ -408,13 +410,13 @@ TEST_P(MissingEntryTest, EachMissingValueIsReportedAndNothingIsStored) {
     if (!w.btnOK->isEnabled()) w.btnOK->setEnabled(true);
     click(w.btnOK);
 
-    std::vector<std::string> shown;
-    for (size_t i = before; i < services.messages.size(); ++i) {
-        shown.push_back(services.messages[i].text);
-        EXPECT_EQ(services.messages[i].icon, ui::Icon::Error);
-        EXPECT_EQ(services.messages[i].caption, "");
-    }
-    EXPECT_EQ(shown, c.messages);
+    // One box names them all, in the look of every refusal.
+    ASSERT_EQ(services.messages.size(), before + 1);
+    std::string text = "Продажа не сохранена:";
+    for (const std::string& item : c.missing) text += "\n" + item;
+    EXPECT_EQ(services.messages.back().text, text);
+    EXPECT_EQ(services.messages.back().icon, ui::Icon::Warning);
+    EXPECT_EQ(services.messages.back().caption, "Внимание!");
     EXPECT_EQ(newLogLines(), "Нажата кнопка ОК \n\r");
     for (const char* table : {"SELL", "CUPON", "PASSENGER", "TRACE"})
         EXPECT_EQ(work(std::string("select count(*) from ") + table).at(0).at(0), "0") << table;
@@ -451,8 +453,8 @@ TEST_F(PayKindWithoutCodeTest, IsToldAtOkAndNothingIsStored) {
     click(w.btnOK);
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_EQ(services.messages[0].text,
-              "У вида оплаты \"Карта\" в справочнике не задан тип оплаты: продажа не попала бы ни в одну "
-              "кассу.");
+              "Продажа не сохранена:\nУ вида оплаты \"Карта\" в справочнике не задан тип "
+              "оплаты: продажа не попала бы ни в одну кассу.");
     EXPECT_EQ(work("select count(*) from SELL").at(0).at(0), "0");
     EXPECT_EQ(dmMain->qrySell.state(), db::DatasetState::Insert);
 

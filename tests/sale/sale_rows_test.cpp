@@ -1,7 +1,6 @@
 // What the sale window's rules read and write in the database, without the
-// window: a sale's totals from its coupons (one rule for the save, the
-// copier and the accounting view), the accounting view's recount of a stored
-// ticket and the judgement a stored sale's change is settled by, a refund's
+// window: a sale's totals from its coupons (one rule for the save and the
+// copier), the judgement a stored sale's change is settled by, a refund's
 // copy of the ticket sold on its blank, the clean-up of a sale never stored,
 // and the carriage type of a first coupon.
 #include <gtest/gtest.h>
@@ -20,7 +19,6 @@
 #include "sale/sale_totals.h"
 #include "sale/save_in_doubt.h"
 #include "sale/statement_cache.h"
-#include "sale/ticket_recount.h"
 #include "schema/fixed_ids.h"
 #include "tests/schema/schema_test_support.h"
 #include "tests/support/db_rows.h"
@@ -60,8 +58,8 @@ void PrintTo(const TotalsCase& c, std::ostream* out) { *out << c.name; }
 
 class SaleTotalsTest : public SaleRowsTest, public ::testing::WithParamInterface<TotalsCase> {};
 
-// Sale 1 is stored by statement, as the accounting view does; sale 2 through
-// a dataset over SELL, as the sale window's save and the copier do. Both
+// Sale 1 is stored by statement; sale 2 through a dataset over SELL, as the
+// sale window's save and the copier do. Both
 // carry the same coupons and must come out as the row worked out by hand.
 TEST_P(SaleTotalsTest, TheStatementAndTheDatasetGiveTheHandWorkedRow) {
     const TotalsCase& c = GetParam();
@@ -158,49 +156,9 @@ TEST_F(SaleRowsTest, PreparedTotalsAreEachSalesCouponsAsTheyStandNow) {
     EXPECT_THROW(sale::setSaleTotals(sales, statements), db::Error);
 }
 
-// ---------------------------------------------------------------- the stored recount
-
-TEST_F(SaleRowsTest, AStoredTicketsCouponIsRecountedAndItsSaleFollows) {
-    exec("insert into SELL (IDSELL, IDPERSON) values (1, 100)");
-    exec("insert into CUPON (CUPONID, SELLID, PRICE, TAXRU, PERSENT, COMMISION) values (10, 1, 1000, 200, 5, 40)");
-    exec("insert into CUPON (CUPONID, SELLID, PRICE, ITOGO) values (11, 1, 100, 100)");
-    db::Transaction t(*conn);
-    db::Query coupon(&t);
-    coupon.sql().add("select * from CUPON where CUPONID = 10");
-    coupon.open();
-    {
-        sale::StatementCache statements(t);
-        sale::recountStoredTicket(statements, coupon);
-    }
-    t.commit();
-    // VSEGO leaves out the 40 shown before the recount; the commission is 5 % afresh.
-    EXPECT_EQ(query("select ITOGO, ITOGP, VSEGO, VSEGOSPASS, COMMISION from CUPON where CUPONID = 10"),
-              (Rows{{"1200", "0", "1160", "1200", "50"}}));
-    EXPECT_EQ(query("select PRICE, ITOGO, VSEGO, COMMISION from SELL where IDSELL = 1"),
-              (Rows{{"1100", "1300", "1160", "50"}}));
-}
-
-TEST_F(SaleRowsTest, ARecountThatFailsStoresNeitherCouponNorSale) {
-    exec("insert into SELL (IDSELL, IDPERSON, CLOSED, PRICE) values (1, 100, 1, 7)");
-    exec("insert into CUPON (CUPONID, SELLID, PRICE, TAXRU) values (10, 1, 1000, 200)");
-    db::Transaction t(*conn);
-    db::Query coupon(&t);
-    coupon.sql().add("select * from CUPON where CUPONID = 10");
-    coupon.open();
-    // The period lock refuses the sale's update after the coupon's went through.
-    {
-        sale::StatementCache statements(t);
-        EXPECT_THROW(sale::recountStoredTicket(statements, coupon), db::Error);
-    }
-    t.commit();
-    EXPECT_EQ(query("select ITOGO from CUPON where CUPONID = 10"), (Rows{{"<null>"}}));
-    EXPECT_EQ(query("select PRICE from SELL where IDSELL = 1"), (Rows{{"7"}}));
-}
-
 // ---------------------------------------------------------------- a stored sale's change
 
-// The judgement both saves of a stored sale settle by (the sale window's
-// change and the accounting view's «Сохранить»), over sale 1 whose own fee
+// The judgement a stored sale's change is settled by, over sale 1 whose own fee
 // 50.01 stands in its coupon's total: a change that moves no amount leaves
 // the sale as stored; a fee written on the coupon takes the place of the
 // sale's own, the coupon's total written again without the old fee.
@@ -236,6 +194,56 @@ TEST_F(SaleRowsTest, AStoredSaleIsSettledFromItsJudgement) {
     EXPECT_EQ(testing_support::fetchRows(
                   t, "select AGS, ITOGO, VSEGO, VSEGOSPASS from SELL where IDSELL = 1"),
               (Rows{{"30", "1364,58", "1302,85", "1364,58"}}));
+}
+
+// A fee on the sale row alone joins the sale's totals, beside its coupons',
+// at a change only where the sale is its coupons' sums; a sale keeping
+// amounts of its own (coupon 1 of 2 come) keeps it on the row, its totals
+// moved by what the change moved: they cannot tell whether they hold it.
+// Coupon 10 is 1234.57 + 100.01 with a commission of 61.73; the change
+// types a tax of 110 on it.
+TEST_F(SaleRowsTest, AFeeOnTheSaleRowAloneJoinsTheTotalsOnlyOfASaleThatIsItsCouponsSums) {
+    struct Case {
+        const char* name;
+        const char* sale;  // PRICE, TAXRU, COMMISION, ITOGO, VSEGO, VSEGOSPASS
+        mvschema::FeePlace place;
+        Rows sums;  // AGS, ITOGO, VSEGO, VSEGOSPASS
+    };
+    const Case cases[] = {
+        {"its coupons' sums", "1234.57, 100.01, 61.73, 1334.58, 1272.85, 1334.58",
+         mvschema::FeePlace::BesideCoupons, {{"50,01", "1394,58", "1332,85", "1394,58"}}},
+        {"coupon 1 of 2 come", "2469.14, 200.02, 123.46, 2669.16, 2545.7, 2669.16",
+         mvschema::FeePlace::SaleRow, {{"50,01", "2679,15", "2555,69", "2679,15"}}},
+    };
+    int id = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++id;
+        const std::string sale = std::to_string(id);
+        exec("insert into SELL (IDSELL, IDPERSON, AGS, PRICE, TAXRU, COMMISION, ITOGO, VSEGO, "
+             "VSEGOSPASS) values (" + sale + ", 100, 50.01, " + c.sale + ")");
+        exec("insert into CUPON (CUPONID, SELLID, PRICE, TAXRU, COMMISION, ITOGO, VSEGO, "
+             "VSEGOSPASS) values (" + std::to_string(id * 10) + ", " + sale +
+             ", 1234.57, 100.01, 61.73, 1334.58, 1272.85, 1334.58)");
+        db::Transaction t(*conn);
+        t.start();
+        {
+            sale::StatementCache statements(t);
+            sale::SaleJudgement judgement;
+            judgement.judge(sale::storedSaleSums(statements, db::Value(id)), statements,
+                            db::Value(id));
+            db::Statement(t, "update CUPON set TAXRU = 110, ITOGO = 1344.57, VSEGO = 1282.84, "
+                             "VSEGOSPASS = 1344.57 where SELLID = " + sale)
+                .execute();
+            const sale::SaleJudgement::Settled settled = judgement.settle(statements);
+            EXPECT_EQ(settled.place, c.place);
+            ASSERT_TRUE(settled.sums.has_value());
+            sale::storeSaleSums(statements, db::Value(id), *settled.sums);
+        }
+        t.commit();
+        EXPECT_EQ(query("select AGS, ITOGO, VSEGO, VSEGOSPASS from SELL where IDSELL = " + sale),
+                  c.sums);
+    }
 }
 
 // ---------------------------------------------------------------- the refund copy

@@ -1,6 +1,6 @@
 // The accounting view: the days of the whole history with their totals
 // (only the cashier's own for a cashier), a day's tickets, a ticket's
-// read-only detail, and "Сохранить" recounting a coupon and the sale's totals.
+// read-only detail, and "Сохранить" writing nothing.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -119,153 +119,87 @@ TEST_F(SellBuhWindowTest, ACashierSeesOnlyHisOwnDays) {
         EXPECT_EQ(name, "Иванов И.И.");
 }
 
-TEST_F(SellBuhWindowTest, SaveRecountsTheCouponAndTheSaleFollowsItsCoupons) {
+// "Сохранить" asks for the recount of a coupon typed into, and nothing is
+// typed into here: whatever ticket is shown, pressed once or twice, it
+// writes nothing and shows no box. The tickets are those a recount would
+// change, each on the day 05.01.2010 beside the office's own.
+TEST_F(SellBuhWindowTest, SaveWritesNothingWhateverTheTicket) {
+    struct Ticket {
+        const char* name;
+        const char* saleColumns;
+        const char* saleValues;
+        std::vector<std::pair<const char*, const char*>> coupons;  // columns, values
+        int closed = 0;
+    };
+    const char* const pricedCoupon = "PERSENT, PRICE, TAXRU, ITOGO, VSEGO, VSEGOSPASS, COMMISION";
+    const Ticket tickets[] = {
+        {"its coupons' totals not counted yet", "PRICE, TAXRU", "1100, 200",
+         {{"PERSENT, PRICE, TAXRU", "5, 1000, 200"}, {"PRICE", "100"}}},
+        {"its sums not its coupons'", "PRICE, TAXRU, ITOGO, VSEGO, VSEGOSPASS, COMMISION",
+         "1100, 200, 100, 95, 100, 5",
+         {{pricedCoupon, "5, 1000, 200, 1200, 1150, 1200, 50"},
+          {"PRICE, ITOGO, VSEGO, VSEGOSPASS", "100, 100, 100, 100"}}},
+        {"the sale's fee in its coupon's total", "PRICE, TAXRU, AGS, ITOGO",
+         "1000, 200, 50, 1250",
+         {{"PERSENT, PRICE, TAXRU, ITOGO, COMMISION", "5, 1000, 200, 1250, 50"}}},
+        {"the sale's fee beside its coupons' totals",
+         "PRICE, TAXRU, AGS, ITOGO, VSEGO, VSEGOSPASS", "1000, 200, 50, 1250, 1200, 1250",
+         {{pricedCoupon, "5, 1000, 200, 1200, 1150, 1200, 50"}}},
+        {"a tax changed since its totals were counted", "PRICE, TAXRU, ITOGO",
+         "1234.57, 110, 1334.58",
+         {{pricedCoupon, "5, 1234.57, 110, 1334.58, 1272.85, 1334.58, 61.73"}}},
+        {"fractions of a kopeck, a commission not this program's rounding",
+         "PRICE, TAXRU, AGS, ITOGO, COMMISION, VSEGO, VSEGOSPASS",
+         "1234.565, 100.005, 50.005, 1384.575, 61.72, 1322.855, 1384.575",
+         {{pricedCoupon, "5, 1234.565, 100.005, 1384.575, 1322.855, 1384.575, 61.72"}}},
+        {"a closed period", "PRICE, TAXRU", "1000, 200",
+         {{"PERSENT, PRICE, TAXRU", "5, 1000, 200"}}, 1},
+        {"no coupon come yet", "PRICE, TAXRU, ITOGO", "1000, 200, 1200", {}},
+    };
     seedOffice();
-    // The sale's sums are its coupons' as they stand: coupon 10 not counted yet.
-    exec("update SELL set PRICE = 1100, TAXRU = 200, ITOGO = 100, VSEGO = 95, VSEGOSPASS = 100, "
-         "COMMISION = 5 where IDSELL = 1");
+    int id = 30;
+    for (const Ticket& t : tickets) {
+        exec("insert into SELL (IDSELL, IDPERSON, IDBSO, IDOPERATIONTYPE, IDPAYTYPE, PAYCODE, "
+             "SELLDATE, BSONUMBER, CLOSED, " + std::string(t.saleColumns) + ") values (" +
+             std::to_string(id) + ", 100, 1, 1, 1, 1, '05.01.2010', '00000" + std::to_string(id) +
+             "', " + std::to_string(t.closed) + ", " + t.saleValues + ")");
+        int number = 0;
+        for (const auto& [columns, values] : t.coupons) {
+            ++number;
+            exec("insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, " + std::string(columns) +
+                 ") values (" + std::to_string(id * 10 + number) + ", " + std::to_string(id) +
+                 ", 1, " + std::to_string(number) + ", " + values + ")");
+        }
+        ++id;
+    }
     ASSERT_TRUE(startCompanions());
-    TfrmSellBuh* view = openTheDaysTicket();
+    TfrmSellBuh* view = openView();
     ASSERT_NE(view, nullptr);
-    ASSERT_EQ(view->qryCupon.fieldByName("CUPONID").asInteger(), 10);
-
+    const std::string tables[] = {
+        "select * from SELL order by IDSELL", "select * from CUPON order by CUPONID",
+        "select * from TAXES order by IDTAXES", "select * from TRACE order by IDTRACE",
+        "select * from GIVENAMOUNT order by TABLENAME, ROWKEY, COLUMNNAME"};
+    auto everyRow = [&] {
+        std::vector<Rows> rows;
+        for (const std::string& sql : tables) rows.push_back(work(sql));
+        return rows;
+    };
+    const std::vector<Rows> before = everyRow();
+    // A day chosen, no ticket yet.
+    doubleClickRow(*view->dxDBGrid1, dayRow(*view, "05.01.2010", "Иванов И.И."));
     click(view->BitBtn1);
-    // Coupon 10: fare 1000 and tax 200 at 5 %; no commission was shown before.
-    EXPECT_EQ(work("select ITOGO, ITOGP, VSEGO, VSEGOSPASS, COMMISION from CUPON where CUPONID = 10"),
-              (Rows{{"1200", "0", "1200", "1200", "50"}}));
-    // The sale: the sums over coupons 10 and 11.
-    EXPECT_EQ(work("select PRICE, TAXRU, ITOGO, VSEGO, VSEGOSPASS, COMMISION from SELL where IDSELL = 1"),
-              (Rows{{"1100", "200", "1300", "1295", "1300", "55"}}));
-    EXPECT_EQ(shown(*view, "edtItog"), "1 200,00");
-    EXPECT_EQ(shown(*view, "dedCommission"), "50,00");
-    EXPECT_EQ(view->dxDBGrid->cellText(ticketRow(*view, "0000005"), "VSEGOSPASS"), "1 300,00");
-
-    // A second recount leaves out the commission now shown.
-    click(view->BitBtn1);
-    EXPECT_EQ(work("select VSEGO from CUPON where CUPONID = 10"), (Rows{{"1150"}}));
+    id = 30;
+    for (const Ticket& t : tickets) {
+        SCOPED_TRACE(t.name);
+        clickRow(*view->dxDBGrid, ticketRow(*view, ("00000" + std::to_string(id)).c_str()));
+        ASSERT_EQ(view->qrySell.fieldByName("IDSELL").asInteger(), id);
+        click(view->BitBtn1);
+        click(view->BitBtn1);
+        ++id;
+    }
     EXPECT_TRUE(services.messages.empty());
-}
-
-// A ticket whose fee sits on the sale row alone, held in its coupon's total
-// (as Pelmora stores it): the recount keeps the fee in the total, and the
-// sale keeps its fee.
-TEST_F(SellBuhWindowTest, SaveKeepsTheSalesOwnFeeTheCouponsTotalHolds) {
-    seedOffice();
-    exec("delete from CUPON where CUPONID = 11");
-    exec("update CUPON set ITOGO = 1250, COMMISION = 50 where CUPONID = 10");  // 1000 + 200 + the fee
-    exec("update SELL set AGS = 50, ITOGO = 1250 where IDSELL = 1");
-    ASSERT_TRUE(startCompanions());
-    TfrmSellBuh* view = openTheDaysTicket();
-    ASSERT_NE(view, nullptr);
-    click(view->BitBtn1);
-    EXPECT_EQ(work("select ITOGO, VSEGO, VSEGOSPASS from CUPON where CUPONID = 10"),
-              (Rows{{"1250", "1200", "1250"}}));
-    EXPECT_EQ(work("select AGS, ITOGO, VSEGO from SELL where IDSELL = 1"), (Rows{{"50", "1250", "1200"}}));
-    EXPECT_TRUE(services.messages.empty());
-}
-
-// A ticket whose fee sits on the sale row alone, its totals holding it
-// beside its coupon's (as a peer's exchange files leave it): the sale keeps
-// its fee and its totals the coupon's and the fee.
-TEST_F(SellBuhWindowTest, SaveKeepsTheSalesOwnFeeBesideItsCouponsTotals) {
-    seedOffice();
-    exec("delete from CUPON where CUPONID = 11");
-    exec("update CUPON set ITOGO = 1200, VSEGO = 1150, VSEGOSPASS = 1200, COMMISION = 50 "
-         "where CUPONID = 10");  // 1000 + 200, without the fee
-    exec("update SELL set AGS = 50, ITOGO = 1250, VSEGO = 1200, VSEGOSPASS = 1250 where IDSELL = 1");
-    ASSERT_TRUE(startCompanions());
-    TfrmSellBuh* view = openTheDaysTicket();
-    ASSERT_NE(view, nullptr);
-    click(view->BitBtn1);
-    EXPECT_EQ(work("select ITOGO, VSEGO, VSEGOSPASS from CUPON where CUPONID = 10"),
-              (Rows{{"1200", "1150", "1200"}}));
-    EXPECT_EQ(work("select AGS, ITOGO, VSEGO, VSEGOSPASS from SELL where IDSELL = 1"),
-              (Rows{{"50", "1250", "1200", "1250"}}));
-    EXPECT_TRUE(services.messages.empty());
-}
-
-// A ticket whose fee stands beside its coupons' totals, one coupon's tax
-// changed since its totals were counted: "Сохранить" judges where the fee
-// stands from the rows before it writes the coupon, so the fee stays in the
-// sale's totals once the coupon's total has moved.
-TEST_F(SellBuhWindowTest, SaveJudgesWhereTheFeeStandsBeforeItWritesTheCoupon) {
-    seedOffice();
-    // Coupon 10's totals counted with a tax of 100.01.
-    exec("update CUPON set PRICE = 1234.57, TAXRU = 110, COMMISION = 61.73, ITOGO = 1334.58, "
-         "VSEGO = 1272.85, VSEGOSPASS = 1334.58 where CUPONID = 10");
-    exec("update CUPON set PRICE = 1234.57, TAXRU = 100.01, COMMISION = 61.73, ITOGO = 1334.58, "
-         "VSEGO = 1272.85, VSEGOSPASS = 1334.58 where CUPONID = 11");
-    exec("update SELL set PRICE = 2469.14, TAXRU = 200.02, AGS = 50.01, COMMISION = 123.46, "
-         "ITOGO = 2719.17, VSEGO = 2595.71, VSEGOSPASS = 2719.17 where IDSELL = 1");
-    ASSERT_TRUE(startCompanions());
-    TfrmSellBuh* view = openTheDaysTicket();
-    ASSERT_NE(view, nullptr);
-    ASSERT_EQ(view->qryCupon.fieldByName("CUPONID").asInteger(), 10);
-    click(view->BitBtn1);
-    EXPECT_EQ(work("select ITOGO from CUPON where CUPONID = 10"), (Rows{{"1344,57"}}));
-    // 1344.57 + 1334.58 + the fee; less the commission
-    EXPECT_EQ(work("select AGS, ITOGO, VSEGO, VSEGOSPASS from SELL where IDSELL = 1"),
-              (Rows{{"50,01", "2729,16", "2605,7", "2729,16"}}));
-    EXPECT_TRUE(services.messages.empty());
-}
-
-// A ticket stored with fractions of a kopeck (by an older version), its fee
-// on the sale row and in its coupon's total: "Сохранить" puts it in whole
-// kopecks with the fee kept in both places, and a second one, with nothing
-// changed, changes nothing.
-TEST_F(SellBuhWindowTest, SaveKeepsTheFeeOfATicketStoredWithFractionsAndASecondChangesNothing) {
-    seedOffice();
-    exec("delete from CUPON where CUPONID = 11");
-    exec("update CUPON set PRICE = 1234.565, TAXRU = 100.005, ITOGO = 1384.575, COMMISION = 61.73, "
-         "VSEGO = 1322.845, VSEGOSPASS = 1384.575 where CUPONID = 10");  // 5 % of 1234.57
-    exec("update SELL set PRICE = 1234.565, TAXRU = 100.005, AGS = 50.005, ITOGO = 1384.575, "
-         "COMMISION = 61.73, VSEGO = 1322.845, VSEGOSPASS = 1384.575 where IDSELL = 1");
-    ASSERT_TRUE(startCompanions());
-    TfrmSellBuh* view = openTheDaysTicket();
-    ASSERT_NE(view, nullptr);
-    const std::string coupon = "select ITOGO, VSEGO, VSEGOSPASS, COMMISION from CUPON where CUPONID = 10";
-    const std::string sale = "select AGS, ITOGO, VSEGO, VSEGOSPASS from SELL where IDSELL = 1";
-    click(view->BitBtn1);
-    // 1234.57 + 100.01 + 50.01; less the commission
-    EXPECT_EQ(work(coupon), (Rows{{"1384,59", "1322,86", "1384,59", "61,73"}}));
-    EXPECT_EQ(work(sale), (Rows{{"50,01", "1384,59", "1322,86", "1384,59"}}));
-    click(view->BitBtn1);
-    EXPECT_EQ(work(coupon), (Rows{{"1384,59", "1322,86", "1384,59", "61,73"}}));
-    EXPECT_EQ(work(sale), (Rows{{"50,01", "1384,59", "1322,86", "1384,59"}}));
-    EXPECT_TRUE(services.messages.empty());
-}
-
-TEST_F(SellBuhWindowTest, SaveRefusesATicketOfAClosedPeriod) {
-    seedOffice();
-    exec("update SELL set CLOSED = 1 where IDSELL = 1");
-    ASSERT_TRUE(startCompanions());
-    TfrmSellBuh* view = openTheDaysTicket();
-    ASSERT_NE(view, nullptr);
-    click(view->BitBtn1);
-    ASSERT_EQ(services.messages.size(), 1u);
-    EXPECT_EQ(services.messages.back().text, "Данные закрыты от редактирования.");
-    EXPECT_EQ(work("select ITOGO from CUPON where CUPONID = 10"), (Rows{{"<null>"}}));
-}
-
-// The period closed on another desk while the ticket is shown: "Сохранить"
-// reads the ticket's period as stored and refuses it before anything is
-// written, also where its recount would leave the sale's row as it is.
-TEST_F(SellBuhWindowTest, SaveRefusesATicketWhosePeriodWasClosedWhileItWasShown) {
-    seedOffice();
-    ASSERT_TRUE(startCompanions());
-    TfrmSellBuh* view = openTheDaysTicket();
-    ASSERT_NE(view, nullptr);
-    click(view->BitBtn1);
-    click(view->BitBtn1);  // with the commission shown: the ticket stands as its recount leaves it
-    exec("update CUPON set ITOGO = 1199 where CUPONID = 10");  // off its parts' sum
-    exec("update SELL set CLOSED = 1 where IDSELL = 1");
-    services.messages.clear();
-    click(view->BitBtn1);
-    ASSERT_EQ(services.messages.size(), 1u);
-    EXPECT_EQ(services.messages[0].text, "Данные закрыты от редактирования.");
-    EXPECT_EQ(services.messages[0].caption, "Внимание!");
-    EXPECT_EQ(services.messages[0].icon, ui::Icon::Warning);
-    EXPECT_EQ(work("select ITOGO from CUPON where CUPONID = 10"), (Rows{{"1199"}}));
+    const std::vector<Rows> after = everyRow();
+    for (std::size_t i = 0; i < std::size(tables); ++i) EXPECT_EQ(after[i], before[i]) << tables[i];
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "core/mv_dm.h"
 #include "core/mv_main.h"
 #include "sale/copy_window.h"
-#include "sale/sell_buh_window.h"
 #include "sale/trace_window.h"
 #include "tests/sale/companions_fixture.h"
 #include "tests/support/stored_at_once.h"
@@ -22,12 +21,6 @@ namespace {
 
 class StoredAtOnceTest : public CompanionsTest {
 protected:
-    static int rowOf(const ui::DbGrid& grid, const std::string& field, const char* text) {
-        for (int row = 0; row < grid.visibleRowCount(); ++row)
-            if (grid.cellText(row, field) == text) return row;
-        ADD_FAILURE() << "no row with " << field << " " << text;
-        return 0;
-    }
     // The firm `name` typed in by the sale window's "add firm".
     void addFirm(TfrmSell& w, const QString& name) {
         click(w.sbnAdd);
@@ -47,17 +40,6 @@ TEST_F(StoredAtOnceTest, WhatTheCompanionsStoreIsSeenByAnotherDeskAndOutlivesThe
     ASSERT_TRUE(startCompanions(core_test::kCashierLogin, core_test::kCashierPassword));
     const auto anotherDesk = [this](const std::string& sql) { return query(sql); };
     const std::vector<testing_support::ConfirmedPost> cases{
-        {"a coupon recounted by the accounting view's \"Сохранить\"",
-         [this] {
-             clickItem("N109");
-             auto* view = qobject_cast<TfrmSellBuh*>(frmMain->activeChild());
-             ASSERT_NE(view, nullptr);
-             doubleClickRow(*view->dxDBGrid1, rowOf(*view->dxDBGrid1, "SELLDATE", "05.01.2010"));
-             clickRow(*view->dxDBGrid, rowOf(*view->dxDBGrid, "BSONUMBER", "0000005"));
-             click(view->BitBtn1);
-         },
-         "select ITOGO, COMMISION from CUPON where CUPONID = 10",
-         {{"1200", "50"}}},
         {"a route point of a saved sale",
          [this] {
              ASSERT_NE(openSaleWindow(), nullptr);

@@ -251,6 +251,27 @@ TEST(MoneySums, AChangedSaleIsItsCouponsSumsOrMovesByWhatTheyMoved) {
                 EXPECT_EQ(found->second.toDouble(), expected) << c.what << ": " << column;
         }
     }
+
+    // No coupon come yet: the peer's amounts are the sale's own, and a coupon
+    // typed adds to them; a sale holding no amount is its coupons' sums.
+    const NamedRow peers{
+        {"PRICE", 2469.14}, {"TAXRU", 200.02}, {"ITOGO", 2669.16}, {"AGS", db::Value()}};
+    EXPECT_FALSE(mvschema::isSumOfCoupons(peers, {}));
+    EXPECT_TRUE(mvschema::isSumOfCoupons({{"PRICE", 0.0}, {"ITOGO", db::Value()}}, {}));
+    const auto sums = mvschema::saleSumsAfterChange(peers, {}, FeePlace::Coupons, {asCome},
+                                                    FeePlace::Coupons);
+    const auto sumOf = [&sums](std::string_view column) {
+        return std::find_if(sums.begin(), sums.end(),
+                            [&](const auto& sum) { return sum.first == column; });
+    };
+    const std::pair<const char*, double> moved[] = {
+        {"PRICE", 3703.71}, {"TAXRU", 300.03}, {"ITOGO", 4003.74}};
+    for (const auto& [column, expected] : moved) {
+        ASSERT_NE(sumOf(column), sums.end()) << column;
+        EXPECT_EQ(sumOf(column)->second.toDouble(), expected) << column;
+    }
+    ASSERT_NE(sumOf("AGS"), sums.end());
+    EXPECT_TRUE(sumOf("AGS")->second.isNull()) << "an empty made 0";
 }
 
 }  // namespace
