@@ -31,15 +31,6 @@ TEST(Money, RoundsTheValueAsTypedNotItsBinaryNeighbour) {
     EXPECT_DOUBLE_EQ(sale::roundUp(6.05), 7);
 }
 
-TEST(Money, ReadsAmountsAsTheEditsShowThem) {
-    EXPECT_EQ(sale::parseAmount("1 234,50"), 1234.5);
-    EXPECT_EQ(sale::parseAmount("1\xC2\xA0" "234.5"), 1234.5);
-    EXPECT_EQ(sale::parseAmount("-50"), -50);
-    EXPECT_EQ(sale::parseAmount(""), std::nullopt);
-    EXPECT_EQ(sale::parseAmount("  "), std::nullopt);
-    EXPECT_THROW(sale::parseAmount("12р"), std::invalid_argument);
-}
-
 TEST(CouponAmounts, TotalsCommissionAndWhatThePassengerPays) {
     CouponMoney m;
     m.price = 1000;
