@@ -220,7 +220,7 @@ int TfrmCopy::BitBtn1Click() {
     TdmMain& dm = *dmMain;
     db::Query& sale = dm.qrySell;
     if (!sale.active() || sale.currentIndex() < 0 || sale.fieldByName("IDSELL").isNull()) {
-        ui::showMessage("Нет продажи, которую копировать.", "Внимание!");
+        ui::showRefusal("Нет продажи, которую копировать.");
         return 0;
     }
     // The copies' rows would end what is being entered: posted with the
@@ -238,7 +238,13 @@ int TfrmCopy::BitBtn1Click() {
             ui::showRefusal("У продажи не задана оплата: задайте ее и сохраните продажу, затем копируйте.");
             return 0;
         }
-        sale::blankNumberPlus(source.number, 0);  // a number that does not count stops here
+        // The copies are numbered on from the source's blank: a number that
+        // does not count makes none.
+        try {
+            sale::blankNumberPlus(source.number, 0);
+        } catch (const std::invalid_argument& e) {
+            throw BlankRefused(e.what());
+        }
         for (int ordinal = 1; ordinal <= edtCopyNumber->value(); ++ordinal) {
             try {
                 makeCopy(dm, source, ordinal);
@@ -260,8 +266,7 @@ int TfrmCopy::BitBtn1Click() {
         if (const std::string words = ui::refusalWords(e); !words.empty()) {
             ui::showRefusal(words + stopped);
         } else {
-            ui::showMessage(std::string(e.what()) + stopped, "Внимание!", ui::Buttons::Ok,
-                            ui::Icon::Error);
+            ui::showMessage(std::string(e.what()) + stopped, "", ui::Buttons::Ok, ui::Icon::Error);
         }
         return made;
     }
