@@ -1,10 +1,11 @@
 #include "core/delete_rules.h"
 
+#include <QString>
 #include <algorithm>
-#include <cctype>
 #include <functional>
 #include <optional>
 
+#include "platform/text/text_rules.h"
 #include "schema/fixed_ids.h"
 #include "schema/given_amounts.h"
 
@@ -182,64 +183,17 @@ std::vector<DeleteRule> buildRules() {
     return all;
 }
 
-std::string upper(std::string_view text) {
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return out;
+// UTF-8 text in small letters, as the office's operation names are written
+// in a sentence.
+std::string lowered(const std::string& text) {
+    return QString::fromStdString(text).toLower().toStdString();
 }
 
-std::string trimmed(const std::string& text) {
-    const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
-    const auto first = std::find_if_not(text.begin(), text.end(), blank);
-    const auto last = std::find_if_not(text.rbegin(), text.rend(), blank).base();
-    return first < last ? std::string(first, last) : std::string();
-}
-
-// The Russian and Latin capitals of UTF-8 text in small letters, as the
-// office's operation names are written in a sentence.
-std::string lowered(std::string text) {
-    for (size_t i = 0; i < text.size(); ++i) {
-        auto& c = reinterpret_cast<unsigned char&>(text[i]);
-        if (c < 0x80) {
-            c = static_cast<unsigned char>(std::tolower(c));
-            continue;
-        }
-        if (c != 0xD0 || i + 1 == text.size()) continue;
-        auto& next = reinterpret_cast<unsigned char&>(text[i + 1]);
-        if (next >= 0x90 && next <= 0x9F) {  // А..П
-            next = static_cast<unsigned char>(next + 0x20);
-        } else if (next >= 0xA0 && next <= 0xAF) {  // Р..Я
-            c = 0xD1;
-            next = static_cast<unsigned char>(next - 0x20);
-        } else if (next == 0x81) {  // Ё
-            c = 0xD1;
-            next = 0x91;
-        }
-        ++i;
-    }
-    return text;
-}
-
-// The first letter, Russian or Latin, as a capital.
-std::string capitalized(std::string text) {
-    if (text.empty()) return text;
-    auto& c = reinterpret_cast<unsigned char&>(text[0]);
-    if (c < 0x80) {
-        c = static_cast<unsigned char>(std::toupper(c));
-    } else if (text.size() > 1) {
-        auto& next = reinterpret_cast<unsigned char&>(text[1]);
-        if (c == 0xD0 && next >= 0xB0 && next <= 0xBF) {  // а..п
-            next = static_cast<unsigned char>(next - 0x20);
-        } else if (c == 0xD1 && next >= 0x80 && next <= 0x8F) {  // р..я
-            c = 0xD0;
-            next = static_cast<unsigned char>(next + 0x20);
-        } else if (c == 0xD1 && next == 0x91) {  // ё
-            c = 0xD0;
-            next = 0x81;
-        }
-    }
-    return text;
+// The first letter as a capital.
+std::string capitalized(const std::string& text) {
+    QString words = QString::fromStdString(text);
+    if (!words.isEmpty()) words[0] = words[0].toUpper();
+    return words.toStdString();
 }
 
 // A first row read by `sql` with the key bound, the statement closed again.
@@ -264,10 +218,10 @@ std::string describeSale(db::Transaction& transaction, const db::Value& saleId) 
     read.setParam("ID", saleId);
     read.execute();
     if (!read.fetch()) return {};
-    const std::string operation = trimmed(read.getString(0));
+    const std::string operation = text::trimmed(read.getString(0));
     std::string sale = operation.empty() ? std::string("продажа") : lowered(operation);
     if (!read.isNull(1)) sale += " от " + read.getDateTime(1).dateText();
-    if (const std::string cashier = trimmed(read.getString(2)); !cashier.empty())
+    if (const std::string cashier = text::trimmed(read.getString(2)); !cashier.empty())
         sale += " (кассир " + cashier + ")";
     read.closeCursor();
     return sale;
@@ -298,18 +252,8 @@ std::string subjectOf(db::Transaction& transaction, const DeleteRule& rule, cons
     const std::optional<db::Value> name = firstValue(
         transaction,
         "select " + rule.name + " from " + rule.table + " where " + rule.key + " = :KEY", key);
-    const std::string text = name && !name->isNull() ? trimmed(name->toString()) : std::string();
+    const std::string text = name && !name->isNull() ? text::trimmed(name->toString()) : std::string();
     return text.empty() ? rule.subject : rule.subject + " " + text;
-}
-
-// "a", "a и b", "a, b и c".
-std::string listed(const std::vector<std::string>& words) {
-    std::string out;
-    for (size_t i = 0; i < words.size(); ++i) {
-        if (i > 0) out += i + 1 == words.size() ? " и " : ", ";
-        out += words[i];
-    }
-    return out;
 }
 
 }  // namespace
@@ -320,7 +264,7 @@ const std::vector<DeleteRule>& deleteRules() {
 }
 
 const DeleteRule* deleteRuleOf(std::string_view table) {
-    const std::string name = upper(table);
+    const std::string name = text::upperAscii(table);
     for (const DeleteRule& rule : deleteRules())
         if (rule.table == name) return &rule;
     return nullptr;
@@ -342,7 +286,7 @@ void refuseDeletingNamedRow(db::Connection& connection, const DeleteRule& rule,
     }
     if (words.empty()) return;
     std::string text = subjectOf(committed, rule, key) +
-                       " не удаляется: на эту запись ссылаются " + listed(words) +
+                       " не удаляется: на эту запись ссылаются " + text::listed(words) +
                        ", они остались бы без нее.";
     if (!sale.empty()) text += " Например, " + sale + ".";
     throw RowNamed(text);

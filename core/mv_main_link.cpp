@@ -14,6 +14,7 @@
 #include "core/mv_main.h"
 #include "platform/db/dataset_place.h"
 #include "platform/log/error_log.h"
+#include "platform/text/text_rules.h"
 
 namespace {
 
@@ -42,11 +43,9 @@ std::vector<db::DatasetPlace> openDatasets(const TdmMain& dm) {
 }
 
 // «А», «А» и «Б», «А», «Б» и «В».
-std::string listed(const std::vector<std::string>& names) {
-    std::string text;
-    for (size_t i = 0; i < names.size(); ++i)
-        text += (i == 0 ? "" : i + 1 == names.size() ? " и " : ", ") + ("«" + names[i] + "»");
-    return text;
+std::string quotedList(std::vector<std::string> names) {
+    for (std::string& name : names) name = "«" + name + "»";
+    return text::listed(names);
 }
 
 // Rows typed and never sent: the server holds nothing of them, and the new
@@ -57,7 +56,7 @@ std::string typedWork(const std::vector<std::string>& windows) {
         return " Набранное и не сохраненное в базу не отправлялось: после подключения окна покажут "
                "то, что хранит база, и набранное нужно ввести снова.";
     const bool one = windows.size() == 1;
-    return std::string(" Набранное в ") + (one ? "окне " : "окнах ") + listed(windows) +
+    return std::string(" Набранное в ") + (one ? "окне " : "окнах ") + quotedList(windows) +
            " не сохранено и в базу не отправлялось: после подключения " +
            (one ? "окно покажет" : "окна покажут") +
            " то, что хранит база, и набранное нужно ввести снова.";

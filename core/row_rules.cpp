@@ -25,7 +25,7 @@ struct RowRule {
 const std::vector<RowRule>& rowRules() {
     static const std::vector<RowRule> rules{
         {&TdmMain::qryCity, {{"CITYNAME", "Наименование"}, {"CITYCODE", "Код"}}},
-        {&TdmMain::qryInkassa, {{"INKASSADATE", "Дата"}, {"SUMMA", "Сумма"}}},
+        {&TdmMain::qryInkassa, {{"INKASSADATE", "Дата"}, {"IDPERSON", "Касир"}, {"SUMMA", "Сумма"}}},
         {&TdmMain::qryWorkDays, {{"IDPERSON", "Касир"}, {"WORKDATE", "Дата поступления"}}},
         {&TdmMain::qryCarryType, {{"CARRYTYPENAME", "Наименование"}}},
         {&TdmMain::qryAirCompany, {{"AIRCOMPANYNAME", "Наименование"}}},

@@ -1,7 +1,8 @@
 #pragma once
 // What a row of the office's lists must hold before it is stored, whatever
-// window posts it: a city its name and code, a cash movement its date and
-// sum, a working day its cashier and date, a row of a named list its name.
+// window posts it: a city its name and code, a cash movement its date,
+// cashier and sum, a working day its cashier and date, a row of a named list
+// its name.
 // The data module runs the rule before every post of its datasets, so a
 // refused row writes nothing.
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/db/dataset.h"
+#include "platform/ui/pending_row.h"
 #include "platform/ui/services.h"
 
 namespace core {
@@ -74,8 +75,7 @@ bool TypingWindow::mayAct() {
 
 bool TypingWindow::mayClose() const {
     if (m_closed || m_rows.holder(m_dataset) != this) return true;
-    return ui::showMessage("Не сохранено: " + rowSentence() + " Закрыть окно без сохранения?",
-                           "Внимание!", ui::Buttons::YesNo, ui::Icon::Question) == ui::Answer::Yes;
+    return ui::mayCloseUnsaved(m_texts.row());
 }
 
 std::string TypingWindow::rowSentence() const {

@@ -13,17 +13,12 @@
 #include "directories/stock_rules.h"
 #include "platform/db/savepoint.h"
 #include "platform/log/error_log.h"
+#include "platform/text/text_rules.h"
 #include "platform/ui/events.h"
 #include "platform/ui/services.h"
 #include "schema/blank_number.h"
 
 namespace {
-
-std::string trimmed(std::string text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 std::string upperCase(const std::string& text) {
     return QString::fromStdString(text).toUpper().toStdString();
@@ -273,7 +268,7 @@ std::optional<TfrmBSOOrder::Run> TfrmBSOOrder::readRun(int count) {
     run.blankName = dmMain->qryBSO.locate("IDBSO", db::Value(static_cast<long long>(run.blankType)))
                         ? dmMain->qryBSO.fieldByName("BSONAME").asString()
                         : std::to_string(run.blankType);
-    run.firstNumber = trimmed(stock.fieldByName("NUMBER").asString());
+    run.firstNumber = text::trimmed(stock.fieldByName("NUMBER").asString());
     if (!mvschema::isBlankNumber(run.firstNumber)) {
         ui::showRefusal("Номер БСО должен состоять из цифр (не более " + kDigits + "): «" +
                         run.firstNumber + "».");
@@ -290,7 +285,7 @@ std::optional<TfrmBSOOrder::Run> TfrmBSOOrder::readRun(int count) {
         return std::nullopt;
     }
     run.received = stock.fieldByName("BSODATAIN").asDateTime();
-    const std::string series = upperCase(trimmed(stock.fieldByName("SERIA").asString()));
+    const std::string series = upperCase(text::trimmed(stock.fieldByName("SERIA").asString()));
     if (!series.empty()) run.series = series;
     return run;
 }
@@ -311,12 +306,12 @@ void TfrmBSOOrder::refuseRunOverStoredBlank() {
 bool TfrmBSOOrder::refuseNumberTaken() {
     const db::Dataset& stock = dmMain->qryBSOOrder;
     Run blank;
-    blank.firstNumber = blank.lastNumber = trimmed(stock.fieldByName("NUMBER").asString());
+    blank.firstNumber = blank.lastNumber = text::trimmed(stock.fieldByName("NUMBER").asString());
     if (stock.fieldByName("IDBSO").isNull() || !mvschema::isBlankNumber(blank.firstNumber))
         return false;
     blank.blankType = stock.fieldByName("IDBSO").asInteger();
     blank.blankName = ledBSO->currentText().toStdString();
-    const std::string series = upperCase(trimmed(stock.fieldByName("SERIA").asString()));
+    const std::string series = upperCase(text::trimmed(stock.fieldByName("SERIA").asString()));
     if (!series.empty()) blank.series = series;
     return refuseOverlap(blank, stock.fieldByName("IDBSOORDER").value());
 }
@@ -361,7 +356,7 @@ bool TfrmBSOOrder::refuseOverlap(const Run& run, const db::Value& correctedBlank
     std::vector<std::string> taken;
     for (; !command.eof(); command.next()) {
         const std::string number = command.fieldByName("NUMBER").asString();
-        const std::optional<std::uint64_t> value = mvschema::blankNumberValue(trimmed(number));
+        const std::optional<std::uint64_t> value = mvschema::blankNumberValue(text::trimmed(number));
         if (value && *value >= first && *value <= last) taken.push_back(number);
     }
     command.close();

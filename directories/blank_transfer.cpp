@@ -12,6 +12,7 @@
 #include "platform/db/savepoint.h"
 #include "platform/log/error_log.h"
 #include "platform/ui/events.h"
+#include "platform/ui/pending_row.h"
 #include "platform/ui/services.h"
 #include "schema/fixed_ids.h"
 
@@ -82,6 +83,24 @@ void TfrmBSOOrderMoveTo::FormCreate() {
     dm.qryvBSOLog.last();
 }
 
+bool TfrmBSOOrderMoveTo::FormCloseQuery() {
+    edtDataOut->commit();  // a date still being typed is entered too
+    const std::string work = typedWork();
+    return work.empty() || ui::mayCloseUnsaved(work);
+}
+
+std::string TfrmBSOOrderMoveTo::typedWork() const {
+    const db::Value receiver = edtPerson->keyValue();
+    const QDate date = edtDataOut->isBlank() ? QDate() : edtDataOut->date();
+    const bool entered = !receiver.isNull() || date.isValid();
+    const bool used = receiver == m_doneReceiver && date == m_doneDate;
+    if ((!entered || used) && !dmMain->qryvBSOLog.editing()) return {};
+    std::string work = "передача БСО";
+    if (!receiver.isNull()) work += " кассиру " + edtPerson->currentText().toStdString();
+    if (date.isValid()) work += " от " + date.toString("dd.MM.yyyy").toStdString();
+    return work;
+}
+
 void TfrmBSOOrderMoveTo::FormClose() {
     TdmMain& dm = *dmMain;
     dm.qryvBSOLog.close();
@@ -150,6 +169,8 @@ bool TfrmBSOOrderMoveTo::transfer() {
         ui::showRefusal(takenText(taken, run));
         return false;
     }
+    m_doneReceiver = receiver;
+    m_doneDate = day;
     // The custody rows closed past the dataset are read again.
     directories::reopen(dm.qryBSOLog);
     return true;

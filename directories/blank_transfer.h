@@ -7,6 +7,7 @@
 // open custody row is closed with the transfer date, and a custody row opens
 // for the receiver.
 
+#include <QDate>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -56,6 +57,10 @@ public:
 protected:
     // Opens persons, custody rows, stock and the list, on its last row.
     void FormCreate() override;
+    // A receiver or a date entered and not yet transferred, or a row begun
+    // in the list, is asked about, as the issue window asks, before it goes
+    // with the window.
+    bool FormCloseQuery() override;
     // Closes the list and gives it back the text of the data module (the
     // open custody rows; a cashier's own), so no other window sees what
     // the check box chose.
@@ -76,4 +81,12 @@ private:
                                  const std::vector<RunBlank>& run);
     static std::string personName(std::int64_t person);
     void reloadList();
+    // What is entered here and no transfer has used, as the user knows it
+    // ("передача БСО кассиру Петров П.П. от 15.01.2010"); "" for nothing.
+    std::string typedWork() const;
+
+    // The receiver and date the last transfer used: entered again, they are
+    // no new work.
+    db::Value m_doneReceiver;
+    QDate m_doneDate;
 };

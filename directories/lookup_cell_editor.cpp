@@ -6,19 +6,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/text/text_rules.h"
 #include "platform/ui/events.h"
 
 namespace directories {
-namespace {
-
-std::string upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
-
-}  // namespace
-
 LookupCellEditor::LookupCellEditor(ui::DbGrid& grid)
     : QObject(&grid), m_grid(grid), m_view(grid.view()) {
     QTableView* view = m_view;
@@ -32,7 +23,7 @@ LookupCellEditor::LookupCellEditor(ui::DbGrid& grid)
 
 void LookupCellEditor::setList(const std::string& fieldName, db::DataSource* list,
                                const std::string& keyField, const std::string& listField) {
-    m_lists[upper(fieldName)] = List{list, keyField, listField};
+    m_lists[text::upperAscii(fieldName)] = List{list, keyField, listField};
 }
 
 bool LookupCellEditor::canChoose(int column) const {
@@ -58,7 +49,7 @@ ui::DbLookupEdit* LookupCellEditor::open(int visibleRow, const std::string& fiel
     QTableView* view = m_grid.view();
     const QModelIndex cell = view->model()->index(visibleRow, column);
     // The list is read now when a commit has closed it since.
-    const auto list = m_lists.find(upper(fieldName));
+    const auto list = m_lists.find(text::upperAscii(fieldName));
     db::Dataset* rows = list != m_lists.end()
                             ? list->second.source->dataset()
                             : m_grid.dataSource()->dataset()->fieldByName(fieldName).lookup().lookupDataset;

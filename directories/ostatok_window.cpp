@@ -10,6 +10,7 @@
 #include "core/mv_dm.h"
 #include "directories/cash_desk.h"
 #include "directories/cash_desk_days.h"
+#include "platform/ui/events.h"
 #include "platform/ui/services.h"
 #include "schema/fixed_ids.h"
 #include "spreadsheet/report.h"
@@ -117,7 +118,7 @@ void TfrmOstatok::FormActivate() {
 std::optional<TfrmOstatok::Inputs> TfrmOstatok::chosenInputs() const {
     const db::Value person = DBLookupComboBox1->keyValue();
     if (person.isNull()) {
-        ui::showMessage("Выберите кассира.", "Внимание!", ui::Buttons::Ok, ui::Icon::Warning);
+        ui::showRefusal("Выберите кассира.");
         return std::nullopt;
     }
     const db::DateTime day = dteBegin->value().dateOnly();

@@ -5,6 +5,7 @@
 #include "core/delete_rules.h"
 #include "core/mv_dm.h"
 #include "platform/log/error_log.h"
+#include "platform/text/text_rules.h"
 #include "platform/ui/events.h"
 #include "platform/ui/field_link.h"
 #include "platform/ui/services.h"
@@ -43,17 +44,13 @@ bool stillAsRead(TdmMain& dm, std::int64_t blankId, const BlankAsRead& read) {
     return same;
 }
 
-std::string trimmed(const std::string& text) {
-    return QString::fromStdString(text).trimmed().toStdString();
-}
-
 // "БСО <type> серии <series> № <number>", a part left out when empty.
 std::string blankWords(const std::string& blankType, const std::string& series,
                        const std::string& number) {
     std::string words = "БСО";
-    if (const std::string type = trimmed(blankType); !type.empty()) words += " " + type;
-    if (const std::string s = trimmed(series); !s.empty()) words += " серии " + s;
-    if (const std::string n = trimmed(number); !n.empty()) words += " № " + n;
+    if (const std::string type = text::trimmed(blankType); !type.empty()) words += " " + type;
+    if (const std::string s = text::trimmed(series); !s.empty()) words += " серии " + s;
+    if (const std::string n = text::trimmed(number); !n.empty()) words += " № " + n;
     return words;
 }
 

@@ -349,22 +349,8 @@ void applySpecialFields(const TableLayout& layout, std::vector<db::Value>& value
 
 namespace {
 
+using mvschema::amountIn;
 using mvschema::kGivenAmountTable;
-
-// The amount `value` holds; nothing for NULL or a value that is no number.
-std::optional<double> amountOf(const db::Value& value) {
-    const db::Value::Kind kind = value.kind();
-    if (kind == db::Value::Kind::Integer || kind == db::Value::Kind::Double || kind == db::Value::Kind::Numeric)
-        return value.toDouble();
-    return std::nullopt;
-}
-
-// The amount a column of `row` holds; nothing for a missing column either.
-std::optional<double> amountIn(const mvschema::NamedRow& row, std::string_view column) {
-    for (const auto& [name, value] : row)
-        if (name == column) return amountOf(value);
-    return std::nullopt;
-}
 
 }  // namespace
 

@@ -3,19 +3,10 @@
 #include <string>
 
 #include "platform/db/database.h"
+#include "platform/text/text_rules.h"
 #include "schema/fixed_ids.h"
 
 namespace sale {
-namespace {
-
-std::string trimmed(const std::string& text) {
-    const char* blanks = " \t\r\n";
-    const size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
-}  // namespace
 
 db::Value carryTypeForAirline(db::Transaction& transaction, const db::Value& blankType,
                               const db::Value& airline) {
@@ -28,7 +19,7 @@ db::Value carryTypeForAirline(db::Transaction& transaction, const db::Value& bla
     blank.execute();
     const bool blankFound = blank.fetch();
     const db::Value blankAirline = blankFound ? blank.value(0) : db::Value();
-    const std::string blankName = blankFound ? trimmed(blank.getString(1)) : std::string();
+    const std::string blankName = blankFound ? text::trimmed(blank.getString(1)) : std::string();
     if (blankFound) blank.closeCursor();
 
     db::Statement coupon(transaction, "select AIRCOMPANYCODE from AIRCOMPANY where IDAIRCOMPANY = :ID");

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/db/database.h"
+#include "platform/text/text_rules.h"
 
 namespace sale {
 namespace {
@@ -56,18 +57,12 @@ private:
     std::vector<std::pair<std::string, db::Value>> m_params;
 };
 
-std::string trimmed(const std::string& text) {
-    const size_t begin = text.find_first_not_of(' ');
-    if (begin == std::string::npos) return {};
-    return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
-}
-
 // The clauses both passes share.
 void commonClauses(RuleQuery& q, const CommissionKeys& k) {
     q.where("r.IDBSO = :BSO", "BSO", k.blankType);
     q.where("(r.IDTRACE is null or r.IDTRACE = :TARIFF)", "TARIFF", k.tariffType);
     q.emptyOrEqual("r.IDPAY", "PAY", k.payKind);
-    const std::string flightText = k.flight.isNull() ? std::string() : trimmed(k.flight.toString());
+    const std::string flightText = k.flight.isNull() ? std::string() : text::trimmed(k.flight.toString());
     if (!flightText.empty()) {
         const std::optional<long long> number = flightNumber(flightText);
         db::Value flight;  // NULL when the text is no number
@@ -87,7 +82,7 @@ void commonClauses(RuleQuery& q, const CommissionKeys& k) {
 }  // namespace
 
 std::optional<long long> flightNumber(const std::string& flight) {
-    const std::string text = trimmed(flight);
+    const std::string text = text::trimmed(flight);
     if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
         return std::nullopt;
     return std::stoll(text);

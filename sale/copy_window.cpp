@@ -24,7 +24,7 @@
 
 namespace {
 
-using sale::columnOf;
+using mvschema::valueIn;
 using Row = sale::StoredRow;
 
 // Columns a copy never takes from its source.
@@ -63,7 +63,7 @@ struct Source : sale::StoredSale {
 
 Source readSource(TdmMain& dm, const db::Value& id) {
     Source s{sale::moneyInKopecks(sale::readStoredSale(*dm.IBTransactionSell, id)), {}};
-    s.number = columnOf(s.sale, "BSONUMBER").toString();
+    s.number = valueIn(s.sale, "BSONUMBER").toString();
     return s;
 }
 
@@ -113,7 +113,7 @@ void copyParts(TdmMain& dm, const Source& source) {
     for (const Row& point : source.route) {
         route.append();
         route.fieldByName("IDSELL").setValue(saleId);
-        route.fieldByName("CITYFROM").setValue(columnOf(point, "CITYFROM"));
+        route.fieldByName("CITYFROM").setValue(valueIn(point, "CITYFROM"));
         route.post();  // its rule may set the sale's carriage type
     }
     db::Query& taxes = dm.qryTaxes;
@@ -121,8 +121,8 @@ void copyParts(TdmMain& dm, const Source& source) {
     for (const Row& tax : source.taxes) {
         taxes.append();
         taxes.fieldByName("IDSELL").setValue(saleId);
-        taxes.fieldByName("TAXCODE").setValue(columnOf(tax, "TAXCODE"));
-        taxes.fieldByName("TAXSUMMA").setValue(columnOf(tax, "TAXSUMMA"));
+        taxes.fieldByName("TAXCODE").setValue(valueIn(tax, "TAXCODE"));
+        taxes.fieldByName("TAXSUMMA").setValue(valueIn(tax, "TAXSUMMA"));
         taxes.post();
     }
     // The copy keeps the source's amounts as stored, in kopecks
@@ -220,7 +220,7 @@ int TfrmCopy::BitBtn1Click() {
     TdmMain& dm = *dmMain;
     db::Query& sale = dm.qrySell;
     if (!sale.active() || sale.currentIndex() < 0 || sale.fieldByName("IDSELL").isNull()) {
-        ui::showMessage("Нет продажи, которую копировать.", "Внимание!");
+        ui::showRefusal("Нет продажи, которую копировать.");
         return 0;
     }
     // The copies' rows would end what is being entered: posted with the
@@ -233,12 +233,18 @@ int TfrmCopy::BitBtn1Click() {
     try {
         const Source source = readSource(dm, sale.fieldByName("IDSELL").value());
         // Copies without a pay kind would count in no cash figure, each of them.
-        const db::Value payKind = columnOf(source.sale, "IDPAYTYPE");
+        const db::Value payKind = valueIn(source.sale, "IDPAYTYPE");
         if (payKind.isNull() || payKind.toInt64() == 0) {
             ui::showRefusal("У продажи не задана оплата: задайте ее и сохраните продажу, затем копируйте.");
             return 0;
         }
-        sale::blankNumberPlus(source.number, 0);  // a number that does not count stops here
+        // The copies are numbered on from the source's blank: a number that
+        // does not count makes none.
+        try {
+            sale::blankNumberPlus(source.number, 0);
+        } catch (const std::invalid_argument& e) {
+            throw BlankRefused(e.what());
+        }
         for (int ordinal = 1; ordinal <= edtCopyNumber->value(); ++ordinal) {
             try {
                 makeCopy(dm, source, ordinal);
@@ -260,8 +266,7 @@ int TfrmCopy::BitBtn1Click() {
         if (const std::string words = ui::refusalWords(e); !words.empty()) {
             ui::showRefusal(words + stopped);
         } else {
-            ui::showMessage(std::string(e.what()) + stopped, "Внимание!", ui::Buttons::Ok,
-                            ui::Icon::Error);
+            ui::showMessage(std::string(e.what()) + stopped, "", ui::Buttons::Ok, ui::Icon::Error);
         }
         return made;
     }

@@ -28,9 +28,7 @@ CouponTotals recountCoupon(const CouponMoney& m, std::optional<double> commissio
     add("COMMISION", commissionShown);
     mvschema::recountCouponTotals(coupon, heldSaleFee);
     auto total = [&coupon](std::string_view column) {
-        for (const auto& [name, value] : coupon)
-            if (name == column) return value.toDouble();
-        return 0.0;
+        return mvschema::valueIn(coupon, column).toDouble();
     };
     CouponTotals t;
     t.itogo = total("ITOGO");

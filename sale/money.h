@@ -4,9 +4,6 @@
 // rounding.h): every rounding first rounds to 1e-6, so a value such as 0.29
 // (held as 0.28999999999999998) rounds as the 0.29 the cashier typed.
 
-#include <optional>
-#include <string>
-
 namespace sale {
 
 // x rounded to 1e-6, half away from zero.
@@ -17,11 +14,5 @@ double roundKopecks(double x);
 double roundHalfUp(double x);
 // Whole units, the smallest not below x, after roundMicro.
 double roundUp(double x);
-
-// Reads an amount as an edit shows it: "1 234,50", "-50", "12.5". Blanks
-// and no-break spaces between digit groups are ignored; a decimal comma or
-// point. Empty text (or blanks only) gives nothing. Throws
-// std::invalid_argument naming the text for anything else.
-std::optional<double> parseAmount(const std::string& text);
 
 }  // namespace sale

@@ -7,6 +7,7 @@
 #include "core/mv_dm.h"
 #include "core/mv_main.h"
 #include "platform/ui/navigator.h"
+#include "platform/ui/number_typing.h"
 #include "platform/ui/services.h"
 #include "sale/coupon_amounts.h"
 #include "sale/money.h"
@@ -22,12 +23,9 @@ std::optional<double> amountOf(const db::Field& field) {
     return field.asFloat();
 }
 
-// What an amount edit shows, as a number; a lone minus (a negative amount
-// half typed) counts as nothing yet.
-std::optional<double> editAmount(const QString& text) {
-    if (text.trimmed() == QStringLiteral("-")) return std::nullopt;
-    return sale::parseAmount(text.toStdString());
-}
+// What an amount edit shows, as a number; a text that is no number yet (a
+// lone minus, a negative amount half typed) counts as nothing.
+std::optional<double> editAmount(const QString& text) { return ui::typedNumberValue(text); }
 
 // A coupon typed into, stored or new. One only put into edit, or a new one
 // holding only its defaults, has nothing to recount: a recount would store

@@ -27,9 +27,12 @@ ui::Label* label(const QString& name, const QString& caption, QWidget* parent) {
     return new ui::Label(name, caption, parent);
 }
 
-// A caption for a control whose label the program never touches.
-ui::Label* captionOf(const QWidget* control, const QString& caption, QWidget* parent) {
-    return new ui::Label("lbl" + control->objectName(), caption, parent);
+// A caption for a control whose label the program never touches; a number
+// edit names itself by it when it refuses what was typed.
+ui::Label* captionOf(QWidget* control, const QString& caption, QWidget* parent) {
+    auto* label = new ui::Label("lbl" + control->objectName(), caption, parent);
+    label->setBuddy(control);
+    return label;
 }
 
 // A picture for the grids: a coloured square with a letter.
@@ -470,6 +473,7 @@ void TfrmSell::buildPaymentPage() {
     grid->addWidget(Label44, 0, 2, Qt::AlignHCenter);
     int row = 1;
     auto addRow = [&](QWidget* caption, QWidget* cash, QWidget* order) {
+        if (auto* label = qobject_cast<QLabel*>(caption)) label->setBuddy(cash);
         grid->addWidget(caption, row, 0);
         grid->addWidget(cash, row, 1);
         if (order) grid->addWidget(order, row, 2);

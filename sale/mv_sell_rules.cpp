@@ -21,6 +21,7 @@
 #include "core/mv_dm.h"
 #include "platform/db/database.h"
 #include "platform/log/error_log.h"
+#include "platform/ui/number_typing.h"
 #include "platform/ui/services.h"
 #include "sale/blank_check.h"
 #include "sale/blank_naming.h"
@@ -466,10 +467,8 @@ void TfrmSell::commissionFromPercent() {
     if (!CheckBox1->isChecked() || price.isEmpty() || price == QStringLiteral("-") ||
         !coupon.editing())
         return;
-    double fare = sale::parseAmount(price.toStdString()).value_or(0.0);
-    const QString orderPart = dedPriceP->text().trimmed();
-    if (!orderPart.isEmpty() && orderPart != QStringLiteral("-"))
-        fare += sale::parseAmount(orderPart.toStdString()).value_or(0.0);
+    const double fare = ui::typedNumberValue(price).value_or(0.0) +
+                        ui::typedNumberValue(dedPriceP->text()).value_or(0.0);
     const db::Field& persent = coupon.fieldByName("PERSENT");
     coupon.fieldByName("COMMISION")
         .setAsFloat(sale::commissionFor(fare, persent.isNull() ? std::nullopt

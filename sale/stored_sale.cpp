@@ -41,13 +41,6 @@ bool storedSaleClosed(StatementCache& statements, const db::Value& saleId) {
     return closed;
 }
 
-const db::Value& columnOf(const StoredRow& row, const std::string& column) {
-    static const db::Value none;
-    for (const auto& [name, value] : row)
-        if (name == column) return value;
-    return none;
-}
-
 StoredSale readStoredSale(db::Transaction& transaction, const db::Value& saleId) {
     transaction.ensureActive();
     const std::vector<StoredRow> sales = readRows(transaction, "select * from SELL where IDSELL = :ID", saleId);

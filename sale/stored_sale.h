@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/db/value.h"
+#include "schema/money_sums.h"
 
 namespace db {
 class Transaction;
@@ -21,11 +22,9 @@ class StatementCache;
 // false when there is no such sale. Throws db::Error.
 bool storedSaleClosed(StatementCache& statements, const db::Value& saleId);
 
-// One row, its columns by name in the table's order.
-using StoredRow = std::vector<std::pair<std::string, db::Value>>;
-
-// The value of `column` in `row`; NULL when the row has no such column.
-const db::Value& columnOf(const StoredRow& row, const std::string& column);
+// One row, its columns by name in the table's order; a column is read with
+// mvschema::valueIn.
+using StoredRow = mvschema::NamedRow;
 
 struct StoredSale {
     StoredRow sale;

@@ -17,9 +17,9 @@ std::vector<std::string_view> writtenColumns(bool withCommission) {
     return columns;
 }
 
-const db::Value& valueIn(const NamedRow& coupon, std::string_view column) {
-    for (const auto& [name, value] : coupon)
-        if (name == column) return value;
+// A column the writer sets: a coupon read without it would write NULL there.
+const db::Value& written(const NamedRow& coupon, std::string_view column) {
+    if (const db::Value* value = columnIn(coupon, column)) return *value;
     throw db::Error(db::Error::Category::Usage,
                     "в строке купона нет столбца " + std::string(column));
 }
@@ -41,8 +41,8 @@ void CouponTotalsWriter::write(const NamedRow& coupon) {
             m_transaction, "update CUPON set " + sets + " where CUPONID = :" + std::string(kKey));
     }
     for (std::string_view column : columns)
-        m_update->setParam(std::string(column), valueIn(coupon, column));
-    m_update->setParam(std::string(kKey), valueIn(coupon, kKey));
+        m_update->setParam(std::string(column), written(coupon, column));
+    m_update->setParam(std::string(kKey), written(coupon, kKey));
     m_update->execute();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/value/rounding.h"
 #include "schema/money_columns.h"
@@ -48,29 +49,6 @@ bool isCouponTotal(std::string_view column) {
     for (const CouponTotal& total : kCouponTotals)
         if (total.column == column) return true;
     return false;
-}
-
-db::Value* find(NamedRow& row, std::string_view column) {
-    for (auto& [name, value] : row)
-        if (name == column) return &value;
-    return nullptr;
-}
-
-// The amount a column holds; nothing for NULL, a missing column or a value
-// that is no number.
-std::optional<double> amountIn(const NamedRow& row, std::string_view column) {
-    for (const auto& [name, value] : row) {
-        if (name != column) continue;
-        switch (value.kind()) {
-            case db::Value::Kind::Integer:
-            case db::Value::Kind::Double:
-            case db::Value::Kind::Numeric:
-                return value.toDouble();
-            default:
-                return std::nullopt;
-        }
-    }
-    return std::nullopt;
 }
 
 double amountOr0(const NamedRow& row, std::string_view column) {
@@ -128,7 +106,7 @@ std::optional<Kopecks> derivedTotal(double total, PartsSum parts, std::optional<
 }
 
 void setColumn(NamedRow& row, std::string_view column, db::Value value) {
-    if (db::Value* found = find(row, column)) {
+    if (db::Value* found = columnIn(row, column)) {
         *found = std::move(value);
     } else {
         row.emplace_back(std::string(column), std::move(value));
@@ -152,7 +130,7 @@ void deriveCouponTotals(NamedRow& coupon, const NamedRow& given, std::optional<d
         if (!givenTotal) continue;
         const std::optional<Kopecks> derived = derivedTotal(
             *givenTotal, partsOf(total, given, coupon), total.mayHoldSaleFee ? saleFee : std::nullopt);
-        *find(coupon, total.column) = db::Value(derived ? amountOf(*derived) : inKopecks(*givenTotal));
+        *columnIn(coupon, total.column) = db::Value(derived ? amountOf(*derived) : inKopecks(*givenTotal));
     }
 }
 
@@ -255,10 +233,7 @@ std::optional<SaleKopecks> sumsOfItsCoupons(const NamedRow& sale, const SaleCoup
 // sum from `was` to `now`; as stored where it did not move it.
 db::Value movedBy(const NamedRow& sale, std::string_view column, const db::Value& now,
                   const db::Value& was) {
-    const db::Value* stored = nullptr;
-    for (const auto& [name, value] : sale)
-        if (name == column) stored = &value;
-    const db::Value storedValue = stored ? *stored : db::Value();
+    const db::Value storedValue = valueIn(sale, column);
     if (now == was) return storedValue;
     const double storedAmount = amountIn(sale, column).value_or(0.0);
     if (now.kind() == db::Value::Kind::Integer)  // TAXNDS, whole roubles
@@ -272,6 +247,35 @@ db::Value movedBy(const NamedRow& sale, std::string_view column, const db::Value
 }
 
 }  // namespace
+
+const db::Value* columnIn(const NamedRow& row, std::string_view column) {
+    for (const auto& [name, value] : row)
+        if (name == column) return &value;
+    return nullptr;
+}
+
+db::Value* columnIn(NamedRow& row, std::string_view column) {
+    return const_cast<db::Value*>(columnIn(std::as_const(row), column));
+}
+
+const db::Value& valueIn(const NamedRow& row, std::string_view column) {
+    static const db::Value none;
+    const db::Value* value = columnIn(row, column);
+    return value ? *value : none;
+}
+
+std::optional<double> amountIn(const NamedRow& row, std::string_view column) {
+    const db::Value* value = columnIn(row, column);
+    if (!value) return std::nullopt;
+    switch (value->kind()) {
+        case db::Value::Kind::Integer:
+        case db::Value::Kind::Double:
+        case db::Value::Kind::Numeric:
+            return value->toDouble();
+        default:
+            return std::nullopt;
+    }
+}
 
 Kopecks kopecksOf(double amount) {
     const std::optional<Kopecks> kopecks = countedKopecks(amount);
@@ -338,7 +342,7 @@ void saleInKopecks(NamedRow& sale, const std::vector<NamedRow>& coupons) {
     const std::optional<SaleKopecks> sums = sumsOfItsCoupons(sale, view, feePlace(sale, view));
     for (auto& [column, value] : sale) value = moneyInKopecks("SELL", column, value);
     if (!sums) return;
-    for (const auto& [column, kopecks] : *sums) *find(sale, column) = db::Value(amountOf(kopecks));
+    for (const auto& [column, kopecks] : *sums) *columnIn(sale, column) = db::Value(amountOf(kopecks));
 }
 
 std::vector<std::pair<std::string_view, db::Value>> saleSumsOf(const std::vector<NamedRow>& coupons,

@@ -70,6 +70,15 @@ Kopecks totalOfParts(double total, std::initializer_list<double> parts, double f
 // amount.
 using NamedRow = std::vector<std::pair<std::string, db::Value>>;
 
+// Where `row` holds `column`; nullptr when it has no such column.
+const db::Value* columnIn(const NamedRow& row, std::string_view column);
+db::Value* columnIn(NamedRow& row, std::string_view column);
+// The value of `column` in `row`; NULL when the row has no such column.
+const db::Value& valueIn(const NamedRow& row, std::string_view column);
+// The amount `column` holds; nothing for NULL, a missing column or a value
+// that is no number.
+std::optional<double> amountIn(const NamedRow& row, std::string_view column);
+
 // A column of SELL and the coupon columns summed into it.
 struct SaleSum {
     std::string_view column;

@@ -13,7 +13,9 @@
 #include <string_view>
 
 #include "platform/db/embedded_engine.h"
+#include "platform/db/name_rules.h"
 #include "platform/db/sql_params.h"
+#include "platform/text/text_rules.h"
 
 namespace db {
 namespace {
@@ -156,27 +158,6 @@ bool hasCode(const FbException& e, ISC_STATUS code) {
     for (const intptr_t* p = e.getStatus()->getErrors(); p && *p != isc_arg_end; p += 2)
         if (p[0] == isc_arg_gds && p[1] == code) return true;
     return false;
-}
-
-bool isIdentifier(const std::string& s) {
-    if (s.empty() || s.size() > 63) return false;
-    if (!std::isalpha(static_cast<unsigned char>(s[0]))) return false;
-    return std::all_of(s.begin(), s.end(), [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$';
-    });
-}
-
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-bool equalsNoCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) ==
-                      std::toupper(static_cast<unsigned char>(y));
-           });
 }
 
 std::vector<unsigned char> buildDpb(const ConnectionParams& p, bool creating) {
@@ -463,7 +444,7 @@ void Connection::reconnect() {
 }
 
 std::int64_t Connection::nextGeneratorValue(const std::string& generator, std::int64_t step) {
-    if (!isIdentifier(generator))
+    if (!detail::isIdentifier(generator))
         throw Error(Error::Category::Usage, "Недопустимое имя генератора: " + generator);
     Transaction t(*this, Isolation::ReadCommittedReadOnly);
     // A read-only transaction may still draw from a generator: gen_id is not
@@ -754,7 +735,7 @@ void Statement::describeOutput() {
 
 int Statement::columnIndex(const std::string& name) const {
     for (size_t i = 0; i < m_columns.size(); ++i)
-        if (equalsNoCase(m_columns[i].name, name)) return static_cast<int>(i);
+        if (text::equalsNoCase(m_columns[i].name, name)) return static_cast<int>(i);
     return -1;
 }
 
@@ -766,7 +747,7 @@ void Statement::setParam(size_t index, const Value& value) {
 }
 
 void Statement::setParam(const std::string& name, const Value& value) {
-    const std::string key = upper(name);
+    const std::string key = text::upperAscii(name);
     auto it = std::find(m_paramNames.begin(), m_paramNames.end(), key);
     if (key.empty() || it == m_paramNames.end())
         throw Error(Error::Category::Usage, "нет параметра " + name, 0, 0, m_sql);
@@ -774,7 +755,7 @@ void Statement::setParam(const std::string& name, const Value& value) {
 }
 
 bool Statement::hasParam(const std::string& name) const {
-    const std::string key = upper(name);
+    const std::string key = text::upperAscii(name);
     return !key.empty() && std::find(m_paramNames.begin(), m_paramNames.end(), key) != m_paramNames.end();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Small text rules the dataset layer shares: names compared without regard
-// to case, field lists separated by ';', identifiers, case folding of the
-// office's texts (Latin and Cyrillic) for locate.
+// Small text rules the dataset layer shares: field lists separated by ';',
+// identifiers, case folding of the office's texts (Latin and Cyrillic) for
+// locate. Names compared without regard to case are text_rules.h's.
 
 #include <string>
 #include <string_view>
@@ -9,9 +9,6 @@
 
 namespace db::detail {
 
-// ASCII upper case (field and parameter names).
-std::string upperAscii(std::string_view text);
-bool equalsNoCase(std::string_view a, std::string_view b);
 // "IDSELL; CUPONID" -> {"IDSELL", "CUPONID"}; blanks around names dropped.
 std::vector<std::string> splitNames(std::string_view names);
 // A plain SQL identifier: a letter, then letters, digits, '_' or '$'.

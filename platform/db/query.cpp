@@ -5,6 +5,7 @@
 #include "platform/db/database.h"
 #include "platform/db/name_rules.h"
 #include "platform/db/sql_params.h"
+#include "platform/text/text_rules.h"
 
 namespace db {
 
@@ -65,7 +66,7 @@ const std::string& Query::paramName(size_t index) const {
 
 void Query::setParam(const std::string& paramName, const Value& value) {
     parseParams();
-    const std::string key = detail::upperAscii(paramName);
+    const std::string key = text::upperAscii(paramName);
     auto it = std::find_if(m_params.begin(), m_params.end(),
                            [&](const Param& p) { return !key.empty() && p.name == key; });
     if (it == m_params.end())
@@ -85,7 +86,7 @@ void Query::setParam(size_t index, const Value& value) {
 
 Value Query::param(const std::string& paramName) const {
     parseParams();
-    const std::string key = detail::upperAscii(paramName);
+    const std::string key = text::upperAscii(paramName);
     for (const Param& p : m_params)
         if (!key.empty() && p.name == key) return p.value;
     throw Error(Error::Category::Usage, name() + ": нет параметра " + paramName, 0, 0, m_sql.text());

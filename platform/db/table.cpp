@@ -2,6 +2,7 @@
 
 #include "platform/db/database.h"
 #include "platform/db/name_rules.h"
+#include "platform/text/text_rules.h"
 
 namespace db {
 namespace {
@@ -39,7 +40,7 @@ void Table::setTableName(const std::string& table) {
     if (!detail::isIdentifier(table))
         throw Error(Error::Category::Usage, "Недопустимое имя таблицы: " + table);
     close();
-    m_table = detail::upperAscii(table);
+    m_table = text::upperAscii(table);
     m_statement.reset();
     m_built = false;
 }

@@ -6,6 +6,7 @@
 #include "platform/db/dataset.h"
 #include "platform/db/name_rules.h"
 #include "platform/db/sql_params.h"
+#include "platform/text/text_rules.h"
 
 namespace db {
 namespace {
@@ -113,7 +114,7 @@ std::optional<UpdateSql::RowValues> UpdateSql::readLocked(Dataset& dataset) {
 std::optional<bool> UpdateSql::holdsRow(Dataset& dataset, const Field& keyField, const Value& key) {
     if (m_sql[static_cast<int>(UpdateKind::Refresh)].empty()) return std::nullopt;
     Statement& statement = prepared(UpdateKind::Refresh, dataset);
-    const Given given{detail::upperAscii(keyField.name()), key};
+    const Given given{text::upperAscii(keyField.name()), key};
     bind(statement, dataset, m_sql[static_cast<int>(UpdateKind::Refresh)], false, &given);
     statement.execute();
     const bool found = statement.fetch();
@@ -128,7 +129,7 @@ bool UpdateSql::writes(const Field& field) {
             if (!name.empty() && name[0] != '_' && name.rfind("OLD_", 0) != 0)
                 m_written->push_back(std::move(name));
     }
-    const std::string name = detail::upperAscii(field.name());
+    const std::string name = text::upperAscii(field.name());
     return std::find(m_written->begin(), m_written->end(), name) != m_written->end();
 }
 

@@ -1,13 +1,14 @@
 #include "platform/ui/bound_controls.h"
 
 #include <QKeyEvent>
-#include <QRegularExpressionValidator>
+#include <QLabel>
 #include <utility>
 
 #include "platform/db/text_column.h"
 #include "platform/db/value.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/display_format.h"
+#include "platform/ui/number_typing.h"
 #include "platform/ui/qt_convert.h"
 
 namespace ui {
@@ -174,10 +175,10 @@ void DbEdit::keyPressEvent(QKeyEvent* event) {
 
 // ---- DbNumberEdit ----------------------------------------------------------
 
+// Every key typed stays in the text: a key dropped as it is typed would
+// turn "1e300" into 1300. What is no number is refused when it is written.
 DbNumberEdit::DbNumberEdit(const QString& name, QWidget* parent) : DbEdit(name, parent) {
     setAlignment(Qt::AlignRight);
-    setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("^-?[0-9 ]*[.,]?[0-9]*$")), this));
 }
 
 void DbNumberEdit::setDisplayFormat(const std::string& format) {
@@ -192,8 +193,20 @@ QString DbNumberEdit::displayText(const db::Field& field) const {
     return toQString(formatFloat(field.asFloat(), m_format));
 }
 
-std::string DbNumberEdit::textToStore() const {
-    return toStdString(QLineEdit::text().remove(QLatin1Char(' ')));
+std::string DbNumberEdit::textToStore() const { return typedNumber(QLineEdit::text(), caption()); }
+
+// The caption the window gives the edit (the label whose buddy it is, as a
+// form's row makes it), else its field's name.
+QString DbNumberEdit::caption() const {
+    if (const QWidget* parent = parentWidget()) {
+        for (const QLabel* label : parent->findChildren<QLabel*>()) {
+            if (label->buddy() != this) continue;
+            QString text = label->text();
+            text.remove(QLatin1Char('&')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+            return text.simplified();
+        }
+    }
+    return toQString(m_link.fieldName());
 }
 
 void DbNumberEdit::entered() {

@@ -96,7 +96,9 @@ private:
 
 // A number edit (dxDBCalcEdit, dxDBSpinEdit over a number) that shows its
 // value by a display format while it does not have the focus, and the plain
-// number while the user edits it.
+// number while the user edits it. It takes numbers as the office types them
+// (number_typing.h): a text that is no such number is refused when written,
+// naming the edit by its caption, and stays in the edit with the focus.
 class DbNumberEdit : public DbEdit {
     Q_OBJECT
 public:
@@ -110,6 +112,7 @@ protected:
     void entered() override;
 
 private:
+    QString caption() const;
     std::string m_format;
 };
 

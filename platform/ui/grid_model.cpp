@@ -10,6 +10,7 @@
 #include "platform/ui/events.h"
 #include "platform/ui/field_link.h"
 #include "platform/ui/grid.h"
+#include "platform/ui/number_typing.h"
 #include "platform/ui/qt_convert.h"
 
 namespace ui {
@@ -18,6 +19,12 @@ namespace {
 bool isNumber(const db::Value& v) {
     return v.kind() == db::Value::Kind::Integer || v.kind() == db::Value::Kind::Double ||
            v.kind() == db::Value::Kind::Numeric;
+}
+
+// A field of amounts and rates: what is typed into it is a number as the
+// office types one (whole-number fields read their own strict form).
+bool isNumberField(const db::Field& field) {
+    return field.type() == db::FieldType::Float || field.type() == db::FieldType::Numeric;
 }
 
 QVariant typedValue(const db::Value& v) {
@@ -151,6 +158,10 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
         if (set.currentIndex() != index.row()) set.moveTo(static_cast<size_t>(index.row()));
         if (!set.editing() && !m_source->edit())
             throw db::Error(db::Error::Category::Usage, "Запись нельзя изменить");
+        // A number typed is read as the office types one; the cell's own
+        // text given back unchanged is its value as it stands.
+        if (isNumberField(*field) && text != toStdString(data(index, Qt::EditRole).toString()))
+            text = typedNumber(toQString(text), col.caption());
         // Refused in the window's words (the column's caption), never cut.
         if (!db::textFits(text, field->size()))
             throw Refusal("«" + toStdString(col.caption()) + "»: не более " +

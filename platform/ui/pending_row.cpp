@@ -25,6 +25,13 @@ void RowBegunHere::stateChanged(db::Dataset& dataset) {
     }
 }
 
+bool mayCloseUnsaved(std::string what) {
+    // A name ending in its initials ("Иванов И.И.") ends the sentence too.
+    if (what.empty() || what.back() != '.') what += '.';
+    return showMessage("Не сохранено: " + what + " Закрыть окно без сохранения?", "Внимание!",
+                       Buttons::YesNo, Icon::Question) == Answer::Yes;
+}
+
 bool settlePendingRow(db::Dataset& rows, const std::function<void()>& save) {
     if (!rows.active() || !rows.editing()) return true;
     const Answer answer = showMessage(

@@ -3,6 +3,7 @@
 // question the window asks about it when it closes.
 
 #include <functional>
+#include <string>
 
 #include "platform/db/data_source.h"
 #include "platform/db/dataset.h"
@@ -32,6 +33,12 @@ private:
     bool m_begun = false;
     bool m_here = false;
 };
+
+// Whether a window holding typed work that no button of it has stored yet
+// may close without it: the user is asked "Не сохранено: <what> Закрыть окно
+// без сохранения?" and "Да" lets it close, "Нет" keeps it open. `what` names
+// the work as the user knows it ("передача БСО …"); a full stop ends it.
+bool mayCloseUnsaved(std::string what);
 
 // Whether a window typing a row of `rows` may close: a row still typed is
 // not lost silently. The user is asked ("Запись не сохранена. …") and saves

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "platform/text/text_rules.h"
+
 namespace db {
 namespace {
 
@@ -24,13 +26,6 @@ long daysFromCivil(int y, int m, int d) {
     const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
     const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
     return era * 146097 + doe - 719468;
-}
-
-std::string trim(const std::string& s) {
-    size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string::npos) return {};
-    size_t e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
 }
 
 // Reads an unsigned decimal from text[pos...], advancing pos.
@@ -94,7 +89,7 @@ std::string DateTime::toString() const {
 }
 
 std::optional<DateTime> DateTime::parse(const std::string& input) {
-    const std::string text = trim(input);
+    const std::string text = text::trimmed(input);
     DateTime dt;
     size_t pos = 0;
     if (!readUInt(text, pos, dt.day, 2) || pos >= text.size() || text[pos++] != '.') return {};
@@ -145,7 +140,7 @@ std::string formatNumber(double value) {
 }
 
 std::optional<double> parseNumber(const std::string& input) {
-    std::string text = trim(input);
+    std::string text = text::trimmed(input);
     if (text.empty()) return {};
     for (char& c : text)
         if (c == ',') c = '.';
@@ -163,7 +158,7 @@ std::int64_t Value::toInt64() const {
         case Kind::Double: return static_cast<std::int64_t>(std::llround(doubleValue()));
         case Kind::Numeric: return static_cast<std::int64_t>(std::llround(numericToDouble(numericValue())));
         case Kind::Text: {
-            std::string t = trim(text());
+            std::string t = text::trimmed(text());
             std::int64_t v = 0;
             auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
             if (t.empty() || ec != std::errc() || end != t.data() + t.size())

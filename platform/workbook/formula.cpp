@@ -4,6 +4,7 @@
 #include <cctype>
 #include <optional>
 
+#include "platform/text/text_rules.h"
 #include "platform/workbook/cell_ref.h"
 
 namespace workbook {
@@ -67,14 +68,6 @@ std::optional<Part> classify(std::string_view word) {
 std::size_t wordEnd(std::string_view text, std::size_t pos) {
     while (pos < text.size() && isWordChar(text[pos])) ++pos;
     return pos;
-}
-
-bool sameSheetName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 void appendPart(std::string& out, std::int32_t row, std::int32_t column, bool rowAbs, bool colAbs,
@@ -268,7 +261,7 @@ std::string Formula::text() const {
 bool Formula::targets(const Reference& ref, std::string_view sheet, bool ownSheet) const {
     if (ref.external || ref.invalid) return false;
     if (ref.sheetPrefix.empty()) return ownSheet;
-    return sameSheetName(ref.sheet, sheet);
+    return text::equalsNoCase(ref.sheet, sheet);
 }
 
 bool Formula::insertRows(std::string_view sheet, bool ownSheet, std::int32_t row,

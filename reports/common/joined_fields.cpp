@@ -3,20 +3,11 @@
 #include <cstddef>
 #include <stdexcept>
 
+#include "platform/text/text_rules.h"
+
 namespace reports {
 
 namespace {
-
-// Field names are ASCII: a byte compare beats the locale's toupper, and
-// this runs for every field of every row.
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool sameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (upper(a[i]) != upper(b[i])) return false;
-    return true;
-}
 
 // Names met at ever new places (temporaries) would fill the cache with
 // every row.
@@ -32,7 +23,7 @@ const JoinedRow::Named& JoinedRow::named(const std::string& field) const {
     if (known == m_byAddress.end() && m_byAddress.size() >= kAddressesKept) m_byAddress.clear();
     Named found{field};
     for (const JoinedField& joined : m_fields) {
-        if (!sameName(joined.field, field)) continue;
+        if (!text::equalsNoCase(joined.field, field)) continue;
         auto it = m_lookups.find(joined.lookup);
         if (it == m_lookups.end()) throw std::out_of_range("Отчет не читает " + joined.lookup);
         found.joined = &joined;

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/db/query.h"
+#include "platform/text/text_rules.h"
 #include "reports/common/money.h"
 
 namespace reports {
@@ -94,12 +95,6 @@ void applyCell(const LetterCell& cell, const ResultRow* row, Accumulators& accum
     }
 }
 
-bool sameName(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-           });
-}
-
 // The groups of a shared read a block takes, every other column added up.
 class SummedGroups final : public ResultRow {
 public:
@@ -114,7 +109,7 @@ public:
 
     db::Value value(const std::string& field) const override {
         for (const std::string& key : m_read.keys)
-            if (sameName(key, field))
+            if (text::equalsNoCase(key, field))
                 throw std::logic_error("Поле " + field + " - ключ общего чтения " + m_read.name);
         const db::Field& column = m_rows.fieldByName(field);
         bool any = false;
@@ -142,7 +137,7 @@ public:
             }
             any = true;
         }
-        if (!any) return sameName(field, "Count") ? db::Value(0) : db::Value();
+        if (!any) return text::equalsNoCase(field, "Count") ? db::Value(0) : db::Value();
         return whole ? db::Value(static_cast<long long>(count)) : db::Value(sum);
     }
 

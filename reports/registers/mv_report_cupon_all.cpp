@@ -1,6 +1,7 @@
 #include "reports/registers/mv_report_cupon_all.h"
 
 #include "core/mv_dm.h"
+#include "platform/ui/events.h"
 #include "platform/ui/services.h"
 #include "reports/registers/general_registers.h"
 
@@ -35,7 +36,7 @@ std::optional<reports::ReportJob> TfrmReportCuponAll::ChooseReport() {
     default:
         // Nothing is chosen when the window opens; an OK that made nothing
         // without a word looked broken.
-        ui::showMessage("Выберите тип операции.", "Внимание!", ui::Buttons::Ok, ui::Icon::Warning);
+        ui::showRefusal("Выберите тип операции.");
         return std::nullopt;
     }
 }

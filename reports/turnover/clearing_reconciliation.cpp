@@ -9,6 +9,7 @@
 
 #include "platform/db/query.h"
 #include "platform/log/error_log.h"
+#include "platform/text/text_rules.h"
 #include "platform/ui/services.h"
 #include "reports/common/money.h"
 #include "reports/common/result_row.h"
@@ -20,12 +21,6 @@ using namespace reports;
 namespace {
 
 constexpr std::int32_t kFirstLineRow = 7;
-
-std::string trimmed(const std::string& text) {
-    const auto begin = text.find_first_not_of(' ');
-    if (begin == std::string::npos) return {};
-    return text.substr(begin, text.find_last_not_of(' ') - begin + 1);
-}
 
 bool allDigits(const std::string& text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -115,7 +110,7 @@ Period today() {
 }  // namespace
 
 std::string numberKey(const std::string& number) {
-    std::string key = trimmed(number);
+    std::string key = text::trimmed(number);
     if (!allDigits(key)) return key;
     const auto first = key.find_first_not_of('0');
     return first == std::string::npos ? "0" : key.substr(first);
@@ -154,7 +149,7 @@ ClearingFile sumClearingTable(const dbf::Table& table, const std::string& fileNa
         const double ags = number(agsField);
         const double tax = number(taxField);
         if (section < 0) continue;
-        const std::string number = trimmed(dbf::asText(table.value(r, numberField)));
+        const std::string number = text::trimmed(dbf::asText(table.value(r, numberField)));
         auto [it, added] = sections[section].try_emplace(numberKey(number));
         ClearingSums& sums = it->second;
         if (added) sums.number = number;

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QTest>
 
 #include "core/app_control.h"
@@ -244,6 +245,64 @@ TEST_F(BlankStockTest, ATransferRunEndsWithTheListAndMovesEachBlankOnce) {
     EXPECT_EQ(lastMessage(), "Не указана дата передачи.");
     EXPECT_EQ(transfer->dxSpinEdit1->value(), 1);
     EXPECT_EQ(inProgram("select count(*) from BSOLOG"), (Rows{{"4"}}));
+}
+
+// What is entered in the transfer (a receiver, a date) and no transfer has
+// used, or a row begun in its list with "+", goes with the window only once
+// the user agrees, as the issue window asks: "Нет" keeps the window and the
+// input. A transfer that used them leaves nothing to ask about.
+TEST_F(BlankStockTest, ClosingTheTransferAsksAboutWhatNoTransferHasUsed) {
+    startShown(core_test::kAdminLogin, core_test::kAdminPassword);
+    const auto openTransfer = [&] {
+        EXPECT_TRUE(clickMenu("N25"));
+        return QPointer<TfrmBSOOrderMoveTo>(active<TfrmBSOOrderMoveTo>());
+    };
+    // The question the close asked ("" for none), answered `answer`.
+    const auto closeAnswering = [&](TfrmBSOOrderMoveTo& window, ui::Answer answer) {
+        services.messages.clear();
+        services.scriptAnswers({answer});
+        window.closeWindow();
+        settle();
+        return services.messages.empty() ? std::string() : services.messages.back().text;
+    };
+    const std::string question = " Закрыть окно без сохранения?";
+
+    QPointer<TfrmBSOOrderMoveTo> transfer = openTransfer();
+    ASSERT_TRUE(transfer);
+    EXPECT_EQ(closeAnswering(*transfer, ui::Answer::No), "") << "nothing entered";
+    EXPECT_FALSE(transfer);
+
+    transfer = openTransfer();
+    ASSERT_TRUE(transfer);
+    choose(transfer->edtPerson, "Петров П.П.");
+    EXPECT_EQ(closeAnswering(*transfer, ui::Answer::No),
+              "Не сохранено: передача БСО кассиру Петров П.П." + question);
+    ASSERT_TRUE(transfer) << "«Нет» keeps the window";
+    EXPECT_EQ(transfer->edtPerson->currentText(), "Петров П.П.");
+
+    ui::DbGrid& list = *transfer->dxDBGrid1;
+    clickRow(list, rowOf(list, "IDBSOLOG", "1"));
+    transfer->edtDataOut->setValue(db::DateTime::date(2010, 1, 12));
+    transfer->dxSpinEdit1->setValue(1);
+    services.messages.clear();
+    transfer->btnRemove->click();
+    ASSERT_TRUE(services.messages.empty()) << lastMessage();
+    ASSERT_EQ(valueInProgram("select IDPERSON from BSOORDER where IDBSOORDER = 1"), "101");
+    transfer->edtDataOut->setValue(db::DateTime::date(2010, 1, 13));
+    EXPECT_EQ(closeAnswering(*transfer, ui::Answer::No),
+              "Не сохранено: передача БСО кассиру Петров П.П. от 13.01.2010." + question);
+    ASSERT_TRUE(transfer);
+    transfer->edtDataOut->setValue(db::DateTime::date(2010, 1, 12));
+    EXPECT_EQ(closeAnswering(*transfer, ui::Answer::No), "") << "all entered was transferred";
+    EXPECT_FALSE(transfer);
+
+    transfer = openTransfer();
+    ASSERT_TRUE(transfer);
+    ASSERT_TRUE(transfer->DBNavigator1->click(B::Insert));
+    EXPECT_EQ(closeAnswering(*transfer, ui::Answer::Yes), "Не сохранено: передача БСО." + question);
+    EXPECT_FALSE(transfer);
+    EXPECT_FALSE(dmMain->qryvBSOLog.editing());
+    EXPECT_EQ(inProgram("select count(*) from BSOLOG"), (Rows{{"3"}}));
 }
 
 // After a run the issue window reads its list again: every blank still

@@ -1,6 +1,8 @@
 // Cash movements: entered through the navigator and the edit panel, posted
 // and committed by OK; closing the window is a commit point too; a row still
 // being edited is not lost without asking. The working-day table beside it.
+#include <QAbstractItemModel>
+#include <QApplication>
 #include <QPointer>
 #include <QTest>
 #include <functional>
@@ -126,11 +128,11 @@ TEST_F(InkassaTest, AnEmptiedAmountIsZeroNeverEmpty) {
     EXPECT_EQ(summa.asFloat(), 0.0);
 }
 
-// A movement without its date or its sum (none typed, the amount emptied to
-// 0, letters the amount edit drops), and a working day without its cashier
-// or its date, are refused in the window's words before anything is
-// written, however the row would be stored: OK, the navigator's post, a move
-// to another row, the close's «Да». The row stays typed, the window open.
+// A movement without its date, its cashier or its sum (none typed, the
+// amount emptied to 0), and a working day without its cashier or its date,
+// are refused in the window's words before anything is written, however the
+// row would be stored: OK, the navigator's post, a move to another row, the
+// close's «Да». The row stays typed, the window open.
 TEST_F(InkassaTest, AnIncompleteRowIsRefusedInTheWindowsWordsWhateverWouldStoreIt) {
     startAs(kAdminLogin, kAdminPassword);
     // An amount typed, emptied, then `keys` typed, and left.
@@ -142,11 +144,11 @@ TEST_F(InkassaTest, AnIncompleteRowIsRefusedInTheWindowsWordsWhateverWouldStoreI
         QTest::keyClicks(w.dedSumma, keys);
         w.ledCode->setFocus(Qt::TabFocusReason);
     };
-    const auto movement = [&](bool dated, const char* keys) {
+    const auto movement = [&](bool dated, const char* keys, bool cashier = true) {
         auto* w = open<TfrmInkassa>();
         EXPECT_TRUE(w->DBNavigator1->click(Nav::Insert));
         if (dated) w->dedInkassaDate->setValue(db::DateTime::date(2010, 1, 20));
-        w->ledPerson->setKeyValue(kIvanov);
+        if (cashier) w->ledPerson->setKeyValue(kIvanov);
         if (keys) amount(*w, keys);
         return static_cast<ui::ChildWindow*>(w);
     };
@@ -166,11 +168,12 @@ TEST_F(InkassaTest, AnIncompleteRowIsRefusedInTheWindowsWordsWhateverWouldStoreI
     } cases[] = {
         {"a movement, no sum typed", [&] { return movement(true, nullptr); }, &TdmMain::qryInkassa, sum},
         {"a movement, the sum emptied", [&] { return movement(true, ""); }, &TdmMain::qryInkassa, sum},
-        {"a movement, letters for the sum", [&] { return movement(true, "abc"); }, &TdmMain::qryInkassa, sum},
         {"a movement, no date", [&] { return movement(false, "250,5"); }, &TdmMain::qryInkassa,
          "Запись не сохранена: заполните поле «Дата»."},
-        {"a movement, neither", [&] { return movement(false, nullptr); }, &TdmMain::qryInkassa,
-         "Запись не сохранена: заполните поля «Дата», «Сумма»."},
+        {"a movement, no cashier", [&] { return movement(true, "250,5", false); }, &TdmMain::qryInkassa,
+         "Запись не сохранена: заполните поле «Касир»."},
+        {"a movement, none of them", [&] { return movement(false, "", false); }, &TdmMain::qryInkassa,
+         "Запись не сохранена: заполните поля «Дата», «Касир», «Сумма»."},
         {"a working day, no cashier", [&] { return workDay(false, true); }, &TdmMain::qryWorkDays,
          "Запись не сохранена: заполните поле «Касир»."},
         {"a working day, no date", [&] { return workDay(true, false); }, &TdmMain::qryWorkDays,
@@ -219,6 +222,42 @@ TEST_F(InkassaTest, AnIncompleteRowIsRefusedInTheWindowsWordsWhateverWouldStoreI
         w->findChild<ui::Button*>("btnCancel")->click();
         w->closeWindow();
         settle();
+    }
+}
+
+// An amount typed as no number the office types ("1e300", letters, "NaN")
+// is never stored as another number: leaving the amount, OK and a number
+// typed in the list's cell refuse it naming «Сумма», and nothing is written.
+TEST_F(InkassaTest, AnAmountThatIsNoNumberIsRefusedNotStoredAsAnother) {
+    startAs(kAdminLogin, kAdminPassword);
+    TfrmInkassa* w = open<TfrmInkassa>();
+    const Rows stored = query("select IDINKASSA, SUMMA from INKASSA order by IDINKASSA");
+    for (const char* typed : {"1e300", "abc", "NaN", "12 000,5,0"}) {
+        SCOPED_TRACE(typed);
+        const std::string refusal = std::string("Поле «Сумма»: «") + typed + "»";
+        services.messages.clear();
+        typeNewMovement(*w);
+        w->dedSumma->setFocus(Qt::TabFocusReason);
+        w->dedSumma->selectAll();
+        QTest::keyClicks(w->dedSumma, typed);
+        w->ledCode->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(QApplication::focusWidget(), w->dedSumma) << "the text stays to be mended";
+        EXPECT_EQ(w->dedSumma->text().toStdString(), typed);
+        w->btnOK->click();
+        ASSERT_EQ(services.messages.size(), 2u);
+        for (const auto& box : services.messages) EXPECT_EQ(box.text.rfind(refusal, 0), 0u) << box.text;
+        EXPECT_EQ(dm().qryInkassa.state(), db::DatasetState::Insert);
+        w->btnCancel->click();
+
+        // A stored movement's amount typed in the list.
+        services.messages.clear();
+        QAbstractItemModel* cells = w->dxDBGrid1->view()->model();
+        const QModelIndex amount = cells->index(0, w->dxDBGrid1->columnIndex("SUMMA"));
+        EXPECT_FALSE(cells->setData(amount, QString::fromUtf8(typed), Qt::EditRole));
+        ASSERT_EQ(services.messages.size(), 1u);
+        EXPECT_EQ(services.messages[0].text.rfind(refusal, 0), 0u) << services.messages[0].text;
+        w->btnCancel->click();
+        EXPECT_EQ(query("select IDINKASSA, SUMMA from INKASSA order by IDINKASSA"), stored);
     }
 }
 

@@ -80,6 +80,8 @@ TEST_F(OstatokTest, NoCashierChosenComputesNothingAndNoBalanceRowIsEverStarted) 
     w->btnReport->click();
     ASSERT_EQ(services.messages.size(), 2u);
     EXPECT_EQ(services.messages[0].text, "Выберите кассира.");
+    EXPECT_EQ(services.messages[0].caption, "Внимание!");  // the refusal's box
+    EXPECT_EQ(services.messages[0].icon, ui::Icon::Warning);
     EXPECT_EQ(w->edtOstOut->text(), "0");
     EXPECT_TRUE(mvExcel::lastSavedReport().empty() ||
                 !std::filesystem::exists(m_dir.path() / "Reports"));

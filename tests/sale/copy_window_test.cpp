@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "core/mv_dm.h"
@@ -255,6 +257,49 @@ TEST_F(CopyWindowTest, ASaleWithoutAPayKindMakesNoCopy) {
               "У продажи не задана оплата: задайте ее и сохраните продажу, затем копируйте.");
     EXPECT_EQ(work("select count(*) from SELL where IDSELL > 100"), (Rows{{"0"}}));
     EXPECT_EQ(fileText("Export/Sell_10.01.2010.txt"), "");
+}
+
+// What stops the copier is told in one of two boxes: the refusal's
+// ("Внимание!", the warning icon) for what the user can mend, the error box
+// (the program's title, the stop icon) for a fault, each in its own words.
+TEST_F(CopyWindowTest, ARefusalOfTheCopyIsTheRefusalsBoxAndAFaultTheErrorBox) {
+    seedOffice();
+    exec("insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON) values (50, 1, '0000011', 100)");
+    ASSERT_TRUE(startCompanions(core_test::kCashierLogin, core_test::kCashierPassword));
+    TfrmCopy* copier = openCopier();
+    ASSERT_NE(copier, nullptr);
+    const std::string number = query("select BSONUMBER from SELL where IDSELL = 20").at(0).at(0);
+    const struct {
+        const char* what;
+        std::function<void()> before;
+        std::string words;  // the box's text begins so
+        bool refusal;
+    } cases[] = {
+        {"no sale to copy", [] { dmMain->qrySell.close(); }, "Нет продажи, которую копировать.", true},
+        {"a source number that does not count",
+         [this] { exec("update SELL set BSONUMBER = '12A' where IDSELL = 20"); },
+         "Номер БСО \"12A\" не является числом\nКопирование остановлено, сделано копий: 0.", true},
+        {"the journal cannot be written",
+         [&] {
+             exec("update SELL set BSONUMBER = '" + number + "' where IDSELL = 20");
+             std::filesystem::create_directories(m_dir.path() / "Export" / "Sell_10.01.2010.txt");
+         },
+         "Строка копии не записана в журнал", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        dmMain->qrySell.close();
+        dmMain->qrySell.open();
+        dmMain->qrySell.locate("IDSELL", db::Value(20));
+        c.before();
+        services.messages.clear();
+        copier->BitBtn1Click();
+        ASSERT_EQ(services.messages.size(), 1u);
+        const auto& box = services.messages[0];
+        EXPECT_EQ(box.text.rfind(c.words, 0), 0u) << box.text;
+        EXPECT_EQ(box.caption, c.refusal ? "Внимание!" : "");
+        EXPECT_EQ(box.icon, c.refusal ? ui::Icon::Warning : ui::Icon::Error);
+    }
 }
 
 // The check a sale's blank passes, case by case, in the desk's transaction.

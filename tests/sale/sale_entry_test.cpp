@@ -876,6 +876,31 @@ TEST_F(SaleEntryTest, RefundWarnings) {
     EXPECT_EQ(dmMain->qryCupon.fieldByName("COMMISION").asString(), "0");
 }
 
+// A fare typed as no number ("1e3") is refused once, as the fare is left,
+// naming it by its caption; while it is typed nothing reads it as a number,
+// so no commission is worked out from 1000 and no box comes at each key.
+TEST_F(SaleEntryTest, AFareThatIsNoNumberIsRefusedNamingTheFare) {
+    TfrmSell& w = *window;
+    startSale(w, "Продажа", "Наличными", QDate(2010, 1, 10));
+    toPage(w.TabSheet2);
+    typeInto(w.edPersent, "10");
+    services.messages.clear();
+    typeInto(w.dedPrice, "1e3");
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text.rfind("Поле «Тариф»: «1e3» не является числом.", 0), 0u)
+        << services.messages[0].text;
+    EXPECT_EQ(QApplication::focusWidget(), w.dedPrice) << "the fare stays to be mended";
+    EXPECT_EQ(w.dedPrice->text(), "1e3");
+    const db::Query& coupon = dmMain->qryCupon;
+    EXPECT_EQ(coupon.fieldByName("PRICE").asFloat(), 0.0);
+    EXPECT_EQ(coupon.fieldByName("COMMISION").asFloat(), 0.0);
+
+    typeInto(w.dedPrice, "1 000");
+    EXPECT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(coupon.fieldByName("PRICE").asFloat(), 1000.0);
+    EXPECT_EQ(coupon.fieldByName("COMMISION").asFloat(), 100.0);
+}
+
 // ---------------------------------------------------------------- a refund's signs at OK
 
 // The amounts of a refund's coupon, typed as the cashier types them; an

@@ -31,15 +31,6 @@ TEST(Money, RoundsTheValueAsTypedNotItsBinaryNeighbour) {
     EXPECT_DOUBLE_EQ(sale::roundUp(6.05), 7);
 }
 
-TEST(Money, ReadsAmountsAsTheEditsShowThem) {
-    EXPECT_EQ(sale::parseAmount("1 234,50"), 1234.5);
-    EXPECT_EQ(sale::parseAmount("1\xC2\xA0" "234.5"), 1234.5);
-    EXPECT_EQ(sale::parseAmount("-50"), -50);
-    EXPECT_EQ(sale::parseAmount(""), std::nullopt);
-    EXPECT_EQ(sale::parseAmount("  "), std::nullopt);
-    EXPECT_THROW(sale::parseAmount("12р"), std::invalid_argument);
-}
-
 TEST(CouponAmounts, TotalsCommissionAndWhatThePassengerPays) {
     CouponMoney m;
     m.price = 1000;
@@ -118,9 +109,9 @@ TEST(StoredSaleCopy, ATotalHoldingTheSalesOwnFeeAddsUpWithIt) {
     stored.sale = {{"PRICE", 1234.565}, {"CKS", 100.005}, {"AGS", 50.005}, {"ITOGO", 1384.575}};
     stored.coupons = {{{"PRICE", 1234.565}, {"CKS", 100.005}, {"ITOGO", 1384.575}}};
     const sale::StoredSale copy = sale::moneyInKopecks(stored);
-    EXPECT_EQ(sale::columnOf(copy.coupons.at(0), "ITOGO").toDouble(), 1384.59);  // 1234.57 + 100.01 + 50.01
-    EXPECT_EQ(sale::columnOf(copy.sale, "ITOGO").toDouble(), 1384.59);
-    EXPECT_EQ(sale::columnOf(copy.sale, "AGS").toDouble(), 50.01);
+    EXPECT_EQ(mvschema::valueIn(copy.coupons.at(0), "ITOGO").toDouble(), 1384.59);  // 1234.57 + 100.01 + 50.01
+    EXPECT_EQ(mvschema::valueIn(copy.sale, "ITOGO").toDouble(), 1384.59);
+    EXPECT_EQ(mvschema::valueIn(copy.sale, "AGS").toDouble(), 50.01);
 }
 
 struct VatCase {

@@ -250,7 +250,12 @@ TEST_F(SharedWindowsTest, AReceiptTypedIsLeftAsTypedWhateverTheOtherWindowsDo) {
              transfer->edtDataOut->setValue(db::DateTime::date(2010, 1, 15));
              transfer->dxSpinEdit1->setValue(1);
              click(transfer->btnRemove);
+             // The receiver and date the failed run kept are asked about; "Да" lets them go.
              closeChild(*transfer);
+             ASSERT_EQ(services.messages.size(), 2u);
+             EXPECT_EQ(services.messages[1].text.rfind("Не сохранено: передача БСО кассиру Петров П.П.", 0), 0u)
+                 << services.messages[1].text;
+             services.messages.pop_back();
          },
          "сбой передачи БСО"},
         {"the sale window opened and closed",
@@ -714,6 +719,16 @@ TEST_F(SharedWindowsTest, ClosingTheProgramAsksBeforeItDropsWorkTyped) {
          "Не сохранено: передача БСО SU № 5551234561 кассиру Иванов И.И. Закрыть окно без "
          "сохранения?",
          &TdmMain::qryBSOOrder},
+        {"a transfer: «+», a date typed, the window closed",
+         [&] {
+             auto* transfer = openByMenu<TfrmBSOOrderMoveTo>("N25");
+             ASSERT_NE(transfer, nullptr);
+             ASSERT_TRUE(transfer->DBNavigator1->click(Nav::Insert));
+             focus(transfer->edtDataOut);
+             typeText(transfer->edtDataOut, "15012010");  // still in the edit
+         },
+         closeWindow, "Не сохранено: передача БСО от 15.01.2010. Закрыть окно без сохранения?",
+         &TdmMain::qryvBSOLog},
         {"a sale, the window closed",
          [&] {
              TfrmSell* sale = openSaleWindow();

@@ -14,11 +14,14 @@
 #include <QWindow>
 #include <functional>
 
+#include "platform/db/error.h"
 #include "platform/ui/bound_controls.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/date_typing.h"
 #include "platform/ui/display_format.h"
+#include "platform/ui/number_typing.h"
 #include "platform/ui/recording_services.h"
+#include "platform/value/value.h"
 
 namespace {
 
@@ -160,6 +163,84 @@ TEST(TypedDateTest, ReadsDatesAsAnOfficeTypesThem) {
     EXPECT_EQ(ui::typedDateState("14.12.2026"), QValidator::Acceptable);
     EXPECT_EQ(ui::typedDateState("14.x"), QValidator::Invalid);  // the key is refused
     EXPECT_EQ(ui::typedDateState("14.12.2026.1"), QValidator::Invalid);
+}
+
+// A typed number is taken as typed or refused whole: no character of it is
+// dropped or read as something the office does not type (an exponent, NaN),
+// and no number is stored other than the one typed.
+TEST(NumberTypingTest, TakesNumbersAsTheOfficeTypesThemAndRefusesTheRest) {
+    struct Case {
+        const char* typed;
+        const char* stored;  // nullptr: refused
+        double value;  // what the field reads from it
+    };
+    const Case cases[] = {
+        {"1300", "1300", 1300},
+        {"1 300,50", "1300,50", 1300.5},
+        {"1\u00A0300.5", "1300.5", 1300.5},   // a no-break blank pasted from a spreadsheet
+        {"1\u202F300", "1300", 1300},
+        {"-12,5", "-12,5", -12.5},
+        {"+7", "7", 7},
+        {",5", ",5", 0.5},
+        {"5,", "5,", 5},
+        {"  42  ", "42", 42},
+        {"", "", 0},
+        {"   ", "", 0},
+        {"123456789012345", "123456789012345", 123456789012345.0},  // 15 whole digits
+        {"000000000000000001", "000000000000000001", 1},          // leading zeros count nothing
+        {"0,12345678901234567", "0,12345678901234567", 0.12345678901234567},
+        {"9999999999999999", nullptr, 0},  // 16 whole digits: a double holds 1E16 for it
+        {"99999999999999999999", nullptr, 0},
+        {"1e300", nullptr, 0},
+        {"1E5", nullptr, 0},
+        {"1e-3", nullptr, 0},
+        {"NaN", nullptr, 0},
+        {"nan", nullptr, 0},
+        {"inf", nullptr, 0},
+        {"-Infinity", nullptr, 0},
+        {"0x1F", nullptr, 0},
+        {"2x000,75", nullptr, 0},
+        {"1,2,3", nullptr, 0},
+        {"1.2,3", nullptr, 0},
+        {"--1", nullptr, 0},
+        {"1-", nullptr, 0},
+        {"-", nullptr, 0},
+        {",", nullptr, 0},
+        {"+", nullptr, 0},
+        {"١٢", nullptr, 0},  // digits of another script
+        {"12 руб.", nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString typed = QString::fromUtf8(c.typed);
+        if (!c.stored) {
+            try {
+                ui::typedNumber(typed, "Сумма");
+                ADD_FAILURE() << "taken";
+            } catch (const db::Error& e) {
+                EXPECT_EQ(e.category(), db::Error::Category::Conversion);
+                const std::string words = e.what();
+                EXPECT_EQ(words.rfind("Поле «Сумма»: «" + typed.trimmed().toStdString() + "» ", 0), 0u) << words;
+            }
+            continue;
+        }
+        const std::string stored = ui::typedNumber(typed, "Сумма");
+        EXPECT_EQ(stored, c.stored);
+        if (!stored.empty()) {
+            EXPECT_EQ(db::parseNumber(stored).value_or(-1), c.value);
+        }
+    }
+    // While it is typed, a text says the number its writing will store, or
+    // none yet; never one its writing refuses.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::optional<double> value = ui::typedNumberValue(QString::fromUtf8(c.typed));
+        if (c.stored && *c.stored) {
+            EXPECT_EQ(value, std::optional<double>(c.value));
+        } else {
+            EXPECT_EQ(value, std::nullopt);
+        }
+    }
 }
 
 // Types into a control key by key, as a user's keyboard would.

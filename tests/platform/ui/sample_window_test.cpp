@@ -196,10 +196,71 @@ TEST_F(SampleWindowTest, NumberEditShowsItsFormatAndStoresTheNumber) {
     focus(window->dedPrice);
     EXPECT_EQ(window->dedPrice->text(), "1500,5");  // plain while editing
     window->dedPrice->selectAll();
-    typeText(window->dedPrice, "2x000,75");  // the letter is refused
+    typeText(window->dedPrice, "2 000,75");
     focus(window->edtPasName);
     EXPECT_DOUBLE_EQ(sellField("PRICE").asFloat(), 2000.75);
     EXPECT_EQ(window->dedPrice->text(), "2 000,75");
+}
+
+// A number typed into a number's edit or cell is stored as typed or refused
+// whole in the window's words (the caption): no key is dropped as it is
+// typed, so "1e300" never becomes 1300, and nothing is read as a number
+// the office does not type. A refused text stays in the edit, with the
+// focus, for the user to mend; the field keeps its value.
+TEST_F(SampleWindowTest, ANumberIsStoredAsTypedOrRefusedWhole) {
+    const struct {
+        const char* typed;
+        double stored;  // 0: refused
+    } cases[] = {
+        {"987 654,25", 987654.25}, {"-12.5", -12.5},  {"1e300", 0},    {"1E5", 0},
+        {"2x000,75", 0},           {"NaN", 0},         {"inf", 0},      {"9999999999999999", 0},
+        {"12,5,1", 0},
+    };
+    ui::DbGrid& grid = *window->dxDBGrid;
+    // The typing's one box or none, and the price it left.
+    const auto expectTaken = [&](const char* typed, double stored) {
+        if (stored != 0) {
+            EXPECT_TRUE(services.messages.empty());
+            EXPECT_DOUBLE_EQ(sellField("PRICE").asFloat(), stored);
+            return;
+        }
+        ASSERT_EQ(services.messages.size(), 1u);
+        EXPECT_EQ(services.messages[0].text.rfind(std::string("Поле «Тариф»: «") + typed + "»", 0), 0u)
+            << services.messages[0].text;
+        EXPECT_DOUBLE_EQ(sellField("PRICE").asFloat(), 1500.5);
+    };
+    for (const auto& c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        {
+            SCOPED_TRACE(std::string("the edit, ") + c.typed);
+            services.messages.clear();
+            focus(window->dedPrice);
+            window->dedPrice->selectAll();
+            typeText(window->dedPrice, typed);
+            EXPECT_EQ(window->dedPrice->text(), typed) << "every key stays";
+            window->edtPasName->setFocus(Qt::TabFocusReason);
+            expectTaken(c.typed, c.stored);
+            if (c.stored == 0) {
+                EXPECT_EQ(QApplication::focusWidget(), window->dedPrice);
+                EXPECT_EQ(window->dedPrice->text(), typed);
+            }
+            data->qrySell.cancel();
+            focus(window->edtPasName);
+        }
+        {
+            SCOPED_TRACE(std::string("a cell, ") + c.typed);
+            services.messages.clear();
+            typeIntoCell(0, "PRICE", typed);
+            expectTaken(c.typed, c.stored);
+            if (c.stored == 0) {
+                EXPECT_EQ(grid.cellText(0, "PRICE"), "1 500,50");
+            }
+            data->qrySell.cancel();
+        }
+    }
+    data->qrySell.close();
+    data->qrySell.open();
+    EXPECT_DOUBLE_EQ(sellField("PRICE").asFloat(), 1500.5) << "nothing was posted";
 }
 
 TEST_F(SampleWindowTest, CheckAndDateEditsWriteTheirFields) {
