@@ -123,7 +123,7 @@ bool TfrmSell::refundSignsAccepted() {
         return true;
     const std::string amounts = sale::positiveRefundAmounts(dm.qryCupon);
     if (amounts.empty()) return true;
-    ui::showMessage("Возвращаемая сумма вводится с минусом\n" + amounts, "Внимание!");
+    ui::showRefusal("Возвращаемая сумма вводится с минусом\n" + amounts);
     return false;
 }
 

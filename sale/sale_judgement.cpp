@@ -6,19 +6,13 @@
 #include "platform/db/database.h"
 #include "sale/statement_cache.h"
 #include "schema/coupon_totals.h"
+#include "schema/money_sums.h"
 
 namespace sale {
 namespace {
 
-const db::Value& valueIn(const mvschema::NamedRow& row, std::string_view column) {
-    static const db::Value none;
-    for (const auto& [name, value] : row)
-        if (name == column) return value;
-    return none;
-}
-
 const db::Value& keyOf(const mvschema::NamedRow& coupon) {
-    return valueIn(coupon, "CUPONID");
+    return mvschema::valueIn(coupon, "CUPONID");
 }
 
 // The same stored amount, a NULL counting as none: a recount that writes 0

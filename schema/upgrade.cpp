@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/text/text_rules.h"
 #include "schema/builder.h"
 #include "schema/script_runner.h"
 
@@ -66,11 +67,6 @@ int recordedVersion(db::Transaction& transaction) {
     return select.fetch() && !select.isNull(0) ? static_cast<int>(select.getInt64(0)) : 0;
 }
 
-std::string upper(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 // The text with every run of blanks one space, none at the ends: how a
 // view's or trigger's text is compared with the server's copy.
 std::string collapsed(std::string_view text) {
@@ -110,7 +106,7 @@ public:
         skipBlanks();
         std::size_t end = 0;
         while (end < m_rest.size() && isWordCharacter(m_rest[end])) ++end;
-        std::string word = upper(std::string(m_rest.substr(0, end)));
+        std::string word = text::upperAscii(m_rest.substr(0, end));
         m_rest.remove_prefix(end);
         return word;
     }
@@ -256,11 +252,11 @@ public:
             db::Statement select(transaction, kind.held);
             select.execute();
             while (select.fetch())
-                held[trimmed(select.getString(0))] = select.isNull(1) ? std::string() : collapsed(select.getString(1));
+                held[text::trimmed(select.getString(0))] = select.isNull(1) ? std::string() : collapsed(select.getString(1));
         }
         db::Statement constraints(transaction, "select rdb$constraint_name from rdb$relation_constraints");
         constraints.execute();
-        while (constraints.fetch()) m_constraints.insert(trimmed(constraints.getString(0)));
+        while (constraints.fetch()) m_constraints.insert(text::trimmed(constraints.getString(0)));
         if (m_objects.at(Kind::Table).count(kVersionTable))
             m_version = recordedVersion(transaction);
     }
@@ -277,12 +273,6 @@ public:
     int version() const { return m_version; }
 
 private:
-    // The system tables pad names with blanks.
-    static std::string trimmed(std::string name) {
-        while (!name.empty() && name.back() == ' ') name.pop_back();
-        return name;
-    }
-
     std::map<Kind, std::map<std::string, std::string>> m_objects;
     std::set<std::string> m_constraints;
     int m_version = 0;

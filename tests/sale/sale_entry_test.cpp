@@ -982,6 +982,7 @@ TEST_P(RefundSignCaseTest, OkWarnsBeforeAnythingIsStoredAndKeepsTheAmountsAsType
     ASSERT_EQ(services.messages.size(), 1u);
     EXPECT_EQ(services.messages[0].text, "Возвращаемая сумма вводится с минусом\n" + c.warning);
     EXPECT_EQ(services.messages[0].caption, "Внимание!");
+    EXPECT_EQ(services.messages[0].icon, ui::Icon::Warning) << "the refusal's box";
     EXPECT_EQ(work("select count(*) from SELL").at(0).at(0), "0");
     EXPECT_EQ(dmMain->qrySell.state(), db::DatasetState::Insert);
     const RefundCoupon& last = c.coupons.back();
