@@ -1470,6 +1470,7 @@ TEST_F(SaleLinkCutServerTest, TheQuestionSaysWhatBecameOfUnsavedWorkAndWhy) {
         frmMain->mdiArea()->setActiveSubWindow(collections->subWindow());
         ASSERT_TRUE(collections->DBNavigator1->click(Nav::Insert));
         collections->dedInkassaDate->setValue(db::DateTime::date(2010, 1, 10));
+        collections->ledPerson->setKeyValue(kPetrov);  // a collection names its cashier
         // Typed, and still in the focused edit.
         typeInto(collections->dedSumma, "500");
         ASSERT_TRUE(collections->dedSumma->pending());
