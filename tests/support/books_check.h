@@ -1,0 +1,85 @@
+#pragma once
+// The books checked whole: what the program promises of the rows of its
+// database, read as one list of broken promises (one line of text each) when
+// a test's copy of the database is made and again when the test ends. Every
+// line the end finds that the start did not is a failure of the test, so
+// rows that came into the office that way (a peer's coupon whose sale comes
+// a later day, a legacy amount with a fraction of a kopeck) stay as they are,
+// and only what the test's actions broke is told.
+//
+// The promises, read from the schema and the program's own account of its
+// rows rather than from the code that keeps them:
+// - no row names a row that is gone: a row the start held (or that this
+//   office's generators drew during the test) and the end lacks, named by a
+//   sale's parts, a blank, a custody row, an amount kept as given, or any
+//   row naming a directory (persons, airlines, blank types, pay kinds, ...);
+// - a blank marked used by a sale is named by that sale (its type and number,
+//   its serial number, its continuation blank, or as its К-95 blank);
+// - a blank a stored sale names (type and number, and series where the sale
+//   records one; a К-95 companion by its К-95 number) is not free;
+// - an amount of a sale, coupon, tax line or cash movement is in whole kopecks;
+// - a save with nothing typed (`nothingTyped`) leaves the sale's row, its
+//   coupons, tax lines, route points and kept amounts as they were.
+//
+// Everything is read in a read-only snapshot on a connection of the check's
+// own, so it never waits on a test's open work, and sees only what is
+// committed. Tables or columns an earlier version's database lacks are left
+// out of the reading.
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/db/database.h"
+
+namespace testing_support {
+
+class BooksChecked {
+public:
+    // Reads the start's list of `database` (an embedded file or a server's).
+    // A failure to read fails the test, and the end then checks nothing.
+    explicit BooksChecked(db::ConnectionParams database);
+    // Checks `database`, a copy just made of the file `copiedFrom`, which the
+    // test leaves as it is: the start is the source's list, read only once
+    // the end needs it (never, when startHere() comes first).
+    BooksChecked(db::ConnectionParams database, std::string copiedFrom);
+    // Reads the list again and fails the test with every line the start did
+    // not hold. Never throws; a failure to read fails the test. A database
+    // file the test removed has no books left to check.
+    ~BooksChecked();
+    BooksChecked(const BooksChecked&) = delete;
+    BooksChecked& operator=(const BooksChecked&) = delete;
+
+    // The books as they stand now become the start: what a test put into
+    // its copy before the program acts is the office as it came. What
+    // nothingTyped recorded before is forgotten with the old start.
+    void startHere();
+
+    // A save of the sale `saleId` is about to be made with nothing typed:
+    // its row, coupons, tax lines, route points and the amounts kept as
+    // given of it and its coupons are recorded now, and the end fails the
+    // test with every one of those rows added, removed or changed since.
+    void nothingTyped(long long saleId);
+
+    // Every promise the books break now, one line each (the list itself).
+    std::vector<std::string> brokenNow() const;
+    // The lines the end would fail the test with, were it now.
+    std::vector<std::string> newlyBroken() const;
+
+    struct Reading;  // one reading of the books (see books_check.cpp)
+
+private:
+    // The start's reading; null when it could not be read.
+    std::shared_ptr<const Reading> start() const;
+
+    db::ConnectionParams m_database;
+    std::string m_copiedFrom;
+    mutable std::shared_ptr<const Reading> m_start;  // read, or to be read from the source
+    mutable bool m_unread = false;                   // the start could not be read
+    // The rows of each sale saved with nothing typed, by name, their columns as text.
+    std::map<long long, std::map<std::string, std::map<std::string, std::string>>> m_untyped;
+};
+
+}  // namespace testing_support
