@@ -108,6 +108,7 @@ struct Receiver {
         for (const exchange::TableLayout* layout : exchange::allLayouts())
             database.exec("delete from " + std::string(layout->table));
         database.commit();
+        database.startBooksHere();
     }
     fs::path folder() const { return dir.path() / "Export"; }
     ImportResult run(const exchange::ImportPlan& plan, std::string_view day, exchange::ImportOptions options = {}) {
@@ -208,6 +209,8 @@ protected:
         for (const exchange::TableLayout* layout : exchange::allLayouts())
             b.exec("delete from " + std::string(layout->table));
         b.commit();
+        a.startBooksHere();
+        b.startBooksHere();
     }
 
     fs::path inboxOf(const TestDatabase& office) const {

@@ -18,6 +18,7 @@
 #include "schema/builder.h"
 #include "schema/script_runner.h"
 #include "tests/schema/schema_test_support.h"
+#include "tests/support/books_check.h"
 
 namespace {
 
@@ -172,9 +173,11 @@ protected:
             .execute();
         t.commit();
         c.close();
+        books = std::make_unique<testing_support::BooksChecked>(params);
     }
     void TearDown() override {
         if (params.database.empty()) return;
+        books.reset();
         db::Connection c(params);
         c.dropDatabase();
     }
@@ -193,6 +196,7 @@ protected:
     }
 
     db::ConnectionParams params;
+    std::unique_ptr<testing_support::BooksChecked> books;  // ends before the database is dropped
 };
 
 // Both desks started before either marked: the second waits for the first

@@ -468,6 +468,7 @@ protected:
         TfrmSell::onSaveMoment = {};
         if (m_server.database.empty()) return;
         stop();
+        endBooksCheck();
         db::Connection(m_server).dropDatabase();
     }
 
@@ -482,6 +483,7 @@ protected:
         std::filesystem::copy_file(databaseFile(), file);
         const passwd* firebird = ::getpwnam("firebird");
         if (!firebird || ::chown(file.c_str(), firebird->pw_uid, firebird->pw_gid) != 0) return false;
+        checkBooks(m_server, databaseFile());
         writeSettings("[Date]\nDateBegin=01.01.2010\nDateEnd=31.01.2010\n[Database]\nName=" +
                       m_server.database + "\nPassword=" + m_server.password + "\nIDFirm=7\n");
         script({core_test::typeLogin(login, password)});

@@ -18,8 +18,9 @@ inline const std::string kTemplatePassword = "Templ4te-Pass";
 // A database freshly built by the builder, made once per process.
 const std::string& templateDatabase();
 
-// A copy of the template in `dir`, opened.
-std::unique_ptr<db::Connection> openCopy(const testing_support::TempDir& dir);
+// A copy of the template in `dir`, opened; its books are checked whole
+// before the folder goes (tests/support/books_check.h).
+std::unique_ptr<db::Connection> openCopy(testing_support::TempDir& dir);
 
 // The text of a file of the tests' own folder (fixtures).
 std::string readTestFile(const std::string& name);

@@ -153,6 +153,12 @@ TEST_F(BooksCheckTest, TellsWhatTheActionsBrokeOverEveryShapeOfRow) {
     }
 }
 
+TEST(BooksOfANewDatabase, BreakNoPromise) {
+    testing_support::TempDir dir;
+    std::filesystem::copy_file(testing_support::builtOnce("new.fdb", "N3w-Pass"), dir.file("new.fdb"));
+    EXPECT_EQ(BooksChecked({dir.file("new.fdb")}).brokenNow(), std::vector<std::string>{});
+}
+
 TEST_F(BooksCheckTest, TheListHoldsTheShapesTheOfficeCameWith) {
     const BooksChecked books({file()});
     EXPECT_EQ(sorted(books.brokenNow()),

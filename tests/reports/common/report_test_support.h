@@ -19,6 +19,7 @@
 #include "reports/common/params.h"
 #include "reports/common/period.h"
 #include "reports/common/register_engine.h"
+#include "tests/support/books_check.h"
 #include "tests/support/temp_dir.h"
 
 namespace report_test {
@@ -80,6 +81,9 @@ protected:
                              int rows, int columns, const std::vector<std::string>& except);
 
     testing_support::TempDir dir;
+    // The books of the fixture copy checked whole at the test's end
+    // (tests/support/books_check.h), from the fixture as built.
+    std::unique_ptr<testing_support::BooksChecked> books;
     ui::RecordingServices services;
 
 private:
