@@ -202,7 +202,8 @@ protected:
         a.makeFixtureOffice();
         // 0.1 + 0.2 travels as "0,3": the echo of this sale differs from it.
         a.insert("SELL", {{"IDSELL", 1019}, {"IDBSO", 2}, {"IDOPERATIONTYPE", 1}, {"IDPERSON", 12},
-                          {"SELLDATE", date(2026, 3, 5, 16, 20, 0)}, {"PRICE", 0.1 + 0.2}, {"CLOSED", 0}});
+                          {"BSONUMBER", "0012346"}, {"SELLDATE", date(2026, 3, 5, 16, 20, 0)},
+                          {"PRICE", 0.1 + 0.2}, {"CLOSED", 0}});
         a.insert("BSOORDER", {{"IDBSOORDER", 302}, {"IDBSO", 2}, {"NUMBER", "0012346"}, {"IDPERSON", 12},
                               {"IDSELL", 1019}, {"BSODATAOUT", date(2026, 3, 5)}, {"CLOSED", 0}});
         a.commit();

@@ -317,8 +317,7 @@ TEST_F(PeerSaleSaveTest, ASaveWithNothingTypedKeepsThePeersSaleAndTheNextDayStor
         SCOPED_TRACE(c.name());
         services.messages.clear();
         const std::string before = storedSale(c.saleId);
-        books().nothingTyped(c.saleId);
-        saveUnchanged(c);
+        books().nothingTyped(c.saleId, [&] { saveUnchanged(c); });
         if (HasFatalFailure()) return;
         std::vector<std::string> shown;
         for (const auto& message : services.messages) shown.push_back(message.text);

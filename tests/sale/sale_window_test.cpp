@@ -1054,7 +1054,8 @@ TEST_F(SaleLinkCutServerTest, ASaveInDoubtIsToldTrulyWhateverOtherDesksWroteBefo
         {"a new sale not held, the same sale stored under its key", "5551234570",
          Moment::BeforeCommit,
          {"insert into SELL (IDSELL, IDPERSON, IDBSO, SELLDATE, BSONUMBER) "
-          "values ({KEY}, 100, 1, '10.01.2010', '5551234570')"},
+          "values ({KEY}, 100, 1, '10.01.2010', '5551234570')",
+          "update BSOORDER set IDSELL = {KEY} where IDBSO = 1 and NUMBER = '5551234570'"},
          false},
     };
     for (const auto& c : cases) {

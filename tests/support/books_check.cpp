@@ -444,18 +444,21 @@ bool fileGone(const db::ConnectionParams& database) {
     return !std::filesystem::exists(database.database, ec) && !ec;
 }
 
+// Runs `work` in a read-only snapshot of its own: through the open
+// connection `through` where given, else on a connection of its own.
 template <class Work>
-auto inSnapshot(const db::ConnectionParams& database, Work work) {
-    db::Connection connection(database);
-    db::Transaction t(connection, db::Isolation::SnapshotReadOnly);
+auto inSnapshot(const db::ConnectionParams& database, Work work, db::Connection* through = nullptr) {
+    std::unique_ptr<db::Connection> own;
+    if (!through) own = std::make_unique<db::Connection>(database);
+    db::Transaction t(through ? *through : *own, db::Isolation::SnapshotReadOnly);
     t.start();
     auto result = work(t);
     t.commit();
-    connection.close();
+    if (own) own->close();
     return result;
 }
 
-std::shared_ptr<const Reading> readBooks(const db::ConnectionParams& database) {
+std::shared_ptr<const Reading> readBooks(const db::ConnectionParams& database, db::Connection* through = nullptr) {
     return inSnapshot(database, [](db::Transaction& t) {
         auto reading = std::make_shared<Reading>();
         const Schema schema(t);
@@ -465,7 +468,7 @@ std::shared_ptr<const Reading> readBooks(const db::ConnectionParams& database) {
         findBlanks(tables, *reading);
         findFractions(tables, *reading);
         return std::shared_ptr<const Reading>(std::move(reading));
-    });
+    }, through);
 }
 
 // The row named by a dangling reference was there at the start, or was
@@ -568,15 +571,29 @@ BooksChecked::~BooksChecked() {
 }
 
 void BooksChecked::startHere() {
-    m_untyped.clear();
+    m_brokenBefore.clear();
+    readStart(nullptr);
+}
+
+void BooksChecked::readStart(db::Connection* through) {
     try {
-        m_start = readBooks(m_database);
+        m_start = readBooks(m_database, through);
         m_unread = false;
     } catch (const std::exception& e) {
         m_start.reset();
         m_unread = true;
         ADD_FAILURE() << "the books of " << m_database.database << " could not be read at the start: " << e.what();
     }
+}
+
+void BooksChecked::setUp(const std::function<void()>& setup, db::Connection* through) {
+    if (const std::shared_ptr<const Reading> begun = start()) {
+        for (const std::string& line : compared(*begun, *readBooks(m_database, through)))
+            if (std::find(m_brokenBefore.begin(), m_brokenBefore.end(), line) == m_brokenBefore.end())
+                m_brokenBefore.push_back(line);
+    }
+    setup();
+    readStart(through);
 }
 
 std::shared_ptr<const BooksChecked::Reading> BooksChecked::start() const {
@@ -591,8 +608,14 @@ std::shared_ptr<const BooksChecked::Reading> BooksChecked::start() const {
     return m_start;
 }
 
-void BooksChecked::nothingTyped(long long saleId) {
-    m_untyped[saleId] = inSnapshot(m_database, [saleId](db::Transaction& t) { return saleRows(t, saleId); });
+void BooksChecked::nothingTyped(long long saleId, const std::function<void()>& save) {
+    if (!m_reader) m_reader = std::make_unique<db::Connection>(m_database);
+    const auto rows = [&] {
+        return inSnapshot(m_database, [saleId](db::Transaction& t) { return saleRows(t, saleId); }, m_reader.get());
+    };
+    const RowTexts before = rows();
+    save();
+    for (const std::string& line : movedRows(saleId, before, rows())) m_brokenBefore.push_back(line);
 }
 
 std::vector<std::string> BooksChecked::brokenNow() const {
@@ -606,15 +629,9 @@ std::vector<std::string> BooksChecked::newlyBroken() const {
     const std::shared_ptr<const Reading> begun = start();
     if (!begun) return {};
     const std::shared_ptr<const Reading> end = readBooks(m_database);
-    std::vector<std::string> lines = compared(*begun, *end);
-    if (m_untyped.empty()) return lines;
-    inSnapshot(m_database, [&](db::Transaction& t) {
-        for (const auto& [saleId, before] : m_untyped) {
-            const std::vector<std::string> moved = movedRows(saleId, before, saleRows(t, saleId));
-            lines.insert(lines.end(), moved.begin(), moved.end());
-        }
-        return true;
-    });
+    std::vector<std::string> lines = m_brokenBefore;
+    for (const std::string& line : compared(*begun, *end))
+        if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
     return lines;
 }
 

@@ -20,12 +20,15 @@
 // - an amount of a sale, coupon, tax line or cash movement is in whole kopecks;
 // - a save with nothing typed (`nothingTyped`) leaves the sale's row, its
 //   coupons, tax lines, route points and kept amounts as they were.
+// Each line is one promise broken, e.g. "CUPON 17: SELLID names SELL 5,
+// which is gone".
 //
 // Everything is read in a read-only snapshot on a connection of the check's
 // own, so it never waits on a test's open work, and sees only what is
 // committed. Tables or columns an earlier version's database lacks are left
 // out of the reading.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -53,15 +56,23 @@ public:
     BooksChecked& operator=(const BooksChecked&) = delete;
 
     // The books as they stand now become the start: what a test put into
-    // its copy before the program acts is the office as it came. What
-    // nothingTyped recorded before is forgotten with the old start.
+    // its copy before the program acts is the office as it came.
     void startHere();
 
-    // A save of the sale `saleId` is about to be made with nothing typed:
-    // its row, coupons, tax lines, route points and the amounts kept as
-    // given of it and its coupons are recorded now, and the end fails the
-    // test with every one of those rows added, removed or changed since.
-    void nothingTyped(long long saleId);
+    // Runs `setup`, the test writing rows itself as the office came by them
+    // (a peer's, another desk's, an earlier version's): what the test's
+    // actions broke before it stays for the end, and the books as `setup`
+    // leaves them are the start from then on. `through`, where given, is a
+    // connection to the database that the test holds open: reading through
+    // it spares attaching again.
+    void setUp(const std::function<void()>& setup, db::Connection* through = nullptr);
+
+    // Runs `save`, a save of the sale `saleId` with nothing typed: the
+    // sale's row, its coupons, tax lines, route points and the amounts kept
+    // as given of it and its coupons must be as they were before it. Every
+    // row added, removed or changed is told at the end. Read through a
+    // connection the check keeps for these readings while it lives.
+    void nothingTyped(long long saleId, const std::function<void()>& save);
 
     // Every promise the books break now, one line each (the list itself).
     std::vector<std::string> brokenNow() const;
@@ -73,13 +84,14 @@ public:
 private:
     // The start's reading; null when it could not be read.
     std::shared_ptr<const Reading> start() const;
+    void readStart(db::Connection* through);
 
     db::ConnectionParams m_database;
     std::string m_copiedFrom;
     mutable std::shared_ptr<const Reading> m_start;  // read, or to be read from the source
     mutable bool m_unread = false;                   // the start could not be read
-    // The rows of each sale saved with nothing typed, by name, their columns as text.
-    std::map<long long, std::map<std::string, std::map<std::string, std::string>>> m_untyped;
+    std::vector<std::string> m_brokenBefore;         // before a setUp, by a save with nothing typed
+    std::unique_ptr<db::Connection> m_reader;  // for the saves with nothing typed
 };
 
 }  // namespace testing_support

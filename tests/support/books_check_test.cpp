@@ -215,8 +215,10 @@ TEST_F(BooksCheckTest, ASaveWithNothingTypedLeavesTheSaleAsItWas) {
         SCOPED_TRACE(save.what);
         std::filesystem::copy_file(officeDatabase(), file(), std::filesystem::copy_options::overwrite_existing);
         BooksChecked books({file()});
-        books.nothingTyped(save.sale);
-        exec(save.statements);
+        books.nothingTyped(save.sale, [&] { exec(save.statements); });
+        // What comes after the save (a peer's next day) is no part of it.
+        exec({"insert into CUPON (CUPONID, SELLID, CUPONNUMBER) values (60, 1, 2)",
+              "insert into CUPON (CUPONID, SELLID, CUPONNUMBER) values (61, 3, 1)"});
         EXPECT_EQ(sorted(books.newlyBroken()), save.told);
         books.startHere();
     }
