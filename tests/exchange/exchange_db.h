@@ -48,7 +48,7 @@ public:
     void makeFixtureOffice();
     // The database as it stands now is the start of its books: what a test
     // put in is the office as it came.
-    void startBooksHere() { m_books->startHere(); }
+    void startBooksHere() { m_books->startHere(m_connection.get()); }
 
 private:
     std::unique_ptr<testing_support::BooksChecked> m_books;  // ends after the connection

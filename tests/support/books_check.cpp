@@ -550,7 +550,7 @@ std::vector<std::string> movedRows(long long saleId, const RowTexts& before, con
 
 }  // namespace
 
-BooksChecked::BooksChecked(db::ConnectionParams database) : m_database(std::move(database)) { startHere(); }
+BooksChecked::BooksChecked(db::ConnectionParams database) : m_database(std::move(database)) { readStart(nullptr); }
 
 BooksChecked::BooksChecked(db::ConnectionParams database, std::string copiedFrom)
     : m_database(std::move(database)), m_copiedFrom(std::move(copiedFrom)) {}
@@ -570,9 +570,9 @@ BooksChecked::~BooksChecked() {
     }
 }
 
-void BooksChecked::startHere() {
+void BooksChecked::startHere(db::Connection* through) {
     m_brokenBefore.clear();
-    readStart(nullptr);
+    readStart(through);
 }
 
 void BooksChecked::readStart(db::Connection* through) {
@@ -599,7 +599,12 @@ void BooksChecked::setUp(const std::function<void()>& setup, db::Connection* thr
 std::shared_ptr<const BooksChecked::Reading> BooksChecked::start() const {
     if (m_start || m_unread) return m_start;
     try {
-        m_start = readBooks({m_copiedFrom});
+        // A test copying its database again and again starts from the same
+        // file, which it leaves as it is: read once in the process.
+        static std::map<std::string, std::shared_ptr<const Reading>> sources;
+        std::shared_ptr<const Reading>& source = sources[m_copiedFrom];
+        if (!source) source = readBooks({m_copiedFrom});
+        m_start = source;
     } catch (const std::exception& e) {
         m_unread = true;
         ADD_FAILURE() << "the books of " << m_copiedFrom << ", the start of " << m_database.database

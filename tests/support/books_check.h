@@ -56,15 +56,15 @@ public:
     BooksChecked& operator=(const BooksChecked&) = delete;
 
     // The books as they stand now become the start: what a test put into
-    // its copy before the program acts is the office as it came.
-    void startHere();
+    // its copy before the program acts is the office as it came. `through`,
+    // where given, is a connection to the database that the test holds
+    // open: reading through it spares attaching again.
+    void startHere(db::Connection* through = nullptr);
 
     // Runs `setup`, the test writing rows itself as the office came by them
     // (a peer's, another desk's, an earlier version's): what the test's
     // actions broke before it stays for the end, and the books as `setup`
-    // leaves them are the start from then on. `through`, where given, is a
-    // connection to the database that the test holds open: reading through
-    // it spares attaching again.
+    // leaves them are the start from then on (`through` as for startHere).
     void setUp(const std::function<void()>& setup, db::Connection* through = nullptr);
 
     // Runs `save`, a save of the sale `saleId` with nothing typed: the
