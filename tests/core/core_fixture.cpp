@@ -75,8 +75,9 @@ void CoreTest::copyDatabase() {
 
 void CoreTest::checkBooks(const db::ConnectionParams& database, const std::string& copiedFrom) {
     endBooksCheck();
-    m_books = copiedFrom.empty() ? std::make_unique<testing_support::BooksChecked>(database)
-                                 : std::make_unique<testing_support::BooksChecked>(database, copiedFrom);
+    using testing_support::BooksChecked;
+    m_books = copiedFrom.empty() ? std::make_unique<BooksChecked>(database)
+                                 : std::make_unique<BooksChecked>(database, copiedFrom);
     m_booksStarted = false;
 }
 

@@ -64,8 +64,8 @@ protected:
 TEST_F(PeriodLockTest, ClosingLocksTheRangeAtTheDatabaseAndOpeningUnlocksIt) {
     startAs(kAdminLogin, kAdminPassword);
     // The sales that use blanks below name them, as a sale names its blank.
-    ASSERT_EQ(change("update SELL set BSOSERIA = 'AA', BSONUMBER = '0000105' where IDSELL = 11"), "");
-    ASSERT_EQ(change("update SELL set BSOSERIA = 'AA', BSONUMBER = '0000100' where IDSELL = 10"), "");
+    for (const char* named : {"'0000105' where IDSELL = 11", "'0000100' where IDSELL = 10"})
+        ASSERT_EQ(change(std::string("update SELL set BSOSERIA = 'AA', BSONUMBER = ") + named), "");
     const db::DateTime begin = db::DateTime::date(2010, 1, 10);
     const db::DateTime end{2010, 1, 15, 15, 8, 32};
     run<TfrmClosePeriod>(begin, end);

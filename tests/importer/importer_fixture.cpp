@@ -158,7 +158,8 @@ std::vector<SheetRow> salesRows() {
 std::string copyOfficeDatabase(testing_support::TempDir& dir) {
     const std::string copy = dir.file("Morvel.fdb");
     std::filesystem::copy_file(officeTemplate(), copy);
-    dir.keep(std::make_unique<testing_support::BooksChecked>(db::ConnectionParams{copy}, officeTemplate()));
+    dir.keep(std::make_unique<testing_support::BooksChecked>(db::ConnectionParams{copy},
+                                                             officeTemplate()));
     return copy;
 }
 

@@ -375,7 +375,8 @@ TEST_F(RefundCopyTest, ASaleNeverStoredTakesItsRowsAndBlankMarksWithIt) {
     EXPECT_EQ(query("select count(*) from CUPON where SELLID = 2"), (Rows{{"0"}}));
     EXPECT_EQ(query("select count(*) from TRACE where IDSELL = 2"), (Rows{{"0"}}));
     EXPECT_EQ(query("select count(*) from TAXES where IDSELL = 2"), (Rows{{"0"}}));
-    EXPECT_EQ(query("select IDBSOORDER, IDSELL from BSOORDER order by 1"), (Rows{{"1", "1"}, {"2", "<null>"}}));
+    EXPECT_EQ(query("select IDBSOORDER, IDSELL from BSOORDER order by 1"),
+              (Rows{{"1", "1"}, {"2", "<null>"}}));
     EXPECT_EQ(query("select count(*) from CUPON where SELLID = 1"), (Rows{{"2"}}));
 }
 

@@ -22,15 +22,18 @@ std::unique_ptr<db::Connection> openCopy(testing_support::TempDir& dir,
         office(*connection);
         dir.keep(std::make_unique<testing_support::BooksChecked>(db::ConnectionParams{copy}));
     } else {
-        dir.keep(std::make_unique<testing_support::BooksChecked>(db::ConnectionParams{copy}, templateDatabase()));
+        dir.keep(std::make_unique<testing_support::BooksChecked>(db::ConnectionParams{copy},
+                                                                 templateDatabase()));
     }
     return connection;
 }
 
-std::unique_ptr<db::Connection> openCopy(testing_support::TempDir& dir, testing_support::BooksChecked*& books) {
+std::unique_ptr<db::Connection> openCopy(testing_support::TempDir& dir,
+                                         testing_support::BooksChecked*& books) {
     const std::string copy = dir.file("copy.fdb");
     std::filesystem::copy_file(templateDatabase(), copy);
-    books = &dir.keep(std::make_unique<testing_support::BooksChecked>(db::ConnectionParams{copy}, templateDatabase()));
+    books = &dir.keep(std::make_unique<testing_support::BooksChecked>(db::ConnectionParams{copy},
+                                                                      templateDatabase()));
     return std::make_unique<db::Connection>(db::ConnectionParams{copy});
 }
 

@@ -27,7 +27,8 @@ std::unique_ptr<db::Connection> openCopy(testing_support::TempDir& dir,
                                          const std::function<void(db::Connection&)>& office = {});
 // The same with no rows put in, the check handed to the test (`books`), so
 // it marks the rows it writes itself as the office's (BooksChecked::setUp).
-std::unique_ptr<db::Connection> openCopy(testing_support::TempDir& dir, testing_support::BooksChecked*& books);
+std::unique_ptr<db::Connection> openCopy(testing_support::TempDir& dir,
+                                         testing_support::BooksChecked*& books);
 
 // The text of a file of the tests' own folder (fixtures).
 std::string readTestFile(const std::string& name);

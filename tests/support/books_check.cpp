@@ -133,9 +133,9 @@ const std::vector<Naming>& namings() {
 const std::map<std::string, std::string>& keyColumns() {
     static const std::map<std::string, std::string> keys = [] {
         std::map<std::string, std::string> all = {
-            {"TAXES", "IDTAXES"},       {"TRACE", "IDTRACE"},     {"BSOLOG", "IDBSOLOG"},
-            {"BSOPAY", "IDBSOPAY"},     {"INKASSA", "IDINKASSA"}, {"OSTATOK", "IDOSTATOK"},
-            {"WORKDAYS", "IDWORKDAYS"}, {"PERSENT", "IDPERSENT"}, {"USERMENU", "IDUSERMENU"},
+            {"TAXES", "IDTAXES"},       {"TRACE", "IDTRACE"},         {"BSOLOG", "IDBSOLOG"},
+            {"BSOPAY", "IDBSOPAY"},     {"INKASSA", "IDINKASSA"},     {"OSTATOK", "IDOSTATOK"},
+            {"WORKDAYS", "IDWORKDAYS"}, {"PERSENT", "IDPERSENT"},     {"USERMENU", "IDUSERMENU"},
             {"USERLOG", "IDUSERLOG"},   {"VALIDATOR", "IDVALIDATOR"}, {"DOGOVOR", "IDDOGOVOR"},
             {"REPORT", "IDREPORT"},     {"TRAIFF", "IDTARIFF"},
         };
@@ -149,9 +149,9 @@ const std::map<std::string, std::string>& keyColumns() {
 // wherever they are written. Percentages, rates and computed columns are
 // none of them.
 const std::vector<const char*> kSaleAndCouponMoney = {
-    "COMMISION", "TAXRU",  "CKS",  "AGS",    "IVU",    "BACKPAY", "PRICE", "BRON",
-    "FINE",      "ITOGO",  "VSEGO", "SBORVPD", "VSEGOSPASS", "PRICEP", "TAXRUP", "CKSP",
-    "AGSP",      "ITOGP",  "FUEL",  "AFES",   "IVUP"};
+    "COMMISION", "TAXRU", "CKS",   "AGS",   "IVU",     "BACKPAY",    "PRICE",
+    "BRON",      "FINE",  "ITOGO", "VSEGO", "SBORVPD", "VSEGOSPASS", "PRICEP",
+    "TAXRUP",    "CKSP",  "AGSP",  "ITOGP", "FUEL",    "AFES",       "IVUP"};
 
 const std::map<std::string, std::vector<const char*>>& moneyColumns() {
     static const std::map<std::string, std::vector<const char*>> all = [] {
@@ -183,13 +183,15 @@ constexpr long long kK95BlankType = 7;
 class Schema {
 public:
     explicit Schema(db::Transaction& t) {
-        db::Statement read(t,
-                           "select 'T', trim(RDB$RELATION_NAME) from RDB$RELATIONS "
-                           "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$VIEW_BLR is null union all "
-                           "select 'G', trim(RDB$GENERATOR_NAME) from RDB$GENERATORS "
-                           "where coalesce(RDB$SYSTEM_FLAG, 0) = 0");
+        db::Statement read(
+            t,
+            "select 'T', trim(RDB$RELATION_NAME) from RDB$RELATIONS "
+            "where coalesce(RDB$SYSTEM_FLAG, 0) = 0 and RDB$VIEW_BLR is null union all "
+            "select 'G', trim(RDB$GENERATOR_NAME) from RDB$GENERATORS "
+            "where coalesce(RDB$SYSTEM_FLAG, 0) = 0");
         read.execute();
-        while (read.fetch()) (read.getString(0) == "T" ? m_tables : m_generators).insert(read.getString(1));
+        while (read.fetch())
+            (read.getString(0) == "T" ? m_tables : m_generators).insert(read.getString(1));
     }
     bool has(const std::string& table) const { return m_tables.count(table) != 0; }
     bool hasGenerator(const std::string& name) const { return m_generators.count(name) != 0; }
@@ -213,7 +215,9 @@ std::string textOf(const db::Value& value) {
     return value.toString();
 }
 
-std::string textOf(const db::Statement& row, size_t column) { return textOf(row.value(column)); }
+std::string textOf(const db::Statement& row, size_t column) {
+    return textOf(row.value(column));
+}
 
 // A reference to a row that is not there: the naming row, the column, the key.
 struct Dangling {
@@ -227,6 +231,32 @@ struct Dangling {
                std::tie(other.table, other.row, other.column, other.named, other.key);
     }
 };
+
+// A blank a sale names by its number: its own blank (by type and number,
+// and series where the sale records one), or its К-95 companion.
+struct BlankNaming {
+    long long sale = 0;
+    long long type = 0;
+    std::string number, series;
+    bool k95 = false;
+    std::string text() const {
+        if (k95) return "the К-95 blank № " + number;
+        return "the blank of type " + std::to_string(type) +
+               (series.empty() ? "" : " series " + series) + " № " + number;
+    }
+};
+
+// The stock by type and number, each blank's series.
+using StockNumbers = std::multimap<std::pair<long long, std::string>, std::string>;
+
+// Whether the stock holds a blank the naming names: a sale that records no
+// series names the type and number in any series.
+bool holds(const StockNumbers& stock, const BlankNaming& naming) {
+    const auto [first, last] = stock.equal_range({naming.type, naming.number});
+    return std::any_of(first, last, [&](const auto& blank) {
+        return naming.series.empty() || blank.second == naming.series;
+    });
+}
 
 using RowTexts = std::map<std::string, std::map<std::string, std::string>>;
 
@@ -260,7 +290,8 @@ public:
 
 private:
     size_t at(const std::string& column) const {
-        return static_cast<size_t>(std::find(m_columns.begin(), m_columns.end(), column) - m_columns.begin());
+        return static_cast<size_t>(std::find(m_columns.begin(), m_columns.end(), column) -
+                                   m_columns.begin());
     }
     std::vector<std::string> m_columns;
     size_t m_key = 0;
@@ -269,16 +300,19 @@ private:
 
 std::string trimmed(const std::string& text) {
     const size_t first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+    return first == std::string::npos ? std::string()
+                                      : text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 }  // namespace
 
 struct BooksChecked::Reading {
-    std::set<std::string> lines;                       // promises broken whatever the start
-    std::map<std::string, std::set<long long>> keys;   // the named tables' keys
-    std::map<std::string, long long> generators;       // the named tables' generators
-    std::set<Dangling> dangling;                       // to be judged against the start
+    std::set<std::string> lines;                      // promises broken whatever the start
+    std::map<std::string, std::set<long long>> keys;  // the named tables' keys
+    std::map<std::string, long long> generators;      // the named tables' generators
+    std::set<Dangling> dangling;                      // to be judged against the start
+    std::vector<BlankNaming> namedBlanks;             // likewise, the blanks sales name
+    StockNumbers stock;
 };
 
 namespace {
@@ -294,7 +328,8 @@ Tables readTables(db::Transaction& t, const Schema& schema) {
         TableRows rows(t, table, key);
         if (rows.has(key)) tables.emplace(table, std::move(rows));
     }
-    if (schema.has("GIVENAMOUNT")) tables.emplace("GIVENAMOUNT", TableRows(t, "GIVENAMOUNT", "ROWKEY"));
+    if (schema.has("GIVENAMOUNT"))
+        tables.emplace("GIVENAMOUNT", TableRows(t, "GIVENAMOUNT", "ROWKEY"));
     return tables;
 }
 
@@ -333,7 +368,8 @@ void findDangling(const Tables& tables, Reading& reading) {
             for (const char* column : naming.columns)
                 if (value.isNull()) value = rows->second.value(i, column);
             if (value.isNull() || keys->second.count(value.toInt64())) continue;
-            reading.dangling.insert({naming.table, rows->second.key(i), naming.column, naming.named, value.toInt64()});
+            reading.dangling.insert(
+                {naming.table, rows->second.key(i), naming.column, naming.named, value.toInt64()});
         }
     }
     // An amount kept as given names its sale's or coupon's row.
@@ -344,8 +380,8 @@ void findDangling(const Tables& tables, Reading& reading) {
         const auto keys = reading.keys.find(table);
         const long long row = given->second.key(i);
         if (keys == reading.keys.end() || keys->second.count(row)) continue;
-        reading.dangling.insert(
-            {"GIVENAMOUNT." + trimmed(given->second.text(i, "COLUMNNAME")), row, "TABLENAME/ROWKEY", table, row});
+        reading.dangling.insert({"GIVENAMOUNT." + trimmed(given->second.text(i, "COLUMNNAME")), row,
+                                 "TABLENAME/ROWKEY", table, row});
     }
 }
 
@@ -366,7 +402,8 @@ std::optional<long long> integerOf(const db::Value& value) {
 // or its continuation blank), or a К-95 blank by its К-95 number.
 bool saleNames(const TableRows& sales, size_t sale, const Blank& blank) {
     const std::string number = trimmed(blank.number);
-    if (blank.type == kK95BlankType && trimmed(sales.text(sale, "K95NUMBER")) == number) return true;
+    if (blank.type == kK95BlankType && trimmed(sales.text(sale, "K95NUMBER")) == number)
+        return true;
     if (integerOf(sales.value(sale, "IDBSO")) != blank.type) return false;
     for (const char* column : {"BSONUMBER", "IDNUMBER", "IDBSOFINE"})
         if (trimmed(sales.text(sale, column)) == number) return true;
@@ -387,38 +424,37 @@ void findBlanks(const Tables& tables, Reading& reading) {
     std::multimap<std::pair<long long, std::string>, Blank> byNumber;
     for (size_t i = 0; i < stock->second.size(); ++i) {
         const TableRows& rows = stock->second;
-        const Blank blank{rows.key(i), rows.value(i, "IDBSO").isNull() ? -1 : rows.value(i, "IDBSO").toInt64(),
-                          rows.text(i, "NUMBER"), trimmed(rows.text(i, "SERIA")), integerOf(rows.value(i, "IDSELL"))};
+        const Blank blank{rows.key(i),
+                          rows.value(i, "IDBSO").isNull() ? -1 : rows.value(i, "IDBSO").toInt64(),
+                          rows.text(i, "NUMBER"), trimmed(rows.text(i, "SERIA")),
+                          integerOf(rows.value(i, "IDSELL"))};
         byNumber.emplace(std::make_pair(blank.type, blank.number), blank);
+        reading.stock.emplace(std::make_pair(blank.type, blank.number), blank.series);
         if (!blank.sale) continue;
         const auto marker = saleAt.find(*blank.sale);
         if (marker != saleAt.end() && !saleNames(sell, marker->second, blank))
             reading.lines.insert("BSOORDER " + std::to_string(blank.id) + ": marked used by SELL " +
                                  std::to_string(*blank.sale) + ", which does not name it");
     }
-    // A blank a stored sale names is not free: a sale that records no series
-    // names the type and number in any series.
-    const auto namedFree = [&](long long type, const std::string& number, const std::string& series) {
-        const auto [first, last] = byNumber.equal_range({type, number});
-        bool found = false;
-        for (auto it = first; it != last; ++it) {
-            if (!series.empty() && it->second.series != series) continue;
-            if (it->second.sale) return false;
-            found = true;
-        }
-        return found;
-    };
+    // A blank a stored sale names is not free.
     for (size_t i = 0; i < sell.size(); ++i) {
-        const std::string sale = "SELL " + std::to_string(sell.key(i));
-        const std::string number = sell.text(i, "BSONUMBER");
-        const std::string series = trimmed(sell.text(i, "BSOSERIA"));
         const auto type = integerOf(sell.value(i, "IDBSO"));
-        if (type && !number.empty() && namedFree(*type, number, series))
-            reading.lines.insert(sale + ": names the blank of type " + std::to_string(*type) +
-                                 (series.empty() ? "" : " series " + series) + " № " + number + ", which is free");
+        const std::string number = sell.text(i, "BSONUMBER");
+        if (type && !number.empty())
+            reading.namedBlanks.push_back(
+                {sell.key(i), *type, number, trimmed(sell.text(i, "BSOSERIA")), false});
         const std::string k95 = sell.text(i, "K95NUMBER");
-        if (!k95.empty() && namedFree(kK95BlankType, k95, ""))
-            reading.lines.insert(sale + ": names the К-95 blank № " + k95 + ", which is free");
+        if (!k95.empty()) reading.namedBlanks.push_back({sell.key(i), kK95BlankType, k95, "", true});
+    }
+    for (const BlankNaming& naming : reading.namedBlanks) {
+        if (!holds(reading.stock, naming)) continue;
+        const auto [first, last] = byNumber.equal_range({naming.type, naming.number});
+        const bool marked = std::any_of(first, last, [&](const auto& blank) {
+            return blank.second.sale && (naming.series.empty() || blank.second.series == naming.series);
+        });
+        if (!marked)
+            reading.lines.insert("SELL " + std::to_string(naming.sale) + ": names " + naming.text() +
+                                 ", which is free");
     }
 }
 
@@ -432,8 +468,9 @@ void findFractions(const Tables& tables, Reading& reading) {
                 if (value.isNull()) continue;
                 const double kopecks = value.toDouble() * 100;
                 if (std::fabs(kopecks - std::round(kopecks)) <= kKopeckTolerance) continue;
-                reading.lines.insert(table + " " + std::to_string(rows->second.key(i)) + ": " + column + " " +
-                                     numberText(value.toDouble()) + " is not in whole kopecks");
+                reading.lines.insert(table + " " + std::to_string(rows->second.key(i)) + ": " +
+                                     column + " " + numberText(value.toDouble()) +
+                                     " is not in whole kopecks");
             }
     }
 }
@@ -447,7 +484,8 @@ bool fileGone(const db::ConnectionParams& database) {
 // Runs `work` in a read-only snapshot of its own: through the open
 // connection `through` where given, else on a connection of its own.
 template <class Work>
-auto inSnapshot(const db::ConnectionParams& database, Work work, db::Connection* through = nullptr) {
+auto inSnapshot(const db::ConnectionParams& database, Work work,
+                db::Connection* through = nullptr) {
     std::unique_ptr<db::Connection> own;
     if (!through) own = std::make_unique<db::Connection>(database);
     db::Transaction t(through ? *through : *own, db::Isolation::SnapshotReadOnly);
@@ -458,17 +496,21 @@ auto inSnapshot(const db::ConnectionParams& database, Work work, db::Connection*
     return result;
 }
 
-std::shared_ptr<const Reading> readBooks(const db::ConnectionParams& database, db::Connection* through = nullptr) {
-    return inSnapshot(database, [](db::Transaction& t) {
-        auto reading = std::make_shared<Reading>();
-        const Schema schema(t);
-        const Tables tables = readTables(t, schema);
-        readGenerators(t, schema, *reading);
-        findDangling(tables, *reading);
-        findBlanks(tables, *reading);
-        findFractions(tables, *reading);
-        return std::shared_ptr<const Reading>(std::move(reading));
-    }, through);
+std::shared_ptr<const Reading> readBooks(const db::ConnectionParams& database,
+                                         db::Connection* through = nullptr) {
+    return inSnapshot(
+        database,
+        [](db::Transaction& t) {
+            auto reading = std::make_shared<Reading>();
+            const Schema schema(t);
+            const Tables tables = readTables(t, schema);
+            readGenerators(t, schema, *reading);
+            findDangling(tables, *reading);
+            findBlanks(tables, *reading);
+            findFractions(tables, *reading);
+            return std::shared_ptr<const Reading>(std::move(reading));
+        },
+        through);
 }
 
 // The row named by a dangling reference was there at the start, or was
@@ -479,8 +521,8 @@ bool goneSince(const Reading& start, const Reading& end, const Dangling& d) {
     if (keys != start.keys.end() && keys->second.count(d.key)) return true;
     const auto before = start.generators.find(d.named);
     const auto after = end.generators.find(d.named);
-    return before != start.generators.end() && after != end.generators.end() && d.key > before->second &&
-           d.key <= after->second;
+    return before != start.generators.end() && after != end.generators.end() &&
+           d.key > before->second && d.key <= after->second;
 }
 
 std::string danglingLine(const Dangling& d, const std::string& how) {
@@ -493,8 +535,12 @@ std::vector<std::string> compared(const Reading& start, const Reading& end) {
     std::set_difference(end.lines.begin(), end.lines.end(), start.lines.begin(), start.lines.end(),
                         std::back_inserter(lines));
     for (const Dangling& d : end.dangling)
-        if (goneSince(start, end, d))
-            lines.push_back(danglingLine(d, "which is gone"));
+        if (goneSince(start, end, d)) lines.push_back(danglingLine(d, "which is gone"));
+    // A blank a sale names by its number is gone when the start held it.
+    for (const BlankNaming& naming : end.namedBlanks)
+        if (!holds(end.stock, naming) && holds(start.stock, naming))
+            lines.push_back("SELL " + std::to_string(naming.sale) + ": names " + naming.text() +
+                            ", which is gone");
     return lines;
 }
 
@@ -508,9 +554,11 @@ RowTexts saleRows(db::Transaction& t, long long saleId) {
         select.execute();
         while (select.fetch()) {
             std::string name = table;
-            for (int i = 0; i < keyColumns; ++i) name += " " + textOf(select, static_cast<size_t>(i));
+            for (int i = 0; i < keyColumns; ++i)
+                name += " " + textOf(select, static_cast<size_t>(i));
             auto& columns = rows[name];
-            for (size_t i = 0; i < select.columnCount(); ++i) columns[select.column(i).name] = textOf(select, i);
+            for (size_t i = 0; i < select.columnCount(); ++i)
+                columns[select.column(i).name] = textOf(select, i);
         }
     };
     read("SELL", "select * from SELL where IDSELL = ?", 1);
@@ -519,14 +567,16 @@ RowTexts saleRows(db::Transaction& t, long long saleId) {
     read("TRACE", "select * from TRACE where IDSELL = ?", 1);
     if (schema.has("GIVENAMOUNT"))
         read("GIVENAMOUNT",
-             "select trim(TABLENAME), ROWKEY, trim(COLUMNNAME), GIVEN, STORED from GIVENAMOUNT where "
+             "select trim(TABLENAME), ROWKEY, trim(COLUMNNAME), GIVEN, STORED from GIVENAMOUNT "
+             "where "
              "(TABLENAME = 'SELL' and ROWKEY = ?) or "
              "(TABLENAME = 'CUPON' and ROWKEY in (select CUPONID from CUPON where SELLID = ?))",
              3);
     return rows;
 }
 
-std::vector<std::string> movedRows(long long saleId, const RowTexts& before, const RowTexts& after) {
+std::vector<std::string> movedRows(long long saleId, const RowTexts& before,
+                                   const RowTexts& after) {
     std::vector<std::string> lines;
     const std::string save = "a save of SELL " + std::to_string(saleId) + " with nothing typed ";
     for (const auto& [name, columns] : before) {
@@ -539,7 +589,8 @@ std::vector<std::string> movedRows(long long saleId, const RowTexts& before, con
         for (const auto& [column, value] : columns) {
             const auto found = now->second.find(column);
             const std::string then = found == now->second.end() ? "<no column>" : found->second;
-            if (then != value) changes += (changes.empty() ? "" : ", ") + column + " " + value + " -> " + then;
+            if (then != value)
+                changes += (changes.empty() ? "" : ", ") + column + " " + value + " -> " + then;
         }
         if (!changes.empty()) lines.push_back(save + "changed " + name + ": " + changes);
     }
@@ -550,7 +601,9 @@ std::vector<std::string> movedRows(long long saleId, const RowTexts& before, con
 
 }  // namespace
 
-BooksChecked::BooksChecked(db::ConnectionParams database) : m_database(std::move(database)) { readStart(nullptr); }
+BooksChecked::BooksChecked(db::ConnectionParams database) : m_database(std::move(database)) {
+    readStart(nullptr);
+}
 
 BooksChecked::BooksChecked(db::ConnectionParams database, std::string copiedFrom)
     : m_database(std::move(database)), m_copiedFrom(std::move(copiedFrom)) {}
@@ -561,12 +614,14 @@ BooksChecked::~BooksChecked() {
         std::vector<std::string> lines = newlyBroken();
         if (lines.empty()) return;
         std::ostringstream text;
-        text << "the books of " << m_database.database << " break what the program promises of its rows, "
+        text << "the books of " << m_database.database
+             << " break what the program promises of its rows, "
              << "which the test's start kept:";
         for (const std::string& line : lines) text << "\n  " << line;
         ADD_FAILURE() << text.str();
     } catch (const std::exception& e) {
-        ADD_FAILURE() << "the books of " << m_database.database << " could not be read at the end: " << e.what();
+        ADD_FAILURE() << "the books of " << m_database.database
+                      << " could not be read at the end: " << e.what();
     }
 }
 
@@ -582,14 +637,16 @@ void BooksChecked::readStart(db::Connection* through) {
     } catch (const std::exception& e) {
         m_start.reset();
         m_unread = true;
-        ADD_FAILURE() << "the books of " << m_database.database << " could not be read at the start: " << e.what();
+        ADD_FAILURE() << "the books of " << m_database.database
+                      << " could not be read at the start: " << e.what();
     }
 }
 
 void BooksChecked::setUp(const std::function<void()>& setup, db::Connection* through) {
     if (const std::shared_ptr<const Reading> begun = start()) {
         for (const std::string& line : compared(*begun, *readBooks(m_database, through)))
-            if (std::find(m_brokenBefore.begin(), m_brokenBefore.end(), line) == m_brokenBefore.end())
+            if (std::find(m_brokenBefore.begin(), m_brokenBefore.end(), line) ==
+                m_brokenBefore.end())
                 m_brokenBefore.push_back(line);
     }
     setup();
@@ -616,11 +673,14 @@ std::shared_ptr<const BooksChecked::Reading> BooksChecked::start() const {
 void BooksChecked::nothingTyped(long long saleId, const std::function<void()>& save) {
     if (!m_reader) m_reader = std::make_unique<db::Connection>(m_database);
     const auto rows = [&] {
-        return inSnapshot(m_database, [saleId](db::Transaction& t) { return saleRows(t, saleId); }, m_reader.get());
+        return inSnapshot(
+            m_database, [saleId](db::Transaction& t) { return saleRows(t, saleId); },
+            m_reader.get());
     };
     const RowTexts before = rows();
     save();
-    for (const std::string& line : movedRows(saleId, before, rows())) m_brokenBefore.push_back(line);
+    for (const std::string& line : movedRows(saleId, before, rows()))
+        m_brokenBefore.push_back(line);
 }
 
 std::vector<std::string> BooksChecked::brokenNow() const {

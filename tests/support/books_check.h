@@ -1,11 +1,12 @@
 #pragma once
 // The books checked whole: what the program promises of the rows of its
-// database, read as one list of broken promises (one line of text each) when
-// a test's copy of the database is made and again when the test ends. Every
-// line the end finds that the start did not is a failure of the test, so
-// rows that came into the office that way (a peer's coupon whose sale comes
-// a later day, a legacy amount with a fraction of a kopeck) stay as they are,
-// and only what the test's actions broke is told.
+// database, read as one list of broken promises (one line of text each) at
+// a test's start (its copy of the database, with the rows the test puts in
+// as the office came by them) and again when the test ends. Every line the
+// end finds that the start did not is a failure of the test, so rows that
+// came into the office that way (a peer's coupon whose sale comes a later
+// day, a legacy amount with a fraction of a kopeck) stay as they are, and
+// only what the test's actions broke is told.
 //
 // The promises, read from the schema and the program's own account of its
 // rows rather than from the code that keeps them:
@@ -13,6 +14,7 @@
 //   office's generators drew during the test) and the end lacks, named by a
 //   sale's parts, a blank, a custody row, an amount kept as given, or any
 //   row naming a directory (persons, airlines, blank types, pay kinds, ...);
+//   nor a blank a sale names by its number, which the start held;
 // - a blank marked used by a sale is named by that sale (its type and number,
 //   its serial number, its continuation blank, or as its К-95 blank);
 // - a blank a stored sale names (type and number, and series where the sale
@@ -90,8 +92,8 @@ private:
     std::string m_copiedFrom;
     mutable std::shared_ptr<const Reading> m_start;  // read, or to be read from the source
     mutable bool m_unread = false;                   // the start could not be read
-    std::vector<std::string> m_brokenBefore;         // before a setUp, by a save with nothing typed
-    std::unique_ptr<db::Connection> m_reader;  // for the saves with nothing typed
+    std::vector<std::string> m_brokenBefore;         // before a setUp; by a save with nothing typed
+    std::unique_ptr<db::Connection> m_reader;        // for the saves with nothing typed
 };
 
 }  // namespace testing_support

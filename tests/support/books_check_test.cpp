@@ -32,13 +32,19 @@ void addOffice(db::Connection& c) {
     for (const char* sql : {
              "insert into PERSON (IDPERSON, PERSONNAME) values (100, 'Иванов И.И.')",
              "insert into CITY (IDCITY, CITYNAME, CITYCODE) values (1, 'Москва', 'MOW')",
-             "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON, IDSELL) values (1, 1, '7770000005', 100, 1)",
-             "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON) values (2, 1, '7770000006', 100)",
-             "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON, IDSELL) values (3, 7, '0000123', 100, 1)",
-             "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON, IDSELL) values (5, 1, '7770000099', 100, 4)",
+             "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON, IDSELL) values (1, 1, "
+             "'7770000005', 100, 1)",
+             "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON) values (2, 1, "
+             "'7770000006', 100)",
+             "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON, IDSELL) values (3, 7, "
+             "'0000123', 100, 1)",
+             "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON, IDSELL) values (5, 1, "
+             "'7770000099', 100, 4)",
              "insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON) values (1, 2, 100)",
-             "insert into SELL (IDSELL, IDBSO, BSONUMBER, K95NUMBER, IDPERSON, IDOPERATIONTYPE, IDPAYTYPE, "
-             "PAYCODE, PRICE, ITOGO) values (1, 1, '7770000005', '0000123', 100, 1, 1, 1, 1000, 1000)",
+             "insert into SELL (IDSELL, IDBSO, BSONUMBER, K95NUMBER, IDPERSON, IDOPERATIONTYPE, "
+             "IDPAYTYPE, "
+             "PAYCODE, PRICE, ITOGO) values (1, 1, '7770000005', '0000123', 100, 1, 1, 1, 1000, "
+             "1000)",
              "insert into SELL (IDSELL, IDBSO, BSONUMBER, IDPERSON, IDOPERATIONTYPE, PRICE) "
              "values (2, 1, '7770000005', 100, 2, -1000)",
              "insert into SELL (IDSELL, IDBSO, BSONUMBER, IDPERSON, IDOPERATIONTYPE, ITOGO) "
@@ -57,7 +63,9 @@ void addOffice(db::Connection& c) {
         testing_support::execIn(c, sql);
 }
 
-const std::string& officeDatabase() { return testing_support::builtOnce("books.fdb", "B00ks-Pass", addOffice); }
+const std::string& officeDatabase() {
+    return testing_support::builtOnce("books.fdb", "B00ks-Pass", addOffice);
+}
 
 class BooksCheckTest : public ::testing::Test {
 protected:
@@ -88,18 +96,28 @@ TEST_F(BooksCheckTest, TellsWhatTheActionsBrokeOverEveryShapeOfRow) {
         {"a blank nobody names deleted, with its custody row",
          {"delete from BSOLOG where IDBSOORDER = 2", "delete from BSOORDER where IDBSOORDER = 2"},
          {}},
+        {"a sold blank deleted from under its sale and its refund",
+         {"delete from BSOORDER where IDBSOORDER = 1"},
+         {"SELL 1: names the blank of type 1 № 7770000005, which is gone",
+          "SELL 2: names the blank of type 1 № 7770000005, which is gone"}},
+        {"a К-95 companion's blank deleted",
+         {"delete from BSOORDER where IDBSOORDER = 3"},
+         {"SELL 1: names the К-95 blank № 0000123, which is gone"}},
         {"a blank deleted from under its custody row",
          {"delete from BSOORDER where IDBSOORDER = 2"},
          {"BSOLOG 1: IDBSOORDER names BSOORDER 2, which is gone"}},
         {"a sale deleted alone",
          {"delete from SELL where IDSELL = 1"},
-         {"BSOORDER 1: IDSELL names SELL 1, which is gone", "BSOORDER 3: IDSELL names SELL 1, which is gone",
-          "CUPON 11: SELLID names SELL 1, which is gone", "TAXES 21: IDSELL names SELL 1, which is gone",
+         {"BSOORDER 1: IDSELL names SELL 1, which is gone",
+          "BSOORDER 3: IDSELL names SELL 1, which is gone",
+          "CUPON 11: SELLID names SELL 1, which is gone",
+          "TAXES 21: IDSELL names SELL 1, which is gone",
           "TRACE 31: IDSELL names SELL 1, which is gone"}},
         {"a sale deleted with its parts; its blank freed while its refund names it",
          {"delete from GIVENAMOUNT where TABLENAME = 'CUPON' and ROWKEY = 11",
           "delete from CUPON where SELLID = 1", "delete from TAXES where IDSELL = 1",
-          "delete from TRACE where IDSELL = 1", "update BSOORDER set IDSELL = null where IDSELL = 1",
+          "delete from TRACE where IDSELL = 1",
+          "update BSOORDER set IDSELL = null where IDSELL = 1",
           "delete from SELL where IDSELL = 1"},
          {"SELL 2: names the blank of type 1 № 7770000005, which is free"}},
         {"a coupon deleted, its amount kept as given left",
@@ -118,15 +136,19 @@ TEST_F(BooksCheckTest, TellsWhatTheActionsBrokeOverEveryShapeOfRow) {
           "BSOORDER 2: IDPERSON names PERSON 100, which is gone",
           "BSOORDER 3: IDPERSON names PERSON 100, which is gone",
           "BSOORDER 5: IDPERSON names PERSON 100, which is gone",
-          "SELL 1: IDPERSON names PERSON 100, which is gone", "SELL 2: IDPERSON names PERSON 100, which is gone",
-          "SELL 3: IDPERSON names PERSON 100, which is gone", "SELL 4: IDPERSON names PERSON 100, which is gone"}},
+          "SELL 1: IDPERSON names PERSON 100, which is gone",
+          "SELL 2: IDPERSON names PERSON 100, which is gone",
+          "SELL 3: IDPERSON names PERSON 100, which is gone",
+          "SELL 4: IDPERSON names PERSON 100, which is gone"}},
         {"a pay kind deleted while a sale names it",
          {"delete from PAYTYPE where IDPAYTYPE = 1"},
          {"SELL 1: PAYCODE/IDPAYTYPE names PAYTYPE 1, which is gone"}},
         {"a peer's coupons come ahead of their sale, then the sale, then its blank comes marked",
          {"insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PRICE) values (41, 901, 1, 500)",
-          "insert into SELL (IDSELL, IDBSO, BSONUMBER, IDPERSON, PRICE) values (900, 1, '6660000001', 100, 500)",
-          "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDSELL) values (7000, 1, '6660000002', 902)"},
+          "insert into SELL (IDSELL, IDBSO, BSONUMBER, IDPERSON, PRICE) values (900, 1, "
+          "'6660000001', 100, 500)",
+          "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDSELL) values (7000, 1, '6660000002', "
+          "902)"},
          {}},
         {"a sale made and deleted, its coupon left",
          {"insert into SELL (IDSELL, IDPERSON) values (gen_id(GEN_SELL_ID, 1), 100)",
@@ -134,16 +156,20 @@ TEST_F(BooksCheckTest, TellsWhatTheActionsBrokeOverEveryShapeOfRow) {
           "delete from SELL where IDSELL = gen_id(GEN_SELL_ID, 0)"},
          {"CUPON 77: SELLID names SELL 101, which is gone"}},
         {"an amount written with a fraction of a kopeck; one stored long ago left as it is",
-         {"update CUPON set PRICE = 999.995 where CUPONID = 11", "update SELL set NOTES = 'x' where IDSELL = 4"},
+         {"update CUPON set PRICE = 999.995 where CUPONID = 11",
+          "update SELL set NOTES = 'x' where IDSELL = 4"},
          {"CUPON 11: PRICE 999.995 is not in whole kopecks"}},
         {"a legacy fraction changed to another fraction",
          {"update SELL set PRICE = 100.015 where IDSELL = 4"},
          {"SELL 4: PRICE 100.015 is not in whole kopecks"}},
-        {"a peer's amounts rounded to whole kopecks", {"update SELL set PRICE = 100.01 where IDSELL = 4"}, {}},
+        {"a peer's amounts rounded to whole kopecks",
+         {"update SELL set PRICE = 100.01 where IDSELL = 4"},
+         {}},
     };
     for (const Action& action : actions) {
         SCOPED_TRACE(action.what);
-        std::filesystem::copy_file(officeDatabase(), file(), std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(officeDatabase(), file(),
+                                   std::filesystem::copy_options::overwrite_existing);
         BooksChecked books({file()}, officeDatabase());
         exec(action.statements);
         EXPECT_EQ(sorted(books.newlyBroken()), action.told);
@@ -155,7 +181,8 @@ TEST_F(BooksCheckTest, TellsWhatTheActionsBrokeOverEveryShapeOfRow) {
 
 TEST(BooksOfANewDatabase, BreakNoPromise) {
     testing_support::TempDir dir;
-    std::filesystem::copy_file(testing_support::builtOnce("new.fdb", "N3w-Pass"), dir.file("new.fdb"));
+    std::filesystem::copy_file(testing_support::builtOnce("new.fdb", "N3w-Pass"),
+                               dir.file("new.fdb"));
     EXPECT_EQ(BooksChecked({dir.file("new.fdb")}).brokenNow(), std::vector<std::string>{});
 }
 
@@ -194,7 +221,8 @@ TEST_F(BooksCheckTest, ASaveWithNothingTypedLeavesTheSaleAsItWas) {
         {"a sum moved, an empty made 0",
          1,
          {"update SELL set ITOGO = 999.99, AGS = 0 where IDSELL = 1"},
-         {"a save of SELL 1 with nothing typed changed SELL 1: AGS <null> -> 0, ITOGO 1000 -> 999.99"}},
+         {"a save of SELL 1 with nothing typed changed SELL 1: AGS <null> -> 0, ITOGO 1000 -> "
+          "999.99"}},
         {"an empty coupon stored for a peer's sale with none yet",
          3,
          {"insert into CUPON (CUPONID, SELLID, CUPONNUMBER) values (50, 3, 1)",
@@ -213,7 +241,8 @@ TEST_F(BooksCheckTest, ASaveWithNothingTypedLeavesTheSaleAsItWas) {
     };
     for (const Save& save : saves) {
         SCOPED_TRACE(save.what);
-        std::filesystem::copy_file(officeDatabase(), file(), std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(officeDatabase(), file(),
+                                   std::filesystem::copy_options::overwrite_existing);
         BooksChecked books({file()});
         books.nothingTyped(save.sale, [&] { exec(save.statements); });
         // What comes after the save (a peer's next day) is no part of it.
@@ -234,7 +263,9 @@ void deleteSaleUnderTheCheck() {
     execInFile(gOffice, "delete from SELL where IDSELL = 1");
 }
 
-void readAMissingDatabase() { const BooksChecked books({gOffice + ".missing"}); }
+void readAMissingDatabase() {
+    const BooksChecked books({gOffice + ".missing"});
+}
 
 void removeTheDatabaseUnderTheCheck() {
     const BooksChecked books({gOffice});
@@ -244,8 +275,10 @@ void removeTheDatabaseUnderTheCheck() {
 
 TEST_F(BooksCheckTest, TheEndFailsTheTestWithEveryNewLine) {
     gOffice = file();
-    EXPECT_NONFATAL_FAILURE(deleteSaleUnderTheCheck(), "TAXES 21: IDSELL names SELL 1, which is gone");
-    std::filesystem::copy_file(officeDatabase(), file(), std::filesystem::copy_options::overwrite_existing);
+    EXPECT_NONFATAL_FAILURE(deleteSaleUnderTheCheck(),
+                            "TAXES 21: IDSELL names SELL 1, which is gone");
+    std::filesystem::copy_file(officeDatabase(), file(),
+                               std::filesystem::copy_options::overwrite_existing);
     removeTheDatabaseUnderTheCheck();
     EXPECT_NONFATAL_FAILURE(readAMissingDatabase(), "could not be read at the start");
 }

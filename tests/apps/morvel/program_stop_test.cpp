@@ -111,7 +111,8 @@ public:
         EXPECT_EQ(testing_support::exitCodeWithin(build, 120), 0) << "the database was not built";
         // What the programs stopped leave is checked whole before the folder goes.
         if (fs::exists(database()))
-            m_dir.keep(std::make_unique<testing_support::BooksChecked>(db::ConnectionParams{database()}));
+            m_dir.keep(
+                std::make_unique<testing_support::BooksChecked>(db::ConnectionParams{database()}));
     }
 
     std::string database() const { return m_dir.file("office.fdb"); }

@@ -79,8 +79,8 @@ void ReportTest::SetUp() {
             for (const auto& f : std::filesystem::directory_iterator(folder))
                 std::filesystem::copy_file(f.path(), dir.path() / "templates" / f.path().filename());
     std::filesystem::copy_file(fixtureDatabase(), dir.path() / "reports.fdb");
-    books = std::make_unique<testing_support::BooksChecked>(db::ConnectionParams{dir.file("reports.fdb")},
-                                                            fixtureDatabase());
+    books = std::make_unique<testing_support::BooksChecked>(
+        db::ConnectionParams{dir.file("reports.fdb")}, fixtureDatabase());
     m_cwd = std::make_unique<testing_support::ScopedCurrentDir>(dir.path());
     mvlog::errorLog().open((dir.path() / "Error.log").string());
     mvExcel::setOpenReportsOnDesktop(false);
