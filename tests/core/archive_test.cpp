@@ -338,10 +338,12 @@ protected:
         for (const std::string& sql : officeStatements()) run(connection, sql);
         for (const std::string& sql : kBlanks) run(connection, sql);
         connection.close();
+        checkBooks(m_params);
     }
     void TearDown() override {
         if (m_params.database.empty()) return;
         stop();
+        endBooksCheck();
         db::Connection connection(m_params);
         connection.dropDatabase();
         std::error_code ignored;  // the server's file; gone with the folder if it cannot be removed

@@ -67,8 +67,26 @@ void CoreTest::writeStandardSettings(const std::string& more) {
 }
 
 void CoreTest::copyDatabase() {
+    endBooksCheck();
     std::filesystem::copy_file(templateDatabase(), databaseFile(),
                                std::filesystem::copy_options::overwrite_existing);
+    checkBooks({databaseFile()}, templateDatabase());
+}
+
+void CoreTest::checkBooks(const db::ConnectionParams& database, const std::string& copiedFrom) {
+    endBooksCheck();
+    using testing_support::BooksChecked;
+    m_books = copiedFrom.empty() ? std::make_unique<BooksChecked>(database)
+                                 : std::make_unique<BooksChecked>(database, copiedFrom);
+    m_booksStarted = false;
+}
+
+testing_support::BooksChecked& CoreTest::books() {
+    if (!m_books) {
+        ADD_FAILURE() << "no check of the books runs: the test made no copy of a database";
+        checkBooks({databaseFile()});
+    }
+    return *m_books;
 }
 
 void CoreTest::exec(const std::string& sql) { testing_support::execInFile(databaseFile(), sql); }
@@ -120,6 +138,8 @@ int CoreTest::drive(QDialog& dialog) {
 }
 
 bool CoreTest::start(core::MenuBindings bindings) {
+    if (m_books && !m_booksStarted) m_books->startHere();
+    m_booksStarted = true;
     core::ProgramOptions options;
     options.settingsFile = settingsFile();
     options.menuBindings = std::move(bindings);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/books_check.h"
 #include "tests/support/db_rows.h"
 #include "core/menu_bindings.h"
 #include "core/program.h"
@@ -61,6 +62,17 @@ protected:
     void writeStandardSettings(const std::string& more = {});
     // Puts a copy of the template beside the settings file.
     void copyDatabase();
+    // The books of `database` checked whole at the test's end (see
+    // tests/support/books_check.h), a check begun before ended first. The
+    // start is read at the program's first start, so what the test puts in
+    // before is the office as it came; a test that never starts the program
+    // starts from the file the copy was made of (`copiedFrom`), or from the
+    // database as it is now.
+    void checkBooks(const db::ConnectionParams& database, const std::string& copiedFrom = {});
+    // Ends the check now (before a test drops its database).
+    void endBooksCheck() { m_books.reset(); }
+    // The check of the books; a failure of the test when none runs.
+    testing_support::BooksChecked& books();
     // Statements and queries on the copy through a connection of their own,
     // each in a committed transaction (before or after the program's run).
     void exec(const std::string& sql);
@@ -86,6 +98,7 @@ protected:
     std::string errorLog() const;
 
     testing_support::TempDir m_dir;
+    std::unique_ptr<testing_support::BooksChecked> m_books;  // ends before the folder goes
     testing_support::ScopedCurrentDir m_cwd{m_dir.path()};
     ui::RecordingServices services;
     std::optional<std::string> newDatabasePassword;
@@ -93,6 +106,7 @@ protected:
 private:
     int drive(QDialog& dialog);
 
+    bool m_booksStarted = false;  // the program started since the check began
     std::deque<DialogStep> m_steps;
     std::vector<bool> m_emptyOnShowing;
     std::unique_ptr<ui::ModalDriver> m_driver;

@@ -577,6 +577,7 @@ protected:
                                 "insert into SELL (IDSELL, IDBSO, IDPERSON, IDOPERATIONTYPE, SELLDATE) "
                                 "values (200, 1, 100, 1, '05.01.2010')"})
             testing_support::execIn(other, sql);
+        checkBooks(m_server);
         writeSettings("[Date]\nDateBegin=01.01.2010\nDateEnd=31.01.2010\n[Database]\nName=" +
                       m_server.database + "\nPassword=" + m_server.password + "\n");
         script({typeLogin(kAdminLogin, kAdminPassword)});
@@ -584,6 +585,7 @@ protected:
     void TearDown() override {
         if (m_server.database.empty()) return;
         stop();
+        endBooksCheck();
         db::Connection(m_server).dropDatabase();
     }
     // Every box shown, for a failure's message.

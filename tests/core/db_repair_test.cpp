@@ -159,9 +159,11 @@ protected:
         run(admin, "grant select on USERLOG to " + m_desk.user);
         run(admin, "grant select on USERS to " + m_desk.user);
         admin.close();
+        m_books = std::make_unique<testing_support::BooksChecked>(m_admin);
     }
     void TearDown() override {
         if (m_admin.database.empty()) return;
+        m_books.reset();
         db::Connection admin(m_admin);
         if (m_userMade) run(admin, "drop user " + m_desk.user);
         admin.dropDatabase();
@@ -174,6 +176,7 @@ protected:
 
     db::ConnectionParams m_admin, m_desk;
     bool m_userMade = false;
+    std::unique_ptr<testing_support::BooksChecked> m_books;  // ends before the database is dropped
 };
 
 TEST_F(OtherUsersServerTest, AUserWhoIsNotTheAdministratorSeesTheOthersByTheirLoginRecords) {

@@ -569,6 +569,10 @@ TEST_F(StartupTest, RootRefusedTheUsersDatabaseWritesNothingInHisFolder) {
     };
     give(m_dir.path());
     copyDatabase();
+    // Given to the office's user, the copy is no more root's to open than
+    // the program's: its books are checked as copied, and the test sees
+    // that nothing is written.
+    endBooksCheck();
     give(databaseFile());
     for (const bool withSettings : {true, false}) {
         SCOPED_TRACE(withSettings ? "the settings name the database" : "a first start, no settings");

@@ -182,13 +182,19 @@ CashDeskTest::~CashDeskTest() {
 }
 
 void CashDeskTest::copyDatabase() {
+    m_books.reset();
     std::filesystem::copy_file(templateDatabase(), databaseFile(),
                                std::filesystem::copy_options::overwrite_existing);
+    m_books = std::make_unique<testing_support::BooksChecked>(db::ConnectionParams{databaseFile()},
+                                                              templateDatabase());
+    m_booksStarted = false;
     m_copied = true;
 }
 
 void CashDeskTest::startAs(const std::string& login, const std::string& password) {
     if (!m_copied) copyDatabase();
+    if (!m_booksStarted) m_books->startHere();
+    m_booksStarted = true;
     std::ofstream(m_dir.file("Morvel.ini"), std::ios::binary)
         << "[Date]\nDateBegin=01.01.2010\nDateEnd=31.01.2010\n[Database]\nName=" << databaseFile()
         << "\n[Name]\nShortName=Касса №1\n";

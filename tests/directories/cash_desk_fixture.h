@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/books_check.h"
 #include "tests/support/db_rows.h"
 #include "core/mv_dm.h"
 #include "core/mv_main.h"
@@ -72,10 +73,14 @@ protected:
     std::string errorLogLines() const;
 
     testing_support::TempDir m_dir;
+    // The books of the copy checked whole at the test's end (see
+    // tests/support/books_check.h), from the program's first start on.
+    std::unique_ptr<testing_support::BooksChecked> m_books;
     testing_support::ScopedCurrentDir m_cwd{m_dir.path()};
     ui::RecordingServices services;
 
 private:
+    bool m_booksStarted = false;
     std::unique_ptr<ui::ModalDriver> m_driver;
     std::unique_ptr<core::Program> m_program;
     std::string m_login, m_password;

@@ -63,6 +63,9 @@ protected:
 // blanks issued on other days and the warehouse blanks stay open.
 TEST_F(PeriodLockTest, ClosingLocksTheRangeAtTheDatabaseAndOpeningUnlocksIt) {
     startAs(kAdminLogin, kAdminPassword);
+    // The sales that use blanks below name them, as a sale names its blank.
+    for (const char* named : {"'0000105' where IDSELL = 11", "'0000100' where IDSELL = 10"})
+        ASSERT_EQ(change(std::string("update SELL set BSOSERIA = 'AA', BSONUMBER = ") + named), "");
     const db::DateTime begin = db::DateTime::date(2010, 1, 10);
     const db::DateTime end{2010, 1, 15, 15, 8, 32};
     run<TfrmClosePeriod>(begin, end);

@@ -92,6 +92,7 @@ protected:
     void TearDown() override {
         if (m_server.database.empty()) return;
         stop();
+        endBooksCheck();
         db::Connection(m_server).dropDatabase();
     }
 
@@ -104,6 +105,7 @@ protected:
         std::filesystem::copy_file(databaseFile(), file);
         const passwd* firebird = ::getpwnam("firebird");
         ASSERT_TRUE(firebird && ::chown(file.c_str(), firebird->pw_uid, firebird->pw_gid) == 0);
+        checkBooks(m_server, databaseFile());
         writeSettings("[Date]\nDateBegin=01.01.2010\nDateEnd=31.01.2010\n[Database]\nName=" +
                       m_server.database + "\nPassword=" + m_server.password + "\n");
         script({core_test::typeLogin(core_test::kAdminLogin, core_test::kAdminPassword)});

@@ -15,6 +15,8 @@ const fs::path& templateDatabase() {
 
 TestDatabase::TestDatabase(const fs::path& file) {
     fs::copy_file(templateDatabase(), file, fs::copy_options::overwrite_existing);
+    m_books = std::make_unique<testing_support::BooksChecked>(db::ConnectionParams{file.string()},
+                                                              templateDatabase().string());
     m_connection = std::make_unique<db::Connection>(db::ConnectionParams{file.string()});
     m_work = std::make_unique<db::Transaction>(*m_connection);
     m_work->start();
@@ -73,6 +75,7 @@ void TestDatabase::makeFixtureOffice() {
     for (const LayoutFixture& fixture : layoutFixtures())
         insert(std::string(exchange::findLayout(fixture.word)->table), fixture.row);
     commit();
+    startBooksHere();
 }
 
 }  // namespace exchange_test

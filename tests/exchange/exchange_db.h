@@ -10,6 +10,7 @@
 
 #include "platform/db/database.h"
 #include "tests/exchange/test_rows.h"
+#include "tests/support/books_check.h"
 
 namespace exchange_test {
 
@@ -22,7 +23,9 @@ inline const std::string kAdminPassword = "Adm1n-Pass";
 
 class TestDatabase {
 public:
-    // Copies the template to `file` and connects; the work transaction is started.
+    // Copies the template to `file` and connects; the work transaction is
+    // started. The books of the copy are checked whole once the database is
+    // let go (tests/support/books_check.h).
     explicit TestDatabase(const std::filesystem::path& file);
     ~TestDatabase();
 
@@ -40,10 +43,15 @@ public:
     void insert(const std::string& table, const Columns& columns);
 
     // Empties every table an exchange file carries, then puts in the row of
-    // each layout fixture, and commits: an office of one row per table.
+    // each layout fixture, and commits: an office of one row per table,
+    // the start of its books.
     void makeFixtureOffice();
+    // The database as it stands now is the start of its books: what a test
+    // put in is the office as it came.
+    void startBooksHere() { m_books->startHere(m_connection.get()); }
 
 private:
+    std::unique_ptr<testing_support::BooksChecked> m_books;  // ends after the connection
     std::unique_ptr<db::Connection> m_connection;
     std::unique_ptr<db::Transaction> m_work;
 };

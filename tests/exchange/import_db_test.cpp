@@ -108,6 +108,7 @@ struct Receiver {
         for (const exchange::TableLayout* layout : exchange::allLayouts())
             database.exec("delete from " + std::string(layout->table));
         database.commit();
+        database.startBooksHere();
     }
     fs::path folder() const { return dir.path() / "Export"; }
     ImportResult run(const exchange::ImportPlan& plan, std::string_view day, exchange::ImportOptions options = {}) {
@@ -201,13 +202,16 @@ protected:
         a.makeFixtureOffice();
         // 0.1 + 0.2 travels as "0,3": the echo of this sale differs from it.
         a.insert("SELL", {{"IDSELL", 1019}, {"IDBSO", 2}, {"IDOPERATIONTYPE", 1}, {"IDPERSON", 12},
-                          {"SELLDATE", date(2026, 3, 5, 16, 20, 0)}, {"PRICE", 0.1 + 0.2}, {"CLOSED", 0}});
+                          {"BSONUMBER", "0012346"}, {"SELLDATE", date(2026, 3, 5, 16, 20, 0)},
+                          {"PRICE", 0.1 + 0.2}, {"CLOSED", 0}});
         a.insert("BSOORDER", {{"IDBSOORDER", 302}, {"IDBSO", 2}, {"NUMBER", "0012346"}, {"IDPERSON", 12},
                               {"IDSELL", 1019}, {"BSODATAOUT", date(2026, 3, 5)}, {"CLOSED", 0}});
         a.commit();
         for (const exchange::TableLayout* layout : exchange::allLayouts())
             b.exec("delete from " + std::string(layout->table));
         b.commit();
+        a.startBooksHere();
+        b.startBooksHere();
     }
 
     fs::path inboxOf(const TestDatabase& office) const {

@@ -16,7 +16,7 @@ LayoutFixture sell() {
                 {"SELLDATE", date(2026, 3, 5)},  // midnight: the date alone
                 {"DEPARTUREDATE", date(2026, 3, 7, 14, 5, 9)}, {"K95NUMBER", "K95"},
                 {"FIRM", "ООО Ромашка"}, {"DOCTYPE", 1}, {"BSOSERIA", "АБ"},
-                {"BSONUMBER", "0123456789"}, {"IDBSOFINE", nullptr}, {"PERSENT", num(125, 1)},
+                {"BSONUMBER", "0012345"}, {"IDBSOFINE", nullptr}, {"PERSENT", num(125, 1)},
                 {"FIRSTDATE", nullptr},
                 {"DOVERENNOST", 0}, {"COMMISION", 150.75}, {"TAXRU", 0.0}, {"CKS", 1e20},
                 {"AGS", 0.0000099}, {"IVU", 0.00001}, {"BACKPAY", -1234.5}, {"TAXNDS", 18},
@@ -36,7 +36,7 @@ LayoutFixture sell() {
             // fields 1-10
             "1017\t2\t\t1\t3\t12\t1\t\t7\t501\t"
             // 11-20
-            "05.03.2026\t07.03.2026 14:05:09\tK95\t" ROMASHKA "\t1\t" AB "\t0123456789\t\t12,5\t\t"
+            "05.03.2026\t07.03.2026 14:05:09\tK95\t" ROMASHKA "\t1\t" AB "\t0012345\t\t12,5\t\t"
             // 21-30
             "0\t150,75\t0\t1E20\t9,9E-6\t0,00001\t-1234,5\t18\t1500\t\t"
             // 31-40

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/importer/sales_workbook.h"
+#include "tests/support/books_check.h"
 
 namespace importer_test {
 namespace {
@@ -154,13 +155,15 @@ std::vector<SheetRow> salesRows() {
 
 }  // namespace
 
-std::string copyOfficeDatabase(const testing_support::TempDir& dir) {
+std::string copyOfficeDatabase(testing_support::TempDir& dir) {
     const std::string copy = dir.file("Morvel.fdb");
     std::filesystem::copy_file(officeTemplate(), copy);
+    dir.keep(std::make_unique<testing_support::BooksChecked>(db::ConnectionParams{copy},
+                                                             officeTemplate()));
     return copy;
 }
 
-std::unique_ptr<db::Connection> openOfficeDatabase(const testing_support::TempDir& dir) {
+std::unique_ptr<db::Connection> openOfficeDatabase(testing_support::TempDir& dir) {
     return std::make_unique<db::Connection>(db::ConnectionParams{copyOfficeDatabase(dir)});
 }
 

@@ -24,8 +24,9 @@ using schema_test::exec;
 using schema_test::query;
 
 // A fresh copy of the office's database in `dir` (file "Morvel.fdb").
-std::string copyOfficeDatabase(const testing_support::TempDir& dir);
-std::unique_ptr<db::Connection> openOfficeDatabase(const testing_support::TempDir& dir);
+// Its books are checked whole before the folder goes (tests/support/books_check.h).
+std::string copyOfficeDatabase(testing_support::TempDir& dir);
+std::unique_ptr<db::Connection> openOfficeDatabase(testing_support::TempDir& dir);
 
 // The sales workbook of the tests (see sales_fixture.cpp for its rows), or
 // nothing when LibreOffice is missing.

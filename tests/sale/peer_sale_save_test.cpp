@@ -411,7 +411,7 @@ TEST_F(PeerSaleSaveTest, ASaveWithNothingTypedWritesNothingAndTheNextDayStoresOn
             const std::vector<std::string> before = rowsOf(c.saleId);
             ASSERT_FALSE(before.empty());
             for (const std::string& row : before) keptAmounts += row.rfind("GIVENAMOUNT:", 0) == 0;
-            saveUnchanged(c);
+            books().nothingTyped(c.saleId, [&] { saveUnchanged(c); });
             if (HasFatalFailure()) return;
             std::vector<std::string> shown;
             for (const auto& message : services.messages) shown.push_back(message.text);

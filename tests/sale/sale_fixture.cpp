@@ -62,8 +62,10 @@ SaleTest::~SaleTest() {
 
 void SaleTest::prepareDatabase() {
     if (m_prepared) return;
+    endBooksCheck();
     std::filesystem::copy_file(saleDatabase(), databaseFile(),
                                std::filesystem::copy_options::overwrite_existing);
+    checkBooks({databaseFile()}, saleDatabase());
     m_prepared = true;
 }
 

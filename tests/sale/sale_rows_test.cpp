@@ -29,11 +29,15 @@ using schema_test::Rows;
 
 class SaleRowsTest : public ::testing::Test {
 protected:
-    void SetUp() override { conn = schema_test::openCopy(dir); }
-    void exec(const std::string& sql) { schema_test::exec(*conn, sql); }
+    void SetUp() override { conn = schema_test::openCopy(dir, books); }
+    // Rows the test writes as the office came by them.
+    void exec(const std::string& sql) {
+        books->setUp([&] { schema_test::exec(*conn, sql); }, conn.get());
+    }
     Rows query(const std::string& sql) { return schema_test::query(*conn, sql); }
 
     testing_support::TempDir dir;
+    testing_support::BooksChecked* books = nullptr;  // held by `dir`
     std::unique_ptr<db::Connection> conn;
 };
 
@@ -363,8 +367,11 @@ TEST_F(RefundCopyTest, NoSoldTicketOnTheBlankFindsNothing) {
     EXPECT_TRUE(sale::findSoldTicket(t, sales).isNull());
 }
 
+// The sold ticket's blank keeps the mark of sale 1; the К-95 blank the
+// refund's entry marked goes back unused.
 TEST_F(RefundCopyTest, ASaleNeverStoredTakesItsRowsAndBlankMarksWithIt) {
-    exec("insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDSELL) values (1, 1, '0000005', 2)");
+    exec("insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDSELL) values (1, 1, '0000005', 1)");
+    exec("insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDSELL) values (2, 7, '0000777', 2)");
     db::Transaction t(*conn);
     db::Table sales(&t);
     enterRefund(sales);
@@ -376,7 +383,8 @@ TEST_F(RefundCopyTest, ASaleNeverStoredTakesItsRowsAndBlankMarksWithIt) {
     EXPECT_EQ(query("select count(*) from CUPON where SELLID = 2"), (Rows{{"0"}}));
     EXPECT_EQ(query("select count(*) from TRACE where IDSELL = 2"), (Rows{{"0"}}));
     EXPECT_EQ(query("select count(*) from TAXES where IDSELL = 2"), (Rows{{"0"}}));
-    EXPECT_EQ(query("select IDSELL from BSOORDER where IDBSOORDER = 1"), (Rows{{"<null>"}}));
+    EXPECT_EQ(query("select IDBSOORDER, IDSELL from BSOORDER order by 1"),
+              (Rows{{"1", "1"}, {"2", "<null>"}}));
     EXPECT_EQ(query("select count(*) from CUPON where SELLID = 1"), (Rows{{"2"}}));
 }
 

@@ -18,6 +18,7 @@
 #include "schema/builder.h"
 #include "schema/script_runner.h"
 #include "tests/schema/schema_test_support.h"
+#include "tests/support/books_check.h"
 
 namespace {
 
@@ -69,12 +70,13 @@ INSTANTIATE_TEST_SUITE_P(
 class BlankStockTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        conn = schema_test::openCopy(dir);
-        schema_test::exec(*conn, "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON) "
-                                 "values (1, 1, '0012345678', 100)");
-        schema_test::exec(*conn, "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON) "
-                                 "values (2, 7, '0012345678', 100)");
-        schema_test::exec(*conn, "set generator GEN_BSOORDER_ID to 10");
+        conn = schema_test::openCopy(dir, [](db::Connection& office) {
+            schema_test::exec(office, "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON) "
+                                      "values (1, 1, '0012345678', 100)");
+            schema_test::exec(office, "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON) "
+                                      "values (2, 7, '0012345678', 100)");
+            schema_test::exec(office, "set generator GEN_BSOORDER_ID to 10");
+        });
     }
 
     testing_support::TempDir dir;
@@ -172,9 +174,11 @@ protected:
             .execute();
         t.commit();
         c.close();
+        books = std::make_unique<testing_support::BooksChecked>(params);
     }
     void TearDown() override {
         if (params.database.empty()) return;
+        books.reset();
         db::Connection c(params);
         c.dropDatabase();
     }
@@ -193,6 +197,7 @@ protected:
     }
 
     db::ConnectionParams params;
+    std::unique_ptr<testing_support::BooksChecked> books;  // ends before the database is dropped
 };
 
 // Both desks started before either marked: the second waits for the first
@@ -239,10 +244,13 @@ TEST_F(TwoDesksServerTest, ADeskStartingLaterFindsTheBlankSold) {
 class CommissionRuleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        conn = schema_test::openCopy(dir);
-        mvschema::runScript(*conn, schema_test::readTestFile("tariff_fixture.sql"));
-        // Sales without a pay kind or a carriage type: the rules that leave
-        // them empty fit, nothing fails.
+        conn = schema_test::openCopy(dir, addOffice);
+    }
+
+    // The tariff fixture, and sales without a pay kind or a carriage type:
+    // the rules that leave them empty fit, nothing fails.
+    static void addOffice(db::Connection& office) {
+        mvschema::runScript(office, schema_test::readTestFile("tariff_fixture.sql"));
         for (const char* sql : {
                  "insert into PERSENT (IDPERSENT, IDBSO, IDPAY, PERSENT) values (201, 18, 1, 10)",
                  "insert into PERSENT (IDPERSENT, IDBSO, IDPAY, PERSENT) values (202, 19, 1, 10)",
@@ -261,7 +269,7 @@ protected:
                  "insert into SELL (IDSELL, IDBSO, IDTARIFF, IDPAYTYPE, IDCARRYTYPE, IDAIR, SELLDATE) "
                  "values (205, 21, 3, 1, 2, 5, '15.06.2024')",
              })
-            schema_test::exec(*conn, sql);
+            schema_test::exec(office, sql);
     }
 
     testing_support::TempDir dir;

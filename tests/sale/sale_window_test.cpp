@@ -468,6 +468,7 @@ protected:
         TfrmSell::onSaveMoment = {};
         if (m_server.database.empty()) return;
         stop();
+        endBooksCheck();
         db::Connection(m_server).dropDatabase();
     }
 
@@ -482,6 +483,7 @@ protected:
         std::filesystem::copy_file(databaseFile(), file);
         const passwd* firebird = ::getpwnam("firebird");
         if (!firebird || ::chown(file.c_str(), firebird->pw_uid, firebird->pw_gid) != 0) return false;
+        checkBooks(m_server, databaseFile());
         writeSettings("[Date]\nDateBegin=01.01.2010\nDateEnd=31.01.2010\n[Database]\nName=" +
                       m_server.database + "\nPassword=" + m_server.password + "\nIDFirm=7\n");
         script({core_test::typeLogin(login, password)});
@@ -1052,7 +1054,8 @@ TEST_F(SaleLinkCutServerTest, ASaveInDoubtIsToldTrulyWhateverOtherDesksWroteBefo
         {"a new sale not held, the same sale stored under its key", "5551234570",
          Moment::BeforeCommit,
          {"insert into SELL (IDSELL, IDPERSON, IDBSO, SELLDATE, BSONUMBER) "
-          "values ({KEY}, 100, 1, '10.01.2010', '5551234570')"},
+          "values ({KEY}, 100, 1, '10.01.2010', '5551234570')",
+          "update BSOORDER set IDSELL = {KEY} where IDBSO = 1 and NUMBER = '5551234570'"},
          false},
     };
     for (const auto& c : cases) {

@@ -1,4 +1,5 @@
 #include "tests/schema/schema_test_support.h"
+#include "tests/support/books_check.h"
 #include "tests/support/db_rows.h"
 #include "tests/support/fixture_database.h"
 
@@ -12,9 +13,27 @@ namespace schema_test {
 
 const std::string& templateDatabase() { return testing_support::builtOnce("template.fdb", kTemplatePassword); }
 
-std::unique_ptr<db::Connection> openCopy(const testing_support::TempDir& dir) {
+std::unique_ptr<db::Connection> openCopy(testing_support::TempDir& dir,
+                                         const std::function<void(db::Connection&)>& office) {
     const std::string copy = dir.file("copy.fdb");
     std::filesystem::copy_file(templateDatabase(), copy);
+    auto connection = std::make_unique<db::Connection>(db::ConnectionParams{copy});
+    if (office) {
+        office(*connection);
+        dir.keep(std::make_unique<testing_support::BooksChecked>(db::ConnectionParams{copy}));
+    } else {
+        dir.keep(std::make_unique<testing_support::BooksChecked>(db::ConnectionParams{copy},
+                                                                 templateDatabase()));
+    }
+    return connection;
+}
+
+std::unique_ptr<db::Connection> openCopy(testing_support::TempDir& dir,
+                                         testing_support::BooksChecked*& books) {
+    const std::string copy = dir.file("copy.fdb");
+    std::filesystem::copy_file(templateDatabase(), copy);
+    books = &dir.keep(std::make_unique<testing_support::BooksChecked>(db::ConnectionParams{copy},
+                                                                      templateDatabase()));
     return std::make_unique<db::Connection>(db::ConnectionParams{copy});
 }
 

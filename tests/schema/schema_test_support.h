@@ -2,10 +2,12 @@
 // Shared by the schema tests: one database built per test binary, copied for
 // each test, and a way to read query results as text.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "tests/support/books_check.h"
 #include "tests/support/db_rows.h"
 #include "platform/db/database.h"
 #include "tests/support/temp_dir.h"
@@ -18,8 +20,15 @@ inline const std::string kTemplatePassword = "Templ4te-Pass";
 // A database freshly built by the builder, made once per process.
 const std::string& templateDatabase();
 
-// A copy of the template in `dir`, opened.
-std::unique_ptr<db::Connection> openCopy(const testing_support::TempDir& dir);
+// A copy of the template in `dir`, `office` run on it (the rows a test
+// starts from), opened. Its books are checked whole from there on, before
+// the folder goes (tests/support/books_check.h).
+std::unique_ptr<db::Connection> openCopy(testing_support::TempDir& dir,
+                                         const std::function<void(db::Connection&)>& office = {});
+// The same with no rows put in, the check handed to the test (`books`), so
+// it marks the rows it writes itself as the office's (BooksChecked::setUp).
+std::unique_ptr<db::Connection> openCopy(testing_support::TempDir& dir,
+                                         testing_support::BooksChecked*& books);
 
 // The text of a file of the tests' own folder (fixtures).
 std::string readTestFile(const std::string& name);

@@ -12,6 +12,7 @@
 #include "schema/upgrade.h"
 #include "tests/schema/earlier_version.h"
 #include "tests/schema/schema_test_support.h"
+#include "tests/support/books_check.h"
 #include "tests/support/test_server.h"
 
 namespace {
@@ -33,14 +34,17 @@ protected:
         db::Connection owner(params);
         for (const std::string& sql : schema_test::kEarlierVersion) exec(owner, sql);
         owner.close();
+        books = std::make_unique<testing_support::BooksChecked>(params);
     }
 
     void TearDown() override {
+        books.reset();
         if (built) db::Connection(params).dropDatabase();
     }
 
     db::ConnectionParams params;
     bool built = false;
+    std::unique_ptr<testing_support::BooksChecked> books;  // ends before the database is dropped
 };
 
 // Two desks start at once on a database of an earlier version while a third

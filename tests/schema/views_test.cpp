@@ -23,8 +23,9 @@ struct ViewCase {
 class ViewsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        conn = schema_test::openCopy(dir);
-        mvschema::runScript(*conn, schema_test::readTestFile("view_fixture.sql"));
+        conn = schema_test::openCopy(dir, [](db::Connection& office) {
+            mvschema::runScript(office, schema_test::readTestFile("view_fixture.sql"));
+        });
     }
 
     void expectAll(const std::vector<ViewCase>& cases) {
@@ -242,8 +243,9 @@ TEST_F(ViewsTest, AccountingViewOfACashierDay) {
 class TariffViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        conn = schema_test::openCopy(dir);
-        mvschema::runScript(*conn, schema_test::readTestFile("tariff_fixture.sql"));
+        conn = schema_test::openCopy(dir, [](db::Connection& office) {
+            mvschema::runScript(office, schema_test::readTestFile("tariff_fixture.sql"));
+        });
     }
 
     testing_support::TempDir dir;

@@ -15,6 +15,7 @@ TempDir::TempDir() {
 }
 
 TempDir::~TempDir() {
+    while (!m_kept.empty()) m_kept.pop_back();
     std::error_code ec;
     fs::remove_all(m_path, ec);
 }

@@ -21,6 +21,7 @@
 #include "directories/directory_window.h"
 #include "directories/inkassa_window.h"
 #include "tests/directories/directory_test_fixture.h"
+#include "tests/support/books_check.h"
 #include "tests/support/child_test.h"
 #include "tests/support/db_rows.h"
 #include "tests/support/temp_dir.h"
@@ -133,6 +134,10 @@ TEST(OfficeDay, WhatADeskConfirmedIsThereForTheOthersAtOnceAndAfterTheDeskIsKill
         << "the desk ended by itself or did not enter its day in time: " << status;
     const fs::path desk = readFile(report);
     const std::string database = (desk / "Morvel.fdb").string();
+    // The desk's books, checked whole before its folder goes: it started
+    // from a copy of the core fixture's database.
+    auto books = std::make_unique<testing_support::BooksChecked>(db::ConnectionParams{database},
+                                                                 core_test::templateDatabase());
     const char* const cities = "select CITYNAME from CITY where CITYCODE in ('OMS', 'TOF', 'KRO', 'TJM') "
                                "order by CITYCODE";
     const char* const cashier = "select PERSONNAME from PERSON where IDPERSON = 11";
@@ -162,6 +167,7 @@ TEST(OfficeDay, WhatADeskConfirmedIsThereForTheOthersAtOnceAndAfterTheDeskIsKill
     EXPECT_EQ(testing_support::queryRows(database, cities), citiesEntered);
     EXPECT_EQ(testing_support::queryRows(database, cashier), (Rows{{"Иванова А.А."}}));
     EXPECT_EQ(handedIn(database), 20000.0);
+    books.reset();
     fs::remove_all(desk);
 }
 

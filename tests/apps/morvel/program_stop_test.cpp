@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/books_check.h"
 #include "tests/support/child_test.h"
 #include "tests/support/db_rows.h"
 #include "tests/support/temp_dir.h"
@@ -108,6 +109,10 @@ public:
         std::ofstream(m_dir.path() / "Morvel.ini") << "[Database]\nName=" << database() << "\n";
         const pid_t build = start("Morvel", {"--build-database", database()});
         EXPECT_EQ(testing_support::exitCodeWithin(build, 120), 0) << "the database was not built";
+        // What the programs stopped leave is checked whole before the folder goes.
+        if (fs::exists(database()))
+            m_dir.keep(
+                std::make_unique<testing_support::BooksChecked>(db::ConnectionParams{database()}));
     }
 
     std::string database() const { return m_dir.file("office.fdb"); }

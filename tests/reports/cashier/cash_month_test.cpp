@@ -266,7 +266,7 @@ class CashMonth : public report_test::ReportWindowTest {
 protected:
     void SetUp() override {
         report_test::ReportWindowTest::SetUp();
-        addMonth(connection());
+        addOffice(addMonth);
         startDataModule();
     }
 

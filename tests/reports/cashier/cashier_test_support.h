@@ -25,7 +25,7 @@ class CashierReportTest : public report_test::ReportTest {
 protected:
     void SetUp() override {
         report_test::ReportTest::SetUp();
-        addCashierOffice(connection());
+        addOffice(addCashierOffice);
     }
 };
 

@@ -23,7 +23,7 @@ class CashierWindows : public report_test::ReportWindowTest {
 protected:
     void SetUp() override {
         report_test::ReportWindowTest::SetUp();
-        cashier_test::addCashierOffice(connection());
+        addOffice(cashier_test::addCashierOffice);
         startDataModule();
     }
 };

@@ -79,6 +79,8 @@ void ReportTest::SetUp() {
             for (const auto& f : std::filesystem::directory_iterator(folder))
                 std::filesystem::copy_file(f.path(), dir.path() / "templates" / f.path().filename());
     std::filesystem::copy_file(fixtureDatabase(), dir.path() / "reports.fdb");
+    books = std::make_unique<testing_support::BooksChecked>(
+        db::ConnectionParams{dir.file("reports.fdb")}, fixtureDatabase());
     m_cwd = std::make_unique<testing_support::ScopedCurrentDir>(dir.path());
     mvlog::errorLog().open((dir.path() / "Error.log").string());
     mvExcel::setOpenReportsOnDesktop(false);
@@ -104,18 +106,26 @@ std::unique_ptr<db::Connection> ReportTest::secondDesk() const {
     return std::make_unique<db::Connection>(db::ConnectionParams{dir.file("reports.fdb")});
 }
 
-void ReportTest::exec(const std::string& sql) {
-    db::Transaction transaction(*m_connection);
-    transaction.start();
-    {
-        db::Statement statement(transaction, sql);
-        statement.execute();
-    }
-    transaction.commit();
+void ReportTest::exec(const std::string& sql) { execAll({sql}); }
+
+void ReportTest::addOffice(const std::function<void(db::Connection&)>& rows) {
+    books->setUp([&] { rows(*m_connection); }, m_connection.get());
 }
 
 void ReportTest::execAll(const std::vector<std::string>& statements) {
-    for (const std::string& sql : statements) exec(sql);
+    books->setUp(
+        [&] {
+            for (const std::string& sql : statements) {
+                db::Transaction transaction(*m_connection);
+                transaction.start();
+                {
+                    db::Statement statement(transaction, sql);
+                    statement.execute();
+                }
+                transaction.commit();
+            }
+        },
+        m_connection.get());
 }
 
 void ReportTest::expectRegister(const reports::RegisterLayout& layout, const reports::Period& period,

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "reports/common/params.h"
 #include "reports/common/period.h"
 #include "reports/common/register_engine.h"
+#include "tests/support/books_check.h"
 #include "tests/support/temp_dir.h"
 
 namespace report_test {
@@ -57,9 +59,12 @@ protected:
     db::Connection& connection() { return *m_connection; }
     // A second desk on the same database.
     std::unique_ptr<db::Connection> secondDesk() const;
-    // Runs one statement on the fixture copy and commits it.
+    // Runs one statement on the fixture copy and commits it: rows of the
+    // office as it came (the start of its books).
     void exec(const std::string& sql);
     void execAll(const std::vector<std::string>& statements);
+    // Puts the office's rows in through the test's connection, the same way.
+    void addOffice(const std::function<void(db::Connection&)>& rows);
 
     // Runs the register over the period and checks the one workbook it saved.
     void expectRegister(const reports::RegisterLayout& layout, const reports::Period& period,
@@ -80,6 +85,9 @@ protected:
                              int rows, int columns, const std::vector<std::string>& except);
 
     testing_support::TempDir dir;
+    // The books of the fixture copy checked whole at the test's end
+    // (tests/support/books_check.h), from the fixture as built.
+    std::unique_ptr<testing_support::BooksChecked> books;
     ui::RecordingServices services;
 
 private:

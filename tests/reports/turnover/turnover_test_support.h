@@ -13,7 +13,7 @@ class TurnoverReportTest : public report_test::ReportTest {
 protected:
     void SetUp() override {
         report_test::ReportTest::SetUp();
-        addTurnoverOffice(connection());
+        addOffice(addTurnoverOffice);
     }
 };
 

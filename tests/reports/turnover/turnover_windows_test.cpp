@@ -24,7 +24,7 @@ class TurnoverWindows : public report_test::ReportWindowTest {
 protected:
     void SetUp() override {
         report_test::ReportWindowTest::SetUp();
-        turnover_test::addTurnoverOffice(connection());
+        addOffice(turnover_test::addTurnoverOffice);
         startDataModule();
     }
 };
