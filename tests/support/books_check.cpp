@@ -436,6 +436,20 @@ void findBlanks(const Tables& tables, Reading& reading) {
             reading.lines.insert("BSOORDER " + std::to_string(blank.id) + ": marked used by SELL " +
                                  std::to_string(*blank.sale) + ", which does not name it");
     }
+    // A blank number is stored once per blank type and series.
+    for (auto it = byNumber.begin(); it != byNumber.end();) {
+        const auto last = byNumber.upper_bound(it->first);
+        std::map<std::string, std::vector<long long>> bySeries;
+        for (; it != last; ++it) bySeries[it->second.series].push_back(it->second.id);
+        for (const auto& [series, ids] : bySeries) {
+            if (ids.size() < 2) continue;
+            std::string keys;
+            for (const long long id : ids) keys += (keys.empty() ? "" : ", ") + std::to_string(id);
+            const BlankNaming blank{0, std::prev(last)->first.first, std::prev(last)->first.second,
+                                    series, false};
+            reading.lines.insert("BSOORDER " + keys + ": " + blank.text() + " stored twice");
+        }
+    }
     // A blank a stored sale names is not free.
     for (size_t i = 0; i < sell.size(); ++i) {
         const auto type = integerOf(sell.value(i, "IDBSO"));

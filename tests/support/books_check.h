@@ -19,6 +19,7 @@
 //   its serial number, its continuation blank, or as its К-95 blank);
 // - a blank a stored sale names (type and number, and series where the sale
 //   records one; a К-95 companion by its К-95 number) is not free;
+// - a blank number is stored once per blank type and series;
 // - an amount of a sale, coupon, tax line or cash movement is in whole kopecks;
 // - a save with nothing typed (`nothingTyped`) leaves the sale's row, its
 //   coupons, tax lines, route points and kept amounts as they were.
