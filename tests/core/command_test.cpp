@@ -8,6 +8,7 @@
 
 #include "schema/password_hash.h"
 #include "tests/core/core_fixture.h"
+#include "tests/support/books_check.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -85,17 +86,21 @@ TEST(SetUserCommand, WorksOnTheDatabaseOfTheSettingsBesideTheProgram) {
     const QString path = QString::fromStdString(program.string());
     const QStringList arguments{"--set-user", "ivanova", "--person", "101", "--role", "3"};
 
-    const CommandRun unasked = morvel(arguments, path);
-    EXPECT_EQ(unasked.code, 4) << "no password in the environment and no terminal to ask on";
-    EXPECT_NE(unasked.err.find("Пароль не задан"), std::string::npos) << unasked.err;
+    {
+        // The books as the command leaves them, checked before the file goes.
+        testing_support::BooksChecked books({dir.file("office.fdb")}, core_test::templateDatabase());
+        const CommandRun unasked = morvel(arguments, path);
+        EXPECT_EQ(unasked.code, 4) << "no password in the environment and no terminal to ask on";
+        EXPECT_NE(unasked.err.find("Пароль не задан"), std::string::npos) << unasked.err;
 
-    const CommandRun added = morvel(arguments, path, {{"MORVEL_USER_PASSWORD", "Ivanova-1"}});
-    EXPECT_EQ(added.code, 0) << added.err;
-    EXPECT_EQ(added.out, "Добавлен пользователь ivanova.\n");
-    const auto rows = testing_support::queryRows(dir.file("office.fdb"),
-                                                 "select PASSWORD1 from USERS where LOGIN = 'ivanova'");
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_TRUE(mvschema::verifyPassword(rows[0][0], "Ivanova-1"));
+        const CommandRun added = morvel(arguments, path, {{"MORVEL_USER_PASSWORD", "Ivanova-1"}});
+        EXPECT_EQ(added.code, 0) << added.err;
+        EXPECT_EQ(added.out, "Добавлен пользователь ivanova.\n");
+        const auto rows = testing_support::queryRows(
+            dir.file("office.fdb"), "select PASSWORD1 from USERS where LOGIN = 'ivanova'");
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_TRUE(mvschema::verifyPassword(rows[0][0], "Ivanova-1"));
+    }
 
     std::filesystem::remove(dir.file("office.fdb"));
     const CommandRun missing = morvel({"--set-user", "ivanova"}, path, {{"MORVEL_USER_PASSWORD", "x"}});
