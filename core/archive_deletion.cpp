@@ -241,19 +241,30 @@ void carryCash(db::Transaction& transaction, const Holder& cashier, double amoun
     insert.execute();
 }
 
+// What the deletion took from a holder's cash, in whole kopecks: a cash
+// movement is one. Taken between the balances as the reports show them, so
+// the first kept day opens with the same figure even where amounts of old
+// sales hold a fraction of a kopeck.
+double takenInKopecks(double before, double after) {
+    const auto kopecks = [](double value) {
+        return rounding::toDecimals(value, 2, rounding::Rule::HalfAwayFromZero);
+    };
+    return rounding::toMillionths(kopecks(before) - kopecks(after));
+}
+
 // What the deletion took from each holder's cash at `day`, carried back.
 void carryDeletedCash(db::Transaction& transaction, const std::map<Holder, double>& before,
                       const std::set<std::int64_t>& cashiers, const db::DateTime& day) {
     const std::map<Holder, double> after = cashHeld(transaction, cashiers, day);
     double carried = 0;
     for (std::int64_t cashier : cashiers) {
-        const double amount = rounding::toMillionths(before.at(cashier) - after.at(cashier));
+        const double amount = takenInKopecks(before.at(cashier), after.at(cashier));
         carryCash(transaction, cashier, amount, day);
         carried += amount;
     }
     // What the cashiers' movements do not bring back to the office: the
     // cash of sales that named no cashier.
-    const double office = before.at(std::nullopt) - after.at(std::nullopt);
+    const double office = takenInKopecks(before.at(std::nullopt), after.at(std::nullopt));
     carryCash(transaction, std::nullopt, rounding::toMillionths(office - carried), day);
 }
 
