@@ -117,7 +117,9 @@ public:
     // kopecks are counted in.
     void writeSale(const AmadeusRow& a);
     void markImported(std::int64_t idAmadeus);
-    // The blank row of a transferred ticket.
+    // The blank row of a transferred ticket, unless the stock holds its
+    // number already: a ticket is one blank, whatever rows of it (a sale and
+    // its refund, a row loaded again) the run transferred.
     void writeBlank(const std::string& number, const db::Value& receiptDate);
 
 private:
@@ -125,7 +127,8 @@ private:
 
     KeyGenerator m_saleKeys, m_couponKeys, m_passengerKeys, m_traceKeys, m_blankKeys;
     std::size_t m_nameWidth, m_bookingWidth, m_classWidth;
-    db::Statement m_sale, m_coupon, m_passenger, m_trace, m_mark, m_firstSale, m_blank;
+    db::Statement m_sale, m_coupon, m_passenger, m_trace, m_mark, m_firstSale, m_stockBlank,
+        m_blank;
 };
 
 SaleWriter::SaleWriter(db::Transaction& t)
@@ -150,6 +153,7 @@ SaleWriter::SaleWriter(db::Transaction& t)
       m_trace(t, "insert into TRACE (IDTRACE, CITYFROM, IDSELL) values (?, ?, ?)"),
       m_mark(t, "update AMADEUS set IMPORT_FLAG = ? where IDAMADEUS = ?"),
       m_firstSale(t, "select first 1 IDSELL from SELL where BSONUMBER = ? order by IDSELL"),
+      m_stockBlank(t, "select first 1 IDBSOORDER from BSOORDER where NUMBER = ?"),
       m_blank(t, "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, BSODATAIN, IDPERSON, IDSELL)"
                  " values (?, ?, ?, ?, ?, ?)") {}
 
@@ -220,6 +224,11 @@ void SaleWriter::markImported(std::int64_t idAmadeus) {
 }
 
 void SaleWriter::writeBlank(const std::string& number, const db::Value& receiptDate) {
+    m_stockBlank.setParam(0, number);
+    m_stockBlank.execute();
+    const bool inStock = m_stockBlank.fetch();
+    m_stockBlank.closeCursor();
+    if (inStock) return;
     m_firstSale.setParam(0, number);
     m_firstSale.execute();
     const db::Value sale = m_firstSale.fetch() ? m_firstSale.value(0) : db::Value();

@@ -153,6 +153,10 @@ TEST(LoadStep, ASaleAndItsRefundBothLoadAndARepeatedRowLoadsOnce) {
     EXPECT_EQ(pelmora::transmite(*conn, ignore).sales, 2);
     EXPECT_EQ(query(*conn, "select IDOPERATIONTYPE, PRICE from SELL where IDSELL < 900 order by IDSELL"),
               (Rows{{"1", "1000"}, {"2", "-1000"}}));
+    // The sale and its refund share their one blank, marked by the sale.
+    EXPECT_EQ(query(*conn, "select count(*), min(s.IDOPERATIONTYPE) from BSOORDER o "
+                           "join SELL s on s.IDSELL = o.IDSELL where o.NUMBER = '1212121212'"),
+              (Rows{{"1", "1"}}));
 }
 
 // The amounts of one stored sale and its coupon, read as the doubles stored.
@@ -423,9 +427,9 @@ TEST_F(StepsTest, TransmiteTwiceAddsNothingAndAnUnknownCodeWaitsForItsDirectoryR
                    " from SELL s join CUPON c on c.SELLID = s.IDSELL"
                    " where s.BSONUMBER = '6666666666' group by 1, 2, 3"),
               (Rows{{"2", "19", "50", "2"}}));
-    // Both blank rows of the one ticket name its first sale.
-    EXPECT_EQ(rows("select count(*), count(distinct IDSELL) from BSOORDER where NUMBER = '6666666666'"),
-              (Rows{{"2", "1"}}));
+    // The one ticket is one blank, naming its first sale.
+    EXPECT_EQ(rows("select count(*), min(IDSELL) from BSOORDER where NUMBER = '6666666666'"),
+              rows("select 1, min(IDSELL) from SELL where BSONUMBER = '6666666666'"));
 }
 
 TEST_F(StepsTest, TransmiteWithoutCheckTransfersNothingAndSaysWhy) {
