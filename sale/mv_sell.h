@@ -449,6 +449,7 @@ private:
     BlankUse ownBlankUse() const;
     sale::SaleRef currentSaleRef() const;
     bool checkSaleBlank(bool askToAdd);
+    bool checkK95Blank(bool tellMissing);
     // `number` names the blank in the log line of a blank already sold.
     // `readAgain`: a mark refused because another desk committed a change of
     // the blank meanwhile reads the row again and runs the check on it once more.

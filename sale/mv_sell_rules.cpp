@@ -293,20 +293,28 @@ void TfrmSell::dropPendingEntry() {
 // The К-95 blank: a К-95 blank of the stock, held by the sale's cashier.
 void TfrmSell::edK95Exit() {
     ui::BusyCursor busy;
+    checkK95Blank(true);
+}
+
+// False when another cashier holds the К-95 blank or another sale used or
+// names it (see useBlank); one the stock lacks is told where `tellMissing`
+// and left to the sale.
+bool TfrmSell::checkK95Blank(bool tellMissing) {
     db::Query& sale = dmMain->qrySell;
     const std::string number = sale.fieldByName("K95NUMBER").asString();
-    if (number.empty()) return;
+    if (number.empty()) return true;
     try {
         Label40->setVisible(characters(edK95->text()) < 8);
         const auto blank = sale::findBlank(statements(), db::Value(btK95), number);
         if (!blank) {
-            ui::showRefusal("Данного МСО нет в базе.");
-            return;
+            if (tellMissing) ui::showRefusal("Данного МСО нет в базе.");
+            return true;
         }
-        useBlank(*blank, number, {sale::WarehouseRule::NotTheCashiers, nullptr, true,
-                          "Данный МСО значится у другого кассира."});
+        return useBlank(*blank, number, {sale::WarehouseRule::NotTheCashiers, nullptr, true,
+                                         "Данный МСО значится у другого кассира."});
     } catch (const std::exception& e) {
         reportRuleFailure("сбой операции МСО ", e);
+        return false;
     }
 }
 

@@ -128,18 +128,20 @@ bool TfrmSell::refundSignsAccepted() {
 }
 
 // A sale is never stored on a blank another cashier holds or another sale
-// used: the blank of a new sale, or the one a stored sale is given now, is
-// checked again (a number typed and never left was not checked yet).
+// used: the blank and the К-95 blank of a new sale, or the ones a stored sale
+// is given now, are checked again (a number typed and never left was not
+// checked yet, and a refusal on leaving it stops nothing).
 bool TfrmSell::ownBlankAccepted() {
     const db::Query& sale = dmMain->qrySell;
     const auto operation = sale.fieldByName("IDOPERATIONTYPE").asInteger();
     if (!sale.editing() || operation == mvschema::otRefund || operation == mvschema::otPenalty)
         return true;
-    const bool blankChanged = sale.state() == db::DatasetState::Insert ||
-                              !(sale.fieldByName("IDBSO").value() == sale.fieldByName("IDBSO").oldValue()) ||
-                              !(sale.fieldByName("BSONUMBER").value() ==
-                                sale.fieldByName("BSONUMBER").oldValue());
-    return !blankChanged || checkSaleBlank(true);
+    const bool isNew = sale.state() == db::DatasetState::Insert;
+    const auto changed = [&](const char* column) {
+        return isNew || !(sale.fieldByName(column).value() == sale.fieldByName(column).oldValue());
+    };
+    if ((changed("IDBSO") || changed("BSONUMBER")) && !checkSaleBlank(true)) return false;
+    return !changed("K95NUMBER") || checkK95Blank(false);
 }
 
 // Everything the save stores, in one savepoint, and the commit that makes

@@ -192,7 +192,7 @@ TEST_F(SaleRulesTest, ABlankFoundByItsSerialNumberPassesTheSameChecks) {
 
 // A blank a stored sale names is sold, its mark free or not (a peer's rows,
 // an earlier version's): refused for a new sale of every kind of naming
-// sale, as the sale's own blank and as its К-95; a sale naming another
+// sale, as the sale's own blank and as its К-95 (at OK too); a sale naming another
 // series names another blank; a refund works on a sold blank as before.
 class NamedBlankTest : public SaleRulesTest {
 protected:
@@ -247,7 +247,7 @@ TEST_F(NamedBlankTest, IsRefusedForANewSaleWhateverItsMark) {
         {"a sale on a К-95 blank a companion names", "Продажа", "К-95", "5550000035", false,
          {kSold}, false, false},
         {"the same К-95 blank as a sale's К-95", "Продажа", "SU", "5550000035", true, {kSold},
-         false, true},
+         false, false},
         {"a sale on a blank only a sale of another series names", "Продажа", "SU", "5550000036",
          false, {}, true, true},
         {"a refund of a sold blank", "Возврат", "SU", "5550000034", false, {}, false, true},
