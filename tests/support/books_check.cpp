@@ -11,6 +11,8 @@
 #include <sstream>
 #include <tuple>
 
+#include "schema/fixed_ids.h"
+
 namespace testing_support {
 namespace {
 
@@ -167,7 +169,8 @@ const std::map<std::string, std::vector<const char*>>& moneyColumns() {
 
 // How sales and blanks name each other.
 const std::map<std::string, std::vector<const char*>> kBlankColumns = {
-    {"SELL", {"IDBSO", "BSONUMBER", "BSOSERIA", "IDNUMBER", "IDBSOFINE", "K95NUMBER"}},
+    {"SELL",
+     {"IDBSO", "BSONUMBER", "BSOSERIA", "IDNUMBER", "IDBSOFINE", "K95NUMBER", "IDOPERATIONTYPE"}},
     {"BSOORDER", {"IDBSO", "NUMBER", "SERIA", "IDSELL"}},
 };
 
@@ -239,6 +242,9 @@ struct BlankNaming {
     long long type = 0;
     std::string number, series;
     bool k95 = false;
+    // A refund and a penalty work on the blank their sale used: they never
+    // mark it themselves, yet must not see it freed.
+    bool marks = true;
     std::string text() const {
         if (k95) return "the К-95 blank № " + number;
         return "the blank of type " + std::to_string(type) +
@@ -256,6 +262,10 @@ bool holds(const StockNumbers& stock, const BlankNaming& naming) {
     return std::any_of(first, last, [&](const auto& blank) {
         return naming.series.empty() || blank.second == naming.series;
     });
+}
+
+std::string freeLine(const BlankNaming& naming) {
+    return "SELL " + std::to_string(naming.sale) + ": names " + naming.text() + ", which is free";
 }
 
 using RowTexts = std::map<std::string, std::map<std::string, std::string>>;
@@ -313,6 +323,7 @@ struct BooksChecked::Reading {
     std::set<Dangling> dangling;                      // to be judged against the start
     std::vector<BlankNaming> namedBlanks;             // likewise, the blanks sales name
     StockNumbers stock;
+    StockNumbers markedStock;  // the blanks marked used by a sale
 };
 
 namespace {
@@ -431,6 +442,7 @@ void findBlanks(const Tables& tables, Reading& reading) {
         byNumber.emplace(std::make_pair(blank.type, blank.number), blank);
         reading.stock.emplace(std::make_pair(blank.type, blank.number), blank.series);
         if (!blank.sale) continue;
+        reading.markedStock.emplace(std::make_pair(blank.type, blank.number), blank.series);
         const auto marker = saleAt.find(*blank.sale);
         if (marker != saleAt.end() && !saleNames(sell, marker->second, blank))
             reading.lines.insert("BSOORDER " + std::to_string(blank.id) + ": marked used by SELL " +
@@ -450,26 +462,22 @@ void findBlanks(const Tables& tables, Reading& reading) {
             reading.lines.insert("BSOORDER " + keys + ": " + blank.text() + " stored twice");
         }
     }
-    // A blank a stored sale names is not free.
+    // A blank a stored sale names is not free (see BlankNaming::marks for
+    // the refunds and penalties, judged against the start).
     for (size_t i = 0; i < sell.size(); ++i) {
         const auto type = integerOf(sell.value(i, "IDBSO"));
         const std::string number = sell.text(i, "BSONUMBER");
+        const auto operation = integerOf(sell.value(i, "IDOPERATIONTYPE"));
+        const bool marks = operation != mvschema::otRefund && operation != mvschema::otPenalty;
         if (type && !number.empty())
             reading.namedBlanks.push_back(
-                {sell.key(i), *type, number, trimmed(sell.text(i, "BSOSERIA")), false});
+                {sell.key(i), *type, number, trimmed(sell.text(i, "BSOSERIA")), false, marks});
         const std::string k95 = sell.text(i, "K95NUMBER");
         if (!k95.empty()) reading.namedBlanks.push_back({sell.key(i), kK95BlankType, k95, "", true});
     }
-    for (const BlankNaming& naming : reading.namedBlanks) {
-        if (!holds(reading.stock, naming)) continue;
-        const auto [first, last] = byNumber.equal_range({naming.type, naming.number});
-        const bool marked = std::any_of(first, last, [&](const auto& blank) {
-            return blank.second.sale && (naming.series.empty() || blank.second.series == naming.series);
-        });
-        if (!marked)
-            reading.lines.insert("SELL " + std::to_string(naming.sale) + ": names " + naming.text() +
-                                 ", which is free");
-    }
+    for (const BlankNaming& naming : reading.namedBlanks)
+        if (naming.marks && holds(reading.stock, naming) && !holds(reading.markedStock, naming))
+            reading.lines.insert(freeLine(naming));
 }
 
 void findFractions(const Tables& tables, Reading& reading) {
@@ -550,11 +558,16 @@ std::vector<std::string> compared(const Reading& start, const Reading& end) {
                         std::back_inserter(lines));
     for (const Dangling& d : end.dangling)
         if (goneSince(start, end, d)) lines.push_back(danglingLine(d, "which is gone"));
-    // A blank a sale names by its number is gone when the start held it.
-    for (const BlankNaming& naming : end.namedBlanks)
+    // A blank a sale names by its number is gone when the start held it; a
+    // refund's or a penalty's is freed when the start had it marked.
+    for (const BlankNaming& naming : end.namedBlanks) {
         if (!holds(end.stock, naming) && holds(start.stock, naming))
             lines.push_back("SELL " + std::to_string(naming.sale) + ": names " + naming.text() +
                             ", which is gone");
+        if (!naming.marks && holds(end.stock, naming) && !holds(end.markedStock, naming) &&
+            holds(start.markedStock, naming))
+            lines.push_back(freeLine(naming));
+    }
     return lines;
 }
 

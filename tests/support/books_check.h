@@ -18,7 +18,9 @@
 // - a blank marked used by a sale is named by that sale (its type and number,
 //   its serial number, its continuation blank, or as its К-95 blank);
 // - a blank a stored sale names (type and number, and series where the sale
-//   records one; a К-95 companion by its К-95 number) is not free;
+//   records one; a К-95 companion by its К-95 number) is not free; a refund
+//   and a penalty never mark the blank their sale used, so theirs is only
+//   not freed where the start had it marked;
 // - a blank number is stored once per blank type and series;
 // - an amount of a sale, coupon, tax line or cash movement is in whole kopecks;
 // - a save with nothing typed (`nothingTyped`) leaves the sale's row, its

@@ -120,6 +120,14 @@ TEST_F(BooksCheckTest, TellsWhatTheActionsBrokeOverEveryShapeOfRow) {
           "update BSOORDER set IDSELL = null where IDSELL = 1",
           "delete from SELL where IDSELL = 1"},
          {"SELL 2: names the blank of type 1 № 7770000005, which is free"}},
+        {"a refund stored on a blank of the stock no sale of this office marked",
+         {"insert into SELL (IDSELL, IDBSO, BSONUMBER, IDPERSON, IDOPERATIONTYPE, PRICE) "
+          "values (5, 1, '7770000006', 100, 2, -500)"},
+         {}},
+        {"a sale stored on a blank of the stock, its mark left free",
+         {"insert into SELL (IDSELL, IDBSO, BSONUMBER, IDPERSON, IDOPERATIONTYPE, PRICE) "
+          "values (5, 1, '7770000006', 100, 1, 500)"},
+         {"SELL 5: names the blank of type 1 № 7770000006, which is free"}},
         {"a coupon deleted, its amount kept as given left",
          {"delete from CUPON where CUPONID = 11"},
          {"GIVENAMOUNT.PRICE 11: TABLENAME/ROWKEY names CUPON 11, which is gone"}},
