@@ -6,6 +6,8 @@
 // (core/delete_rules.h). Rows of a peer office or of an earlier version may
 // name a blank whose mark is free: such a blank is used all the same.
 
+#include <string>
+
 #include "platform/db/value.h"
 
 namespace db {
@@ -21,5 +23,13 @@ namespace sale {
 // Throws db::Error.
 bool namedByAnotherSale(db::Connection& connection, const db::Value& stockId,
                         const db::Value& saleId);
+
+// The same for a blank the stock does not hold (a peer's, one not received
+// yet): whether a stored sale other than `saleId` names the number `number`
+// of blank type `blankType`, in the series `series` where both sales record
+// one. Read and thrown as namedByAnotherSale.
+bool numberNamedByAnotherSale(db::Connection& connection, const db::Value& blankType,
+                              const std::string& number, const std::string& series,
+                              const db::Value& saleId);
 
 }  // namespace sale

@@ -115,6 +115,16 @@ bool TfrmSell::checkSaleBlank(bool askToAdd) {
     try {
         db::Transaction& t = *dm.IBTransactionSell;
         std::optional<sale::StockBlank> blank = sale::findBlank(statements(), type, number);
+        // A number the stock lacks may still be another sale's (a peer's
+        // blank): never offered for a second sale.
+        if (!blank && sale::numberNamedByAnotherSale(dm.IBDatabase.connection(), type, number,
+                                                     sale.fieldByName("BSOSERIA").asString(),
+                                                     sale.fieldByName("IDSELL").value())) {
+            reportSoldBlank(number);
+            Label24->setFontColor(Qt::red);
+            ui::showStatus("");
+            return false;
+        }
         const std::string serial = sale.fieldByName("IDNUMBER").asString();
         if (!blank && !serial.empty()) {
             // The blank under its serial number: the same checks apply.

@@ -219,6 +219,7 @@ protected:
         saleOn(87, 1, "5550000034");  // recording no series
         saleOn(88, 1, "8880000001", ", K95NUMBER", ", '5550000035'");
         saleOn(89, 1, "5550000036", ", BSOSERIA", ", 'BB'");
+        saleOn(79, 2, "5550000037");  // a peer's refund; the stock never had its blank
     }
 };
 
@@ -273,6 +274,19 @@ TEST_F(NamedBlankTest, IsRefusedForANewSaleWhateverItsMark) {
         if (dmMain->qrySell.state() == db::DatasetState::Insert) click(w.btnCancel);
         services.messages.clear();
     }
+}
+
+// A number the stock lacks that a stored sale names is that sale's blank: no
+// offer to add it, and OK refuses the sale as well.
+TEST_F(NamedBlankTest, ANumberTheStockLacksIsRefusedWhenAStoredSaleNamesIt) {
+    newSale("Продажа");
+    enterBlank("5550000037");
+    EXPECT_EQ(shown(), Texts{kSold});
+    services.messages.clear();
+    click(window->btnOK);
+    EXPECT_EQ(shown(), Texts{kSold});
+    EXPECT_EQ(storedSales(), "0");
+    EXPECT_EQ(work("select count(*) from BSOORDER where NUMBER = '5550000037'"), Rows{{"0"}});
 }
 
 // A stored sale on a blank its refund names too, the blank's mark lost (an
