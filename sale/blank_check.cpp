@@ -8,6 +8,7 @@
 #include "platform/db/savepoint.h"
 #include "platform/db/text_column.h"
 #include "schema/blank_number.h"
+#include "schema/fixed_ids.h"
 #include "sale/statement_cache.h"
 
 namespace sale {
@@ -147,6 +148,20 @@ long long releaseBlanksOfUnsavedSale(db::Transaction& transaction, const db::Val
 void releaseBlank(db::Transaction& transaction, const db::Value& stockId, const db::Value& saleId) {
     run(transaction, "update BSOORDER set IDSELL = null where IDBSOORDER = :ID and IDSELL = :IDSELL",
         {{"ID", stockId}, {"IDSELL", saleId}});
+}
+
+long long releaseBlanksNoLongerNamed(db::Transaction& transaction, const db::Value& saleId) {
+    if (saleId.isNull()) return 0;
+    const std::string k95 = "o.IDBSO = " + std::to_string(mvschema::btK95) + " and s.K95NUMBER = o.NUMBER";
+    return run(transaction,
+               "update BSOORDER o set o.IDSELL = null where o.IDSELL = :SALE "
+               "and not exists (select 1 from SELL s where s.IDSELL = :SALE and ((s.IDBSO = o.IDBSO "
+               "and (s.BSONUMBER = o.NUMBER or s.IDNUMBER = o.NUMBER or s.IDBSOFINE = o.NUMBER)) "
+               "or (" + k95 + "))) "
+               "and not exists (select 1 from SELL s where s.IDSELL <> :SALE and ((s.IDBSO = o.IDBSO "
+               "and s.BSONUMBER = o.NUMBER and (coalesce(s.BSOSERIA, '') = '' or s.BSOSERIA = o.SERIA)) "
+               "or (" + k95 + ")))",
+               {{"SALE", saleId}});
 }
 
 }  // namespace sale

@@ -109,4 +109,10 @@ long long releaseBlanksOfUnsavedSale(db::Transaction& transaction, const db::Val
 // unless it is used by another sale by now. Throws db::Error.
 void releaseBlank(db::Transaction& transaction, const db::Value& stockId, const db::Value& saleId);
 
+// Frees the blanks marked with the stored sale `saleId` that it names no more
+// (its number, serial number, continuation blank or К-95 number given
+// another), unless another stored sale names them. Returns how many were
+// freed. Throws db::Error.
+long long releaseBlanksNoLongerNamed(db::Transaction& transaction, const db::Value& saleId);
+
 }  // namespace sale

@@ -450,6 +450,7 @@ private:
     sale::SaleRef currentSaleRef() const;
     bool checkSaleBlank(bool askToAdd);
     bool checkK95Blank(bool tellMissing);
+    bool formerBlankKeptByAnother();
     // `number` names the blank in the log line of a blank already sold.
     // `readAgain`: a mark refused because another desk committed a change of
     // the blank meanwhile reads the row again and runs the check on it once more.

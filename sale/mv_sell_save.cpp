@@ -20,6 +20,8 @@
 #include "platform/ui/field_link.h"
 #include "platform/ui/navigator.h"
 #include "platform/ui/services.h"
+#include "sale/blank_check.h"
+#include "sale/blank_naming.h"
 #include "sale/closed_sale.h"
 #include "sale/mv_sell.h"
 #include "sale/refund_sign.h"
@@ -140,8 +142,31 @@ bool TfrmSell::ownBlankAccepted() {
     const auto changed = [&](const char* column) {
         return isNew || !(sale.fieldByName(column).value() == sale.fieldByName(column).oldValue());
     };
-    if ((changed("IDBSO") || changed("BSONUMBER")) && !checkSaleBlank(true)) return false;
+    if (changed("IDBSO") || changed("BSONUMBER")) {
+        if (!isNew && formerBlankKeptByAnother()) return false;
+        if (!checkSaleBlank(true)) return false;
+    }
     return !changed("K95NUMBER") || checkK95Blank(false);
+}
+
+// A stored sale's blank that another stored sale names too (its refund, a
+// void, an exchange, a penalty) stays the sale's: given another number, the
+// blank would be left used by a sale that names it no more, or freed under
+// the other. Refused, and told.
+bool TfrmSell::formerBlankKeptByAnother() {
+    const db::Query& sale = dmMain->qrySell;
+    const db::Value number = sale.fieldByName("BSONUMBER").oldValue();
+    if (number.isNull() || number.toString().empty()) return false;
+    const db::Value series = sale.fieldByName("BSOSERIA").oldValue();
+    if (!sale::numberNamedByAnotherSale(dmMain->IBDatabase.connection(),
+                                        sale.fieldByName("IDBSO").oldValue(), number.toString(),
+                                        series.isNull() ? std::string() : series.toString(),
+                                        sale.fieldByName("IDSELL").value()))
+        return false;
+    ui::showRefusal("Продажа не сохранена: БСО № " + number.toString() +
+                    " называют и другие продажи (возврат, обмен, аннулирование или штраф), "
+                    "номер БСО у продажи не меняется.");
+    return true;
 }
 
 // Everything the save stores, in one savepoint, and the commit that makes
@@ -173,6 +198,11 @@ TfrmSell::SaveOutcome TfrmSell::saveAsOneStep(bool routeBranch, SaveRecord& save
             save.journal = saveSaleBranch();
         }
         save.keys = saveCouponAndTotals(routeBranch);
+        // A blank the sale was given another number for goes back to its
+        // holder unused, as a dropped entry leaves it.
+        if (!routeBranch)
+            sale::releaseBlanksNoLongerNamed(*dmMain->IBTransactionSell,
+                                             dmMain->qrySell.fieldByName("IDSELL").value());
         // Whether the save is stored, should the loss meet its commit, is
         // told by a mark only this save writes, committed with it.
         if (!m_keepsSaveMarks) m_keepsSaveMarks = sale::keepsSaveMarks(statements().transaction());

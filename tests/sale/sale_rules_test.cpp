@@ -1208,5 +1208,63 @@ TEST_F(SaleRulesTest, TheFareCodesFirstLetterIsTheBookingClass) {
     EXPECT_EQ(dmMain->qrySell.fieldByName("BRONCLASS").asString(), "");
 }
 
+// A stored sale given another blank: the blank it used goes back to its
+// holder unused, unless another stored sale names it (its refund), when the
+// number stays as it was and OK says why.
+class StoredBlankChangeTest : public StoredSalesTest {
+protected:
+    void seed() override {
+        StoredSalesTest::seed();
+        stockBlanks({"5550000041", "5550000042", "5550000043", "5550000044"});
+        for (const auto& [sale, number] : {std::pair{80, "5550000041"}, {81, "5550000043"}}) {
+            const std::string id = std::to_string(sale);
+            exec("insert into SELL (IDSELL, IDPERSON, IDBSO, IDOPERATIONTYPE, IDPAYTYPE, PAYCODE, "
+                 "IDPLACE, SELLDATE, BSONUMBER, PRICE, ITOGO) values (" + id + ", 100, 1, 1, 1, 1, "
+                 "2, '07.01.2010', '" + number + "', 100, 100)");
+            exec("insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PRICE, ITOGO) values (" + id +
+                 "1, " + id + ", 1, 100, 100)");
+            exec("update BSOORDER set IDSELL = " + id + " where NUMBER = '" + number + "'");
+        }
+        // The refund of sale 81, on its blank.
+        exec("insert into SELL (IDSELL, IDPERSON, IDBSO, IDOPERATIONTYPE, IDPAYTYPE, PAYCODE, "
+             "IDPLACE, SELLDATE, BSONUMBER, PRICE, ITOGO) values (82, 100, 1, 2, 1, 1, 2, "
+             "'07.01.2010', '5550000043', -100, -100)");
+    }
+};
+
+TEST_F(StoredBlankChangeTest, TheBlankASaleNoLongerNamesGoesBackUnlessAnotherSaleNamesIt) {
+    const struct {
+        const char* name;
+        const char* sale;
+        QString from, to;
+        Texts messages;
+        const char* stored;  // the sale's number after OK
+        const char* fromMark;
+        const char* toMark;
+    } cases[] = {
+        {"a sale given a free blank", "80", "5550000041", "5550000042", {}, "5550000042", "<null>",
+         "80"},
+        {"a sale whose refund names its blank", "81", "5550000043", "5550000044",
+         {"Продажа не сохранена: БСО № 5550000043 называют и другие продажи (возврат, обмен, "
+          "аннулирование или штраф), номер БСО у продажи не меняется."},
+         "5550000043", "81", "<null>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clickSale(c.sale);
+        ASSERT_TRUE(window->DBNavigator->click(Nav::Edit));
+        typeInto(window->edtNumber, c.to);
+        services.messages.clear();
+        click(window->btnOK);
+        EXPECT_EQ(shown(), c.messages);
+        if (dmMain->qrySell.editing()) click(window->btnCancel);
+        services.messages.clear();
+        EXPECT_EQ(work(std::string("select BSONUMBER from SELL where IDSELL = ") + c.sale),
+                  Rows{{c.stored}});
+        EXPECT_EQ(blankSale(c.from.toStdString()), c.fromMark);
+        EXPECT_EQ(blankSale(c.to.toStdString()), c.toMark);
+    }
+}
+
 }  // namespace
 }  // namespace sale_test
