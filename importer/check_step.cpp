@@ -4,6 +4,7 @@
 #include "importer/amadeus_layout.h"
 #include "importer/import_steps.h"
 #include "importer/step_support.h"
+#include "schema/fixed_ids.h"
 
 namespace pelmora {
 namespace {
@@ -14,9 +15,13 @@ using detail::CodeLookup;
 constexpr const char* kRowsSql =
     "select IDAMADEUS, VALIDCAR, STATUS, FORMATPAYMENT, NUMBER,"
     " CITY1, CITY2, CITY3, CITY4, CITY5, CITY6, CITY7,"
-    " IDCITY1, IDCITY2, IDCITY3, IDCITY4, IDCITY5, IDCITY6, IDCITY7"
+    " IDCITY1, IDCITY2, IDCITY3, IDCITY4, IDCITY5, IDCITY6, IDCITY7, REFUNDDATE"
     " from AMADEUS where IMPORT_FLAG is null order by IDAMADEUS";
-enum RowColumn : std::size_t { cId, cValidCar, cStatus, cFormatPayment, cNumber, cCity1, cIdCity1 = cCity1 + kRouteCities };
+enum RowColumn : std::size_t {
+    cId, cValidCar, cStatus, cFormatPayment, cNumber, cCity1,
+    cIdCity1 = cCity1 + kRouteCities,
+    cRefundDate = cIdCity1 + kRouteCities
+};
 
 constexpr const char* kUpdateSql =
     "update AMADEUS set IDAIR = ?, IDBSOORDER = ?, IDOPER = ?,"
@@ -32,23 +37,31 @@ struct Lookups {
           payType(t, "select first 1 IDPAYTYPE from PAYTYPE where ENGNAME = ? order by IDPAYTYPE", true),
           city(t, "select first 1 IDCITY from CITY where CITYCODE = ? order by IDCITY", true),
           blank(t, "select first 1 IDBSOORDER from BSOORDER where NUMBER = ? order by IDBSOORDER", false),
-          sale(t, "select first 1 IDSELL from SELL where BSONUMBER = ? order by IDSELL", false) {}
+          sale(t, "select first 1 IDSELL from SELL where BSONUMBER = ? order by IDSELL", false),
+          refund(t, "select first 1 IDSELL from SELL where BSONUMBER = ? and IDOPERATIONTYPE = " +
+                        std::to_string(mvschema::otRefund) + " order by IDSELL",
+                 false) {}
 
-    CodeLookup airline, operation, payType, city, blank, sale;
+    CodeLookup airline, operation, payType, city, blank, sale, refund;
 };
 
 void resolveRow(const db::Statement& row, Lookups& lookups, db::Statement& update) {
     const db::Value number = row.value(cNumber);
+    const auto operation = lookups.operation.find(row.value(cStatus));
+    // A refund shares its ticket's blank and sale, often stored by an
+    // earlier day's run: it is kept out only by a refund of the ticket
+    // already stored (the same row loaded again).
+    const bool refund = !row.value(cRefundDate).isNull() || operation == mvschema::otRefund;
     update.setParam(0, lookups.airline.find(row.value(cValidCar)));
-    update.setParam(1, lookups.blank.find(number));
-    update.setParam(2, lookups.operation.find(row.value(cStatus)));
+    update.setParam(1, refund ? 0 : lookups.blank.find(number));
+    update.setParam(2, operation);
     for (std::size_t n = 0; n < kRouteCities; ++n) {
         // A route point the route lacks keeps what it had (NULL after Load).
         const db::Value code = row.value(cCity1 + n);
         update.setParam(3 + n, code.isNull() ? row.value(cIdCity1 + n) : db::Value(lookups.city.find(code)));
     }
     update.setParam(10, lookups.payType.find(row.value(cFormatPayment)));
-    update.setParam(11, lookups.sale.find(number));
+    update.setParam(11, refund ? lookups.refund.find(number) : lookups.sale.find(number));
     update.setParam(12, row.value(cId));
     update.execute();
 }

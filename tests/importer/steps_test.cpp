@@ -159,6 +159,49 @@ TEST(LoadStep, ASaleAndItsRefundBothLoadAndARepeatedRowLoadsOnce) {
               (Rows{{"1", "1"}}));
 }
 
+// A refund that comes in a later day's workbook than its sale is transferred
+// to the ticket's blank and sale; the same workbook loaded again adds nothing.
+TEST(LoadStep, ARefundInALaterWorkbookThanItsSaleIsTransferredOnce) {
+    importer_test::Ticket sale;
+    sale.ticketDate = db::DateTime::date(2024, 3, 12);
+    sale.bookingReference = "7ZZQ1B";
+    sale.lastName = "ОРЛОВ";
+    sale.ticketNumber = "555-1313131313";
+    sale.status = "TKTT";
+    sale.departureDate = db::DateTime::date(2024, 3, 20);
+    sale.airline = "SU";
+    sale.route = "KJA OVB";
+    sale.fare = 1000;
+    sale.total = 1000;
+    sale.payment = "CASH";
+    sale.flightClass = "Y";
+    importer_test::Ticket refund = sale;
+    refund.status = "RFND";
+    refund.refundDate = db::DateTime::date(2024, 3, 14);
+    const auto saleDay = importer_test::makeWorkbook(importer_test::workbookFolder(), "sale-day",
+                                                     {importer_test::headingRow(), sale.row()});
+    const auto refundDay = importer_test::makeWorkbook(
+        importer_test::workbookFolder(), "refund-day", {importer_test::headingRow(), refund.row()});
+    if (!saleDay || !refundDay) GTEST_SKIP() << "LibreOffice is not installed";
+
+    testing_support::TempDir dir;
+    const auto conn = importer_test::openOfficeDatabase(dir);
+    const auto ignore = [](const std::string&) {};
+    const auto run = [&](const std::filesystem::path& workbook) {
+        pelmora::load(*conn, workbook, ignore);
+        pelmora::check(*conn, ignore);
+        return pelmora::transmite(*conn, ignore).sales;
+    };
+    EXPECT_EQ(run(*saleDay), 1);
+    EXPECT_EQ(run(*refundDay), 1);
+    EXPECT_EQ(run(*refundDay), 0);
+    EXPECT_EQ(query(*conn, "select IDOPERATIONTYPE, PRICE from SELL where BSONUMBER = '1313131313' "
+                           "order by IDSELL"),
+              (Rows{{"1", "1000"}, {"2", "-1000"}}));
+    EXPECT_EQ(query(*conn, "select count(*) from BSOORDER where NUMBER = '1313131313'"),
+              (Rows{{"1"}}));
+}
+
 // The amounts of one stored sale and its coupon, read as the doubles stored.
 struct StoredAmounts {
     double price, taxes, total, commission, net;
