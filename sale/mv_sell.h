@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -451,6 +452,7 @@ private:
     bool checkSaleBlank(bool askToAdd);
     bool checkK95Blank(bool tellMissing);
     bool formerBlankKeptByAnother();
+    bool blankNamingChanged(std::initializer_list<const char*> columns) const;
     // `number` names the blank in the log line of a blank already sold.
     // `readAgain`: a mark refused because another desk committed a change of
     // the blank meanwhile reads the row again and runs the check on it once more.

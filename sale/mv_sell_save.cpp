@@ -11,6 +11,7 @@
 // step leaves its progress line in the error log.
 
 #include <QApplication>
+#include <algorithm>
 
 #include "core/mv_dm.h"
 #include "platform/db/savepoint.h"
@@ -139,14 +140,21 @@ bool TfrmSell::ownBlankAccepted() {
     if (!sale.editing() || operation == mvschema::otRefund || operation == mvschema::otPenalty)
         return true;
     const bool isNew = sale.state() == db::DatasetState::Insert;
-    const auto changed = [&](const char* column) {
-        return isNew || !(sale.fieldByName(column).value() == sale.fieldByName(column).oldValue());
-    };
-    if (changed("IDBSO") || changed("BSONUMBER")) {
+    if (isNew || blankNamingChanged({"IDBSO", "BSONUMBER"})) {
         if (!isNew && formerBlankKeptByAnother()) return false;
         if (!checkSaleBlank(true)) return false;
     }
-    return !changed("K95NUMBER") || checkK95Blank(false);
+    return !(isNew || blankNamingChanged({"K95NUMBER"})) || checkK95Blank(false);
+}
+
+// Whether the stored sale being edited was given another value in one of
+// `columns`, the columns that name its blanks.
+bool TfrmSell::blankNamingChanged(std::initializer_list<const char*> columns) const {
+    const db::Query& sale = dmMain->qrySell;
+    if (sale.state() != db::DatasetState::Edit) return false;
+    return std::any_of(columns.begin(), columns.end(), [&](const char* column) {
+        return !(sale.fieldByName(column).value() == sale.fieldByName(column).oldValue());
+    });
 }
 
 // A stored sale's blank that another stored sale names too (its refund, a
@@ -189,6 +197,10 @@ TfrmSell::SaveOutcome TfrmSell::saveAsOneStep(bool routeBranch, SaveRecord& save
     save.edit = dmMain->qrySell.state() != db::DatasetState::Insert;
     m_salePostFailed = false;
     bool committing = false;
+    // Read before the sale's row is posted, which makes its values the old ones.
+    const bool blanksRenamed =
+        !routeBranch &&
+        blankNamingChanged({"IDBSO", "BSONUMBER", "IDNUMBER", "IDBSOFINE", "K95NUMBER"});
     try {
         db::Savepoint step(*dmMain->IBTransactionSell);
         if (routeBranch) {
@@ -198,9 +210,9 @@ TfrmSell::SaveOutcome TfrmSell::saveAsOneStep(bool routeBranch, SaveRecord& save
             save.journal = saveSaleBranch();
         }
         save.keys = saveCouponAndTotals(routeBranch);
-        // A blank the sale was given another number for goes back to its
-        // holder unused, as a dropped entry leaves it.
-        if (!routeBranch)
+        // A blank the stored sale was given another number for goes back
+        // to its holder unused, as a dropped entry leaves it.
+        if (blanksRenamed)
             sale::releaseBlanksNoLongerNamed(*dmMain->IBTransactionSell,
                                              dmMain->qrySell.fieldByName("IDSELL").value());
         // Whether the save is stored, should the loss meet its commit, is
