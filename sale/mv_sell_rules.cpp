@@ -21,6 +21,7 @@
 #include "core/mv_dm.h"
 #include "platform/db/database.h"
 #include "platform/log/error_log.h"
+#include "platform/ui/navigator.h"
 #include "platform/ui/number_typing.h"
 #include "platform/ui/services.h"
 #include "sale/blank_check.h"
@@ -495,7 +496,9 @@ void TfrmSell::commissionFromPercent() {
 
 void TfrmSell::edPersentExit() {
     db::Query& coupon = dmMain->qryCupon;
-    if (!CheckBox1->isChecked() || !coupon.editing()) return;
+    // Only over typing: a coupon nobody typed into keeps its commission, a
+    // peer's own rounding too, however often the field is left.
+    if (!CheckBox1->isChecked() || !ui::holdsTyping(coupon)) return;
     const double fare = coupon.fieldByName("PRICE").asFloat() + coupon.fieldByName("PRICEP").asFloat();
     const db::Field& persent = coupon.fieldByName("PERSENT");
     coupon.fieldByName("COMMISION")
@@ -506,7 +509,7 @@ void TfrmSell::edPersentExit() {
 // The percent that a typed commission makes of both fares; then the recount.
 void TfrmSell::dedCommissionExit() {
     db::Query& coupon = dmMain->qryCupon;
-    if (CheckBox1->isChecked() && coupon.editing()) {
+    if (CheckBox1->isChecked() && ui::holdsTyping(coupon)) {
         const double price = coupon.fieldByName("PRICE").asFloat();
         const double fare = price + coupon.fieldByName("PRICEP").asFloat();
         if (price != 0 && fare != 0) {

@@ -369,6 +369,12 @@ void TfrmSell::savePassenger() {
     TdmMain& dm = *dmMain;
     db::Query& passenger = dm.qryPassenger;
     if (!passenger.editing()) return;
+    // A stored passenger nobody typed into stays as stored, the name of its
+    // firm too (a peer's may lack it).
+    if (passenger.state() == db::DatasetState::Edit && !ui::holdsTyping(passenger)) {
+        passenger.cancel();
+        return;
+    }
     if (passenger.fieldByName("IDFIRM").isNull())
         passenger.fieldByName("IDFIRM").setAsInteger(dm.DefaultFirmId);
     passenger.post();

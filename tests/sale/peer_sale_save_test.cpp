@@ -7,6 +7,7 @@
 // 2469.14 / 200.02 / 123.46 / 2669.16.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <cstdio>
 #include <filesystem>
@@ -85,7 +86,7 @@ const ShapeCase kShapes[] = {
 };
 
 // The ways the office saves a sale with nothing typed.
-enum class Way { AccountingSave, EditOk, CouponMoves, CouponEditOk, CouponInsertOk };
+enum class Way { AccountingSave, EditOk, FieldsLeftOk, CouponMoves, CouponEditOk, CouponInsertOk };
 struct WayCase {
     Way way;
     const char* name;
@@ -93,6 +94,7 @@ struct WayCase {
 const WayCase kWays[] = {
     {Way::AccountingSave, "the accounting view's «Сохранить»"},
     {Way::EditOk, "the sale navigator's Edit, OK"},
+    {Way::FieldsLeftOk, "Edit, every field of both pages entered and left, OK"},
     {Way::CouponMoves, "a move through its coupons, OK"},
     {Way::CouponEditOk, "the coupon navigator's Edit, OK"},
     {Way::CouponInsertOk, "the coupon navigator's \"+\", OK"},
@@ -343,6 +345,10 @@ protected:
             case Way::EditOk:
                 ASSERT_TRUE(window->DBNavigator->click(Nav::Edit));
                 break;
+            case Way::FieldsLeftOk:
+                ASSERT_TRUE(window->DBNavigator->click(Nav::Edit));
+                enterAndLeaveEveryField();
+                break;
             case Way::CouponMoves:
                 for (int row = coupons.visibleRowCount() - 1; row >= 0; --row)
                     clickRow(coupons, row);
@@ -364,6 +370,24 @@ protected:
         }
         ASSERT_TRUE(window->btnOK->isEnabled());
         click(window->btnOK);
+    }
+
+    // Focus goes through every field of the sale's two pages, as a cashier
+    // tabbing through them: each field's exit runs, nothing is typed.
+    void enterAndLeaveEveryField() {
+        for (QWidget* page : {window->TabSheet1, window->TabSheet2}) {
+            window->PageControl->setCurrentWidget(page);
+            QApplication::processEvents();
+            for (QWidget* field : page->findChildren<QWidget*>()) {
+                if (!field->isVisible() || !field->isEnabled() ||
+                    field->focusPolicy() == Qt::NoFocus || qobject_cast<QAbstractButton*>(field))
+                    continue;
+                field->setFocus(Qt::TabFocusReason);
+                QApplication::processEvents();
+            }
+        }
+        window->btnOK->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
     }
 
     TfrmSellBuh* m_view = nullptr;
@@ -415,7 +439,10 @@ TEST_F(PeerSaleSaveTest, ASaveWithNothingTypedWritesNothingAndTheNextDayStoresOn
             if (HasFatalFailure()) return;
             std::vector<std::string> shown;
             for (const auto& message : services.messages) shown.push_back(message.text);
-            EXPECT_EQ(shown, std::vector<std::string>{});
+            // A field left may warn of what it holds (a date before another).
+            if (c.way.way != Way::FieldsLeftOk) {
+                EXPECT_EQ(shown, std::vector<std::string>{});
+            }
             EXPECT_EQ(rowsOf(c.saleId), before) << "the save wrote the sale's rows";
         }
     }
