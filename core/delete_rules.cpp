@@ -10,12 +10,7 @@
 #include "schema/given_amounts.h"
 
 namespace core {
-namespace {
 
-// How a sale names a blank otherwise than by the blank's mark: by the
-// blank's type and number, and its series where the sale records one; a
-// К-95 blank by the sale's К-95 number. `sale` qualifies the sale's columns
-// ("" for none); `blank` gives an SQL expression of each column of the blank.
 std::string saleNamesBlank(const std::string& sale,
                            const std::function<std::string(const char*)>& blank) {
     return "((" + sale + "BSONUMBER = " + blank("NUMBER") + " and " + sale + "IDBSO = " +
@@ -23,6 +18,8 @@ std::string saleNamesBlank(const std::string& sale,
            "BSOSERIA = " + blank("SERIA") + ")) or (" + sale + "K95NUMBER = " + blank("NUMBER") +
            " and " + blank("IDBSO") + " = " + std::to_string(mvschema::btK95) + "))";
 }
+
+namespace {
 
 // Who names what, from the schema and from how the program joins the rows.
 // Conditions compare a column with :KEY, or with a value of the deleted row

@@ -8,6 +8,7 @@
 // dataset (db::Dataset::setDeleteRule), so the navigator's question and
 // every delete of that dataset pass it.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,6 +80,13 @@ void deleteOwnParts(db::Transaction& transaction, const DeleteRule& rule, const 
 // lists them, as the office knows it ("продажа от 10.01.2010 (кассир
 // Иванов И.И.)"); "" when no sale names it. Throws db::Error.
 std::string saleNaming(db::Transaction& transaction, std::string_view table, const db::Value& key);
+
+// How a sale names a blank otherwise than by the blank's mark: by the
+// blank's type and number, and its series where the sale records one; a
+// К-95 blank by the sale's К-95 number. `sale` qualifies the sale's columns
+// ("" for none); `blank` gives an SQL expression of each column of the blank.
+std::string saleNamesBlank(const std::string& sale,
+                           const std::function<std::string(const char*)>& blank);
 
 // The statement reading the key of a stored sale naming the row bound as
 // :KEY of `table`, as the rule of that table lists the sales naming its

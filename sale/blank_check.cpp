@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "core/delete_rules.h"
 #include "platform/db/database.h"
 #include "platform/db/error.h"
 #include "platform/db/savepoint.h"
@@ -152,15 +153,19 @@ void releaseBlank(db::Transaction& transaction, const db::Value& stockId, const 
 
 long long releaseBlanksNoLongerNamed(db::Transaction& transaction, const db::Value& saleId) {
     if (saleId.isNull()) return 0;
-    const std::string k95 = "o.IDBSO = " + std::to_string(mvschema::btK95) + " and s.K95NUMBER = o.NUMBER";
+    const auto blank = [](const char* column) { return std::string("o.") + column; };
+    // The sale's own blank, in whatever series the stock holds it (as the
+    // sale's checks find it), its serial number and continuation blank too.
+    const std::string ownNaming =
+        "(s.IDBSO = o.IDBSO and (s.BSONUMBER = o.NUMBER or s.IDNUMBER = o.NUMBER or "
+        "s.IDBSOFINE = o.NUMBER)) or (o.IDBSO = " + std::to_string(mvschema::btK95) +
+        " and s.K95NUMBER = o.NUMBER)";
     return run(transaction,
                "update BSOORDER o set o.IDSELL = null where o.IDSELL = :SALE "
-               "and not exists (select 1 from SELL s where s.IDSELL = :SALE and ((s.IDBSO = o.IDBSO "
-               "and (s.BSONUMBER = o.NUMBER or s.IDNUMBER = o.NUMBER or s.IDBSOFINE = o.NUMBER)) "
-               "or (" + k95 + "))) "
-               "and not exists (select 1 from SELL s where s.IDSELL <> :SALE and ((s.IDBSO = o.IDBSO "
-               "and s.BSONUMBER = o.NUMBER and (coalesce(s.BSOSERIA, '') = '' or s.BSOSERIA = o.SERIA)) "
-               "or (" + k95 + ")))",
+               "and not exists (select 1 from SELL s where s.IDSELL = :SALE and (" + ownNaming +
+                   ")) "
+               "and not exists (select 1 from SELL s where s.IDSELL <> :SALE and " +
+                   core::saleNamesBlank("s.", blank) + ")",
                {{"SALE", saleId}});
 }
 

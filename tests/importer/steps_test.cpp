@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <fstream>
+#include <string>
+#include <utility>
 
 #include "importer/import_steps.h"
 #include "platform/db/error.h"
@@ -121,14 +123,15 @@ TEST_F(StepsTest, ALoadRepeatedBeforeTheTransferStoresNoRowTwice) {
     EXPECT_EQ(pelmora::transmite(*conn, ignore).sales, 0);
 }
 
-// Within one workbook: a sale and its refund differ and both become sales;
-// a row repeated exactly is the same document and is stored once.
-TEST(LoadStep, ASaleAndItsRefundBothLoadAndARepeatedRowLoadsOnce) {
+// A cash sale of 1000 sold 12.03.2024 under `ticketNumber`, and its refund
+// of 14.03.2024.
+std::pair<importer_test::Ticket, importer_test::Ticket> saleAndRefund(
+    const std::string& ticketNumber, const std::string& bookingReference) {
     importer_test::Ticket sale;
     sale.ticketDate = db::DateTime::date(2024, 3, 12);
-    sale.bookingReference = "7ZZQ1A";
+    sale.bookingReference = bookingReference;
     sale.lastName = "ОРЛОВ";
-    sale.ticketNumber = "555-1212121212";
+    sale.ticketNumber = ticketNumber;
     sale.status = "TKTT";
     sale.departureDate = db::DateTime::date(2024, 3, 20);
     sale.airline = "SU";
@@ -140,6 +143,13 @@ TEST(LoadStep, ASaleAndItsRefundBothLoadAndARepeatedRowLoadsOnce) {
     importer_test::Ticket refund = sale;
     refund.status = "RFND";
     refund.refundDate = db::DateTime::date(2024, 3, 14);
+    return {sale, refund};
+}
+
+// Within one workbook: a sale and its refund differ and both become sales;
+// a row repeated exactly is the same document and is stored once.
+TEST(LoadStep, ASaleAndItsRefundBothLoadAndARepeatedRowLoadsOnce) {
+    const auto [sale, refund] = saleAndRefund("555-1212121212", "7ZZQ1A");
     const auto workbook = importer_test::makeWorkbook(
         importer_test::workbookFolder(), "repeated",
         {importer_test::headingRow(), sale.row(), refund.row(), sale.row(), refund.row()});
@@ -162,22 +172,7 @@ TEST(LoadStep, ASaleAndItsRefundBothLoadAndARepeatedRowLoadsOnce) {
 // A refund that comes in a later day's workbook than its sale is transferred
 // to the ticket's blank and sale; the same workbook loaded again adds nothing.
 TEST(LoadStep, ARefundInALaterWorkbookThanItsSaleIsTransferredOnce) {
-    importer_test::Ticket sale;
-    sale.ticketDate = db::DateTime::date(2024, 3, 12);
-    sale.bookingReference = "7ZZQ1B";
-    sale.lastName = "ОРЛОВ";
-    sale.ticketNumber = "555-1313131313";
-    sale.status = "TKTT";
-    sale.departureDate = db::DateTime::date(2024, 3, 20);
-    sale.airline = "SU";
-    sale.route = "KJA OVB";
-    sale.fare = 1000;
-    sale.total = 1000;
-    sale.payment = "CASH";
-    sale.flightClass = "Y";
-    importer_test::Ticket refund = sale;
-    refund.status = "RFND";
-    refund.refundDate = db::DateTime::date(2024, 3, 14);
+    const auto [sale, refund] = saleAndRefund("555-1313131313", "7ZZQ1B");
     const auto saleDay = importer_test::makeWorkbook(importer_test::workbookFolder(), "sale-day",
                                                      {importer_test::headingRow(), sale.row()});
     const auto refundDay = importer_test::makeWorkbook(
