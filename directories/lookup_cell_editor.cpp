@@ -5,8 +5,10 @@
 #include <QTableView>
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "platform/text/text_rules.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/events.h"
 
 namespace directories {
@@ -60,9 +62,12 @@ ui::DbLookupEdit* LookupCellEditor::open(int visibleRow, const std::string& fiel
         editor->setList(list->second.source, list->second.keyField, list->second.listField);
     editor->bind(m_grid.dataSource(), m_grid.column(column).fieldName());
     editor->setGeometry(view->visualRect(cell));
-    // A choice is written at once; the list has done its work then.
+    // A choice is written at once; the list has done its work then, and
+    // once the focus leaves it, chosen or not.
     editor->onChange = [this] { closeEditor(); };
-    editor->onExit = [this] { closeEditor(); };
+    new ui::FocusWatcher(editor, nullptr, [this, editor] {
+        if (m_editor == editor) closeEditor();
+    });
     m_editor = editor;
     editor->show();
     editor->setFocus(Qt::OtherFocusReason);
@@ -73,19 +78,18 @@ void LookupCellEditor::detach() {
     m_view->removeEventFilter(this);
     disconnect(m_view, nullptr, this, nullptr);
     if (!m_editor) return;
-    m_editor->onChange = nullptr;
-    m_editor->onExit = nullptr;
-    delete m_editor;
-    m_editor = nullptr;
+    // Forgotten first: the focus it loses as it goes closes nothing.
+    ui::DbLookupEdit* editor = std::exchange(m_editor, nullptr);
+    editor->onChange = nullptr;
+    delete editor;
 }
 
 void LookupCellEditor::closeEditor() {
     if (!m_editor) return;
-    m_editor->onChange = nullptr;
-    m_editor->onExit = nullptr;
-    m_editor->hide();
-    m_editor->deleteLater();
-    m_editor = nullptr;
+    ui::DbLookupEdit* editor = std::exchange(m_editor, nullptr);
+    editor->onChange = nullptr;
+    editor->hide();
+    editor->deleteLater();
     m_grid.view()->setFocus(Qt::OtherFocusReason);
 }
 

@@ -46,7 +46,7 @@ void ChoosingLookup::choose(int index) {
     const db::Field& key = rows->fieldByName(keyField);
     const db::Value chosen = rows->valueAt(static_cast<size_t>(index), key);
     onChoosing();
-    if (ui::runHandler([&] { setKeyValue(chosen); })) return;
+    if (ui::runHandler([&] { chooseKey(chosen); })) return;
     // Refused: show the stored key again (nothing stored shows nothing).
     const db::Value stored = keyValue();
     int shown = -1;

@@ -43,7 +43,13 @@ DbEdit::DbEdit(const QString& name, QWidget* parent)
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (!m_link.loading()) onChange();
     });
-    m_focusWatcher = new FocusWatcher(this, [this] { entered(); }, [this] { left(); });
+    m_focusWatcher = new FocusWatcher(
+        this,
+        [this] {
+            m_link.noteEntered();
+            entered();
+        },
+        [this] { left(); });
 }
 
 // The focus leaves an edit destroyed while it has it (a refused text keeps
@@ -110,6 +116,7 @@ void DbEdit::userEdited() {
     // Normally the key press already put the dataset into edit.
     if (ensureEditing()) {
         m_pending = true;
+        m_link.noteTyped();
     } else {
         m_link.showNow();  // refused: the field's text comes back
     }
@@ -140,7 +147,7 @@ void DbEdit::left() {
         return;
     }
     if (m_link.dataSource()) m_link.showNow();
-    onExit();
+    if (m_link.exitActs()) onExit();
 }
 
 void DbEdit::keyPressEvent(QKeyEvent* event) {
@@ -249,7 +256,15 @@ DbLookupEdit::DbLookupEdit(const QString& name, QWidget* parent)
     setObjectName(name);
     m_link.setWatchAllFields(true);  // a lookup field shows through its key field
     connect(this, &QComboBox::activated, this, [this](int index) { chosen(index); });
-    new FocusWatcher(this, [this] { onEnter(); }, [this] { onExit(); });
+    new FocusWatcher(
+        this,
+        [this] {
+            m_link.noteEntered();
+            onEnter();
+        },
+        [this] {
+            if (m_link.exitActs()) onExit();
+        });
 }
 
 DbLookupEdit::~DbLookupEdit() { observeList(nullptr, nullptr); }
@@ -375,7 +390,12 @@ void DbLookupEdit::setKeyValue(const db::Value& key) {
 void DbLookupEdit::chosen(int index) {
     if (m_loading || index < 0 || index >= static_cast<int>(m_entries.size())) return;
     const db::Value key = m_entries[static_cast<size_t>(index)].key;
-    if (!runHandler([&] { setKeyValue(key); })) showKey();
+    if (!runHandler([&] { chooseKey(key); })) showKey();
+}
+
+void DbLookupEdit::chooseKey(const db::Value& key) {
+    m_link.noteTyped();
+    setKeyValue(key);
 }
 
 // ---- DbDateEdit ------------------------------------------------------------
@@ -393,7 +413,7 @@ DbDateEdit::DbDateEdit(const QString& name, QWidget* parent)
     m_typing = new DateTyping(
         this, [this] { return mayType(); }, [this] { return isBlank(); },
         [this] { runHandler([this] { takeTyped(); }); });
-    new FocusWatcher(this, nullptr, [this] { left(); });
+    new FocusWatcher(this, [this] { m_link.noteEntered(); }, [this] { left(); });
 }
 
 QValidator::State DbDateEdit::validate(QString& input, int& pos) const {
@@ -438,6 +458,7 @@ void DbDateEdit::takeTyped() {
     const QDate now = typed ? *typed : blankDate();
     showDate(now);
     if (m_link.dataSource()) m_pending = true;
+    m_link.noteTyped();
     if (now != before) onChange();
 }
 
@@ -480,6 +501,7 @@ void DbDateEdit::userChanged() {
         }
         m_pending = true;
     }
+    m_link.noteTyped();
     onChange();
 }
 
@@ -524,7 +546,7 @@ void DbDateEdit::left() {
         if (m_pending) setFocus(Qt::OtherFocusReason);
         return;
     }
-    onExit();
+    if (m_link.exitActs()) onExit();
 }
 
 // ---- DbCheckEdit -----------------------------------------------------------

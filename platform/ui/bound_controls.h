@@ -13,6 +13,10 @@
 // shows the field again after a move or a write through the dataset.
 // Setting a bound control in code writes its field at once.
 //
+// Exit events run as the focus leaves the control, on a stored row only when
+// the user typed or chose in it since it took the focus (FieldLink::exitActs):
+// a field passed through with nothing typed leaves its row as it was.
+//
 // A control bound to a closed dataset, or to a field the dataset lacks,
 // shows nothing. A control whose data source is destroyed keeps what it
 // shows and is no longer bound.
@@ -160,6 +164,11 @@ public:
     Event<> onChange;
     Event<> onEnter;
     Event<> onExit;
+
+protected:
+    // The user's choice of `key` (a click, an arrow key): written as
+    // setKeyValue writes it, and the exit then acts on it.
+    void chooseKey(const db::Value& key);
 
 private:
     class ListObserver;

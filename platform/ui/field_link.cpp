@@ -68,6 +68,12 @@ void FieldLink::showNow() {
     --m_loading;
 }
 
+bool FieldLink::exitActs() const {
+    if (m_typedSinceEntered || !m_source) return true;
+    const db::Dataset* set = dataset();
+    return set && set->active() && set->state() == db::DatasetState::Insert;
+}
+
 bool FieldLink::canWrite() const {
     const db::Field* f = field();
     if (!f || f->readOnly()) return false;

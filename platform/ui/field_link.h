@@ -86,6 +86,19 @@ public:
     // any field when `watchAll` (a lookup shown through other fields).
     void setWatchAllFields(bool watchAll) { m_watchAll = watchAll; }
 
+    // The user's visit of the control, for its exit event: the control took
+    // the focus; the user typed into it or chose in it since.
+    void noteEntered() { m_typedSinceEntered = false; }
+    void noteTyped() { m_typedSinceEntered = true; }
+    // Whether the control's exit event runs as the focus leaves it. A field
+    // of a stored row passed through with nothing typed or chosen is left as
+    // it was: its exit runs only over the user's typing, so tabbing through
+    // a stored sale writes nothing and asks nothing, whatever a handler
+    // would derive from the field. On a new row (being inserted) the exit
+    // always runs, a value the program put there included; so it does for a
+    // control bound to nothing.
+    bool exitActs() const;
+
 private:
     void datasetOpened(db::Dataset&) override {
         m_destroyed = nullptr;
@@ -106,6 +119,7 @@ private:
     db::Dataset* m_destroyed = nullptr;  // a dataset being destroyed is never read
     int m_loading = 0;
     bool m_watchAll = false;
+    bool m_typedSinceEntered = false;
 };
 
 // A control that holds text typed for its field and not yet written.

@@ -7,7 +7,6 @@
 // 2469.14 / 200.02 / 123.46 / 2669.16.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <cstdio>
 #include <filesystem>
@@ -347,7 +346,7 @@ protected:
                 break;
             case Way::FieldsLeftOk:
                 ASSERT_TRUE(window->DBNavigator->click(Nav::Edit));
-                enterAndLeaveEveryField();
+                passThroughEveryField(*window);
                 break;
             case Way::CouponMoves:
                 for (int row = coupons.visibleRowCount() - 1; row >= 0; --row)
@@ -370,24 +369,6 @@ protected:
         }
         ASSERT_TRUE(window->btnOK->isEnabled());
         click(window->btnOK);
-    }
-
-    // Focus goes through every field of the sale's two pages, as a cashier
-    // tabbing through them: each field's exit runs, nothing is typed.
-    void enterAndLeaveEveryField() {
-        for (QWidget* page : {window->TabSheet1, window->TabSheet2}) {
-            window->PageControl->setCurrentWidget(page);
-            QApplication::processEvents();
-            for (QWidget* field : page->findChildren<QWidget*>()) {
-                if (!field->isVisible() || !field->isEnabled() ||
-                    field->focusPolicy() == Qt::NoFocus || qobject_cast<QAbstractButton*>(field))
-                    continue;
-                field->setFocus(Qt::TabFocusReason);
-                QApplication::processEvents();
-            }
-        }
-        window->btnOK->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
     }
 
     TfrmSellBuh* m_view = nullptr;
@@ -439,10 +420,7 @@ TEST_F(PeerSaleSaveTest, ASaveWithNothingTypedWritesNothingAndTheNextDayStoresOn
             if (HasFatalFailure()) return;
             std::vector<std::string> shown;
             for (const auto& message : services.messages) shown.push_back(message.text);
-            // A field left may warn of what it holds (a date before another).
-            if (c.way.way != Way::FieldsLeftOk) {
-                EXPECT_EQ(shown, std::vector<std::string>{});
-            }
+            EXPECT_EQ(shown, std::vector<std::string>{});
             EXPECT_EQ(rowsOf(c.saleId), before) << "the save wrote the sale's rows";
         }
     }

@@ -125,6 +125,22 @@ void SaleTest::openDay(TfrmSell& w) {
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
 }
 
+void SaleTest::passThroughEveryField(TfrmSell& w) {
+    for (QWidget* page : {w.TabSheet1, w.TabSheet2}) {
+        w.PageControl->setCurrentWidget(page);
+        QApplication::processEvents();
+        for (QWidget* field : page->findChildren<QWidget*>()) {
+            if (!field->isVisible() || !field->isEnabled() || field->focusPolicy() == Qt::NoFocus ||
+                qobject_cast<QAbstractButton*>(field))
+                continue;
+            field->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+        }
+    }
+    w.btnOK->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+}
+
 void SaleTest::clickSaleRow(TfrmSell& w, const char* field, const std::string& text) {
     ui::DbGrid& grid = *w.dxDBGrid;
     for (int row = 0; row < grid.visibleRowCount(); ++row) {

@@ -58,6 +58,10 @@ protected:
     static void choose(QComboBox* lookup, const QString& entry);
     static void setDate(QDateEdit* edit, const QDate& date);
     static void click(QAbstractButton* button);
+    // Focus goes through every field of the sale's two pages, as a cashier
+    // tabbing through them: each field the window shows is entered and
+    // left, nothing is typed. The fields are found from the window.
+    static void passThroughEveryField(TfrmSell& window);
 
     // Rows as the program's own transaction sees them (work not yet committed).
     Rows work(const std::string& sql);

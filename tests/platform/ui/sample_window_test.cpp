@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "platform/ui/main_window_base.h"
@@ -121,6 +122,76 @@ TEST_F(SampleWindowTest, LeavingAnEditWritesTheFieldBeforeItsExitHandler) {
     focus(window->dedPrice);
     EXPECT_EQ(window->journal.back(), "exit editing ИВАНОВ И.И. МЛ");
     EXPECT_EQ(sellField("PASSENGERNAME").asString(), "ИВАНОВ И.И. МЛ");
+}
+
+// Every bound control with an exit event, found from the window, each
+// passed through, written by code and typed into, on a stored row and on a
+// new one: the exit runs on a stored row only over the user's typing or
+// choice since the control took the focus, and on a new row always.
+TEST_F(SampleWindowTest, AnExitActsOnAStoredRowOnlyOverTheUsersTyping) {
+    struct Control {
+        QWidget* widget;
+        std::function<void()> type;       // the user's typing or choice
+        std::function<void()> setByCode;  // the program writing its field
+    };
+    std::vector<Control> controls;
+    std::vector<std::string> exits;
+    const auto record = [&exits](QWidget* w) {
+        return [&exits, w] { exits.push_back(w->objectName().toStdString()); };
+    };
+    for (ui::DbEdit* e : window->findChildren<ui::DbEdit*>()) {
+        e->onExit = record(e);
+        controls.push_back({e, [e] { e->selectAll(); typeText(e, "7"); }, [e] { e->setText("8"); }});
+    }
+    for (ui::DbLookupEdit* e : window->findChildren<ui::DbLookupEdit*>()) {
+        e->onExit = record(e);
+        // The program chooses the last entry; the user then the one above.
+        controls.push_back({e, [e] { QTest::keyClick(e, Qt::Key_Up); },
+                            [e] { e->setKeyValue(db::Value(3)); }});
+    }
+    for (ui::DbDateEdit* e : window->findChildren<ui::DbDateEdit*>()) {
+        e->onExit = record(e);
+        controls.push_back({e, [e] { typeText(e, "01022026"); },
+                            [e] { e->setValue(db::DateTime::date(2026, 3, 1)); }});
+    }
+    ASSERT_EQ(controls.size(), 4u) << "an edit, a number edit, a lookup and a date edit";
+    std::vector<std::string> all;
+    for (const Control& c : controls) all.push_back(c.widget->objectName().toStdString());
+
+    // Each control entered and left in turn, `act` done in the one named.
+    const auto passThrough = [&](const std::function<void(const Control&)>& act) {
+        exits.clear();
+        for (const Control& c : controls) {
+            focus(c.widget);
+            QCoreApplication::processEvents();
+            act(c);
+        }
+        focus(window->dxDBGrid->view());
+        return exits;
+    };
+    const auto nothing = [](const Control&) {};
+
+    EXPECT_EQ(passThrough(nothing), std::vector<std::string>{}) << "a stored row, browsed";
+    EXPECT_EQ(data->qrySell.state(), db::DatasetState::Browse);
+    ASSERT_TRUE(window->DBNavigator->click(DbNavigator::Button::Edit));
+    EXPECT_EQ(passThrough(nothing), std::vector<std::string>{}) << "a stored row in edit";
+    EXPECT_FALSE(data->qrySell.modified());
+    EXPECT_EQ(passThrough([](const Control& c) { c.setByCode(); }), std::vector<std::string>{})
+        << "written by the program";
+    for (const Control& c : controls) {
+        exits.clear();
+        focus(c.widget);
+        QCoreApplication::processEvents();
+        c.type();
+        focus(window->dxDBGrid->view());
+        EXPECT_EQ(exits, std::vector<std::string>{c.widget->objectName().toStdString()}) << "typed into";
+    }
+    EXPECT_TRUE(services.messages.empty());
+    ASSERT_TRUE(window->DBNavigator->click(DbNavigator::Button::Cancel));
+
+    ASSERT_TRUE(window->DBNavigator->click(DbNavigator::Button::Insert));
+    EXPECT_EQ(passThrough(nothing), all) << "a new row";
+    EXPECT_EQ(passThrough([](const Control& c) { c.setByCode(); }), all) << "a new row written by the program";
 }
 
 TEST_F(SampleWindowTest, ATextLongerThanItsColumnIsStoppedAndNamesTheField) {
