@@ -82,8 +82,8 @@ struct TransferResult {
     std::vector<SkippedRow> skipped;   // rows left untransferred, in key order
 };
 
-// Transmite: for every AMADEUS row not yet imported, the ticket's sales
-// before its refunds, creates the sale with its coupon, its passenger (when
+// Transmite: for every AMADEUS row not yet imported, in key order, creates
+// the sale with its coupon, its passenger (when
 // the row names one), its route points, and marks the row imported. A sale
 // takes its ticket's blank by the one rule of a sale's blank
 // (sale/blank_check.h): a blank row is added for a number the stock lacks,

@@ -25,7 +25,7 @@ using detail::KeyGenerator;
 using detail::textOf;
 using detail::textOrNull;
 
-const std::string kSelectionSql =
+constexpr const char* kSelectionSql =
     "select IDAMADEUS, TKDATE, RECLOC, LASTNAME, FIRSTNAME, TITLE, TICKETNO, STATUS, DEPDATE,"
     " VALIDCAR, COMMISION, TAXES, FAREEQ, SERVICEFEEMAIN, TOTAL, REFUNDDATE, FORMATPAYMENT,"
     " FLIGHTCLASS, NUMBER, IDPAYTYPE, IDAIR, IDOPER,"
@@ -35,9 +35,7 @@ const std::string kSelectionSql =
     " IDBSOORDER, IDSELL"
     " from AMADEUS"
     " where IMPORT_FLAG is null"
-    // A ticket's sales before its refunds, whichever row or workbook came first.
-    " order by iif(REFUNDDATE is not null or IDOPER = " + std::to_string(mvschema::otRefund) +
-    ", 1, 0), IDAMADEUS";
+    " order by IDAMADEUS";
 
 // One selected row, as the transfer reads it.
 struct AmadeusRow {
@@ -242,16 +240,19 @@ void SaleWriter::markImported(std::int64_t idAmadeus) {
 }
 
 std::string SaleWriter::transfer(const AmadeusRow& a) {
-    const std::int64_t sale = m_saleKeys.next();
     if (a.refund()) {
         // The same refund loaded again.
-        if (a.storedSale != 0) return "возврат по билету уже сохранен (продажа " +
-                                      std::to_string(a.storedSale) + ")";
-        writeSale(a, sale);
-        bringBlankIn(a, sale);
+        if (a.storedSale != 0)
+            return "возврат по билету уже сохранен (продажа " + std::to_string(a.storedSale) + ")";
+        const std::int64_t refund = m_saleKeys.next();
+        writeSale(a, refund);
+        bringBlankIn(a, refund);
         return {};
     }
     if (a.storedSale != 0) return sale::blankRefusalText(sale::BlankVerdict::SoldByAnother);
+    // A refund above its sale, in this workbook or an earlier one, brought
+    // the blank in: the sale takes it over.
+    const std::int64_t sale = m_saleKeys.next();
     if (std::string refused = takeBlank(a, sale); !refused.empty()) return refused;
     writeSale(a, sale);
     return {};

@@ -197,6 +197,59 @@ TEST(LoadStep, ARefundInALaterWorkbookThanItsSaleIsTransferredOnce) {
               (Rows{{"1"}}));
 }
 
+// A ticket's sale and refund whatever order their rows and workbooks come
+// in: the sale and the refund stored once each, on one blank marked by the
+// sale; a row left waiting is listed with why by the last transfer.
+TEST(TransmiteStep, ASaleAndItsRefundAreStoredTheSameWhateverTheOrder) {
+    const auto [sale, refund] = saleAndRefund("555-1414141414", "7ZZQ1C");
+    const auto workbook = [](const std::string& name, std::vector<importer_test::SheetRow> rows) {
+        rows.insert(rows.begin(), importer_test::headingRow());
+        return importer_test::makeWorkbook(importer_test::workbookFolder(), name, rows);
+    };
+    const auto both = workbook("order-sale-refund", {sale.row(), refund.row()});
+    const auto refundAbove = workbook("order-refund-sale", {refund.row(), sale.row()});
+    const auto saleOnly = workbook("order-sale", {sale.row()});
+    const auto refundOnly = workbook("order-refund", {refund.row()});
+    if (!both || !refundAbove || !saleOnly || !refundOnly) GTEST_SKIP() << "LibreOffice is not installed";
+    const struct {
+        const char* name;
+        std::vector<std::filesystem::path> workbooks;  // loaded and transferred one by one
+    } orders[] = {
+        {"one workbook", {*both}},
+        {"a refund row above its sale row", {*refundAbove}},
+        {"two workbooks", {*saleOnly, *refundOnly}},
+        {"the refund's workbook first", {*refundOnly, *saleOnly}},
+        {"loaded again", {*both, *both}},
+        {"the refund's workbook first, then both again", {*refundOnly, *saleOnly, *refundAbove}},
+    };
+    const auto ignore = [](const std::string&) {};
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.name);
+        testing_support::TempDir dir;
+        const auto conn = importer_test::openOfficeDatabase(dir);
+        pelmora::TransferResult last;
+        for (const std::filesystem::path& book : order.workbooks) {
+            pelmora::load(*conn, book, ignore);
+            pelmora::check(*conn, ignore);
+            last = pelmora::transmite(*conn, ignore);
+        }
+        EXPECT_EQ(query(*conn, "select IDOPERATIONTYPE, PRICE from SELL where BSONUMBER = '1414141414' "
+                               "order by IDOPERATIONTYPE"),
+                  (Rows{{"1", "1000"}, {"2", "-1000"}}));
+        EXPECT_EQ(query(*conn, "select count(*), min(s.IDOPERATIONTYPE) from BSOORDER o "
+                               "left join SELL s on s.IDSELL = o.IDSELL where o.NUMBER = '1414141414'"),
+                  (Rows{{"1", "1"}}));
+        // Every row still waiting is told, with why.
+        std::vector<std::string> told;
+        for (const pelmora::SkippedRow& row : last.skipped) told.push_back(std::to_string(row.idAmadeus));
+        Rows waiting = query(*conn, "select IDAMADEUS from AMADEUS where IMPORT_FLAG is null order by 1");
+        std::vector<std::string> waitingKeys;
+        for (const auto& row : waiting) waitingKeys.push_back(row.at(0));
+        EXPECT_EQ(told, waitingKeys);
+        for (const pelmora::SkippedRow& row : last.skipped) EXPECT_FALSE(row.reason.empty());
+    }
+}
+
 // The amounts of one stored sale and its coupon, read as the doubles stored.
 struct StoredAmounts {
     double price, taxes, total, commission, net;
