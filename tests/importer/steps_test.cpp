@@ -112,12 +112,12 @@ TEST_F(StepsTest, ALoadRepeatedBeforeTheTransferStoresNoRowTwice) {
     pelmora::check(*conn, ignore);
     const pelmora::TransferResult result = pelmora::transmite(*conn, ignore);
     EXPECT_EQ(result.sales, 6);
-    EXPECT_EQ(result.skipped.size(), 1u);
+    // Told: the unknown codes, the ticket in stock, the one sold.
+    EXPECT_EQ(result.skipped.size(), 3u);
     EXPECT_EQ(rows("select count(*), count(distinct BSONUMBER) from SELL where IDSELL < 900"),
               (Rows{{"6", "6"}}));
 
-    // Three rows still wait (unknown codes, the ticket in stock, the one
-    // sold); the transferred ones load again.
+    // Three rows still wait; the transferred ones load again.
     EXPECT_EQ(pelmora::load(*conn, sales, ignore), 7);
     pelmora::check(*conn, ignore);
     EXPECT_EQ(pelmora::transmite(*conn, ignore).sales, 0);
@@ -478,13 +478,17 @@ TEST_F(StepsTest, TransmiteMakesSalesWithCouponPassengerRouteAndBlank) {
                     {"5", "0", "5555555555", "12.03.2024", "1", "5"},
                     {"6", "0", "7777777777", "12.03.2024", "1", "6"}}));
     // Marked: the transferred rows and the row without a number; not the row
-    // with unknown codes, nor the tickets already in stock or sold.
+    // with unknown codes, nor the tickets already in stock or sold, each told
+    // with why.
     EXPECT_EQ(rows("select IDAMADEUS from AMADEUS where IMPORT_FLAG = '1' order by 1"),
               (Rows{{"1"}, {"2"}, {"3"}, {"4"}, {"5"}, {"7"}, {"10"}}));
-    ASSERT_EQ(result.skipped.size(), 1u);
-    EXPECT_EQ(result.skipped[0].text(),
-              "Запись 6, билет 555-6666666666: не найдены в справочниках: авиакомпания \"ZZ\", "
-              "вид оплаты \"CHEQUE\", город \"XXX\"");
+    std::vector<std::string> told;
+    for (const pelmora::SkippedRow& row : result.skipped) told.push_back(row.text());
+    EXPECT_EQ(told, (std::vector<std::string>{
+                        "Запись 6, билет 555-6666666666: не найдены в справочниках: авиакомпания "
+                        "\"ZZ\", вид оплаты \"CHEQUE\", город \"XXX\"",
+                        "Запись 8, билет 555-8888888888: номер билета есть на складе у БСО другого типа",
+                        "Запись 9, билет 555-9999999999: БСО уже был продан!."}));
 }
 
 TEST_F(StepsTest, TransmiteTwiceAddsNothingAndAnUnknownCodeWaitsForItsDirectoryRow) {
@@ -493,7 +497,7 @@ TEST_F(StepsTest, TransmiteTwiceAddsNothingAndAnUnknownCodeWaitsForItsDirectoryR
     const Rows after = rows(kTransferCounts);
     const pelmora::TransferResult again = pelmora::transmite(*conn, ignore);
     EXPECT_EQ(again.sales, 0);
-    EXPECT_EQ(again.skipped.size(), 1u);
+    EXPECT_EQ(again.skipped.size(), 3u);
     EXPECT_EQ(rows(kTransferCounts), after);
 
     // Loading the workbook again: Check finds every transferred ticket sold.
@@ -512,13 +516,18 @@ TEST_F(StepsTest, TransmiteTwiceAddsNothingAndAnUnknownCodeWaitsForItsDirectoryR
     exec(*conn, "insert into CITY (IDCITY, CITYNAME, CITYCODE) values (204, 'Икс', 'XXX')");
     pelmora::check(*conn, ignore);
     const pelmora::TransferResult late = pelmora::transmite(*conn, ignore);
-    EXPECT_EQ(late.sales, 2);  // the row and its copy from the second load
-    EXPECT_TRUE(late.skipped.empty());
+    // The row goes over; its copy from the second load is the same ticket,
+    // sold now, and is told so.
+    EXPECT_EQ(late.sales, 1);
+    bool copyTold = false;
+    for (const pelmora::SkippedRow& row : late.skipped)
+        copyTold = copyTold || (row.ticketNumber == "555-6666666666" && row.reason == "БСО уже был продан!.");
+    EXPECT_TRUE(copyTold);
     EXPECT_EQ(rows("select s.IDPAYTYPE, s.PAYCODE, c.AIRID, count(*)"
                    " from SELL s join CUPON c on c.SELLID = s.IDSELL"
                    " where s.BSONUMBER = '6666666666' group by 1, 2, 3"),
-              (Rows{{"2", "19", "50", "2"}}));
-    // The one ticket is one blank, naming its first sale.
+              (Rows{{"2", "19", "50", "1"}}));
+    // The one ticket is one blank, marked by its sale.
     EXPECT_EQ(rows("select count(*), min(IDSELL) from BSOORDER where NUMBER = '6666666666'"),
               rows("select 1, min(IDSELL) from SELL where BSONUMBER = '6666666666'"));
 }

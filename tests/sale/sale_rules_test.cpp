@@ -1219,7 +1219,7 @@ protected:
         StoredSalesTest::seed();
         stockBlanks({"5550000041", "5550000042", "5550000043", "5550000044", "5550000045",
                      "5550000047", "5550000048", "5550000049", "5550000050", "5550000055",
-                     "5550000056", "5550000057", "5550000058", "5550000059"});
+                     "5550000056", "5550000057", "5550000058", "5550000059", "5550000060"});
         stockBlanks({"0000051", "0000052", "0000053", "0000054"}, core_test::kCashierPerson,
                     mvschema::btK95);
         // Sale, operation, number, К-95, related blank; each marks its blanks.
@@ -1250,9 +1250,9 @@ protected:
         for (const char* values : {"82, 2, '5550000043', null", "84, 2, '5550000045', '0000051'",
                                    "87, 2, '5550000049', null", "89, 1, '5550000056', null"}) {
             const std::string row = values;  // sale, operation, number, К-95
-            exec("insert into SELL (IDSELL, IDPERSON, IDBSO, IDOPERATIONTYPE, IDPAYTYPE, PAYCODE, "
-                 "IDPLACE, SELLDATE, BSONUMBER, K95NUMBER, PRICE, ITOGO) values (" + row.substr(0, 2) +
-                 ", 100, 1, " + row.substr(4) + ", -100, -100)");
+            exec("insert into SELL (IDSELL, IDPERSON, IDBSO, IDOPERATIONTYPE, BSONUMBER, K95NUMBER, "
+                 "IDPAYTYPE, PAYCODE, IDPLACE, SELLDATE, PRICE, ITOGO) values (" + row.substr(0, 2) +
+                 ", 100, 1, " + row.substr(4) + ", 1, 1, 2, '07.01.2010', -100, -100)");
         }
     }
 };
@@ -1283,7 +1283,7 @@ TEST_F(StoredBlankChangeTest, TheBlankASaleNoLongerNamesGoesBackUnlessAnotherSal
          "85"},
         {"a sale whose continuation blank a peer's refund names", "86", "IDBSOFINE", "5550000049",
          "5550000050", true, "86", "<null>"},
-        {"a penalty whose blank a peer's sale names", "88", "IDBSOFINE", "5550000056", "5550000057",
+        {"a penalty whose blank a peer's sale names", "88", "IDBSOFINE", "5550000056", "5550000060",
          true, "88", "<null>"},
         {"a sale given another continuation blank", "94", "IDBSOFINE", "5550000058", "5550000059",
          false, "<null>", "<null>"},
