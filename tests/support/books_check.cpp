@@ -422,6 +422,17 @@ bool saleNames(const TableRows& sales, size_t sale, const Blank& blank) {
     return false;
 }
 
+// Whether two namings of one type and number name one blank: series that
+// both record differ, or one records none and the stock holds the number in
+// a series other than the one the other records, where that one stands.
+bool sameBlank(const StockNumbers& stock, const BlankNaming& a, const BlankNaming& b) {
+    if (!a.series.empty() && !b.series.empty()) return a.series == b.series;
+    const std::string& recorded = a.series.empty() ? b.series : a.series;
+    if (recorded.empty()) return true;
+    const auto [first, last] = stock.equal_range({a.type, a.number});
+    return std::none_of(first, last, [&](const auto& blank) { return blank.second != recorded; });
+}
+
 // A blank is one sale's, with the refunds and penalties of that sale: two
 // sales of the other kinds never name one blank, whether the stock holds it
 // or not.
@@ -434,9 +445,7 @@ void findSharedBlanks(Reading& reading) {
             for (size_t j = i + 1; j < namings.size(); ++j) {
                 const BlankNaming& a = *namings[i];
                 const BlankNaming& b = *namings[j];
-                if (a.sale == b.sale ||
-                    (!a.series.empty() && !b.series.empty() && a.series != b.series))
-                    continue;
+                if (a.sale == b.sale || !sameBlank(reading.stock, a, b)) continue;
                 reading.lines.insert("SELL " + std::to_string(std::min(a.sale, b.sale)) +
                                      ", SELL " + std::to_string(std::max(a.sale, b.sale)) +
                                      ": both name " + a.text());
