@@ -37,7 +37,12 @@ struct Lookups {
           payType(t, "select first 1 IDPAYTYPE from PAYTYPE where ENGNAME = ? order by IDPAYTYPE", true),
           city(t, "select first 1 IDCITY from CITY where CITYCODE = ? order by IDCITY", true),
           blank(t, "select first 1 IDBSOORDER from BSOORDER where NUMBER = ? order by IDBSOORDER", false),
-          sale(t, "select first 1 IDSELL from SELL where BSONUMBER = ? order by IDSELL", false),
+          // The ticket's sale: a refund or a penalty of it, stored before
+          // its sale came, leaves the sale's row to the transfer.
+          sale(t, "select first 1 IDSELL from SELL where BSONUMBER = ? and IDOPERATIONTYPE not in (" +
+                      std::to_string(mvschema::otRefund) + ", " + std::to_string(mvschema::otPenalty) +
+                      ") order by IDSELL",
+               false),
           refund(t, "select first 1 IDSELL from SELL where BSONUMBER = ? and IDOPERATIONTYPE = " +
                         std::to_string(mvschema::otRefund) + " order by IDSELL",
                  false) {}

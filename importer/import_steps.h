@@ -62,9 +62,10 @@ int load(db::Connection& connection, const std::filesystem::path& workbook, cons
 // Check: for every AMADEUS row not yet imported, sets IDAIR, IDOPER,
 // IDPAYTYPE and IDCITY1..7 (where the route has that city) to the ids of the
 // directory rows with those codes, 0 where a directory has none, and
-// IDBSOORDER / IDSELL to the blank and the sale that already carry the
-// ticket number (0 when none). Returns the rows resolved. Throws db::Error;
-// nothing is changed then.
+// IDBSOORDER / IDSELL to the blank (of any blank type) and the sale that
+// already carry the ticket number (for a refund row, the refund; for a sale
+// row, a sale that is no refund or penalty), 0 when none. Returns the rows
+// resolved. Throws db::Error; nothing is changed then.
 int check(db::Connection& connection, const Progress& progress);
 
 // A row Transmite left for a later run, and why.
@@ -81,15 +82,22 @@ struct TransferResult {
     std::vector<SkippedRow> skipped;   // rows left untransferred, in key order
 };
 
-// Transmite: for every AMADEUS row not yet imported whose ticket number is
-// neither a blank in stock nor a sale, creates the sale with its coupon, its
-// passenger (when the row names one), its route points and its blank row,
-// and marks the row imported. A row with a code that resolves to no
-// directory row (or that Check has not resolved), or with a text too long
-// for the sale, is left untransferred and unmarked and is listed in the
-// result. A row without a ticket number is marked and makes no sale.
-// Refund amounts are stored negative whatever sign the workbook gives.
-// Throws db::Error; nothing is created or marked then.
+// Transmite: for every AMADEUS row not yet imported, in key order, creates
+// the sale with its coupon, its passenger (when
+// the row names one), its route points, and marks the row imported. A sale
+// takes its ticket's blank by the one rule of a sale's blank
+// (sale/blank_check.h): a blank row is added for a number the stock lacks,
+// and one a refund of the ticket brought in is taken over; a refund brings
+// in the blank of a ticket whose sale is not here. Whatever order its rows
+// and workbooks come in, a ticket is a sale and its refund once each on one
+// blank marked by the sale. Left untransferred and unmarked, and listed in
+// the result with why: a row with a code that resolves to no directory row
+// (or that Check has not resolved), with a text too long for the sale or an
+// amount beyond kopecks, a sale row whose ticket is sold or whose blank
+// another cashier holds, a refund row whose refund is stored. A row without
+// a ticket number is marked and makes no sale. Refund amounts are stored
+// negative whatever sign the workbook gives. Throws db::Error; nothing is
+// created or marked then.
 TransferResult transmite(db::Connection& connection, const Progress& progress);
 
 }  // namespace pelmora

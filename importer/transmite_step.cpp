@@ -1,5 +1,9 @@
 // Transmite: the resolved rows not yet imported turned into sales, with
-// their coupon, passenger, route points and blank rows.
+// their coupon, passenger, route points and blank rows. A ticket's blank
+// passes the one rule every writer of a sale's blank passes
+// (sale/blank_check.h), read in the transfer's own transaction, so a sale
+// the run wrote counts: a ticket is one blank, marked by its sale, the
+// refunds naming it, whatever order its rows and workbooks come in.
 
 #include <algorithm>
 #include <array>
@@ -10,6 +14,8 @@
 #include "importer/import_steps.h"
 #include "importer/step_support.h"
 #include "importer/transfer_rules.h"
+#include "sale/blank_check.h"
+#include "sale/statement_cache.h"
 #include "schema/fixed_ids.h"
 
 namespace pelmora {
@@ -25,11 +31,10 @@ constexpr const char* kSelectionSql =
     " FLIGHTCLASS, NUMBER, IDPAYTYPE, IDAIR, IDOPER,"
     " CITY1, CITY2, CITY3, CITY4, CITY5, CITY6, CITY7,"
     " IDCITY1, IDCITY2, IDCITY3, IDCITY4, IDCITY5, IDCITY6, IDCITY7,"
-    " (select p.PAYCODE from PAYTYPE p where p.IDPAYTYPE = AMADEUS.IDPAYTYPE)"
+    " (select p.PAYCODE from PAYTYPE p where p.IDPAYTYPE = AMADEUS.IDPAYTYPE),"
+    " IDBSOORDER, IDSELL"
     " from AMADEUS"
     " where IMPORT_FLAG is null"
-    " and (IDBSOORDER is null or IDBSOORDER = 0)"
-    " and (IDSELL is null or IDSELL = 0)"
     " order by IDAMADEUS";
 
 // One selected row, as the transfer reads it.
@@ -41,6 +46,9 @@ struct AmadeusRow {
     RowAmounts amounts;
     std::optional<std::int64_t> payTypeId, airlineId, operationId;
     db::Value payKind;  // the PAYCODE of the pay row payTypeId names; NULL when none
+    // What Check found stored of the ticket's number: a blank (of any blank
+    // type), and a sale (for a refund row, a refund); 0 for none.
+    std::int64_t storedBlank = 0, storedSale = 0;
     std::array<std::string, kRouteCities> cities;
     std::array<std::optional<std::int64_t>, kRouteCities> cityIds;
 
@@ -80,6 +88,8 @@ AmadeusRow readRow(const db::Statement& s) {
         a.cityIds[n] = idOf(s, 29 + n);
     }
     a.payKind = s.value(36);
+    a.storedBlank = idOf(s, 37).value_or(0);
+    a.storedSale = idOf(s, 38).value_or(0);
     return a;
 }
 
@@ -110,33 +120,39 @@ class SaleWriter {
 public:
     explicit SaleWriter(db::Transaction& t);
 
-    // Why the row cannot become a sale; "" when it can.
+    // Why the row cannot become a sale; "" when it can. Throws
+    // std::range_error for an amount beyond what kopecks are counted in.
     std::string refusal(const AmadeusRow& a) const;
-    // The sale, its coupon, its passenger and route points. Throws
-    // std::range_error, before writing anything, for an amount beyond what
-    // kopecks are counted in.
-    void writeSale(const AmadeusRow& a);
+    // The row made a sale with its coupon, passenger and route points, its
+    // blank taken by the one rule of a sale's blank; a refund names its
+    // ticket's blank. Returns why the row is left out ("" when it went over),
+    // nothing written then.
+    std::string transfer(const AmadeusRow& a);
     void markImported(std::int64_t idAmadeus);
-    // The blank row of a transferred ticket, unless the stock holds its
-    // number already: a ticket is one blank, whatever rows of it (a sale and
-    // its refund, a row loaded again) the run transferred.
-    void writeBlank(const std::string& number, const db::Value& receiptDate);
 
 private:
+    // The sale `sale`, its coupon, its passenger and route points.
+    void writeSale(const AmadeusRow& a, std::int64_t sale);
     std::optional<std::int64_t> writePassenger(const AmadeusRow& a);
+    // The sale takes its ticket's blank; why not where it may not.
+    std::string takeBlank(const AmadeusRow& a, std::int64_t sale);
+    // A refund whose ticket has no blank in stock brings it in, marked by
+    // the ticket's sale where one is stored, else by itself until the sale
+    // comes and takes it over, so the stock counts it used.
+    void bringBlankIn(const AmadeusRow& a, std::int64_t refund);
 
-    KeyGenerator m_saleKeys, m_couponKeys, m_passengerKeys, m_traceKeys, m_blankKeys;
+    sale::StatementCache m_statements;
+    KeyGenerator m_saleKeys, m_couponKeys, m_passengerKeys, m_traceKeys;
     std::size_t m_nameWidth, m_bookingWidth, m_classWidth;
-    db::Statement m_sale, m_coupon, m_passenger, m_trace, m_mark, m_firstSale, m_stockBlank,
-        m_blank;
+    db::Statement m_sale, m_coupon, m_passenger, m_trace, m_mark, m_ticketSale;
 };
 
 SaleWriter::SaleWriter(db::Transaction& t)
-    : m_saleKeys(t, "GEN_SELL_ID"),
+    : m_statements(t),
+      m_saleKeys(t, "GEN_SELL_ID"),
       m_couponKeys(t, "GEN_CUPON_ID"),
       m_passengerKeys(t, "GEN_PASSENGER_ID"),
       m_traceKeys(t, "GEN_TRACE_ID"),
-      m_blankKeys(t, "GEN_BSOORDER_ID"),
       m_nameWidth(detail::columnWidth(t, "PASSENGER", "PASSENGERNAME")),
       m_bookingWidth(detail::columnWidth(t, "SELL", "BRONNUMBER")),
       m_classWidth(std::min(detail::columnWidth(t, "SELL", "TARIF_CODE"),
@@ -152,13 +168,14 @@ SaleWriter::SaleWriter(db::Transaction& t)
                      " PASSENGERNAME) values (?, ?, ?, ?, ?)"),
       m_trace(t, "insert into TRACE (IDTRACE, CITYFROM, IDSELL) values (?, ?, ?)"),
       m_mark(t, "update AMADEUS set IMPORT_FLAG = ? where IDAMADEUS = ?"),
-      m_firstSale(t, "select first 1 IDSELL from SELL where BSONUMBER = ? order by IDSELL"),
-      m_stockBlank(t, "select first 1 IDBSOORDER from BSOORDER where NUMBER = ?"),
-      m_blank(t, "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, BSODATAIN, IDPERSON, IDSELL)"
-                 " values (?, ?, ?, ?, ?, ?)") {}
+      // The ticket's sale: one that is no refund or penalty.
+      m_ticketSale(t, "select first 1 IDSELL from SELL where BSONUMBER = ? and IDBSO = ?"
+                      " and IDOPERATIONTYPE not in (" + std::to_string(mvschema::otRefund) + ", " +
+                      std::to_string(mvschema::otPenalty) + ") order by IDSELL") {}
 
 std::string SaleWriter::refusal(const AmadeusRow& a) const {
     if (std::string codes = unresolvedCodes(a); !codes.empty()) return codes;
+    saleAmounts(a.amounts, a.refund());  // throws for an amount beyond kopecks
     if (characterCount(a.bookingReference) > m_bookingWidth)
         return "номер брони " + quoted(a.bookingReference) + " длиннее " +
                std::to_string(m_bookingWidth) + " знаков";
@@ -180,7 +197,7 @@ std::optional<std::int64_t> SaleWriter::writePassenger(const AmadeusRow& a) {
     return id;
 }
 
-void SaleWriter::writeSale(const AmadeusRow& a) {
+void SaleWriter::writeSale(const AmadeusRow& a, std::int64_t sale) {
     const bool refund = a.refund();
     const SaleAmounts amounts = saleAmounts(a.amounts, refund);
     db::Value commission;  // NULL unless the row gives one
@@ -190,7 +207,6 @@ void SaleWriter::writeSale(const AmadeusRow& a) {
     const db::Value payRow(a.payTypeId.value_or(0));
     const std::optional<std::int64_t> passenger = writePassenger(a);
 
-    const std::int64_t sale = m_saleKeys.next();
     const std::vector<db::Value> saleValues = {
         sale, kImportBlankType, a.number, a.hasRefundDate() ? a.refundDate : a.ticketDate,
         a.hasRefundDate() ? a.ticketDate : db::Value(), amounts.price, amounts.total, amounts.percent,
@@ -223,26 +239,50 @@ void SaleWriter::markImported(std::int64_t idAmadeus) {
     m_mark.execute();
 }
 
-void SaleWriter::writeBlank(const std::string& number, const db::Value& receiptDate) {
-    m_stockBlank.setParam(0, number);
-    m_stockBlank.execute();
-    const bool inStock = m_stockBlank.fetch();
-    m_stockBlank.closeCursor();
-    if (inStock) return;
-    m_firstSale.setParam(0, number);
-    m_firstSale.execute();
-    const db::Value sale = m_firstSale.fetch() ? m_firstSale.value(0) : db::Value();
-    m_firstSale.closeCursor();
-    const std::vector<db::Value> values = {m_blankKeys.next(), kImportBlankType, number, receiptDate,
-                                           kImportPerson, sale};
-    for (std::size_t i = 0; i < values.size(); ++i) m_blank.setParam(i, values[i]);
-    m_blank.execute();
+std::string SaleWriter::transfer(const AmadeusRow& a) {
+    if (a.refund()) {
+        // The same refund loaded again.
+        if (a.storedSale != 0)
+            return "возврат по билету уже сохранен (продажа " + std::to_string(a.storedSale) + ")";
+        const std::int64_t refund = m_saleKeys.next();
+        writeSale(a, refund);
+        bringBlankIn(a, refund);
+        return {};
+    }
+    if (a.storedSale != 0) return sale::blankRefusalText(sale::BlankVerdict::SoldByAnother);
+    // A refund above its sale, in this workbook or an earlier one, brought
+    // the blank in: the sale takes it over.
+    const std::int64_t sale = m_saleKeys.next();
+    if (std::string refused = takeBlank(a, sale); !refused.empty()) return refused;
+    writeSale(a, sale);
+    return {};
 }
 
-struct TransferredTicket {
-    std::string number;
-    db::Value ticketDate;
-};
+std::string SaleWriter::takeBlank(const AmadeusRow& a, std::int64_t sale) {
+    // A blank Check found of the number is of another blank type where the
+    // rule finds none of the import's: the ticket's number is taken there.
+    const bool elsewhere = a.storedBlank != 0;
+    const sale::BlankTaking taking = sale::takeBlank(
+        m_statements, sale::BlankWriter::PelmoraTransfer, {db::Value(kImportBlankType), a.number, ""},
+        {db::Value(sale), db::Value(kImportPerson)}, a.ticketDate, [elsewhere] { return !elsewhere; });
+    if (taking.taken) return {};
+    if (taking.verdict == sale::BlankVerdict::NotInStock)
+        return "номер билета есть на складе у БСО другого типа";
+    return sale::blankRefusalText(taking.verdict);
+}
+
+void SaleWriter::bringBlankIn(const AmadeusRow& a, std::int64_t refund) {
+    if (a.storedBlank != 0 ||
+        sale::findBlank(m_statements, db::Value(kImportBlankType), a.number))
+        return;
+    m_ticketSale.setParam(0, a.number);
+    m_ticketSale.setParam(1, kImportBlankType);
+    m_ticketSale.execute();
+    const db::Value sale = m_ticketSale.fetch() ? m_ticketSale.value(0) : db::Value(refund);
+    m_ticketSale.closeCursor();
+    sale::addBlank(m_statements.transaction(), db::Value(kImportBlankType), a.number,
+                   {sale, db::Value(kImportPerson)}, a.ticketDate);
+}
 
 }  // namespace
 
@@ -262,28 +302,27 @@ TransferResult transmite(db::Connection& connection, const Progress& progress) {
     db::Statement rows(transaction, kSelectionSql);
     rows.execute();
     TransferResult result;
-    std::vector<TransferredTicket> transferred;
     while (rows.fetch()) {
         const AmadeusRow a = readRow(rows);
         if (!a.number.empty()) {
-            if (std::string reason = writer.refusal(a); !reason.empty()) {
+            std::string reason;
+            try {
+                reason = writer.refusal(a);
+                if (reason.empty()) reason = writer.transfer(a);
+            } catch (const std::range_error& e) {
+                // Found before anything of the row is written.
+                reason = e.what();
+            }
+            if (!reason.empty()) {
                 result.skipped.push_back({a.id, a.ticketNumber, std::move(reason)});
                 continue;
             }
-            try {
-                writer.writeSale(a);
-            } catch (const std::range_error& e) {
-                // Found before anything of the row is written.
-                result.skipped.push_back({a.id, a.ticketNumber, e.what()});
-                continue;
-            }
-            transferred.push_back({a.number, a.ticketDate});
             ++result.sales;
         }
         writer.markImported(a.id);
     }
-    // After every sale of the run, so two rows of one ticket name the same sale.
-    for (const TransferredTicket& ticket : transferred) writer.writeBlank(ticket.number, ticket.ticketDate);
+    std::sort(result.skipped.begin(), result.skipped.end(),
+              [](const SkippedRow& x, const SkippedRow& y) { return x.idAmadeus < y.idAmadeus; });
     transaction.commit();
     progress(transferredStatus(result.sales));
     return result;

@@ -76,6 +76,28 @@ std::optional<StockBlank> findBlank(db::Transaction& transaction, const db::Valu
     return findBlank(once, blankType, number);
 }
 
+const std::vector<BlankWriter>& blankWriters() {
+    static const std::vector<BlankWriter> all = {BlankWriter::SaleWindow, BlankWriter::Copier,
+                                                 BlankWriter::RefundCopy,
+                                                 BlankWriter::PelmoraTransfer};
+    return all;
+}
+
+std::string blankWriterName(BlankWriter writer) {
+    switch (writer) {
+        case BlankWriter::SaleWindow: return "окно продажи";
+        case BlankWriter::Copier: return "копирование билетов";
+        case BlankWriter::RefundCopy: return "возврат по проданному билету";
+        case BlankWriter::PelmoraTransfer: return "перенос продаж Amadeus";
+    }
+    return {};
+}
+
+NamingRead namingReadOf(BlankWriter writer) {
+    if (writer == BlankWriter::PelmoraTransfer) return {false, true};
+    return {};
+}
+
 BlankVerdict judgeBlank(const StockBlank& blank, const SaleRef& sale, WarehouseRule rule) {
     if (blank.holder.isNull()) {
         if (rule == WarehouseRule::NotTheCashiers) return BlankVerdict::HeldByAnother;
@@ -86,20 +108,120 @@ BlankVerdict judgeBlank(const StockBlank& blank, const SaleRef& sale, WarehouseR
     return sameId(blank.sale, sale.saleId) ? BlankVerdict::ThisSale : BlankVerdict::SoldByAnother;
 }
 
-bool markBlank(StatementCache& statements, const db::Value& stockId, const SaleRef& sale) {
+namespace {
+
+// The operation of the sale `saleId`; NULL when it is not stored.
+db::Value operationOf(StatementCache& statements, const db::Value& saleId) {
+    db::Statement& read =
+        statements.statement("select IDOPERATIONTYPE from SELL where IDSELL = :ID");
+    read.setParam("ID", saleId);
+    read.execute();
+    db::Value operation;
+    if (read.fetch()) {
+        operation = read.value(0);
+        read.closeCursor();
+    }
+    return operation;
+}
+
+// A refund's or a penalty's mark, which a sale of a writer letting refunds
+// share takes over.
+bool markOfItsRefund(StatementCache& statements, BlankWriter writer, const StockBlank& blank) {
+    if (!namingReadOf(writer).refundsShare || blank.sale.isNull()) return false;
+    const db::Value operation = operationOf(statements, blank.sale);
+    return !operation.isNull() && (operation.toInt64() == mvschema::otRefund ||
+                                   operation.toInt64() == mvschema::otPenalty);
+}
+
+}  // namespace
+
+BlankVerdict judgeStockBlank(StatementCache& statements, BlankWriter writer,
+                             const StockBlank& blank, const SaleRef& sale, WarehouseRule rule) {
+    BlankVerdict verdict = judgeBlank(blank, sale, rule);
+    if (verdict == BlankVerdict::SoldByAnother && markOfItsRefund(statements, writer, blank))
+        verdict = BlankVerdict::Free;
+    if (verdict == BlankVerdict::Free &&
+        namedByAnotherSale(statements.transaction(), namingReadOf(writer), blank.id, sale.saleId))
+        verdict = BlankVerdict::SoldByAnother;
+    return verdict;
+}
+
+BlankClaim claimBlank(StatementCache& statements, BlankWriter writer, const NamedBlank& named,
+                      const SaleRef& sale, WarehouseRule rule) {
+    BlankClaim claim;
+    claim.blank = findBlank(statements, named.blankType, named.number);
+    if (claim.blank) {
+        claim.verdict = judgeStockBlank(statements, writer, *claim.blank, sale, rule);
+    } else {
+        claim.verdict = blankNamedByAnother(statements, writer, named, sale.saleId)
+                            ? BlankVerdict::SoldByAnother
+                            : BlankVerdict::NotInStock;
+    }
+    return claim;
+}
+
+bool blankNamedByAnother(StatementCache& statements, BlankWriter writer, const NamedBlank& named,
+                         const db::Value& saleId) {
+    return numberNamedByAnotherSale(statements.transaction(), namingReadOf(writer),
+                                    named.blankType, named.number, named.series, saleId);
+}
+
+BlankTaking takeBlank(StatementCache& statements, BlankWriter writer, const NamedBlank& named,
+                      const SaleRef& sale, const db::Value& sellDate,
+                      const std::function<bool()>& addUnknown) {
+    const BlankClaim claim = claimBlank(statements, writer, named, sale, WarehouseRule::AnyCashier);
+    BlankTaking taking{claim.verdict};
+    switch (claim.verdict) {
+        case BlankVerdict::ThisSale:
+            taking.taken = true;
+            break;
+        case BlankVerdict::Free:
+            // Only while no other sale uses it: another desk's sale committed
+            // since the row was read must not be overwritten.
+            taking.taken = markBlank(statements, claim.blank->id, sale, claim.blank->sale);
+            if (!taking.taken) taking.verdict = BlankVerdict::SoldByAnother;
+            break;
+        case BlankVerdict::NotInStock:
+            if (addUnknown && addUnknown()) {
+                addBlank(statements.transaction(), named.blankType, named.number, sale, sellDate);
+                taking.taken = taking.added = true;
+            }
+            break;
+        case BlankVerdict::HeldByAnother:
+        case BlankVerdict::SoldByAnother:
+            break;
+    }
+    return taking;
+}
+
+std::string blankRefusalText(BlankVerdict verdict) {
+    switch (verdict) {
+        case BlankVerdict::HeldByAnother: return "Данный БСО значится у другого кассира. ";
+        case BlankVerdict::SoldByAnother: return "БСО уже был продан!.";
+        case BlankVerdict::NotInStock: return "Данного БСО нет в существующей базе.";
+        case BlankVerdict::Free:
+        case BlankVerdict::ThisSale: break;
+    }
+    return {};
+}
+
+bool markBlank(StatementCache& statements, const db::Value& stockId, const SaleRef& sale,
+               const db::Value& from) {
     db::Statement& mark = statements.statement(
         "update BSOORDER set IDSELL = :IDSELL where IDBSOORDER = :ID "
-        "and (IDSELL is null or IDSELL = :SAME)");
+        "and (IDSELL is null or IDSELL = :SAME or IDSELL = :FROM)");
     mark.setParam("IDSELL", sale.saleId);
     mark.setParam("ID", stockId);
     mark.setParam("SAME", sale.saleId);
+    mark.setParam("FROM", from);
     mark.execute();
     return mark.rowsAffected() == 1;
 }
 
-bool markBlank(db::Transaction& transaction, const db::Value& stockId, const SaleRef& sale) {
+bool markBlank(db::Transaction& transaction, const db::Value& stockId, const SaleRef& sale,
+               const db::Value& from) {
     StatementCache once(transaction);
-    return markBlank(once, stockId, sale);
+    return markBlank(once, stockId, sale, from);
 }
 
 bool blankHeldByOpenWork(db::Transaction& transaction, const db::Value& stockId,

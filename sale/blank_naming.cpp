@@ -11,54 +11,78 @@ namespace sale {
 
 namespace {
 
-// The first sale `sql` finds with `bind`'s parameters, read as committed.
-db::Value firstNamer(db::Connection& connection, const std::string& sql,
-                     const std::function<void(db::Statement&)>& bind) {
-    db::Transaction committed(connection, db::Isolation::ReadCommittedReadOnly);
-    committed.start();
-    db::Value namer;
-    {
-        db::Statement read(committed, sql);
-        bind(read);
-        read.execute();
-        if (read.fetch()) {
-            namer = read.value(0);
-            read.closeCursor();
-        }
-    }
-    committed.commit();
-    return namer;
+bool sharesItsSalesBlank(const db::Value& operation) {
+    if (operation.isNull()) return false;
+    const auto kind = operation.toInt64();
+    return kind == mvschema::otRefund || kind == mvschema::otPenalty;
 }
+
+// Whether `sql` (IDSELL, IDOPERATIONTYPE of the naming sales, `saleId`'s
+// first where it is one) finds a sale other than `saleId` that keeps the
+// blank from it.
+bool anotherNamer(db::Transaction& reading, const NamingRead& read, const std::string& sql,
+                  const std::function<void(db::Statement&)>& bind, const db::Value& saleId) {
+    db::Statement namers(reading, sql);
+    bind(namers);
+    namers.execute();
+    bool first = true;
+    bool another = false;
+    while (!another && namers.fetch()) {
+        const db::Value namer = namers.value(0);
+        // The sale itself stands on the blank already.
+        if (first && !saleId.isNull() && namer.toInt64() == saleId.toInt64()) break;
+        first = false;
+        another = !(read.refundsShare && sharesItsSalesBlank(namers.value(1)));
+    }
+    namers.closeCursor();
+    return another;
+}
+
+bool readNamers(db::Transaction& transaction, const NamingRead& read, const std::string& sql,
+                const std::function<void(db::Statement&)>& bind, const db::Value& saleId) {
+    if (!read.committed) return anotherNamer(transaction, read, sql, bind, saleId);
+    db::Transaction committed(transaction.connection(), db::Isolation::ReadCommittedReadOnly);
+    committed.start();
+    const bool another = anotherNamer(committed, read, sql, bind, saleId);
+    committed.commit();
+    return another;
+}
+
+// The sale being asked about first, so that it is seen standing on its blank.
+const char* const kSaleFirst = " order by iif(IDSELL = cast(:SALE as integer), 0, 1), IDSELL";
 
 }  // namespace
 
-bool namedByAnotherSale(db::Connection& connection, const db::Value& stockId,
-                        const db::Value& saleId) {
-    static const std::string sql = core::saleNamingStatement("BSOORDER");
-    const db::Value namer = firstNamer(connection, sql, [&](db::Statement& read) {
-        read.setParam("KEY", stockId);
-        read.setParam("SALE", saleId);
-    });
-    if (namer.isNull()) return false;
-    return saleId.isNull() || namer.toInt64() != saleId.toInt64();
+bool namedByAnotherSale(db::Transaction& transaction, const NamingRead& read,
+                        const db::Value& stockId, const db::Value& saleId) {
+    const auto blank = [](const char* column) {
+        return std::string("(select ") + column + " from BSOORDER where IDBSOORDER = :KEY)";
+    };
+    static const std::string sql =
+        "select IDSELL, IDOPERATIONTYPE from SELL where IDSELL = " + blank("IDSELL") + " or " +
+        core::saleNamesBlank("", blank) + kSaleFirst;
+    return readNamers(transaction, read, sql, [&](db::Statement& namers) {
+        namers.setParam("KEY", stockId);
+        namers.setParam("SALE", saleId.isNull() ? db::Value(-1LL) : saleId);
+    }, saleId);
 }
 
-bool numberNamedByAnotherSale(db::Connection& connection, const db::Value& blankType,
-                              const std::string& number, const std::string& series,
-                              const db::Value& saleId) {
+bool numberNamedByAnotherSale(db::Transaction& transaction, const NamingRead& read,
+                              const db::Value& blankType, const std::string& number,
+                              const std::string& series, const db::Value& saleId) {
     // As the blank's delete rule names it: the sale's own blank, or its К-95
     // companion where the number is of a К-95 blank.
     static const std::string sql =
-        "select first 1 IDSELL from SELL where IDSELL <> :SALE and ((BSONUMBER = :NUMBER and "
-        "IDBSO = :IDBSO and (coalesce(BSOSERIA, '') = '' or cast(:SERIA as varchar(3)) = '' or "
+        "select IDSELL, IDOPERATIONTYPE from SELL where IDSELL <> :SALE and ((BSONUMBER = :NUMBER "
+        "and IDBSO = :IDBSO and (coalesce(BSOSERIA, '') = '' or cast(:SERIA as varchar(3)) = '' or "
         "BSOSERIA = :SERIA)) or (K95NUMBER = cast(:NUMBER as varchar(16)) and "
-        "cast(:IDBSO as integer) = " + std::to_string(mvschema::btK95) + "))";
-    return !firstNamer(connection, sql, [&](db::Statement& read) {
-                read.setParam("SALE", saleId.isNull() ? db::Value(-1LL) : saleId);
-                read.setParam("NUMBER", number);
-                read.setParam("IDBSO", blankType);
-                read.setParam("SERIA", series);
-            }).isNull();
+        "cast(:IDBSO as integer) = " + std::to_string(mvschema::btK95) + ")) order by IDSELL";
+    return readNamers(transaction, read, sql, [&](db::Statement& namers) {
+        namers.setParam("SALE", saleId.isNull() ? db::Value(-1LL) : saleId);
+        namers.setParam("NUMBER", number);
+        namers.setParam("IDBSO", blankType);
+        namers.setParam("SERIA", series);
+    }, db::Value());
 }
 
 }  // namespace sale

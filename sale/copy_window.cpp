@@ -18,8 +18,10 @@
 #include "platform/log/error_log.h"
 #include "platform/ui/events.h"
 #include "platform/ui/services.h"
+#include "sale/blank_check.h"
 #include "sale/blank_stock.h"
 #include "sale/sale_journal.h"
+#include "sale/statement_cache.h"
 #include "sale/stored_sale.h"
 
 namespace {
@@ -77,13 +79,15 @@ void copySale(TdmMain& dm, const Source& source, int ordinal) {
     sale.post();
 
     ui::showStatus("работа с БСО");
-    const sale::SaleBlank blank{sale.fieldByName("IDBSO").value(), number,
-                                sale.fieldByName("IDSELL").value(),
-                                sale.fieldByName("IDPERSON").value(),
-                                sale.fieldByName("SELLDATE").value()};
-    const sale::BlankVerdict verdict =
-        sale::checkAndMarkBlank(*dm.IBTransactionSell, blank, [] {
-            const bool add = ui::showMessage(sale::kAddUnknownBlankQuestion, "Внимание!",
+    // The one rule of a sale's blank: a number a stored sale names is
+    // refused before the stock is asked to take it.
+    sale::StatementCache statements(*dm.IBTransactionSell);
+    const sale::BlankTaking taking = sale::takeBlank(
+        statements, sale::BlankWriter::Copier,
+        {sale.fieldByName("IDBSO").value(), number, sale.fieldByName("BSOSERIA").asString()},
+        {sale.fieldByName("IDSELL").value(), sale.fieldByName("IDPERSON").value()},
+        sale.fieldByName("SELLDATE").value(), [] {
+            const bool add = ui::showMessage(sale::kUnknownBlankQuestion, "Внимание!",
                                              ui::Buttons::YesNo) == ui::Answer::Yes;
             if (add) {
                 ui::showStatus("Ввод БСО в базу");
@@ -92,10 +96,10 @@ void copySale(TdmMain& dm, const Source& source, int ordinal) {
             return add;
         });
     ui::showStatus("");
-    if (verdict == sale::BlankVerdict::AlreadySold)
+    if (taking.taken) return;
+    if (taking.verdict == sale::BlankVerdict::SoldByAnother)
         mvlog::errorLog().writeLine("! БСО уже был продан! " + number);
-    const std::string refusal = sale::blankRefusalText(verdict);
-    if (!refusal.empty()) throw BlankRefused(refusal + "\nБСО № " + number);
+    throw BlankRefused(sale::blankRefusalText(taking.verdict) + "\nБСО № " + number);
 }
 
 void copyParts(TdmMain& dm, const Source& source) {

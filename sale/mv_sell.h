@@ -52,6 +52,7 @@ class PendingRow;
 struct SaleRef;
 class StatementCache;
 struct StockBlank;
+struct NamedBlank;
 struct TicketSale;
 enum class BlankVerdict;
 enum class WarehouseRule;
@@ -452,6 +453,7 @@ private:
     bool checkSaleBlank(bool askToAdd);
     bool checkK95Blank(bool tellMissing);
     bool formerBlankKeptByAnother();
+    std::vector<sale::NamedBlank> formerBlanks();
     bool blankNamingChanged(std::initializer_list<const char*> columns) const;
     // `number` names the blank in the log line of a blank already sold.
     // `readAgain`: a mark refused because another desk committed a change of

@@ -25,7 +25,6 @@
 #include "platform/ui/number_typing.h"
 #include "platform/ui/services.h"
 #include "sale/blank_check.h"
-#include "sale/blank_naming.h"
 #include "sale/carry_type.h"
 #include "sale/commission_rule.h"
 #include "sale/coupon_amounts.h"
@@ -115,12 +114,13 @@ bool TfrmSell::checkSaleBlank(bool askToAdd) {
     bool accepted = true;
     try {
         db::Transaction& t = *dm.IBTransactionSell;
+        // The one rule of a sale's blank: a found blank is judged by useBlank.
         std::optional<sale::StockBlank> blank = sale::findBlank(statements(), type, number);
         // A number the stock lacks may still be another sale's (a peer's
         // blank): never offered for a second sale.
-        if (!blank && sale::numberNamedByAnotherSale(dm.IBDatabase.connection(), type, number,
-                                                     sale.fieldByName("BSOSERIA").asString(),
-                                                     sale.fieldByName("IDSELL").value())) {
+        if (!blank && sale::blankNamedByAnother(statements(), sale::BlankWriter::SaleWindow,
+                                                {type, number, sale.fieldByName("BSOSERIA").asString()},
+                                                currentSaleRef().saleId)) {
             reportSoldBlank(number);
             Label24->setFontColor(Qt::red);
             ui::showStatus("");
@@ -173,11 +173,8 @@ bool TfrmSell::useBlank(const sale::StockBlank& blank, const std::string& number
     ui::Label* caption = use.caption;
     const bool refuseUsed = use.refuseUsed;
     const bool ownBlank = caption == Label24;
-    sale::BlankVerdict verdict = sale::judgeBlank(blank, ref, use.warehouse);
-    if (verdict == sale::BlankVerdict::Free &&
-        sale::namedByAnotherSale(dmMain->IBDatabase.connection(), blank.id, ref.saleId))
-        verdict = sale::BlankVerdict::SoldByAnother;
-    switch (verdict) {
+    switch (sale::judgeStockBlank(statements(), sale::BlankWriter::SaleWindow, blank, ref,
+                                  use.warehouse)) {
         case sale::BlankVerdict::HeldByAnother:
             ui::showRefusal(use.heldText);
             if (caption) caption->setFontColor(Qt::red);
@@ -191,12 +188,13 @@ bool TfrmSell::useBlank(const sale::StockBlank& blank, const std::string& number
             if (caption) caption->setFontColor(Qt::black);
             return true;
         case sale::BlankVerdict::Free:
+        case sale::BlankVerdict::NotInStock:
             break;
     }
     if (!sale.editing()) return true;
     try {
         dmMain->beginSaleEntry();
-        if (!sale::markBlank(statements(), blank.id, ref)) {
+        if (!sale::markBlank(statements(), blank.id, ref, blank.sale)) {
             reportSoldBlank(number);
             if (caption) caption->setFontColor(Qt::red);
             return false;
@@ -317,6 +315,13 @@ bool TfrmSell::checkK95Blank(bool tellMissing) {
     try {
         Label40->setVisible(characters(edK95->text()) < 8);
         const auto blank = sale::findBlank(statements(), db::Value(btK95), number);
+        if (!blank && sale::blankNamedByAnother(statements(), sale::BlankWriter::SaleWindow,
+                                                {db::Value(btK95), number, ""},
+                                                currentSaleRef().saleId)) {
+            // A К-95 number the stock lacks that a stored sale names.
+            reportSoldBlank(number);
+            return false;
+        }
         if (!blank) {
             if (tellMissing) ui::showRefusal("Данного МСО нет в базе.");
             return true;

@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "core/mv_dm.h"
 #include "platform/db/savepoint.h"
@@ -22,7 +24,6 @@
 #include "platform/ui/navigator.h"
 #include "platform/ui/services.h"
 #include "sale/blank_check.h"
-#include "sale/blank_naming.h"
 #include "sale/closed_sale.h"
 #include "sale/mv_sell.h"
 #include "sale/refund_sign.h"
@@ -133,17 +134,16 @@ bool TfrmSell::refundSignsAccepted() {
 // A sale is never stored on a blank another cashier holds or another sale
 // used: the blank and the К-95 blank of a new sale, or the ones a stored sale
 // is given now, are checked again (a number typed and never left was not
-// checked yet, and a refusal on leaving it stops nothing).
+// checked yet, and a refusal on leaving it stops nothing). A stored sale
+// leaving a blank another stored sale names keeps it.
 bool TfrmSell::ownBlankAccepted() {
     const db::Query& sale = dmMain->qrySell;
-    const auto operation = sale.fieldByName("IDOPERATIONTYPE").asInteger();
-    if (!sale.editing() || operation == mvschema::otRefund || operation == mvschema::otPenalty)
-        return true;
+    if (!sale.editing()) return true;
     const bool isNew = sale.state() == db::DatasetState::Insert;
-    if (isNew || blankNamingChanged({"IDBSO", "BSONUMBER"})) {
-        if (!isNew && formerBlankKeptByAnother()) return false;
-        if (!checkSaleBlank(true)) return false;
-    }
+    if (!isNew && formerBlankKeptByAnother()) return false;
+    const auto operation = sale.fieldByName("IDOPERATIONTYPE").asInteger();
+    if (operation == mvschema::otRefund || operation == mvschema::otPenalty) return true;
+    if ((isNew || blankNamingChanged({"IDBSO", "BSONUMBER"})) && !checkSaleBlank(true)) return false;
     return !(isNew || blankNamingChanged({"K95NUMBER"})) || checkK95Blank(false);
 }
 
@@ -157,24 +157,55 @@ bool TfrmSell::blankNamingChanged(std::initializer_list<const char*> columns) co
     });
 }
 
-// A stored sale's blank that another stored sale names too (its refund, a
-// void, an exchange, a penalty) stays the sale's: given another number, the
-// blank would be left used by a sale that names it no more, or freed under
-// the other. Refused, and told.
-bool TfrmSell::formerBlankKeptByAnother() {
+namespace {
+
+std::string oldText(const db::Query& sale, const char* column) {
+    const db::Value value = sale.fieldByName(column).oldValue();
+    return value.isNull() ? std::string() : value.toString();
+}
+
+}  // namespace
+
+// The blanks the stored sale being edited stands on as stored and names no
+// more: its own blank and its К-95 companion (a refund and a penalty stand on
+// neither: they name their sale's), and a continuation or penalty's blank it
+// marked.
+std::vector<sale::NamedBlank> TfrmSell::formerBlanks() {
     const db::Query& sale = dmMain->qrySell;
-    const db::Value number = sale.fieldByName("BSONUMBER").oldValue();
-    if (number.isNull() || number.toString().empty()) return false;
-    const db::Value series = sale.fieldByName("BSOSERIA").oldValue();
-    if (!sale::numberNamedByAnotherSale(dmMain->IBDatabase.connection(),
-                                        sale.fieldByName("IDBSO").oldValue(), number.toString(),
-                                        series.isNull() ? std::string() : series.toString(),
-                                        sale.fieldByName("IDSELL").value()))
-        return false;
-    ui::showRefusal("Продажа не сохранена: БСО № " + number.toString() +
-                    " называют и другие продажи (возврат, обмен, аннулирование или штраф), "
-                    "номер БСО у продажи не меняется.");
-    return true;
+    const auto operation = sale.fieldByName("IDOPERATIONTYPE").asInteger();
+    const bool marks = operation != mvschema::otRefund && operation != mvschema::otPenalty;
+    const db::Value type = sale.fieldByName("IDBSO").oldValue();
+    std::vector<sale::NamedBlank> former;
+    if (marks && blankNamingChanged({"IDBSO", "BSONUMBER"}) && !oldText(sale, "BSONUMBER").empty())
+        former.push_back({type, oldText(sale, "BSONUMBER"), oldText(sale, "BSOSERIA")});
+    if (marks && blankNamingChanged({"K95NUMBER"}) && !oldText(sale, "K95NUMBER").empty())
+        former.push_back({db::Value(static_cast<int>(mvschema::btK95)), oldText(sale, "K95NUMBER"), ""});
+    const std::string related = oldText(sale, "IDBSOFINE");
+    if (blankNamingChanged({"IDBSO", "IDBSOFINE"}) && !related.empty() && !type.isNull()) {
+        const auto blank = sale::findBlank(statements(), type, related);
+        const db::Value saleId = sale.fieldByName("IDSELL").value();
+        if (blank && !blank->sale.isNull() && !saleId.isNull() &&
+            blank->sale.toInt64() == saleId.toInt64())
+            former.push_back({type, related, ""});
+    }
+    return former;
+}
+
+// A blank the stored sale leaves that another stored sale names too (its
+// refund, a void, an exchange, a penalty) stays the sale's: given another
+// number, the blank would be left used by a sale that names it no more, or
+// freed under the other. Refused, and told.
+bool TfrmSell::formerBlankKeptByAnother() {
+    const db::Value saleId = dmMain->qrySell.fieldByName("IDSELL").value();
+    for (const sale::NamedBlank& blank : formerBlanks()) {
+        if (!sale::blankNamedByAnother(statements(), sale::BlankWriter::SaleWindow, blank, saleId))
+            continue;
+        ui::showRefusal("Продажа не сохранена: БСО № " + blank.number +
+                        " называют и другие продажи (возврат, обмен, аннулирование или штраф), "
+                        "номер БСО у продажи не меняется.");
+        return true;
+    }
+    return false;
 }
 
 // Everything the save stores, in one savepoint, and the commit that makes

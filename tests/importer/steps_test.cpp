@@ -112,12 +112,12 @@ TEST_F(StepsTest, ALoadRepeatedBeforeTheTransferStoresNoRowTwice) {
     pelmora::check(*conn, ignore);
     const pelmora::TransferResult result = pelmora::transmite(*conn, ignore);
     EXPECT_EQ(result.sales, 6);
-    EXPECT_EQ(result.skipped.size(), 1u);
+    // Told: the unknown codes, the ticket in stock, the one sold.
+    EXPECT_EQ(result.skipped.size(), 3u);
     EXPECT_EQ(rows("select count(*), count(distinct BSONUMBER) from SELL where IDSELL < 900"),
               (Rows{{"6", "6"}}));
 
-    // Three rows still wait (unknown codes, the ticket in stock, the one
-    // sold); the transferred ones load again.
+    // Three rows still wait; the transferred ones load again.
     EXPECT_EQ(pelmora::load(*conn, sales, ignore), 7);
     pelmora::check(*conn, ignore);
     EXPECT_EQ(pelmora::transmite(*conn, ignore).sales, 0);
@@ -195,6 +195,59 @@ TEST(LoadStep, ARefundInALaterWorkbookThanItsSaleIsTransferredOnce) {
               (Rows{{"1", "1000"}, {"2", "-1000"}}));
     EXPECT_EQ(query(*conn, "select count(*) from BSOORDER where NUMBER = '1313131313'"),
               (Rows{{"1"}}));
+}
+
+// A ticket's sale and refund whatever order their rows and workbooks come
+// in: the sale and the refund stored once each, on one blank marked by the
+// sale; a row left waiting is listed with why by the last transfer.
+TEST(TransmiteStep, ASaleAndItsRefundAreStoredTheSameWhateverTheOrder) {
+    const auto [sale, refund] = saleAndRefund("555-1414141414", "7ZZQ1C");
+    const auto workbook = [](const std::string& name, std::vector<importer_test::SheetRow> rows) {
+        rows.insert(rows.begin(), importer_test::headingRow());
+        return importer_test::makeWorkbook(importer_test::workbookFolder(), name, rows);
+    };
+    const auto both = workbook("order-sale-refund", {sale.row(), refund.row()});
+    const auto refundAbove = workbook("order-refund-sale", {refund.row(), sale.row()});
+    const auto saleOnly = workbook("order-sale", {sale.row()});
+    const auto refundOnly = workbook("order-refund", {refund.row()});
+    if (!both || !refundAbove || !saleOnly || !refundOnly) GTEST_SKIP() << "LibreOffice is not installed";
+    const struct {
+        const char* name;
+        std::vector<std::filesystem::path> workbooks;  // loaded and transferred one by one
+    } orders[] = {
+        {"one workbook", {*both}},
+        {"a refund row above its sale row", {*refundAbove}},
+        {"two workbooks", {*saleOnly, *refundOnly}},
+        {"the refund's workbook first", {*refundOnly, *saleOnly}},
+        {"loaded again", {*both, *both}},
+        {"the refund's workbook first, then both again", {*refundOnly, *saleOnly, *refundAbove}},
+    };
+    const auto ignore = [](const std::string&) {};
+    for (const auto& order : orders) {
+        SCOPED_TRACE(order.name);
+        testing_support::TempDir dir;
+        const auto conn = importer_test::openOfficeDatabase(dir);
+        pelmora::TransferResult last;
+        for (const std::filesystem::path& book : order.workbooks) {
+            pelmora::load(*conn, book, ignore);
+            pelmora::check(*conn, ignore);
+            last = pelmora::transmite(*conn, ignore);
+        }
+        EXPECT_EQ(query(*conn, "select IDOPERATIONTYPE, PRICE from SELL where BSONUMBER = '1414141414' "
+                               "order by IDOPERATIONTYPE"),
+                  (Rows{{"1", "1000"}, {"2", "-1000"}}));
+        EXPECT_EQ(query(*conn, "select count(*), min(s.IDOPERATIONTYPE) from BSOORDER o "
+                               "left join SELL s on s.IDSELL = o.IDSELL where o.NUMBER = '1414141414'"),
+                  (Rows{{"1", "1"}}));
+        // Every row still waiting is told, with why.
+        std::vector<std::string> told;
+        for (const pelmora::SkippedRow& row : last.skipped) told.push_back(std::to_string(row.idAmadeus));
+        Rows waiting = query(*conn, "select IDAMADEUS from AMADEUS where IMPORT_FLAG is null order by 1");
+        std::vector<std::string> waitingKeys;
+        for (const auto& row : waiting) waitingKeys.push_back(row.at(0));
+        EXPECT_EQ(told, waitingKeys);
+        for (const pelmora::SkippedRow& row : last.skipped) EXPECT_FALSE(row.reason.empty());
+    }
 }
 
 // The amounts of one stored sale and its coupon, read as the doubles stored.
@@ -425,13 +478,17 @@ TEST_F(StepsTest, TransmiteMakesSalesWithCouponPassengerRouteAndBlank) {
                     {"5", "0", "5555555555", "12.03.2024", "1", "5"},
                     {"6", "0", "7777777777", "12.03.2024", "1", "6"}}));
     // Marked: the transferred rows and the row without a number; not the row
-    // with unknown codes, nor the tickets already in stock or sold.
+    // with unknown codes, nor the tickets already in stock or sold, each told
+    // with why.
     EXPECT_EQ(rows("select IDAMADEUS from AMADEUS where IMPORT_FLAG = '1' order by 1"),
               (Rows{{"1"}, {"2"}, {"3"}, {"4"}, {"5"}, {"7"}, {"10"}}));
-    ASSERT_EQ(result.skipped.size(), 1u);
-    EXPECT_EQ(result.skipped[0].text(),
-              "Запись 6, билет 555-6666666666: не найдены в справочниках: авиакомпания \"ZZ\", "
-              "вид оплаты \"CHEQUE\", город \"XXX\"");
+    std::vector<std::string> told;
+    for (const pelmora::SkippedRow& row : result.skipped) told.push_back(row.text());
+    EXPECT_EQ(told, (std::vector<std::string>{
+                        "Запись 6, билет 555-6666666666: не найдены в справочниках: авиакомпания "
+                        "\"ZZ\", вид оплаты \"CHEQUE\", город \"XXX\"",
+                        "Запись 8, билет 555-8888888888: номер билета есть на складе у БСО другого типа",
+                        "Запись 9, билет 555-9999999999: БСО уже был продан!."}));
 }
 
 TEST_F(StepsTest, TransmiteTwiceAddsNothingAndAnUnknownCodeWaitsForItsDirectoryRow) {
@@ -440,7 +497,7 @@ TEST_F(StepsTest, TransmiteTwiceAddsNothingAndAnUnknownCodeWaitsForItsDirectoryR
     const Rows after = rows(kTransferCounts);
     const pelmora::TransferResult again = pelmora::transmite(*conn, ignore);
     EXPECT_EQ(again.sales, 0);
-    EXPECT_EQ(again.skipped.size(), 1u);
+    EXPECT_EQ(again.skipped.size(), 3u);
     EXPECT_EQ(rows(kTransferCounts), after);
 
     // Loading the workbook again: Check finds every transferred ticket sold.
@@ -459,13 +516,18 @@ TEST_F(StepsTest, TransmiteTwiceAddsNothingAndAnUnknownCodeWaitsForItsDirectoryR
     exec(*conn, "insert into CITY (IDCITY, CITYNAME, CITYCODE) values (204, 'Икс', 'XXX')");
     pelmora::check(*conn, ignore);
     const pelmora::TransferResult late = pelmora::transmite(*conn, ignore);
-    EXPECT_EQ(late.sales, 2);  // the row and its copy from the second load
-    EXPECT_TRUE(late.skipped.empty());
+    // The row goes over; its copy from the second load is the same ticket,
+    // sold now, and is told so.
+    EXPECT_EQ(late.sales, 1);
+    bool copyTold = false;
+    for (const pelmora::SkippedRow& row : late.skipped)
+        copyTold = copyTold || (row.ticketNumber == "555-6666666666" && row.reason == "БСО уже был продан!.");
+    EXPECT_TRUE(copyTold);
     EXPECT_EQ(rows("select s.IDPAYTYPE, s.PAYCODE, c.AIRID, count(*)"
                    " from SELL s join CUPON c on c.SELLID = s.IDSELL"
                    " where s.BSONUMBER = '6666666666' group by 1, 2, 3"),
-              (Rows{{"2", "19", "50", "2"}}));
-    // The one ticket is one blank, naming its first sale.
+              (Rows{{"2", "19", "50", "1"}}));
+    // The one ticket is one blank, marked by its sale.
     EXPECT_EQ(rows("select count(*), min(IDSELL) from BSOORDER where NUMBER = '6666666666'"),
               rows("select 1, min(IDSELL) from SELL where BSONUMBER = '6666666666'"));
 }

@@ -132,7 +132,7 @@ TEST_F(WindowTest, StepByStepCheckEndsTheProgramAndTransmiteRunsLater) {
 
 // Load pressed twice, then START (as after a run stopped before its
 // transfer): each ticket is loaded and sold once, and the closing box counts
-// the one row left behind once.
+// the rows left behind once.
 TEST_F(WindowTest, LoadPressedAgainBeforeTheTransferSellsEachTicketOnce) {
     ASSERT_TRUE(form->selectFile("sales.xls"));
     click("BitBtn3");
@@ -142,7 +142,8 @@ TEST_F(WindowTest, LoadPressedAgainBeforeTheTransferSellsEachTicketOnce) {
     click("BitBtn5");
     EXPECT_EQ(quits, 1);
     ASSERT_EQ(services.messages.size(), 1u);
-    EXPECT_EQ(services.messages[0].text.rfind("Не перенесено записей: 1.", 0), 0u) << services.messages[0].text;
+    // The row with unknown codes, the ticket in stock, the one sold.
+    EXPECT_EQ(services.messages[0].text.rfind("Не перенесено записей: 3.", 0), 0u) << services.messages[0].text;
     EXPECT_EQ(rows("select count(*), count(distinct BSONUMBER) from SELL where IDSELL < 900"),
               (Rows{{"6", "6"}}));
     EXPECT_EQ(rows("select count(*) from AMADEUS"), (Rows{{"10"}}));

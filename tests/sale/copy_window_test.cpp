@@ -13,7 +13,9 @@
 #include "core/mv_dm.h"
 #include "core/mv_main.h"
 #include "platform/db/database.h"
+#include "sale/blank_check.h"
 #include "sale/blank_stock.h"
+#include "sale/statement_cache.h"
 #include "sale/copy_window.h"
 #include "tests/sale/companions_fixture.h"
 
@@ -302,8 +304,9 @@ TEST_F(CopyWindowTest, ARefusalOfTheCopyIsTheRefusalsBoxAndAFaultTheErrorBox) {
     }
 }
 
-// The check a sale's blank passes, case by case, in the desk's transaction.
-// The copies' sale 77 is one the database does not hold yet.
+// The one rule of a sale's blank as the copier takes it, case by case, in
+// the desk's transaction. The copies' sale 77 is one the database does not
+// hold yet.
 TEST_F(CopyWindowTest, TheBlankCheckRefusesAnotherCashiersOrAUsedBlankAndMarksAFreeOne) {
     seedOffice();
     for (const char* sql :
@@ -321,38 +324,41 @@ TEST_F(CopyWindowTest, TheBlankCheckRefusesAnotherCashiersOrAUsedBlankAndMarksAF
           "values (66, 100, 1, 2, '07.01.2010', '0000107')"})
         exec(sql);
     ASSERT_TRUE(startCompanions());
-    db::Transaction& tx = *dmMain->IBTransactionSell;
+    sale::StatementCache statements(*dmMain->IBTransactionSell);
     using V = sale::BlankVerdict;
     const struct {
         int type;
         const char* number;
         bool add;
         V verdict;
+        bool taken;
         const char* stockSale;  // IDSELL of the number's stock row afterwards
     } cases[] = {
-        {1, "0000100", false, V::Marked, "77"},         // held by the sale's cashier
-        {1, "0000101", false, V::Marked, "77"},         // in the warehouse
-        {1, "0000102", false, V::HeldByAnother, "<null>"},
-        {1, "0000103", false, V::AlreadySold, "3"},
-        {1, "0000104", false, V::Marked, "77"},         // already this sale's
-        {1, "0000105", false, V::NotInStock, ""},  // another blank type's number
-        {1, "100", false, V::NotInStock, ""},      // leading zeros count
-        {1, "0000106", true, V::Added, "77"},
-        {1, "0000107", false, V::AlreadySold, "<null>"},
+        {1, "0000100", false, V::Free, true, "77"},      // held by the sale's cashier
+        {1, "0000101", false, V::Free, true, "77"},      // in the warehouse
+        {1, "0000102", false, V::HeldByAnother, false, "<null>"},
+        {1, "0000103", false, V::SoldByAnother, false, "3"},
+        {1, "0000104", false, V::ThisSale, true, "77"},  // already this sale's
+        {1, "0000105", false, V::NotInStock, false, ""},  // another blank type's number
+        {1, "100", false, V::NotInStock, false, ""},      // leading zeros count
+        {1, "0000106", true, V::NotInStock, true, "77"},  // added
+        {1, "0000107", false, V::SoldByAnother, false, "<null>"},
+        {1, "0000006", true, V::SoldByAnother, false, ""},  // the stock lacks it, refund 2 names it
     };
     for (const auto& c : cases) {
         int asked = 0;
-        const sale::BlankVerdict verdict = sale::checkAndMarkBlank(
-            tx, {db::Value(c.type), c.number, db::Value(77), db::Value(100), db::Value("10.01.2010")},
-            [&] {
+        const sale::BlankTaking taking = sale::takeBlank(
+            statements, sale::BlankWriter::Copier, {db::Value(c.type), c.number, ""},
+            {db::Value(77), db::Value(100)}, db::Value("10.01.2010"), [&] {
                 ++asked;
                 return c.add;
             });
-        EXPECT_EQ(verdict, c.verdict) << c.number;
-        EXPECT_EQ(asked, c.verdict == V::NotInStock || c.verdict == V::Added ? 1 : 0) << c.number;
+        EXPECT_EQ(taking.verdict, c.verdict) << c.number;
+        EXPECT_EQ(taking.taken, c.taken) << c.number;
+        EXPECT_EQ(asked, c.verdict == V::NotInStock ? 1 : 0) << c.number;
         const Rows stock = work(std::string("select IDSELL from BSOORDER where IDBSO = ") +
                                 std::to_string(c.type) + " and NUMBER = '" + c.number + "'");
-        if (c.verdict == V::NotInStock) {
+        if (*c.stockSale == '\0') {
             EXPECT_TRUE(stock.empty()) << c.number;
         } else {
             EXPECT_EQ(stock, (Rows{{c.stockSale}})) << c.number;
@@ -360,8 +366,8 @@ TEST_F(CopyWindowTest, TheBlankCheckRefusesAnotherCashiersOrAUsedBlankAndMarksAF
     }
     EXPECT_EQ(work("select IDSELL from BSOORDER where IDBSOORDER = 65"), (Rows{{"<null>"}}));
     EXPECT_EQ(sale::blankRefusalText(V::HeldByAnother), "Данный БСО значится у другого кассира. ");
-    EXPECT_EQ(sale::blankRefusalText(V::AlreadySold), "БСО уже был продан!.");
-    EXPECT_EQ(sale::blankRefusalText(V::Marked), "");
+    EXPECT_EQ(sale::blankRefusalText(V::SoldByAnother), "БСО уже был продан!.");
+    EXPECT_EQ(sale::blankRefusalText(V::Free), "");
 }
 
 TEST(CopyBlankNumber, CountsOnTheDigitsKeepingLeadingZeros) {

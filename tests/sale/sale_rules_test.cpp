@@ -18,6 +18,7 @@
 #include "platform/db/database.h"
 #include "sale/sale_layouts.h"
 #include "sale/sale_window_state.h"
+#include "schema/fixed_ids.h"
 #include "tests/sale/sale_fixture.h"
 
 namespace sale_test {
@@ -1208,61 +1209,102 @@ TEST_F(SaleRulesTest, TheFareCodesFirstLetterIsTheBookingClass) {
     EXPECT_EQ(dmMain->qrySell.fieldByName("BRONCLASS").asString(), "");
 }
 
-// A stored sale given another blank: the blank it used goes back to its
-// holder unused, unless another stored sale names it (its refund), when the
-// number stays as it was and OK says why.
+// A stored sale given another blank (its own, its К-95 companion, its
+// continuation blank, a penalty's blank it marked): the blank it leaves goes
+// back to its holder unused, unless another stored sale names it (its
+// refund, a peer's sale), when the number stays as it was and OK says why.
 class StoredBlankChangeTest : public StoredSalesTest {
 protected:
     void seed() override {
         StoredSalesTest::seed();
-        stockBlanks({"5550000041", "5550000042", "5550000043", "5550000044"});
-        for (const auto& [sale, number] : {std::pair{80, "5550000041"}, {81, "5550000043"}}) {
-            const std::string id = std::to_string(sale);
+        stockBlanks({"5550000041", "5550000042", "5550000043", "5550000044", "5550000045",
+                     "5550000047", "5550000048", "5550000049", "5550000050", "5550000055",
+                     "5550000056", "5550000057", "5550000058", "5550000059", "5550000060"});
+        stockBlanks({"0000051", "0000052", "0000053", "0000054"}, core_test::kCashierPerson,
+                    mvschema::btK95);
+        // Sale, operation, number, К-95, related blank; each marks its blanks.
+        const struct {
+            int sale, operation;
+            const char *number, *k95, *related;
+        } sales[] = {
+            {80, 1, "5550000041", "", ""},           {81, 1, "5550000043", "", ""},
+            {83, 1, "5550000045", "0000051", ""},    {85, 1, "5550000047", "0000053", ""},
+            {86, 1, "5550000048", "", "5550000049"}, {88, 4, "5550000055", "", "5550000056"},
+            {94, 1, "5550000057", "", "5550000058"},
+        };
+        for (const auto& s : sales) {
+            const std::string id = std::to_string(s.sale);
             exec("insert into SELL (IDSELL, IDPERSON, IDBSO, IDOPERATIONTYPE, IDPAYTYPE, PAYCODE, "
-                 "IDPLACE, SELLDATE, BSONUMBER, PRICE, ITOGO) values (" + id + ", 100, 1, 1, 1, 1, "
-                 "2, '07.01.2010', '" + number + "', 100, 100)");
+                 "IDPLACE, SELLDATE, BSONUMBER, K95NUMBER, IDBSOFINE, PRICE, ITOGO) values (" + id +
+                 ", 100, 1, " + std::to_string(s.operation) + ", 1, 1, 2, '07.01.2010', '" + s.number +
+                 "', nullif('" + s.k95 + "', ''), nullif('" + s.related + "', ''), 100, 100)");
             exec("insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PRICE, ITOGO) values (" + id +
                  "1, " + id + ", 1, 100, 100)");
-            exec("update BSOORDER set IDSELL = " + id + " where NUMBER = '" + number + "'");
+            exec("update BSOORDER set IDSELL = " + id + " where NUMBER in ('" + s.k95 + "', '" +
+                 s.related + "') or (NUMBER = '" + s.number + "' and " +
+                 (s.operation == mvschema::otPenalty ? "1 = 0" : "1 = 1") + ")");
         }
-        // The refund of sale 81, on its blank.
-        exec("insert into SELL (IDSELL, IDPERSON, IDBSO, IDOPERATIONTYPE, IDPAYTYPE, PAYCODE, "
-             "IDPLACE, SELLDATE, BSONUMBER, PRICE, ITOGO) values (82, 100, 1, 2, 1, 1, 2, "
-             "'07.01.2010', '5550000043', -100, -100)");
+        // The refunds of sales 81 and 83 on their blanks (83's recording its
+        // К-95 too); a peer's refund on sale 86's continuation blank; a peer's
+        // sale on the blank penalty 88 refers to.
+        for (const char* values : {"82, 2, '5550000043', null", "84, 2, '5550000045', '0000051'",
+                                   "87, 2, '5550000049', null", "89, 1, '5550000056', null"}) {
+            const std::string row = values;  // sale, operation, number, К-95
+            exec("insert into SELL (IDSELL, IDPERSON, IDBSO, IDOPERATIONTYPE, BSONUMBER, K95NUMBER, "
+                 "IDPAYTYPE, PAYCODE, IDPLACE, SELLDATE, PRICE, ITOGO) values (" + row.substr(0, 2) +
+                 ", 100, 1, " + row.substr(4) + ", 1, 1, 2, '07.01.2010', -100, -100)");
+        }
     }
 };
 
 TEST_F(StoredBlankChangeTest, TheBlankASaleNoLongerNamesGoesBackUnlessAnotherSaleNamesIt) {
+    const auto refusal = [](const std::string& number) {
+        return Texts{"Продажа не сохранена: БСО № " + number +
+                     " называют и другие продажи (возврат, обмен, аннулирование или штраф), "
+                     "номер БСО у продажи не меняется."};
+    };
     const struct {
         const char* name;
         const char* sale;
-        QString from, to;
-        Texts messages;
-        const char* stored;  // the sale's number after OK
+        const char* column;  // typed into its edit; IDBSOFINE set as the related-blank edit sets it
+        const char* from;
+        const char* to;
+        bool kept;           // refused: the sale keeps `from`
         const char* fromMark;
         const char* toMark;
     } cases[] = {
-        {"a sale given a free blank", "80", "5550000041", "5550000042", {}, "5550000042", "<null>",
-         "80"},
-        {"a sale whose refund names its blank", "81", "5550000043", "5550000044",
-         {"Продажа не сохранена: БСО № 5550000043 называют и другие продажи (возврат, обмен, "
-          "аннулирование или штраф), номер БСО у продажи не меняется."},
-         "5550000043", "81", "<null>"},
+        {"a sale given a free blank", "80", "BSONUMBER", "5550000041", "5550000042", false,
+         "<null>", "80"},
+        {"a sale whose refund names its blank", "81", "BSONUMBER", "5550000043", "5550000044", true,
+         "81", "<null>"},
+        {"a sale whose refund names its К-95 blank", "83", "K95NUMBER", "0000051", "0000052", true,
+         "83", "<null>"},
+        {"a sale given a free К-95 blank", "85", "K95NUMBER", "0000053", "0000054", false, "<null>",
+         "85"},
+        {"a sale whose continuation blank a peer's refund names", "86", "IDBSOFINE", "5550000049",
+         "5550000050", true, "86", "<null>"},
+        {"a penalty whose blank a peer's sale names", "88", "IDBSOFINE", "5550000056", "5550000060",
+         true, "88", "<null>"},
+        {"a sale given another continuation blank", "94", "IDBSOFINE", "5550000058", "5550000059",
+         false, "<null>", "<null>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         clickSale(c.sale);
         ASSERT_TRUE(window->DBNavigator->click(Nav::Edit));
-        typeInto(window->edtNumber, c.to);
+        const std::string column = c.column;
+        if (column == "BSONUMBER") typeInto(window->edtNumber, c.to);
+        if (column == "K95NUMBER") typeInto(window->edK95, c.to);
+        if (column == "IDBSOFINE") dmMain->qrySell.fieldByName("IDBSOFINE").setAsString(c.to);
         services.messages.clear();
         click(window->btnOK);
-        EXPECT_EQ(shown(), c.messages);
+        EXPECT_EQ(shown(), c.kept ? refusal(c.from) : Texts{});
         if (dmMain->qrySell.editing()) click(window->btnCancel);
         services.messages.clear();
-        EXPECT_EQ(work(std::string("select BSONUMBER from SELL where IDSELL = ") + c.sale),
-                  Rows{{c.stored}});
-        EXPECT_EQ(blankSale(c.from.toStdString()), c.fromMark);
-        EXPECT_EQ(blankSale(c.to.toStdString()), c.toMark);
+        EXPECT_EQ(work("select " + column + " from SELL where IDSELL = " + c.sale),
+                  Rows{{c.kept ? c.from : c.to}});
+        EXPECT_EQ(blankSale(c.from), c.fromMark);
+        EXPECT_EQ(blankSale(c.to), c.toMark);
     }
 }
 

@@ -242,8 +242,9 @@ struct BlankNaming {
     long long type = 0;
     std::string number, series;
     bool k95 = false;
-    // A refund and a penalty work on the blank their sale used: they never
-    // mark it themselves, yet must not see it freed.
+    // A refund and a penalty work on the blanks their sale used (its own
+    // and its К-95 companion): they never mark them themselves, yet must not
+    // see them freed, and share them with that sale.
     bool marks = true;
     std::string text() const {
         if (k95) return "the К-95 blank № " + number;
@@ -421,6 +422,36 @@ bool saleNames(const TableRows& sales, size_t sale, const Blank& blank) {
     return false;
 }
 
+// Whether two namings of one type and number name one blank: series that
+// both record differ, or one records none and the stock holds the number in
+// a series other than the one the other records, where that one stands.
+bool sameBlank(const StockNumbers& stock, const BlankNaming& a, const BlankNaming& b) {
+    if (!a.series.empty() && !b.series.empty()) return a.series == b.series;
+    const std::string& recorded = a.series.empty() ? b.series : a.series;
+    if (recorded.empty()) return true;
+    const auto [first, last] = stock.equal_range({a.type, a.number});
+    return std::none_of(first, last, [&](const auto& blank) { return blank.second != recorded; });
+}
+
+// A blank is one sale's, with the refunds and penalties of that sale: two
+// sales of the other kinds never name one blank, whether the stock holds it
+// or not.
+void findSharedBlanks(Reading& reading) {
+    std::map<std::pair<long long, std::string>, std::vector<const BlankNaming*>> byNumber;
+    for (const BlankNaming& naming : reading.namedBlanks)
+        if (naming.marks) byNumber[{naming.type, naming.number}].push_back(&naming);
+    for (const auto& [blank, namings] : byNumber)
+        for (size_t i = 0; i < namings.size(); ++i)
+            for (size_t j = i + 1; j < namings.size(); ++j) {
+                const BlankNaming& a = *namings[i];
+                const BlankNaming& b = *namings[j];
+                if (a.sale == b.sale || !sameBlank(reading.stock, a, b)) continue;
+                reading.lines.insert("SELL " + std::to_string(std::min(a.sale, b.sale)) +
+                                     ", SELL " + std::to_string(std::max(a.sale, b.sale)) +
+                                     ": both name " + a.text());
+            }
+}
+
 void findBlanks(const Tables& tables, Reading& reading) {
     const auto sales = tables.find("SELL");
     const auto stock = tables.find("BSOORDER");
@@ -473,11 +504,13 @@ void findBlanks(const Tables& tables, Reading& reading) {
             reading.namedBlanks.push_back(
                 {sell.key(i), *type, number, trimmed(sell.text(i, "BSOSERIA")), false, marks});
         const std::string k95 = sell.text(i, "K95NUMBER");
-        if (!k95.empty()) reading.namedBlanks.push_back({sell.key(i), kK95BlankType, k95, "", true});
+        if (!k95.empty())
+            reading.namedBlanks.push_back({sell.key(i), kK95BlankType, k95, "", true, marks});
     }
     for (const BlankNaming& naming : reading.namedBlanks)
         if (naming.marks && holds(reading.stock, naming) && !holds(reading.markedStock, naming))
             reading.lines.insert(freeLine(naming));
+    findSharedBlanks(reading);
 }
 
 void findFractions(const Tables& tables, Reading& reading) {

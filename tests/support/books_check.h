@@ -21,6 +21,10 @@
 //   records one; a К-95 companion by its К-95 number) is not free; a refund
 //   and a penalty never mark the blank their sale used, so theirs is only
 //   not freed where the start had it marked;
+// - a blank is one sale's, with that sale's refunds and penalties: two sales
+//   of the other kinds never name one blank (type and number, and series
+//   where both record one; a К-95 companion by its К-95 number), whether the
+//   stock holds it or not;
 // - a blank number is stored once per blank type and series;
 // - an amount of a sale, coupon, tax line or cash movement is in whole kopecks;
 // - a save with nothing typed (`nothingTyped`) leaves the sale's row, its

@@ -128,6 +128,18 @@ TEST_F(BooksCheckTest, TellsWhatTheActionsBrokeOverEveryShapeOfRow) {
          {"insert into SELL (IDSELL, IDBSO, BSONUMBER, IDPERSON, IDOPERATIONTYPE, PRICE) "
           "values (5, 1, '7770000006', 100, 1, 500)"},
          {"SELL 5: names the blank of type 1 № 7770000006, which is free"}},
+        {"a copy stored on the number of a peer's sale the stock lacks, a second sale on a "
+         "К-95 number; a refund and a penalty on them",
+         {"insert into SELL (IDSELL, IDBSO, BSONUMBER, IDPERSON, IDOPERATIONTYPE, PRICE) "
+          "values (5, 1, '5550000001', 100, 1, 500)",
+          "insert into SELL (IDSELL, IDBSO, BSONUMBER, K95NUMBER, IDPERSON, IDOPERATIONTYPE) "
+          "values (6, 1, '5550000002', '0000123', 100, 3)",
+          "insert into SELL (IDSELL, IDBSO, BSONUMBER, K95NUMBER, IDPERSON, IDOPERATIONTYPE) "
+          "values (7, 1, '5550000001', '0000123', 100, 2)",
+          "insert into SELL (IDSELL, IDBSO, BSONUMBER, IDPERSON, IDOPERATIONTYPE) "
+          "values (8, 1, '5550000001', 100, 4)"},
+         {"SELL 1, SELL 6: both name the К-95 blank № 0000123",
+          "SELL 3, SELL 5: both name the blank of type 1 № 5550000001"}},
         {"a coupon deleted, its amount kept as given left",
          {"delete from CUPON where CUPONID = 11"},
          {"GIVENAMOUNT.PRICE 11: TABLENAME/ROWKEY names CUPON 11, which is gone"}},
