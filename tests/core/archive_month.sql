@@ -1,7 +1,7 @@
 /* December 2024 of an office with two cashiers, 701 Орлова and 702 Соколов,
    archived from the 8th on. Blanks of type 13 ("816") and a К-95 blank
    (type 7), all received on the 1st. Sales 7001-7010, 7012, 7019 and 7020
-   stand before the 8th, 7011 and 7013-7018 on or after it. */
+   stand before the 8th, 7011, 7013-7018 and 7024 on or after it. */
 
 insert into PERSON (IDPERSON, PERSONNAME) values (701, 'Орлова');
 insert into PERSON (IDPERSON, PERSONNAME) values (702, 'Соколов');
@@ -192,6 +192,17 @@ insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYP
   values (7017, 13, 2, 1, 1, 2, 701, 10, '10.12.2024 14:00', 'АА', '7770000102', '7770000102');
 insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, COMMISION, PRICE, TAXRU)
   values (70171, 7017, 10, 1, -140, -2000, -200);
+
+/* 7024: a peer's sale by bank transfer, naming no cashier of this office, its
+   amounts kept as given. */
+insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, IDAIR,
+    SELLDATE, BSONUMBER, PRICE)
+  values (7024, 13, 2, 2, 2, 1, null, 10, '12.12.2024 16:00', '7770000140', 1000.01);
+insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, COMMISION, PRICE)
+  values (70241, 7024, 10, 1, 70, 1000.01);
+insert into GIVENAMOUNT values ('SELL', 7024, 'PRICE', 1000.005, 1000.01);
+insert into GIVENAMOUNT values ('CUPON', 70241, 'PRICE', 1000.005, 1000.01);
+insert into GIVENAMOUNT values ('CUPON', 70241, 'COMMISION', 70.0004, 70);
 
 /* 7014: Соколов sells 7770000114 from the warehouse. */
 insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, IDAIR,
