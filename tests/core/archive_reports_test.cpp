@@ -286,6 +286,8 @@ TEST_F(ArchiveReportsTest, ASaleGoesWithItsBlanksUnlessTheKeptDaysReadThem) {
         {"from the warehouse after the day", 7014, {7114}, true},
         {"received after the day", 7015, {7122}, true},
         {"handed between cashiers before the day", 7016, {7123}, true},
+        {"refunded in part before the day, the rest on a kept day", 7021, {7127}, true},
+        {"its refund before the day, which names its blank", 7022, {}, true},
         {"blanks no sale used", 0, {7120, 7121}, true},
     };
     archive();
