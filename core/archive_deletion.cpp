@@ -9,8 +9,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "directories/cash_desk.h"
 #include "platform/value/rounding.h"
+#include "schema/cash_desk.h"
 #include "schema/given_amounts.h"
 
 namespace core {
