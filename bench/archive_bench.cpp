@@ -6,10 +6,11 @@
 // A quarter of the sales are the office's own, on blanks of its stock with
 // their custody rows; the others came from peers, with their amounts kept as
 // given (GIVENAMOUNT: four of each sale and of each of its two coupons).
-// Every tenth sale is refunded two days later, so the refunds of the 6th
-// and 7th keep their sales. The indexes are as the schema made them, on
-// empty tables, their statistics never taken: GIVENAMOUNT is made so in an
-// office's database by the start's upgrade, and stays so until a restore.
+// Every tenth sale is refunded two days later, so those of the 6th and the
+// 7th, refunded on kept days, stay. The indexes are as the schema made
+// them, on empty tables, their statistics never taken: GIVENAMOUNT is made
+// so in an office's database by the start's upgrade, and stays so until a
+// restore.
 //
 // Two cases over each size, each run on a fresh copy of the month, the
 // deletion and its commit timed:
