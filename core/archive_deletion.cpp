@@ -9,8 +9,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "directories/cash_desk.h"
 #include "platform/value/rounding.h"
+#include "schema/cash_desk.h"
 #include "schema/given_amounts.h"
 
 namespace core {
@@ -193,16 +193,28 @@ Deletion planDeletion(db::Transaction& transaction, const db::DateTime& day) {
     return deletion;
 }
 
-// Runs `head` + " in (?, ...)" over the keys, a batch at a time; the last
-// batch repeats its last key, so one statement serves every batch.
-void runForKeys(db::Transaction& transaction, const std::string& head,
-                const std::vector<std::int64_t>& keys) {
+// Deletes from `table` the rows of the keys, a batch at a time:
+// "delete from <table> where (<key>) or (<key>) ...", each <key> being
+// `keyCondition` (one "?") over one key. The last batch repeats its last key,
+// so one statement serves every batch.
+//
+// Each key's condition is one lookup of an index by every part of it the
+// key has, never a list of values beside a shared part: Firebird 3 plans
+// "A = 'x' and B in (...)" over an index of (A, B) on its A alone where the
+// index's statistics were never taken (an index made on an empty table, as
+// the schema and the start's upgrade make GIVENAMOUNT's), so each batch read
+// every row of that A in the table and the archive's time grew with the
+// square of the database. "(A = 'x' and B = ?) or ..." looks up A and B
+// together for each key, whatever the statistics.
+void deleteKeys(db::Transaction& transaction, const std::string& table,
+                const std::string& keyCondition, const std::vector<std::int64_t>& keys) {
     if (keys.empty()) return;
     constexpr size_t kBatch = 200;
     const size_t batch = std::min(kBatch, keys.size());
-    std::string places;
-    for (size_t i = 0; i < batch; ++i) places += i ? ", ?" : "?";
-    db::Statement statement(transaction, head + " in (" + places + ")");
+    std::string conditions;
+    for (size_t i = 0; i < batch; ++i)
+        conditions += (i ? " or (" : "(") + keyCondition + ")";
+    db::Statement statement(transaction, "delete from " + table + " where " + conditions);
     for (size_t first = 0; first < keys.size(); first += batch) {
         for (size_t i = 0; i < batch; ++i)
             statement.setParam(i, keys[std::min(first + i, keys.size() - 1)]);
@@ -279,21 +291,20 @@ void deleteDataBefore(db::Transaction& transaction, const db::DateTime& firstKep
     // The parts of a sale first, so no coupon, tax or route point is left
     // without its sale, nor an amount as given without its row.
     if (mvschema::keepsGivenAmounts(transaction)) {
-        const std::string kept =
-            std::string("delete from ") + mvschema::kGivenAmountTable + " where TABLENAME = ";
-        runForKeys(transaction, kept + "'CUPON' and ROWKEY", deletion.coupons);
-        runForKeys(transaction, kept + "'SELL' and ROWKEY", deletion.sales);
+        const std::string kept = mvschema::kGivenAmountTable;
+        deleteKeys(transaction, kept, "TABLENAME = 'CUPON' and ROWKEY = ?", deletion.coupons);
+        deleteKeys(transaction, kept, "TABLENAME = 'SELL' and ROWKEY = ?", deletion.sales);
     }
-    runForKeys(transaction, "delete from CUPON where SELLID", deletion.sales);
-    runForKeys(transaction, "delete from TAXES where IDSELL", deletion.sales);
-    runForKeys(transaction, "delete from TRACE where IDSELL", deletion.sales);
-    runForKeys(transaction, "delete from SELL where IDSELL", deletion.sales);
+    deleteKeys(transaction, "CUPON", "SELLID = ?", deletion.sales);
+    deleteKeys(transaction, "TAXES", "IDSELL = ?", deletion.sales);
+    deleteKeys(transaction, "TRACE", "IDSELL = ?", deletion.sales);
+    deleteKeys(transaction, "SELL", "IDSELL = ?", deletion.sales);
     carryDeletedCash(transaction, cashBefore, deletion.cashiers, firstKeptDay);
 
     if (onStep) onStep(kDeletingBlanks);
     // A blank's custody rows go with it, so none names a blank that is gone.
-    runForKeys(transaction, "delete from BSOLOG where IDBSOORDER", deletion.blanks);
-    runForKeys(transaction, "delete from BSOORDER where IDBSOORDER", deletion.blanks);
+    deleteKeys(transaction, "BSOLOG", "IDBSOORDER = ?", deletion.blanks);
+    deleteKeys(transaction, "BSOORDER", "IDBSOORDER = ?", deletion.blanks);
 }
 
 }  // namespace core

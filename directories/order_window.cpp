@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "core/mv_dm.h"
-#include "directories/cash_desk_days.h"
+#include "schema/cash_desk_days.h"
 #include "schema/fixed_ids.h"
 #include "spreadsheet/report.h"
 #include "spreadsheet/uopenoffice.h"

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "core/mv_dm.h"
-#include "directories/cash_desk.h"
-#include "directories/cash_desk_days.h"
 #include "platform/ui/events.h"
 #include "platform/ui/services.h"
+#include "schema/cash_desk.h"
+#include "schema/cash_desk_days.h"
 #include "schema/fixed_ids.h"
 #include "spreadsheet/report.h"
 #include "spreadsheet/uopenoffice.h"

@@ -10,11 +10,11 @@
 
 #include "core/menu_rights.h"
 #include "core/mv_dm.h"
-#include "directories/cash_desk_days.h"
 #include "platform/db/savepoint.h"
 #include "platform/log/error_log.h"
 #include "platform/ui/events.h"
 #include "platform/ui/services.h"
+#include "schema/cash_desk_days.h"
 #include "schema/fixed_ids.h"
 
 namespace {

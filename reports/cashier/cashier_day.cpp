@@ -9,10 +9,10 @@
 #include <unordered_map>
 #include <utility>
 
-#include "directories/cash_desk.h"
 #include "reports/cashier/sale_directories.h"
 #include "reports/common/penalties.h"
 #include "reports/common/register_engine.h"
+#include "schema/cash_desk.h"
 
 namespace cashier {
 

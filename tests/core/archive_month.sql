@@ -1,7 +1,7 @@
 /* December 2024 of an office with two cashiers, 701 Орлова and 702 Соколов,
    archived from the 8th on. Blanks of type 13 ("816") and a К-95 blank
-   (type 7), all received on the 1st. Sales 7001-7010, 7012, 7019 and 7020
-   stand before the 8th, 7011 and 7013-7018 on or after it. */
+   (type 7), all received on the 1st. Sales 7001-7010, 7012 and 7019-7022
+   stand before the 8th, 7011, 7013-7018, 7023 and 7024 on or after it. */
 
 insert into PERSON (IDPERSON, PERSONNAME) values (701, 'Орлова');
 insert into PERSON (IDPERSON, PERSONNAME) values (702, 'Соколов');
@@ -9,7 +9,7 @@ insert into PERSON (IDPERSON, PERSONNAME) values (702, 'Соколов');
 /* ---- Blanks: received on the 1st; issued (BSODATAOUT) with a custody row,
    or left in the warehouse. ---- */
 
-/* 7101-7111, 7125 and 7126 sold before the 8th (7103 from the warehouse),
+/* 7101-7111 and 7125-7127 sold before the 8th (7103 from the warehouse),
    7104 issued on the 5th and sold on the 9th. */
 insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER, BSODATAIN, BSODATAOUT, IDPERSON, IDSELL)
   values (7101, 13, 'АА', '7770000101', '01.12.2024', '01.12.2024', 701, 7001);
@@ -35,6 +35,8 @@ insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER, BSODATAIN, BSODATAOUT, I
   values (7125, 13, 'АА', '7770000125', '01.12.2024', '02.12.2024', 702, 7019);
 insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER, BSODATAIN, BSODATAOUT, IDPERSON, IDSELL)
   values (7126, 13, 'АА', '7770000126', '01.12.2024', '02.12.2024', 702, 7020);
+insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER, BSODATAIN, BSODATAOUT, IDPERSON, IDSELL)
+  values (7127, 13, 'АА', '7770000127', '01.12.2024', '02.12.2024', 702, 7021);
 
 /* Sold on or after the 8th: 7114 from the warehouse, 7122 received on the
    9th, 7123 handed from Соколов to Орлова on the 5th, 7124 sold at the first
@@ -67,6 +69,7 @@ insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN) values (7110, 7110, 
 insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN) values (7111, 7111, 701, '02.12.2024');
 insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN) values (7125, 7125, 702, '02.12.2024');
 insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN) values (7126, 7126, 702, '02.12.2024');
+insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN) values (7127, 7127, 702, '02.12.2024');
 insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN) values (7113, 7113, 701, '02.12.2024');
 insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN) values (7122, 7122, 702, '10.12.2024');
 insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN, DATEOUT)
@@ -165,6 +168,18 @@ insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYP
   values (7019, 13, 2, 1, 1, 1, 702, 10, '07.12.2024 23:59', '7770000125');
 insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (70191, 7019, 10, 1, 650);
 
+/* 7021: Соколов's sale of two coupons; the second refunded on the 5th (7022),
+   the first on the 9th (7023). */
+insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, IDAIR,
+    SELLDATE, BSONUMBER)
+  values (7021, 13, 2, 1, 1, 1, 702, 10, '03.12.2024 14:00', '7770000127');
+insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (70211, 7021, 10, 1, 1700);
+insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (70212, 7021, 10, 2, 300);
+insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, IDAIR,
+    SELLDATE, BSONUMBER, IDBSOFINE)
+  values (7022, 13, 2, 1, 1, 2, 702, 10, '05.12.2024 14:00', '7770000127', '7770000127');
+insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (70221, 7022, 10, 2, -300);
+
 /* ---- Sales on and after the 8th ---- */
 
 /* 7018 at midnight of the 8th; 7011 on the 9th on the blank issued on the 5th. */
@@ -192,6 +207,23 @@ insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYP
   values (7017, 13, 2, 1, 1, 2, 701, 10, '10.12.2024 14:00', 'АА', '7770000102', '7770000102');
 insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, COMMISION, PRICE, TAXRU)
   values (70171, 7017, 10, 1, -140, -2000, -200);
+
+/* 7023: the refund of 7021's first coupon. */
+insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, IDAIR,
+    SELLDATE, BSONUMBER, IDBSOFINE)
+  values (7023, 13, 2, 1, 1, 2, 702, 10, '09.12.2024 14:00', '7770000127', '7770000127');
+insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (70231, 7023, 10, 1, -1700);
+
+/* 7024: a peer's sale by bank transfer, naming no cashier of this office, its
+   amounts kept as given. */
+insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, IDAIR,
+    SELLDATE, BSONUMBER, PRICE)
+  values (7024, 13, 2, 2, 2, 1, null, 10, '12.12.2024 16:00', '7770000140', 1000.01);
+insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, COMMISION, PRICE)
+  values (70241, 7024, 10, 1, 70, 1000.01);
+insert into GIVENAMOUNT values ('SELL', 7024, 'PRICE', 1000.005, 1000.01);
+insert into GIVENAMOUNT values ('CUPON', 70241, 'PRICE', 1000.005, 1000.01);
+insert into GIVENAMOUNT values ('CUPON', 70241, 'COMMISION', 70.0004, 70);
 
 /* 7014: Соколов sells 7770000114 from the warehouse. */
 insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, IDAIR,

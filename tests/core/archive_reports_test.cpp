@@ -286,6 +286,8 @@ TEST_F(ArchiveReportsTest, ASaleGoesWithItsBlanksUnlessTheKeptDaysReadThem) {
         {"from the warehouse after the day", 7014, {7114}, true},
         {"received after the day", 7015, {7122}, true},
         {"handed between cashiers before the day", 7016, {7123}, true},
+        {"refunded in part before the day, the rest on a kept day", 7021, {7127}, true},
+        {"its refund before the day, which names its blank", 7022, {}, true},
         {"blanks no sale used", 0, {7120, 7121}, true},
     };
     archive();
@@ -314,6 +316,32 @@ TEST_F(ArchiveReportsTest, ASaleGoesWithItsBlanksUnlessTheKeptDaysReadThem) {
     EXPECT_EQ(carried[1], "701 07.12.2024 -3134,57");
     EXPECT_EQ(carried[2], "702 07.12.2024 2050");
     EXPECT_EQ(carried[0].rfind("0 07.12.2024 -", 0), 0u) << carried[0];
+}
+
+// The archive looks up the amounts kept as given of what it deletes by their
+// rows' keys: it reads none of the amounts it keeps (the engine's own count
+// of the rows its transaction read), so its time grows with what it
+// deletes, not with what the kept days hold.
+TEST_F(ArchiveReportsTest, TheArchiveReadsNoAmountAsGivenThatItKeeps) {
+    const std::set<std::int64_t> kept =
+        keys("select ROWKEY from GIVENAMOUNT where ROWKEY <> 7010 and ROWKEY <> 70101");
+    ASSERT_FALSE(kept.empty());
+    db::Transaction transaction(connection());
+    transaction.start();
+    core::deleteDataBefore(transaction, kFirstKeptDay);
+    db::Statement reads(transaction,
+                        "select r.MON$RECORD_IDX_READS, r.MON$RECORD_SEQ_READS from MON$TABLE_STATS t "
+                        "join MON$RECORD_STATS r on r.MON$STAT_ID = t.MON$RECORD_STAT_ID "
+                        "join MON$TRANSACTIONS x on x.MON$STAT_ID = t.MON$STAT_ID "
+                        "where x.MON$TRANSACTION_ID = current_transaction "
+                        "and t.MON$TABLE_NAME = 'GIVENAMOUNT'");
+    reads.execute();
+    ASSERT_TRUE(reads.fetch());
+    EXPECT_EQ(reads.getInt64(0), 2) << "7010's and its coupon's amount, each once";
+    EXPECT_EQ(reads.getInt64(1), 0);
+    reads.closeCursor();
+    transaction.commit();
+    EXPECT_EQ(keys("select ROWKEY from GIVENAMOUNT"), kept);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "directories/blank_runs.h"
-#include "directories/cash_desk_days.h"
+#include "schema/cash_desk_days.h"
 
 using blank_runs::Blank;
 using blank_runs::Run;

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "directories/cash_desk.h"
 #include "directories/inkassa_window.h"
 #include "directories/period_lock.h"
 #include "directories/workdays_window.h"
+#include "schema/cash_desk.h"
 #include "tests/directories/cash_desk_fixture.h"
 #include "tests/support/stored_at_once.h"
 

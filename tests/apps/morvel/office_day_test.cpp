@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "directories/cash_desk.h"
 #include "directories/directory_window.h"
 #include "directories/inkassa_window.h"
+#include "schema/cash_desk.h"
 #include "tests/directories/directory_test_fixture.h"
 #include "tests/support/books_check.h"
 #include "tests/support/child_test.h"

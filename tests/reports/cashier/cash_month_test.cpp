@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "directories/cash_desk.h"
-#include "directories/cash_desk_days.h"
 #include "directories/ostatok_window.h"
 #include "importer/import_steps.h"
 #include "reports/cashier/cashier_day.h"
 #include "reports/cashier/mv_report5.h"
 #include "sale/coupon_amounts.h"
 #include "sale/sale_totals.h"
+#include "schema/cash_desk.h"
+#include "schema/cash_desk_days.h"
 #include "schema/fixed_ids.h"
 #include "tests/platform/workbook/openpyxl_reader.h"
 #include "tests/reports/cashier/cashier_test_support.h"

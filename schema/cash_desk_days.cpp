@@ -1,4 +1,4 @@
-#include "directories/cash_desk_days.h"
+#include "schema/cash_desk_days.h"
 
 #include <chrono>
 

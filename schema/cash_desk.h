@@ -2,7 +2,8 @@
 // The cash a cashier, or the whole office, holds: one rule for every window
 // and report that shows it ("Остатки по касиру", the cashier's day report),
 // so that a day's closing figure is the next day's opening one, wherever it
-// is read.
+// is read, and for the archive, which carries the cash of the sales it
+// deletes. It stands below all of them.
 //
 // Cash is what passengers paid in cash or in cash by power of attorney, and
 // the cash part of cash plus payment order: a coupon's paid columns

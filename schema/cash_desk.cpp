@@ -1,4 +1,4 @@
-#include "directories/cash_desk.h"
+#include "schema/cash_desk.h"
 
 #include <stdexcept>
 #include <vector>
