@@ -68,7 +68,7 @@ int load(db::Connection& connection, const std::filesystem::path& workbook, cons
 // resolved. Throws db::Error; nothing is changed then.
 int check(db::Connection& connection, const Progress& progress);
 
-// A row Transmite left for a later run, and why.
+// A row Transmite made no sale of, and why.
 struct SkippedRow {
     std::int64_t idAmadeus = 0;
     std::string ticketNumber;  // TICKETNO as loaded
@@ -78,26 +78,29 @@ struct SkippedRow {
 };
 
 struct TransferResult {
-    int sales = 0;                     // sales created
-    std::vector<SkippedRow> skipped;   // rows left untransferred, in key order
+    int sales = 0;                          // sales created
+    std::vector<SkippedRow> skipped;        // rows left waiting for a later run, in key order
+    std::vector<SkippedRow> alreadyStored;  // rows whose document is stored: done with, in key order
 };
 
 // Transmite: for every AMADEUS row not yet imported, in key order, creates
-// the sale with its coupon, its passenger (when
-// the row names one), its route points, and marks the row imported. A sale
-// takes its ticket's blank by the one rule of a sale's blank
-// (sale/blank_check.h): a blank row is added for a number the stock lacks,
-// and one a refund of the ticket brought in is taken over; a refund brings
-// in the blank of a ticket whose sale is not here. Whatever order its rows
-// and workbooks come in, a ticket is a sale and its refund once each on one
-// blank marked by the sale. Left untransferred and unmarked, and listed in
-// the result with why: a row with a code that resolves to no directory row
-// (or that Check has not resolved), with a text too long for the sale or an
-// amount beyond kopecks, a sale row whose ticket is sold or whose blank
-// another cashier holds, a refund row whose refund is stored. A row without
-// a ticket number is marked and makes no sale. Refund amounts are stored
-// negative whatever sign the workbook gives. Throws db::Error; nothing is
-// created or marked then.
+// the sale with its coupon, its passenger (when the row names one), its
+// route points, and marks the row imported. A sale takes its ticket's blank
+// by the one rule of a sale's blank (sale/blank_check.h): a blank row is
+// added for a number the stock lacks, and one a refund of the ticket brought
+// in is taken over; a refund brings in the blank of a ticket whose sale is
+// not here. Whatever order its rows and workbooks come in, a ticket is a
+// sale and its refund once each on one blank marked by the sale.
+// Listed in the result with why:
+// - left untransferred and unmarked, for a later run: a row with a code that
+//   resolves to no directory row (or that Check has not resolved), with a
+//   text too long for the sale or an amount beyond kopecks, a sale row whose
+//   blank another cashier holds or the stock holds as another blank type;
+// - marked, as done with: a sale row whose ticket is sold, a refund row whose
+//   refund is stored (the same document loaded again).
+// A row without a ticket number is marked and makes no sale. Refund amounts
+// are stored negative whatever sign the workbook gives. Throws db::Error;
+// nothing is created or marked then.
 TransferResult transmite(db::Connection& connection, const Progress& progress);
 
 }  // namespace pelmora

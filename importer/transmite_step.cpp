@@ -123,11 +123,18 @@ public:
     // Why the row cannot become a sale; "" when it can. Throws
     // std::range_error for an amount beyond what kopecks are counted in.
     std::string refusal(const AmadeusRow& a) const;
+    // Why a row made no sale (an empty reason: it went over). A row whose
+    // document the office holds already (the same workbook loaded again, a
+    // sale entered by hand before its workbook came) is done with; any
+    // other waits for a later run.
+    struct LeftOut {
+        std::string reason;
+        bool alreadyStored = false;
+    };
     // The row made a sale with its coupon, passenger and route points, its
     // blank taken by the one rule of a sale's blank; a refund names its
-    // ticket's blank. Returns why the row is left out ("" when it went over),
-    // nothing written then.
-    std::string transfer(const AmadeusRow& a);
+    // ticket's blank. Nothing is written for a row left out.
+    LeftOut transfer(const AmadeusRow& a);
     void markImported(std::int64_t idAmadeus);
 
 private:
@@ -135,7 +142,7 @@ private:
     void writeSale(const AmadeusRow& a, std::int64_t sale);
     std::optional<std::int64_t> writePassenger(const AmadeusRow& a);
     // The sale takes its ticket's blank; why not where it may not.
-    std::string takeBlank(const AmadeusRow& a, std::int64_t sale);
+    LeftOut takeBlank(const AmadeusRow& a, std::int64_t sale);
     // A refund whose ticket has no blank in stock brings it in, marked by
     // the ticket's sale where one is stored, else by itself until the sale
     // comes and takes it over, so the stock counts it used.
@@ -239,36 +246,45 @@ void SaleWriter::markImported(std::int64_t idAmadeus) {
     m_mark.execute();
 }
 
-std::string SaleWriter::transfer(const AmadeusRow& a) {
+SaleWriter::LeftOut SaleWriter::transfer(const AmadeusRow& a) {
     if (a.refund()) {
-        // The same refund loaded again.
         if (a.storedSale != 0)
-            return "возврат по билету уже сохранен (продажа " + std::to_string(a.storedSale) + ")";
+            return {"возврат по билету уже сохранен (продажа " + std::to_string(a.storedSale) + ")", true};
         const std::int64_t refund = m_saleKeys.next();
         writeSale(a, refund);
         bringBlankIn(a, refund);
         return {};
     }
-    if (a.storedSale != 0) return sale::blankRefusalText(sale::BlankVerdict::SoldByAnother);
+    if (a.storedSale != 0)
+        return {sale::blankRefusalText(sale::BlankVerdict::SoldByAnother) + " (продажа " +
+                    std::to_string(a.storedSale) + ")",
+                true};
     // A refund above its sale, in this workbook or an earlier one, brought
     // the blank in: the sale takes it over.
     const std::int64_t sale = m_saleKeys.next();
-    if (std::string refused = takeBlank(a, sale); !refused.empty()) return refused;
+    if (LeftOut refused = takeBlank(a, sale); !refused.reason.empty()) return refused;
     writeSale(a, sale);
     return {};
 }
 
-std::string SaleWriter::takeBlank(const AmadeusRow& a, std::int64_t sale) {
+SaleWriter::LeftOut SaleWriter::takeBlank(const AmadeusRow& a, std::int64_t sale) {
     // A blank Check found of the number is of another blank type where the
     // rule finds none of the import's: the ticket's number is taken there.
     const bool elsewhere = a.storedBlank != 0;
     const sale::BlankTaking taking = sale::takeBlank(
         m_statements, sale::BlankWriter::PelmoraTransfer, {db::Value(kImportBlankType), a.number, ""},
         {db::Value(sale), db::Value(kImportPerson)}, a.ticketDate, [elsewhere] { return !elsewhere; });
-    if (taking.taken) return {};
-    if (taking.verdict == sale::BlankVerdict::NotInStock)
-        return "номер билета есть на складе у БСО другого типа";
-    return sale::blankRefusalText(taking.verdict);
+    switch (taking.verdict) {
+        case sale::BlankVerdict::NotInStock:
+            if (taking.taken) return {};
+            return {"номер билета есть на складе у БСО другого типа"};
+        case sale::BlankVerdict::SoldByAnother:
+            // The ticket's sale is stored, written by this run or before.
+            return {sale::blankRefusalText(taking.verdict), true};
+        default:
+            if (taking.taken) return {};
+            return {sale::blankRefusalText(taking.verdict)};
+    }
 }
 
 void SaleWriter::bringBlankIn(const AmadeusRow& a, std::int64_t refund) {
@@ -305,24 +321,25 @@ TransferResult transmite(db::Connection& connection, const Progress& progress) {
     while (rows.fetch()) {
         const AmadeusRow a = readRow(rows);
         if (!a.number.empty()) {
-            std::string reason;
+            SaleWriter::LeftOut left;
             try {
-                reason = writer.refusal(a);
-                if (reason.empty()) reason = writer.transfer(a);
+                left.reason = writer.refusal(a);
+                if (left.reason.empty()) left = writer.transfer(a);
             } catch (const std::range_error& e) {
                 // Found before anything of the row is written.
-                reason = e.what();
+                left.reason = e.what();
             }
-            if (!reason.empty()) {
-                result.skipped.push_back({a.id, a.ticketNumber, std::move(reason)});
+            if (left.alreadyStored) {
+                result.alreadyStored.push_back({a.id, a.ticketNumber, std::move(left.reason)});
+            } else if (!left.reason.empty()) {
+                result.skipped.push_back({a.id, a.ticketNumber, std::move(left.reason)});
                 continue;
+            } else {
+                ++result.sales;
             }
-            ++result.sales;
         }
         writer.markImported(a.id);
     }
-    std::sort(result.skipped.begin(), result.skipped.end(),
-              [](const SkippedRow& x, const SkippedRow& y) { return x.idAmadeus < y.idAmadeus; });
     transaction.commit();
     progress(transferredStatus(result.sales));
     return result;

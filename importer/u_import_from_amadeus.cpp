@@ -24,6 +24,15 @@ QString toQString(const std::filesystem::path& path) {
     return QString::fromStdString(path.string());
 }
 
+// The rows listed under `heading`, the first kListedSkippedRows of them.
+std::string listed(std::string heading, const std::vector<pelmora::SkippedRow>& rows) {
+    for (std::size_t i = 0; i < rows.size() && i < kListedSkippedRows; ++i)
+        heading += "\n" + rows[i].text();
+    if (rows.size() > kListedSkippedRows)
+        heading += "\nи еще " + std::to_string(rows.size() - kListedSkippedRows);
+    return heading;
+}
+
 }  // namespace
 
 TForm1::TForm1(TDataModule2& dataModule, std::function<void()> quitProgram, QWidget* parent)
@@ -216,13 +225,16 @@ void TForm1::BitBtn5Click() {
 }
 
 void TForm1::showSkippedRows(const pelmora::TransferResult& result) {
-    if (result.skipped.empty()) return;
-    std::string text = "Не перенесено записей: " + std::to_string(result.skipped.size()) +
-                       ". Добавьте недостающие коды в справочники, затем снова выполните Check "
-                       "и Transmite.\n";
-    for (std::size_t i = 0; i < result.skipped.size() && i < kListedSkippedRows; ++i)
-        text += "\n" + result.skipped[i].text();
-    if (result.skipped.size() > kListedSkippedRows)
-        text += "\nи еще " + std::to_string(result.skipped.size() - kListedSkippedRows);
-    ui::showMessage(text, "", ui::Buttons::Ok, ui::Icon::Warning);
+    std::string text;
+    if (!result.skipped.empty())
+        text = listed("Не перенесено записей: " + std::to_string(result.skipped.size()) +
+                          ". Добавьте недостающие коды в справочники, затем снова выполните Check "
+                          "и Transmite.\n",
+                      result.skipped);
+    if (!result.alreadyStored.empty())
+        text += (text.empty() ? "" : "\n\n") +
+                listed("Пропущено записей, уже сохраненных в базе: " +
+                           std::to_string(result.alreadyStored.size()) + ".\n",
+                       result.alreadyStored);
+    if (!text.empty()) ui::showMessage(text, "", ui::Buttons::Ok, ui::Icon::Warning);
 }

@@ -112,13 +112,14 @@ TEST_F(StepsTest, ALoadRepeatedBeforeTheTransferStoresNoRowTwice) {
     pelmora::check(*conn, ignore);
     const pelmora::TransferResult result = pelmora::transmite(*conn, ignore);
     EXPECT_EQ(result.sales, 6);
-    // Told: the unknown codes, the ticket in stock, the one sold.
-    EXPECT_EQ(result.skipped.size(), 3u);
+    // Told: the unknown codes and the ticket in stock wait; the one sold is done with.
+    EXPECT_EQ(result.skipped.size(), 2u);
+    EXPECT_EQ(result.alreadyStored.size(), 1u);
     EXPECT_EQ(rows("select count(*), count(distinct BSONUMBER) from SELL where IDSELL < 900"),
               (Rows{{"6", "6"}}));
 
-    // Three rows still wait; the transferred ones load again.
-    EXPECT_EQ(pelmora::load(*conn, sales, ignore), 7);
+    // Two rows still wait; the others load again.
+    EXPECT_EQ(pelmora::load(*conn, sales, ignore), 8);
     pelmora::check(*conn, ignore);
     EXPECT_EQ(pelmora::transmite(*conn, ignore).sales, 0);
 }
@@ -199,7 +200,7 @@ TEST(LoadStep, ARefundInALaterWorkbookThanItsSaleIsTransferredOnce) {
 
 // A ticket's sale and refund whatever order their rows and workbooks come
 // in: the sale and the refund stored once each, on one blank marked by the
-// sale; a row left waiting is listed with why by the last transfer.
+// sale; a row of a document stored already is told so, and waits for nothing.
 TEST(TransmiteStep, ASaleAndItsRefundAreStoredTheSameWhateverTheOrder) {
     const auto [sale, refund] = saleAndRefund("555-1414141414", "7ZZQ1C");
     const auto workbook = [](const std::string& name, std::vector<importer_test::SheetRow> rows) {
@@ -239,14 +240,10 @@ TEST(TransmiteStep, ASaleAndItsRefundAreStoredTheSameWhateverTheOrder) {
         EXPECT_EQ(query(*conn, "select count(*), min(s.IDOPERATIONTYPE) from BSOORDER o "
                                "left join SELL s on s.IDSELL = o.IDSELL where o.NUMBER = '1414141414'"),
                   (Rows{{"1", "1"}}));
-        // Every row still waiting is told, with why.
-        std::vector<std::string> told;
-        for (const pelmora::SkippedRow& row : last.skipped) told.push_back(std::to_string(row.idAmadeus));
-        Rows waiting = query(*conn, "select IDAMADEUS from AMADEUS where IMPORT_FLAG is null order by 1");
-        std::vector<std::string> waitingKeys;
-        for (const auto& row : waiting) waitingKeys.push_back(row.at(0));
-        EXPECT_EQ(told, waitingKeys);
-        for (const pelmora::SkippedRow& row : last.skipped) EXPECT_FALSE(row.reason.empty());
+        // No row waits: each went over, or was told as stored already.
+        EXPECT_EQ(query(*conn, "select IDAMADEUS from AMADEUS where IMPORT_FLAG is null"), Rows{});
+        EXPECT_TRUE(last.skipped.empty());
+        for (const pelmora::SkippedRow& row : last.alreadyStored) EXPECT_FALSE(row.reason.empty());
     }
 }
 
@@ -477,18 +474,22 @@ TEST_F(StepsTest, TransmiteMakesSalesWithCouponPassengerRouteAndBlank) {
                     {"4", "0", "4444444444", "12.03.2024", "1", "4"},
                     {"5", "0", "5555555555", "12.03.2024", "1", "5"},
                     {"6", "0", "7777777777", "12.03.2024", "1", "6"}}));
-    // Marked: the transferred rows and the row without a number; not the row
-    // with unknown codes, nor the tickets already in stock or sold, each told
+    // Marked: the transferred rows, the row without a number and the ticket
+    // already sold (done with); not the row with unknown codes, nor the
+    // ticket the stock holds as another blank type. Each left out is told
     // with why.
     EXPECT_EQ(rows("select IDAMADEUS from AMADEUS where IMPORT_FLAG = '1' order by 1"),
-              (Rows{{"1"}, {"2"}, {"3"}, {"4"}, {"5"}, {"7"}, {"10"}}));
+              (Rows{{"1"}, {"2"}, {"3"}, {"4"}, {"5"}, {"7"}, {"9"}, {"10"}}));
     std::vector<std::string> told;
     for (const pelmora::SkippedRow& row : result.skipped) told.push_back(row.text());
     EXPECT_EQ(told, (std::vector<std::string>{
                         "Запись 6, билет 555-6666666666: не найдены в справочниках: авиакомпания "
                         "\"ZZ\", вид оплаты \"CHEQUE\", город \"XXX\"",
-                        "Запись 8, билет 555-8888888888: номер билета есть на складе у БСО другого типа",
-                        "Запись 9, билет 555-9999999999: БСО уже был продан!."}));
+                        "Запись 8, билет 555-8888888888: номер билета есть на складе у БСО другого типа"}));
+    ASSERT_EQ(result.alreadyStored.size(), 1u);
+    EXPECT_EQ(result.alreadyStored[0].text().rfind("Запись 9, билет 555-9999999999: БСО уже был продан!. (продажа ", 0),
+              0u)
+        << result.alreadyStored[0].text();
 }
 
 TEST_F(StepsTest, TransmiteTwiceAddsNothingAndAnUnknownCodeWaitsForItsDirectoryRow) {
@@ -497,7 +498,8 @@ TEST_F(StepsTest, TransmiteTwiceAddsNothingAndAnUnknownCodeWaitsForItsDirectoryR
     const Rows after = rows(kTransferCounts);
     const pelmora::TransferResult again = pelmora::transmite(*conn, ignore);
     EXPECT_EQ(again.sales, 0);
-    EXPECT_EQ(again.skipped.size(), 3u);
+    EXPECT_EQ(again.skipped.size(), 2u);
+    EXPECT_TRUE(again.alreadyStored.empty()) << "told once";
     EXPECT_EQ(rows(kTransferCounts), after);
 
     // Loading the workbook again: Check finds every transferred ticket sold.
@@ -520,8 +522,9 @@ TEST_F(StepsTest, TransmiteTwiceAddsNothingAndAnUnknownCodeWaitsForItsDirectoryR
     // sold now, and is told so.
     EXPECT_EQ(late.sales, 1);
     bool copyTold = false;
-    for (const pelmora::SkippedRow& row : late.skipped)
-        copyTold = copyTold || (row.ticketNumber == "555-6666666666" && row.reason == "БСО уже был продан!.");
+    for (const pelmora::SkippedRow& row : late.alreadyStored)
+        copyTold = copyTold ||
+                   (row.ticketNumber == "555-6666666666" && row.reason.rfind("БСО уже был продан!.", 0) == 0);
     EXPECT_TRUE(copyTold);
     EXPECT_EQ(rows("select s.IDPAYTYPE, s.PAYCODE, c.AIRID, count(*)"
                    " from SELL s join CUPON c on c.SELLID = s.IDSELL"

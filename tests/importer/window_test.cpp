@@ -101,10 +101,10 @@ TEST_F(WindowTest, StartRunsTheFourStepsThenEndsTheProgram) {
     EXPECT_EQ(quits, 1);
     EXPECT_EQ(services.busyDepth, 0);
     EXPECT_EQ(rows("select count(*) from SELL where IDSELL < 900"), (Rows{{"6"}}));
-    // The grid shows the rows left behind: the unknown codes, the ticket in
-    // stock and the one sold; the pay-type grid the current row's pay type
-    // (none for a word no pay type carries).
-    ASSERT_EQ(form->DBGrid1->visibleRowCount(), 3);
+    // The grid shows the rows left behind: the unknown codes and the ticket
+    // in stock (the one sold is done with); the pay-type grid the current
+    // row's pay type (none for a word no pay type carries).
+    ASSERT_EQ(form->DBGrid1->visibleRowCount(), 2);
     EXPECT_EQ(form->DBGrid1->cellText(0, "NUMBER").toStdString(), "6666666666");
     EXPECT_EQ(form->DBGrid2->visibleRowCount(), 0);
     form->DBGrid1->selectVisibleRow(1);
@@ -142,8 +142,10 @@ TEST_F(WindowTest, LoadPressedAgainBeforeTheTransferSellsEachTicketOnce) {
     click("BitBtn5");
     EXPECT_EQ(quits, 1);
     ASSERT_EQ(services.messages.size(), 1u);
-    // The row with unknown codes, the ticket in stock, the one sold.
-    EXPECT_EQ(services.messages[0].text.rfind("Не перенесено записей: 3.", 0), 0u) << services.messages[0].text;
+    // The row with unknown codes and the ticket in stock wait; the one sold is done with.
+    const std::string& told = services.messages[0].text;
+    EXPECT_EQ(told.rfind("Не перенесено записей: 2.", 0), 0u) << told;
+    EXPECT_NE(told.find("\n\nПропущено записей, уже сохраненных в базе: 1.\n"), std::string::npos) << told;
     EXPECT_EQ(rows("select count(*), count(distinct BSONUMBER) from SELL where IDSELL < 900"),
               (Rows{{"6", "6"}}));
     EXPECT_EQ(rows("select count(*) from AMADEUS"), (Rows{{"10"}}));
