@@ -71,6 +71,9 @@ public:
         // database is made on first run; unset: MORVEL_ADMIN_PASSWORD or a
         // password made and shown once.
         std::optional<std::string> newDatabaseAdminPassword;
+        // How many times the start's upgrade tries a change other desks'
+        // work holds; unset: mvschema::kUpgradeAttempts.
+        std::optional<int> upgradeAttempts;
     };
 
     // Builds every component; nothing is opened or read yet. Sets dmMain.

@@ -2,6 +2,7 @@
 // meets it: what it does is shown on the splash while it works, what it did
 // is logged, and what it could not do, or left as it found it, is told once.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ namespace {
 // is for reading, and an office may clear it.
 constexpr const char* kToldSection = "Database";
 constexpr const char* kToldKey = "UpgradeTold";
+
+// Why a change stayed undone while other desks' work held it.
+constexpr const char* kHeldByOthers = "с базой все это время работали другие рабочие места";
 
 std::string joined(const std::vector<std::string>& lines, const char* between) {
     std::string text;
@@ -50,11 +54,13 @@ std::string toldKey(const mvschema::UpgradeResult& result, const std::string& da
 // before anything is written to it; the log says what.
 void TdmMain::upgradeDatabase() {
     bool shown = false;
-    const mvschema::UpgradeResult result =
-        mvschema::upgradeDatabase(IBDatabase.connection(), [&shown](const std::string& text) {
+    const mvschema::UpgradeResult result = mvschema::upgradeDatabase(
+        IBDatabase.connection(),
+        [&shown](const std::string& text) {
             shown = true;
             ui::showStatus(text);
-        });
+        },
+        m_options.upgradeAttempts.value_or(mvschema::kUpgradeAttempts));
     if (shown) ui::showStatus("");
     for (const std::string& line : result.done)
         mvlog::errorLog().writeLine("+ База данных дополнена: " + line);
@@ -94,13 +100,20 @@ void TdmMain::tellNewerDatabase(int version) {
          "", ui::Icon::Information);
 }
 
-// The box says what the database lacks in the program's words; the server's
-// own words are in the log.
+// The box says what the database lacks and why in the program's words; the
+// server's own words follow after «Ответ сервера:» (a refusal for want of
+// rights says all there is in its own), and the log has them for each line.
 void TdmMain::tellUpgradeLacking(const mvschema::UpgradeResult& result) {
     std::vector<std::string> lacking;
+    std::vector<std::string> serverWords;
+    bool held = false;
     for (const auto& line : result.lacking) {
-        lacking.push_back(line.what + ": " + line.serverWords);
-        mvlog::errorLog().writeFailure("сбой дополнения базы данных ", lacking.back());
+        mvlog::errorLog().writeFailure("сбой дополнения базы данных ",
+                                       line.what + ": " + line.serverWords);
+        lacking.push_back(line.what + ": " + (line.heldByOthers ? kHeldByOthers : "сервер отказал"));
+        held = held || line.heldByOthers;
+        if (std::find(serverWords.begin(), serverWords.end(), line.serverWords) == serverWords.end())
+            serverWords.push_back(line.serverWords);
     }
     const std::string database =
         "База данных " + IBDatabase.DatabaseName + " создана прежней версией программы";
@@ -117,8 +130,11 @@ void TdmMain::tellUpgradeLacking(const mvschema::UpgradeResult& result) {
              "", ui::Icon::Warning);
         return;
     }
+    const std::string again =
+        std::string("\nПрограмма попробует дополнить ее при следующем запуске") +
+        (held ? "; скорее всего это удастся, когда другие рабочие места не работают с базой." : ".");
     tell(database + ", и в нее не удалось добавить то, что нужно этой версии:\n" +
-             joined(lacking, "\n") + "\nПрограмма попробует дополнить ее при следующем запуске." +
-             meanwhile,
+             joined(lacking, "\n") + again + meanwhile + "\n\nОтвет сервера: " +
+             joined(serverWords, "\n"),
          "", ui::Icon::Warning);
 }

@@ -57,7 +57,8 @@ bool Program::start() {
     setHelpFile(kHelpFileName);
 
     m_dataModule = std::make_unique<TdmMain>(
-        TdmMain::Options{m_options.settingsFile, m_options.newDatabaseAdminPassword});
+        TdmMain::Options{m_options.settingsFile, m_options.newDatabaseAdminPassword,
+                         m_options.upgradeAttempts});
     // A failed start has been reported; the main window then ends the
     // program without asking for a login.
     m_dataModule->DataModuleCreate();

@@ -32,6 +32,9 @@ struct ProgramOptions {
     // The first administrator's password of a database made on first run
     // (tests); unset: MORVEL_ADMIN_PASSWORD or a password shown once.
     std::optional<std::string> newDatabaseAdminPassword;
+    // How many times the start's upgrade tries a change other desks' work
+    // holds (tests); unset: mvschema::kUpgradeAttempts.
+    std::optional<int> upgradeAttempts;
 };
 
 // The title of the program: the caption of message boxes that name none.

@@ -40,6 +40,12 @@ TfrmInkassa::TfrmInkassa() : ui::ChildWindow("frmInkassa") {
     auto* buttons = new QHBoxLayout;
     btnOK = new ui::Button("btnOK", "OK", this);
     btnOK->onClick = [this] { btnOKClick(); };
+    // A click on OK takes the focus first. An edit whose text its field
+    // refuses then says why and keeps the focus: that is the click's answer,
+    // told once, and the click goes no further.
+    connect(btnOK, &QPushButton::pressed, this, [this] {
+        if (ui::datasetTypedInFocus() == &dmMain->qryInkassa) btnOK->setDown(false);
+    });
     btnCancel = new ui::Button("btnCancel", "Отмена", this);
     btnCancel->onClick = [this] { btnCancelClick(); };
     buttons->addStretch();
@@ -105,7 +111,9 @@ void TfrmInkassa::FormActivate() {
 void TfrmInkassa::btnOKClick() {
     db::Query& inkassa = dmMain->qryInkassa;
     if (!inkassa.editing()) return;
-    ui::commitFocusedControl(&dmMain->dsInkassa);  // what is typed in the focused edit counts
+    // What is typed counts, in the focused edit or one left with a text its
+    // field refused: the row is refused for that text, not posted without it.
+    ui::commitTypedControls(*this, &dmMain->dsInkassa);
     inkassa.post();
 }
 

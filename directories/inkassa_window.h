@@ -19,8 +19,11 @@ public:
     // dmMain must exist.
     TfrmInkassa();
 
-    // OK: posts the row being edited or inserted; nothing otherwise.
-    // Throws db::Error when the post is refused (the row stays pending).
+    // OK: writes what the window's edits hold typed (ui::commitTypedControls),
+    // then posts the row being edited or inserted; nothing otherwise. Throws
+    // db::Error when a text does not convert or the post is refused (the
+    // row stays pending). A click whose press an edit's refusal answered
+    // (the focus leaving it) does not run it: that refusal was told.
     void btnOKClick();
     // Cancel: drops the pending change; nothing otherwise. Never throws.
     void btnCancelClick();

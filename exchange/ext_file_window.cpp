@@ -8,7 +8,7 @@
 
 #include "core/mv_dm.h"
 #include "exchange/file_names.h"
-#include "exchange/ticket_export_db.h"
+#include "platform/log/error_log.h"
 #include "platform/ui/services.h"
 
 namespace {
@@ -56,12 +56,24 @@ void TfrmExtFile::FormActivate() {
 }
 
 void TfrmExtFile::BitBtn1Click() {
-    ui::BusyCursor busy;
-    RunningStatus status;
-    savefiles();
+    exchange::TicketFileResult written;
+    {
+        ui::BusyCursor busy;
+        RunningStatus status;
+        written = savefiles();
+    }
+    // Told once the hourglass is gone: the file is written, and the
+    // accountant needs to know which coupons reach him without a pay type.
+    std::string told;
+    for (const exchange::UnnamedPayKind& kind : written.unnamedPayKinds) {
+        const std::string sentence = exchange::unnamedPayKindText(kind);
+        mvlog::errorLog().writeLine(std::string("+ ") + kCaption + ": " + sentence);
+        told += (told.empty() ? "" : "\n") + sentence;
+    }
+    if (!told.empty()) ui::showMessage(told, kCaption, ui::Buttons::Ok, ui::Icon::Warning);
 }
 
-void TfrmExtFile::savefiles() {
-    exchange::writeTicketFile(*dmMain->IBTransactionSell, exchange::kExportFolder, dteBegin->value(),
-                              dteEnd->value());
+exchange::TicketFileResult TfrmExtFile::savefiles() {
+    return exchange::writeTicketFile(*dmMain->IBTransactionSell, exchange::kExportFolder,
+                                     dteBegin->value(), dteEnd->value());
 }

@@ -4,6 +4,7 @@
 // (ticket_export_db.h). Every activation sets the period to the working
 // period of the settings; OK writes the file.
 
+#include "exchange/ticket_export_db.h"
 #include "platform/ui/child_window.h"
 #include "platform/ui/controls.h"
 
@@ -16,13 +17,16 @@ public:
     TfrmExtFile();
 
     // OK: under the hourglass, with kRunningStatus on the status line (emptied
-    // afterwards), runs savefiles(). Throws what savefiles() throws.
+    // afterwards), runs savefiles(). Then each pay kind the file could not
+    // name (a sale's kind the directory lacks) is told in one warning box,
+    // a sentence each (exchange::unnamedPayKindText), and written to the
+    // log. Throws what savefiles() throws.
     void BitBtn1Click();
     // Writes Export/tickets.txt for the days of dteBegin to dteEnd, both
-    // whole. The file is replaced only when complete. Throws db::Error,
-    // exchange::UnwritableValueError or a file system error; the earlier file
-    // then stays.
-    void savefiles();
+    // whole, and returns what it wrote. The file is replaced only when
+    // complete. Throws db::Error, exchange::UnwritableValueError or a file
+    // system error; the earlier file then stays.
+    exchange::TicketFileResult savefiles();
 
     ui::Label* Label1;
     ui::DatePicker* dteBegin;

@@ -2,20 +2,11 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace mvschema {
 namespace {
 
 constexpr std::string_view kKey = "CUPONID";
-constexpr std::string_view kCommission = "COMMISION";
-
-std::vector<std::string_view> writtenColumns(bool withCommission) {
-    std::vector<std::string_view> columns(std::begin(kCouponTotalColumns),
-                                          std::end(kCouponTotalColumns));
-    if (withCommission) columns.push_back(kCommission);
-    return columns;
-}
 
 // A column the writer sets: a coupon read without it would write NULL there.
 const db::Value& written(const NamedRow& coupon, std::string_view column) {
@@ -26,21 +17,19 @@ const db::Value& written(const NamedRow& coupon, std::string_view column) {
 
 }  // namespace
 
-CouponTotalsWriter::CouponTotalsWriter(db::Transaction& transaction, bool withCommission)
-    : m_transaction(transaction), m_withCommission(withCommission) {}
+CouponTotalsWriter::CouponTotalsWriter(db::Transaction& transaction) : m_transaction(transaction) {}
 
 CouponTotalsWriter::~CouponTotalsWriter() = default;
 
 void CouponTotalsWriter::write(const NamedRow& coupon) {
-    const std::vector<std::string_view> columns = writtenColumns(m_withCommission);
     if (!m_update) {
         std::string sets;
-        for (std::string_view column : columns)
+        for (std::string_view column : kCouponTotalColumns)
             sets += (sets.empty() ? "" : ", ") + std::string(column) + " = :" + std::string(column);
         m_update = std::make_unique<db::Statement>(
             m_transaction, "update CUPON set " + sets + " where CUPONID = :" + std::string(kKey));
     }
-    for (std::string_view column : columns)
+    for (std::string_view column : kCouponTotalColumns)
         m_update->setParam(std::string(column), written(coupon, column));
     m_update->setParam(std::string(kKey), written(coupon, kKey));
     m_update->execute();

@@ -15,23 +15,20 @@ namespace mvschema {
 class CouponTotalsWriter {
   public:
     // Writes in `transaction`, its statement prepared at the first write and
-    // run again for every later one. With `withCommission`, each write also
-    // carries the coupon's COMMISION, which a recount works out afresh from
-    // its percent.
-    explicit CouponTotalsWriter(db::Transaction& transaction, bool withCommission = false);
+    // run again for every later one.
+    explicit CouponTotalsWriter(db::Transaction& transaction);
     ~CouponTotalsWriter();
     CouponTotalsWriter(const CouponTotalsWriter&) = delete;
     CouponTotalsWriter& operator=(const CouponTotalsWriter&) = delete;
 
-    // Writes each total of `coupon` (kCouponTotalColumns, and COMMISION as
-    // above) into the stored coupon its CUPONID names; a NULL is written as
+    // Writes each total of `coupon` (kCouponTotalColumns) into the stored
+    // coupon its CUPONID names; a NULL is written as
     // NULL. Throws db::Error (Usage) naming a column `coupon` lacks, and
     // db::Error from the server.
     void write(const NamedRow& coupon);
 
   private:
     db::Transaction& m_transaction;
-    bool m_withCommission;
     std::unique_ptr<db::Statement> m_update;
 };
 

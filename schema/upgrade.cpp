@@ -293,39 +293,47 @@ std::string doneLine(const SchemaObject& object, const std::string& change) {
     return std::string(kind.words) + " " + object.name + " " + change + (feminine ? "а" : neuter ? "о" : "");
 }
 
+// Whether `e` says that another desk's work holds what a change needs: a
+// desk of an earlier version writing in a table the change alters holds the
+// table; another desk making the same change holds its new object's name
+// until its commit, and the server refuses ours as a duplicate of it once
+// the lock wait ends while that desk's commit still waits.
+bool heldByOthers(const db::Error& e) {
+    return e.category() == db::Error::Category::LockConflict || e.duplicateKey();
+}
+
 // One change of the schema, committed at once, in a transaction that first
-// reads whether the database still lacks it. Another desk making the same
-// change meanwhile holds it until its commit; ours then fails, or finds it
-// made. A desk of an earlier version writing in a table the change alters
-// holds it too. The server's lock wait may end first (an index over many
-// rows takes long), and the change is tried again as long as the database
-// lacks it; the progress says what waits.
+// reads whether the database still lacks it. While other desks' work holds
+// it (heldByOthers), it is tried again as long as the database lacks it, so
+// a change another desk made meanwhile is found done; the progress says
+// what waits.
 class Change {
 public:
-    Change(db::Connection& connection, UpgradeResult& result, const UpgradeProgress& progress)
-        : m_connection(connection), m_result(result), m_progress(progress) {}
+    Change(db::Connection& connection, UpgradeResult& result, const UpgradeProgress& progress,
+           int attempts)
+        : m_connection(connection), m_result(result), m_progress(progress), m_attempts(attempts) {}
 
     // Runs `statements`, in one transaction, where `needed` says the
     // database lacks what they make.
     void run(const std::vector<std::string>& statements, const std::string& done,
              const std::string& what, const std::function<bool(const HeldSchema&)>& needed) {
-        constexpr int kAttempts = 20;
         tell("Дополнение базы данных: " + what);
         for (int attempt = 1;; ++attempt) {
             try {
                 if (execute(statements, needed)) m_result.done.push_back(done);
                 return;
             } catch (const db::Error& e) {
-                if (e.category() == db::Error::Category::LockConflict && attempt < kAttempts) {
+                const bool held = heldByOthers(e);
+                if (held && attempt < m_attempts) {
                     tell("Дополнение базы данных: " + what +
                          " ждет, пока с базой работают другие рабочие места (попытка " +
-                         std::to_string(attempt + 1) + " из " + std::to_string(kAttempts) + ")");
+                         std::to_string(attempt + 1) + " из " + std::to_string(m_attempts) + ")");
                     continue;
                 }
                 if (!stillNeeded(needed)) return;  // another desk made it
                 m_result.refusedForRights =
                     m_result.refusedForRights || e.category() == db::Error::Category::Permission;
-                m_result.lacking.push_back({what, e.message()});
+                m_result.lacking.push_back({what, e.message(), held});
                 return;
             }
         }
@@ -365,6 +373,7 @@ private:
     db::Connection& m_connection;
     UpgradeResult& m_result;
     const UpgradeProgress& m_progress;
+    int m_attempts;
 };
 
 HeldSchema readHeld(db::Connection& connection) {
@@ -379,13 +388,14 @@ HeldSchema readHeld(db::Connection& connection) {
 
 int schemaVersionOf(db::Transaction& transaction) { return HeldSchema(transaction).version(); }
 
-UpgradeResult upgradeDatabase(db::Connection& connection, const UpgradeProgress& progress) {
+UpgradeResult upgradeDatabase(db::Connection& connection, const UpgradeProgress& progress,
+                              int attempts) {
     UpgradeResult result;
     const HeldSchema held = readHeld(connection);
     if (held.version() > kSchemaVersion) result.newerVersion = held.version();
     if (held.version() >= kSchemaVersion) return result;
     const EarlierTexts earlier;
-    Change change(connection, result, progress);
+    Change change(connection, result, progress, attempts);
     for (const DroppedConstraint& dropped : kDroppedConstraints) {
         if (!held.holdsConstraint(dropped.name)) continue;
         const std::string name = dropped.name;

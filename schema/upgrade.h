@@ -23,6 +23,10 @@ namespace mvschema {
 // versions were recorded reads as 0. A change of the scripts raises it.
 inline constexpr int kSchemaVersion = 1;
 
+// How many times a change is tried while other desks' work holds what it
+// needs, each try waiting the server's lock wait (a few seconds).
+inline constexpr int kUpgradeAttempts = 20;
+
 // The version `transaction`'s database records (0 for none). Throws db::Error.
 int schemaVersionOf(db::Transaction& transaction);
 
@@ -38,7 +42,10 @@ struct UpgradeResult {
     // What the database still lacks because the server refused to add it.
     struct Lacking {
         std::string what;         // "таблица GIVENAMOUNT"
-        std::string serverWords;  // the server's own message, for the log
+        std::string serverWords;  // the server's own message
+        // Other desks' work held what it needs through every attempt (a desk
+        // writing in the table it changes), rather than the server refusing it.
+        bool heldByOthers = false;
     };
     std::vector<Lacking> lacking;
     // Whether a refusal in `lacking` was for want of the right to change the
@@ -75,10 +82,17 @@ using UpgradeProgress = std::function<void(const std::string& text)>;
 // - once nothing is lacking, the version is recorded.
 // Fixed rows and generator values are never touched: an office's
 // directories, rights and keys are its own.
-// Each change runs in a transaction of its own, committed at once. One that
-// another connection made meanwhile (two desks starting at once) is found
-// done and is not counted; one the server refuses is listed in `lacking`,
-// and the others go on. Throws db::Error when the database cannot be read.
-UpgradeResult upgradeDatabase(db::Connection& connection, const UpgradeProgress& progress = {});
+// Each change runs in a transaction of its own, committed at once, which
+// first reads whether the database still lacks it. One that another
+// connection made meanwhile (two desks starting at once) is found done and
+// is not counted. While other desks' work holds what a change needs (a desk
+// writing in the table it alters; a desk making the same change, not yet
+// committed, whose new object's name makes the server refuse ours as a
+// duplicate) the change is tried again, up to `attempts` times in all, and
+// is found done once the other desk's commit holds. One the server refuses,
+// or that stays held through every attempt, is listed in `lacking`, and the
+// others go on. Throws db::Error when the database cannot be read.
+UpgradeResult upgradeDatabase(db::Connection& connection, const UpgradeProgress& progress = {},
+                              int attempts = kUpgradeAttempts);
 
 }  // namespace mvschema

@@ -143,14 +143,19 @@ Error toError(const FbException& e, const std::string& sql = {},
     // The most telling code may come second (a lock conflict is reported
     // under a generic "update conflict" or the reverse).
     Error::Category cat = categorize(gds);
-    for (const intptr_t* p = v; p && *p != isc_arg_end && cat == Error::Category::Other; p += 2) {
-        if (p[0] == isc_arg_gds) cat = categorize(static_cast<long>(p[1]));
+    std::vector<long> codes;
+    for (const intptr_t* p = v; p && *p != isc_arg_end; p += *p == isc_arg_cstring ? 3 : 2) {
+        if (p[0] != isc_arg_gds) continue;
+        codes.push_back(static_cast<long>(p[1]));
+        if (cat == Error::Category::Other) cat = categorize(codes.back());
     }
     int sqlcode = v ? static_cast<int>(isc_sqlcode(v)) : 0;
     const std::optional<std::string> rule = ruleWords(v);
     if (rule && !force)
-        return Error(Error::Category::Rule, message, sqlcode, gds, sql).withUserText(*rule);
-    return Error(force.value_or(cat), message, sqlcode, gds, sql);
+        return Error(Error::Category::Rule, message, sqlcode, gds, sql)
+            .withUserText(*rule)
+            .withCodes(std::move(codes));
+    return Error(force.value_or(cat), message, sqlcode, gds, sql).withCodes(std::move(codes));
 }
 
 // The error names `code` anywhere among its lines.

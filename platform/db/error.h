@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace db {
 
@@ -50,6 +51,13 @@ public:
     // The network request to the server could not be completed: met while
     // connecting, the server is down or cannot be reached at its address.
     bool networkFailure() const;
+    // A primary or unique key refused a row because another row holds its
+    // value, perhaps one another transaction has not yet committed (two
+    // desks making the same change at the same moment); the server may say
+    // so under another failure ("unsuccessful metadata update").
+    bool duplicateKey() const;
+    // Every code the server's status names, the primary one first.
+    Error withCodes(std::vector<long> codes) const;
 
 private:
     Category m_category;
@@ -58,6 +66,7 @@ private:
     long m_gdsCode;
     std::string m_sql;
     std::string m_userText;
+    std::vector<long> m_codes;
 };
 
 }  // namespace db

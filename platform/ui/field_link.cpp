@@ -145,4 +145,15 @@ void commitFocusedControl(db::DataSource* source) {
     }
 }
 
+void commitTypedControls(const QWidget& window, db::DataSource* source) {
+    commitFocusedControl(source);
+    if (!source) return;
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+        auto* control = dynamic_cast<BoundControl*>(w);
+        if (control && control->pending() && control->boundSource() &&
+            control->boundSource()->dataset() == source->dataset())
+            control->commit();
+    }
+}
+
 }  // namespace ui

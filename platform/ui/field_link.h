@@ -144,6 +144,12 @@ bool editForWriting(db::DataSource& source, db::Dataset& set);
 // (nothing when the focus is elsewhere): what a navigator or a grid does
 // before it moves or posts, as the user would expect. Throws what commit() throws.
 void commitFocusedControl(db::DataSource* source);
+// Writes what every bound control inside `window` holds typed for a field of
+// `source`'s dataset, focused or not, the focused one first: what a window's
+// OK does before it posts, so a text its field refused when it was left is
+// refused again for that reason, not passed over for a row posted without
+// it. Throws what commit() throws, at the first control that refuses.
+void commitTypedControls(const QWidget& window, db::DataSource* source);
 // The dataset the focused control holds typed text for, not yet written;
 // null when it holds none.
 const db::Dataset* datasetTypedInFocus();

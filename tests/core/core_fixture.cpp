@@ -144,6 +144,7 @@ bool CoreTest::start(core::MenuBindings bindings) {
     options.settingsFile = settingsFile();
     options.menuBindings = std::move(bindings);
     options.newDatabaseAdminPassword = newDatabasePassword;
+    options.upgradeAttempts = upgradeAttempts;
     m_program = std::make_unique<core::Program>(std::move(options));
     return m_program->start();
 }

@@ -102,6 +102,7 @@ protected:
     testing_support::ScopedCurrentDir m_cwd{m_dir.path()};
     ui::RecordingServices services;
     std::optional<std::string> newDatabasePassword;
+    std::optional<int> upgradeAttempts;  // unset: the program's own
 
 private:
     int drive(QDialog& dialog);

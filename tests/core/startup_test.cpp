@@ -391,6 +391,57 @@ TEST_F(StartupTest, ALoginThatMayNotChangeTheSchemaIsToldOnceWhatTheDatabaseLack
     EXPECT_EQ(query("select count(*) from GIVENAMOUNT"), (Rows{{"0"}}));
 }
 
+// A desk of the earlier version writes in the sales through the whole wait
+// of the start's upgrade: the index on the sales is given up, the rest is
+// added, and the box says so in the program's words, the server's own only
+// after «Ответ сервера:». Nothing is lost: the desk's sale is stored, and
+// the next start, the desk gone, adds the index and tells nothing.
+TEST_F(StartupTest, AChangeOtherDesksHoldThroughTheWaitIsGivenUpInTheProgramsWords) {
+    copyDatabase();
+    exec("drop index IX_SELL_IDPAYTYPE_SELLDATE");
+    exec("drop table SCHEMAVERSION");
+    writeStandardSettings();
+    upgradeAttempts = 1;
+    db::Connection desk({databaseFile()});
+    db::Transaction work(desk, db::Isolation::ReadCommitted);
+    work.start();
+    std::optional<db::Statement> sale(std::in_place, work,
+                                      "insert into SELL (IDSELL, SELLDATE) values (9001, '01.01.2010')");
+    sale->execute();
+
+    script({cancel()});
+    start();
+    ASSERT_EQ(services.messages.size(), 1u);
+    const std::string& told = services.messages[0].text;
+    const std::size_t serverAt = told.find("\n\nОтвет сервера: ");
+    ASSERT_NE(serverAt, std::string::npos) << told;
+    const std::string words = told.substr(0, serverAt);
+    EXPECT_THAT(words, ::testing::HasSubstr("создана прежней версией программы"));
+    EXPECT_THAT(words, ::testing::HasSubstr(
+                           "\nиндекс IX_SELL_IDPAYTYPE_SELLDATE: с базой все это время работали другие "
+                           "рабочие места\n"));
+    EXPECT_THAT(words, ::testing::HasSubstr("когда другие рабочие места не работают с базой"));
+    EXPECT_THAT(words, ::testing::Not(::testing::ContainsRegex("[A-Za-z]{3,} [a-z]{3,}")))
+        << "no English of the server's";
+    EXPECT_THAT(told.substr(serverAt), ::testing::ContainsRegex("[A-Za-z]{3,} [a-z]{3,}"));
+    EXPECT_THAT(errorLog(),
+                ::testing::HasSubstr("- сбой дополнения базы данных индекс IX_SELL_IDPAYTYPE_SELLDATE: "));
+    stop();
+    sale.reset();
+    work.commit();
+    desk.close();
+
+    services.messages.clear();
+    const std::size_t logBefore = errorLog().size();
+    script({cancel()});
+    start();
+    EXPECT_TRUE(services.messages.empty()) << services.messages.front().text;
+    EXPECT_THAT(errorLog().substr(logBefore),
+                ::testing::HasSubstr("+ База данных дополнена: индекс IX_SELL_IDPAYTYPE_SELLDATE добавлен"));
+    stop();
+    EXPECT_EQ(query("select count(*) from SELL where IDSELL = 9001"), (Rows{{"1"}}));
+}
+
 // An older program on a database a newer version brought up to date changes
 // nothing of it and says so truly, once; a view the newer version rewrote
 // keeps its ninth column.

@@ -51,7 +51,12 @@ TEST_F(InkassaTest, OkPostsAndCommitsTheMovementAndClosingTheWindowCommits) {
     typeNewMovement(*w);
     EXPECT_EQ(dm().qryInkassa.fieldByName("IDINKASSA").asInteger(), 8252)  // shared with PLACE
         << "the generator's next key at once";
-    w->btnOK->click();
+    // The amount typed again, the focus left in it, and OK clicked: the
+    // click takes what is typed.
+    w->dedSumma->setFocus(Qt::TabFocusReason);
+    w->dedSumma->selectAll();
+    QTest::keyClicks(w->dedSumma, "250,50");
+    QTest::mouseClick(w->btnOK, Qt::LeftButton);
     EXPECT_EQ(dm().qryInkassa.state(), db::DatasetState::Browse);
     EXPECT_EQ(newMovements(), kTyped) << "committed by OK: another desk sees it";
 
@@ -226,28 +231,51 @@ TEST_F(InkassaTest, AnIncompleteRowIsRefusedInTheWindowsWordsWhateverWouldStoreI
 }
 
 // An amount typed as no number the office types ("1e300", letters, "NaN")
-// is never stored as another number: leaving the amount, OK and a number
-// typed in the list's cell refuse it naming «Сумма», and nothing is written.
+// is never stored as another number, whether the movement had a sum before
+// or none yet: leaving the amount refuses it once, naming «Сумма»; OK with
+// the text still there refuses it once more, for that reason (never as a
+// sum not filled in), whether clicked (the click leaves the amount first)
+// or run with the focus left in it; a number typed in the list's cell is
+// refused so too. Nothing is written.
 TEST_F(InkassaTest, AnAmountThatIsNoNumberIsRefusedNotStoredAsAnother) {
     startAs(kAdminLogin, kAdminPassword);
     TfrmInkassa* w = open<TfrmInkassa>();
     const Rows stored = query("select IDINKASSA, SUMMA from INKASSA order by IDINKASSA");
+    const auto noSumYet = [](TfrmInkassa& w) {
+        ASSERT_TRUE(w.DBNavigator1->click(Nav::Insert));
+        w.dedInkassaDate->setValue(db::DateTime::date(2010, 1, 20));
+        w.ledPerson->setKeyValue(kIvanov);
+    };
+    const struct {
+        const char* what;
+        std::function<void(TfrmInkassa&)> press;
+    } oks[] = {
+        {"OK clicked", [](TfrmInkassa& w) { QTest::mouseClick(w.btnOK, Qt::LeftButton); }},
+        {"OK run without a click, as the close's «Да» runs it", [](TfrmInkassa& w) { w.btnOK->click(); }},
+    };
     for (const char* typed : {"1e300", "abc", "NaN", "12 000,5,0"}) {
-        SCOPED_TRACE(typed);
         const std::string refusal = std::string("Поле «Сумма»: «") + typed + "»";
-        services.messages.clear();
-        typeNewMovement(*w);
-        w->dedSumma->setFocus(Qt::TabFocusReason);
-        w->dedSumma->selectAll();
-        QTest::keyClicks(w->dedSumma, typed);
-        w->ledCode->setFocus(Qt::TabFocusReason);
-        EXPECT_EQ(QApplication::focusWidget(), w->dedSumma) << "the text stays to be mended";
-        EXPECT_EQ(w->dedSumma->text().toStdString(), typed);
-        w->btnOK->click();
-        ASSERT_EQ(services.messages.size(), 2u);
-        for (const auto& box : services.messages) EXPECT_EQ(box.text.rfind(refusal, 0), 0u) << box.text;
-        EXPECT_EQ(dm().qryInkassa.state(), db::DatasetState::Insert);
-        w->btnCancel->click();
+        for (const bool sumBefore : {true, false}) {
+            for (const auto& ok : oks) {
+                SCOPED_TRACE(std::string(typed) + (sumBefore ? ", a sum typed before, " : ", no sum yet, ") +
+                             ok.what);
+                sumBefore ? typeNewMovement(*w) : noSumYet(*w);
+                services.messages.clear();
+                w->dedSumma->setFocus(Qt::TabFocusReason);
+                w->dedSumma->selectAll();
+                QTest::keyClicks(w->dedSumma, typed);
+                w->ledCode->setFocus(Qt::TabFocusReason);
+                EXPECT_EQ(services.messages.size(), 1u) << "once on leaving";
+                EXPECT_EQ(QApplication::focusWidget(), w->dedSumma) << "the text stays to be mended";
+                EXPECT_EQ(w->dedSumma->text().toStdString(), typed);
+                ok.press(*w);
+                ASSERT_EQ(services.messages.size(), 2u) << "once more at OK";
+                for (const auto& box : services.messages) EXPECT_EQ(box.text.rfind(refusal, 0), 0u) << box.text;
+                EXPECT_EQ(dm().qryInkassa.state(), db::DatasetState::Insert);
+                EXPECT_FALSE(w->btnOK->isDown());
+                w->btnCancel->click();
+            }
+        }
 
         // A stored movement's amount typed in the list.
         services.messages.clear();

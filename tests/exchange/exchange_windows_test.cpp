@@ -80,6 +80,12 @@ protected:
         QTest::mouseClick(window->findChild<QPushButton*>("BitBtn1"), Qt::LeftButton);
     }
     fs::path exportFolder() const { return m_dir.path() / "Export"; }
+    std::string ticketFile() const {
+        std::ifstream in(exportFolder() / "tickets.txt", std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
     void writeExchangeFile(const std::string& name, const std::string& bytes) {
         fs::create_directories(exportFolder());
         std::ofstream(exportFolder() / name, std::ios::binary) << bytes;
@@ -393,15 +399,41 @@ TEST_F(ExchangeWindows, TheTicketFileOfTheWorkingPeriod) {
     EXPECT_EQ(window->dteEnd->value(), db::DateTime::date(2010, 1, 31));
     pressOk(window);
 
-    std::ifstream in(exportFolder() / "tickets.txt", std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    EXPECT_EQ(bytes.str(), text::fromUtf8("15.01.2010\tНаличными\tФизическое лицо\tKJA-OVB\t17.01.2010 6:30:00\t2650,5\n\r"));
+    EXPECT_EQ(ticketFile(),
+              text::fromUtf8("15.01.2010\tНаличными\tФизическое лицо\tKJA-OVB\t17.01.2010 6:30:00\t2650,5\n\r"));
     ASSERT_GE(services.statusLines.size(), 2u);
     EXPECT_EQ(services.statusLines[services.statusLines.size() - 2], "Формирование файла для бухгалтерии");
     EXPECT_EQ(services.statusLines.back(), "");
     EXPECT_TRUE(services.messages.empty());
     EXPECT_EQ(services.busyDepth, 0);
+}
+
+// A peer's sale naming its pay kind by a key whose row never came: its
+// coupons are in the file with an empty pay type, and the export says which
+// kind and sale in one box and in the log.
+TEST_F(ExchangeWindows, CouponsOfAPayKindTheDirectoryLacksAreInTheFileAndTold) {
+    copyDatabase();
+    exec("insert into SELL (IDSELL, IDBSO, IDPAYTYPE, PAYCODE, SELLDATE, BSONUMBER) "
+         "values (1101, 1, 1, 77, '15.01.2010', '0001101')");
+    exec("insert into CUPON (CUPONID, SELLID, CUPONNUMBER, VSEGOSPASS) values (11011, 1101, 1, 100)");
+    exec("insert into CUPON (CUPONID, SELLID, CUPONNUMBER, VSEGOSPASS) values (11012, 1101, 2, 200)");
+    writeStandardSettings();
+    script({core_test::typeLogin(kAdminLogin, kAdminPassword)});
+    ASSERT_TRUE(start(exchange::menuBindings()));
+
+    auto* window = openByMenu<TfrmExtFile>("N101");
+    ASSERT_TRUE(window);
+    pressOk(window);
+
+    EXPECT_EQ(ticketFile(), text::fromUtf8("15.01.2010\t\tФизическое лицо\t\t\t100\n\r"
+                                           "15.01.2010\t\tФизическое лицо\t\t\t200\n\r"));
+    const std::string told = "Вида оплаты № 77 нет в справочнике видов оплаты, а его называют продажи по "
+                             "БСО 0001101: их купоны записаны в файл без вида оплаты.";
+    ASSERT_EQ(services.messages.size(), 1u);
+    EXPECT_EQ(services.messages[0].text, told);
+    EXPECT_EQ(services.messages[0].caption, "Выгрузка в файл");
+    EXPECT_EQ(services.messages[0].icon, ui::Icon::Warning);
+    EXPECT_NE(errorLog().find("+ Выгрузка в файл: " + told + " \n\r"), std::string::npos) << errorLog();
 }
 
 }  // namespace

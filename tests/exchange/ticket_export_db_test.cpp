@@ -65,8 +65,9 @@ TEST(TicketExport, TheCouponsOfThePeriodAsTheAccountingSystemReadsThem) {
     fillPeriod(db);
 
     const fs::path folder = dir.path() / "Export";
-    EXPECT_EQ(exchange::writeTicketFile(db.work(), folder, date(2026, 3, 1).dateTime(), date(2026, 3, 31).dateTime()),
-              4u);
+    EXPECT_EQ(
+        exchange::writeTicketFile(db.work(), folder, date(2026, 3, 1).dateTime(), date(2026, 3, 31).dateTime()).lines,
+        4u);
     const std::string expected = text::fromUtf8(
         "05.03.2026\tНаличными\tФизическое лицо\tKJA-OVB-DME\t07.03.2026 6:30:00\t2650,5\n\r"
         "05.03.2026\tНаличными\tФизическое лицо\tKJA-OVB-DME\t07.03.2026 6:30:00\t1000\n\r"
@@ -75,8 +76,9 @@ TEST(TicketExport, TheCouponsOfThePeriodAsTheAccountingSystemReadsThem) {
     EXPECT_EQ(fileContent(folder / "tickets.txt"), expected);
 
     // An empty period gives an empty file in place of the old one.
-    EXPECT_EQ(exchange::writeTicketFile(db.work(), folder, date(2026, 3, 2).dateTime(), date(2026, 3, 1).dateTime()),
-              0u);
+    EXPECT_EQ(
+        exchange::writeTicketFile(db.work(), folder, date(2026, 3, 2).dateTime(), date(2026, 3, 1).dateTime()).lines,
+        0u);
     EXPECT_EQ(fs::file_size(folder / "tickets.txt"), 0u);
 }
 
@@ -85,7 +87,10 @@ TEST(TicketExport, TheCouponsOfThePeriodAsTheAccountingSystemReadsThem) {
 // key 21 (code 1, as the office's own kind 1). The sales: the office's own
 // (its pay kind by key and code), the peer's (naming key 21), a refund, one
 // an earlier version stored with no key (its code alone), a peer's sale
-// whose coupons have not come yet (no line), and a sale of two coupons.
+// whose coupons have not come yet (no line), a sale of two coupons, a peer's
+// sale of two coupons naming key 31, whose row never came, and an earlier
+// version's naming code 9 alone, which the directory lacks: their coupons
+// are in the file with an empty pay type, and the export names both kinds.
 TEST(TicketExport, EachCouponIsOneLineWithItsSalesPayTypeWhateverTheDirectoryHolds) {
     testing_support::TempDir dir;
     TestDatabase db(dir.path() / "office.fdb");
@@ -100,6 +105,7 @@ TEST(TicketExport, EachCouponIsOneLineWithItsSalesPayTypeWhateverTheDirectoryHol
         {1201, 1, 1, {100.0}},          {1202, 21, 1, {200.0}},
         {1203, 2, 2, {-300.0}},         {1204, db::Value(), 2, {400.0}},
         {1205, 21, 1, {}},              {1206, 1, 1, {601.0, 602.0}},
+        {1207, 31, 3, {701.0, 702.0}},  {1208, db::Value(), 9, {800.0}},
     };
     for (const Sale& sale : sales) {
         db.insert("SELL", {{"IDSELL", sale.id}, {"IDBSO", 1}, {"IDPAYTYPE", sale.code}, {"PAYCODE", sale.key},
@@ -111,8 +117,9 @@ TEST(TicketExport, EachCouponIsOneLineWithItsSalesPayTypeWhateverTheDirectoryHol
     }
 
     const fs::path folder = dir.path() / "Export";
-    EXPECT_EQ(exchange::writeTicketFile(db.work(), folder, date(2026, 3, 5).dateTime(), date(2026, 3, 5).dateTime()),
-              6u);
+    const exchange::TicketFileResult written =
+        exchange::writeTicketFile(db.work(), folder, date(2026, 3, 5).dateTime(), date(2026, 3, 5).dateTime());
+    EXPECT_EQ(written.lines, 9u);
     const std::string line = "05.03.2026\t%s\tФизическое лицо\t\t\t";
     const auto expected = [&](const std::string& payType, const std::string& total) {
         std::string text = line;
@@ -122,7 +129,37 @@ TEST(TicketExport, EachCouponIsOneLineWithItsSalesPayTypeWhateverTheDirectoryHol
     EXPECT_EQ(fileContent(folder / "tickets.txt"),
               text::fromUtf8(expected("Наличными", "100") + expected("Наличные офиса Б", "200") +
                              expected("Перечисление (п/п)", "-300") + expected("Перечисление (п/п)", "400") +
-                             expected("Наличными", "601") + expected("Наличными", "602")));
+                             expected("Наличными", "601") + expected("Наличными", "602") + expected("", "701") +
+                             expected("", "702") + expected("", "800")));
+    std::vector<std::string> told;
+    for (const exchange::UnnamedPayKind& kind : written.unnamedPayKinds) told.push_back(exchange::unnamedPayKindText(kind));
+    EXPECT_EQ(told, (std::vector<std::string>{
+                        "Вида оплаты № 31 нет в справочнике видов оплаты, а его называют продажи по БСО 1207: их "
+                        "купоны записаны в файл без вида оплаты.",
+                        "Вида оплаты № 9 нет в справочнике видов оплаты, а его называют продажи по БСО 1208: их "
+                        "купоны записаны в файл без вида оплаты.",
+                    }));
+}
+
+// An unnamed pay kind's sentence names its sales by blank number, the first
+// ten of them and how many more; sales naming no kind at all are said so.
+TEST(TicketExport, AnUnnamedPayKindIsSaidInOneSentence) {
+    std::vector<std::string> twelve;
+    for (int n = 1; n <= 12; ++n) twelve.push_back("00000" + std::to_string(10 + n));
+    const struct {
+        exchange::UnnamedPayKind kind;
+        std::string said;
+    } cases[] = {
+        {{"31", {"0000011", "0000012"}},
+         "Вида оплаты № 31 нет в справочнике видов оплаты, а его называют продажи по БСО 0000011 и 0000012: их "
+         "купоны записаны в файл без вида оплаты."},
+        {{"31", twelve},
+         "Вида оплаты № 31 нет в справочнике видов оплаты, а его называют продажи по БСО 0000011, 0000012, "
+         "0000013, 0000014, 0000015, 0000016, 0000017, 0000018, 0000019, 0000020 и еще 2: их купоны записаны в "
+         "файл без вида оплаты."},
+        {{"", {"0000011"}}, "У продаж по БСО 0000011 не указан вид оплаты: их купоны записаны в файл без вида оплаты."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(exchange::unnamedPayKindText(c.kind), c.said);
 }
 
 TEST(TicketExport, DayAfterCrossesMonthsAndYears) {

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <barrier>
 #include <exception>
+#include <mutex>
+#include <optional>
 #include <thread>
 
 #include "schema/builder.h"
@@ -47,12 +49,24 @@ protected:
     std::unique_ptr<testing_support::BooksChecked> books;  // ends before the database is dropped
 };
 
-// Two desks start at once on a database of an earlier version while a third
-// works in it (its transaction open over the sales, blanks and pay kinds it
-// read): between them each change is made once, neither desk is told of a
-// refusal, and a third start finds nothing to do.
+// Two desks start at once on a database of an earlier version while a desk
+// of that version works in it as a login that may not change the schema:
+// its transaction open over the sales, blanks and pay kinds it read, and a
+// sale it writes, which it saves once a desk says it waits for it. The
+// index on the sales waits for that desk, both desks making it: the one
+// whose index the other's holds finds it made. Between them each change is
+// made once, neither desk is told of a refusal, the old desk's sale is
+// stored, and a third start finds nothing to do.
 TEST_F(UpgradeServerTest, TwoDesksStartingAtOnceMakeEachChangeOnce) {
-    db::Connection working(params);
+    db::Connection administrator(params);
+    exec(administrator, "create or alter user MV_OLD_DESK password 'Old-Desk-1'");
+    exec(administrator, "grant select, insert on SELL to MV_OLD_DESK");
+    exec(administrator, "grant select on BSOORDER to MV_OLD_DESK");
+    exec(administrator, "grant select on PAYTYPE to MV_OLD_DESK");
+    db::ConnectionParams oldDesk = params;
+    oldDesk.user = "MV_OLD_DESK";
+    oldDesk.password = "Old-Desk-1";
+    db::Connection working(oldDesk);
     db::Transaction work(working, db::Isolation::ReadCommitted);
     work.start();
     for (const char* table : {"SELL", "BSOORDER", "PAYTYPE"}) {
@@ -61,6 +75,17 @@ TEST_F(UpgradeServerTest, TwoDesksStartingAtOnceMakeEachChangeOnce) {
         read.fetch();
         read.closeCursor();
     }
+    std::optional<db::Statement> sale(std::in_place, work,
+                                      "insert into SELL (IDSELL, SELLDATE) values (9001, '01.01.2010')");
+    sale->execute();
+    std::once_flag saved;
+    const mvschema::UpgradeProgress progress = [&](const std::string& text) {
+        if (text.find(" ждет") == std::string::npos) return;
+        std::call_once(saved, [&] {
+            sale.reset();
+            work.commit();
+        });
+    };
 
     mvschema::UpgradeResult results[2];
     std::exception_ptr failures[2];
@@ -71,7 +96,7 @@ TEST_F(UpgradeServerTest, TwoDesksStartingAtOnceMakeEachChangeOnce) {
             try {
                 db::Connection connection(params);
                 start.arrive_and_wait();
-                results[desk] = mvschema::upgradeDatabase(connection);
+                results[desk] = mvschema::upgradeDatabase(connection, progress);
                 connection.close();
             } catch (...) {
                 failures[desk] = std::current_exception();
@@ -85,7 +110,11 @@ TEST_F(UpgradeServerTest, TwoDesksStartingAtOnceMakeEachChangeOnce) {
             FAIL() << e.what();
         }
     }
-    work.commit();
+    ASSERT_FALSE(work.active()) << "a desk waited for the old desk's sale";
+    working.close();
+    EXPECT_EQ(query(administrator, "select count(*) from SELL where IDSELL = 9001"), (Rows{{"1"}}));
+    exec(administrator, "drop user MV_OLD_DESK");
+    administrator.close();
 
     std::vector<std::string> done = results[0].done;
     done.insert(done.end(), results[1].done.begin(), results[1].done.end());

@@ -262,6 +262,44 @@ TEST(Upgrade, AChangeWaitingOnADeskOfTheEarlierVersionSaysSo) {
     desk.close();
 }
 
+// Two desks of this version start at once: the other desk has made the
+// index on the sales and not yet committed it (its commit waits on desks of
+// the earlier version), so the server refuses ours as a duplicate of its
+// name once the lock wait ends. That is a wait, not a refusal: the change is
+// tried again, finds the index made once the other desk's commit holds, and
+// does not count it; nothing is lacking and the rest is done.
+TEST(Upgrade, AChangeAnotherDeskMakesMeanwhileIsFoundDone) {
+    testing_support::TempDir dir;
+    std::unique_ptr<db::Connection> office = schema_test::openCopy(dir);
+    for (const std::string& sql : schema_test::kEarlierVersion) exec(*office, sql);
+    db::Connection other({dir.file("copy.fdb")});
+    db::Transaction making(other);
+    making.start();
+    std::optional<db::Statement> index(std::in_place, making,
+                                       "create index IX_SELL_IDPAYTYPE_SELLDATE on SELL (IDPAYTYPE, SELLDATE)",
+                                       false);
+    index->execute();
+
+    std::vector<std::string> waits;
+    const mvschema::UpgradeResult result = mvschema::upgradeDatabase(
+        *office,
+        [&](const std::string& text) {
+            if (text.find(" ждет") == std::string::npos) return;
+            waits.push_back(text);
+            if (!making.active()) return;
+            index.reset();  // the other desk's commit holds
+            making.commit();
+        },
+        3);
+    EXPECT_EQ(waits, std::vector<std::string>{"Дополнение базы данных: индекс IX_SELL_IDPAYTYPE_SELLDATE ждет, "
+                                              "пока с базой работают другие рабочие места (попытка 2 из 3)"});
+    EXPECT_TRUE(result.lacking.empty()) << result.lacking.front().serverWords;
+    EXPECT_THAT(result.done, ::testing::Not(::testing::Contains("индекс IX_SELL_IDPAYTYPE_SELLDATE добавлен")));
+    EXPECT_THAT(result.done, ::testing::Contains("версия устройства базы " +
+                                                 std::to_string(mvschema::kSchemaVersion) + " записана"));
+    other.close();
+}
+
 // A login that is not the database's owner may not change its schema: the
 // upgrade changes nothing, names everything the database lacks with the
 // server's words, says the refusals were for want of rights, and records no

@@ -294,6 +294,7 @@ TEST_F(DatabaseTest, FailuresCarryFirebirdsMessageAndCode) {
         EXPECT_EQ(e.category(), Error::Category::Syntax);
         EXPECT_EQ(e.sqlCode(), -104);
         EXPECT_EQ(e.sql(), "selec 1 from rdb$database");
+        EXPECT_FALSE(e.duplicateKey());
     }
     Statement ins(t, "insert into T values (1)");
     ins.execute();
@@ -302,6 +303,7 @@ TEST_F(DatabaseTest, FailuresCarryFirebirdsMessageAndCode) {
         FAIL() << "duplicate key accepted";
     } catch (const Error& e) {
         EXPECT_EQ(e.category(), Error::Category::Constraint) << e.what();
+        EXPECT_TRUE(e.duplicateKey());
     }
     EXPECT_THROW(Connection::create({dir.file("test.fdb")}), Error) << "existing file";
 }
