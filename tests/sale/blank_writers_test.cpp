@@ -159,8 +159,10 @@ protected:
         const auto ignore = [](const std::string&) {};
         pelmora::check(connection, ignore);
         const pelmora::TransferResult result = pelmora::transmite(connection, ignore);
+        // A row left waiting or told as stored already: the reason is what counts.
         std::string reasons;
-        for (const pelmora::SkippedRow& skipped : result.skipped) reasons += skipped.reason + "\n";
+        for (const auto* rows : {&result.skipped, &result.alreadyStored})
+            for (const pelmora::SkippedRow& skipped : *rows) reasons += skipped.reason + "\n";
         // Its sale marks the ticket's blank.
         bool taken = false;
         {
