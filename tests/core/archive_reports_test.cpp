@@ -60,7 +60,8 @@ protected:
         ASSERT_TRUE(in) << MV_ARCHIVE_MONTH_SQL;
         std::ostringstream script;
         script << in.rdbuf();
-        mvschema::runScript(connection(), script.str());
+        addOffice(testing_support::kEarlierKopecks,
+                  [&](db::Connection& c) { mvschema::runScript(c, script.str()); });
     }
 
     void archive() {

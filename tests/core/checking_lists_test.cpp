@@ -82,8 +82,8 @@ TEST_F(CheckingListTest, AMissingTemplateIsReportedOnceAndNothingIsSaved) {
 const std::vector<std::string> kBlanks = {
     "delete from BSOLOG",
     "delete from BSOORDER",
-    "insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER, BSODATAIN, BSODATAOUT, IDPERSON) "
-    "values (10, 1, 'AA', '5550000001', '01.12.2009', '02.12.2009', 100)",  // sound
+    "insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER, BSODATAIN, BSODATAOUT, IDPERSON, IDSELL) "
+    "values (10, 1, 'AA', '5550000001', '01.12.2009', '02.12.2009', 100, 1)",  // sound, sale 1's
     "insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER, BSODATAIN, IDPERSON) "
     "values (11, 1, 'AA', '123', '01.12.2009', 101)",  // too short
     "insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER, BSODATAIN) "
@@ -104,7 +104,9 @@ const std::vector<std::string> kBlanks = {
 };
 
 TEST_F(CheckingListTest, TheFaultyBlankListHasItsThreeSectionsOneBelowTheOther) {
-    ASSERT_TRUE(startWith(kBlanks));
+    ASSERT_TRUE(startWithShape("an earlier version's blank stock: a number stored three times, one "
+                               "marked by a sale of another number",
+                               kBlanks));
     ASSERT_TRUE(click("N38"));
     EXPECT_TRUE(services.messages.empty());
     EXPECT_EQ(services.busyDepth, 0);

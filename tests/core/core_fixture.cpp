@@ -91,6 +91,17 @@ testing_support::BooksChecked& CoreTest::books() {
 
 void CoreTest::exec(const std::string& sql) { testing_support::execInFile(databaseFile(), sql); }
 
+void CoreTest::execOffice(const std::vector<std::string>& statements, const std::string& shape) {
+    const auto run = [&] {
+        for (const std::string& sql : statements) exec(sql);
+    };
+    // Rows that break nothing are the office the program's start reads.
+    if (shape.empty())
+        run();
+    else
+        books().setUp(shape, run);
+}
+
 Rows CoreTest::query(const std::string& sql) {
     return testing_support::queryRows(databaseFile(), sql);
 }

@@ -77,6 +77,10 @@ protected:
     // each in a committed transaction (before or after the program's run).
     void exec(const std::string& sql);
     Rows query(const std::string& sql);
+    // Runs `statements` as exec() does: rows of the office as it came, put
+    // in before the program's first start. `shape` names how an office comes
+    // by them where they break a promise of the books (BooksChecked::setUp).
+    void execOffice(const std::vector<std::string>& statements, const std::string& shape = {});
 
     // The dialogs the program will show, in order; a showing beyond the
     // script cancels (so a wrong test cannot loop) and fails the test.

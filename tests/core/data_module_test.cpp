@@ -194,6 +194,8 @@ TEST_F(DataModuleTest, AFailedSalePostIsLoggedShownAndPassedOn) {
 // the post is refused in Russian, the other desk's values are kept and
 // shown, and the edit made again on them is stored.
 TEST_F(DataModuleTest, AnEditOverARowAnotherDeskChangedIsRefusedInEveryKindOfWindow) {
+    exec("insert into INKASSACODE (IDINKASSACODE, INKASSACODENAME) values (1, 'Сдача в банк')");
+    exec("insert into INKASSACODE (IDINKASSACODE, INKASSACODENAME) values (2, 'Расход')");
     exec("insert into INKASSA (IDINKASSA, IDPERSON, INKASSADATE, SUMMA, CODE) "
          "values (10, 100, '05.01.2010', 500, 1)");
     addSale(200);

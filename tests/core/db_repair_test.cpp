@@ -34,7 +34,7 @@ protected:
     bool startWithBrokenLinks(std::vector<std::string> more = {}) {
         std::vector<std::string> statements = kBrokenLinks;
         statements.insert(statements.end(), more.begin(), more.end());
-        if (!startWith(statements)) return false;
+        if (!startWithShape(testing_support::kEarlierBlankLinks, statements)) return false;
         // The blank stock as a window may have left it: without blank 23.
         db::Query& stock = dmMain->qryBSOOrder;
         stock.sql().clear();

@@ -25,14 +25,16 @@ protected:
     }
 
     // Sales of both cashiers in March and April 2009, one on each of the
-    // fixture's blanks 0000002 (March) and 0000001 (К-95, April), and a
-    // refund on 0000003 in April, which the blank stock does not count.
+    // fixture's blanks 0000002 (March, marked by it) and 0000001 (К-95,
+    // April), and a refund on 0000003 in April, which the blank stock does
+    // not count.
     bool startWithSales(const std::string& login = kAdminLogin,
                         const std::string& password = kAdminPassword) {
         copyDatabase();
         for (const char* sql : {
                  "insert into SELL (IDSELL, IDPERSON, IDBSO, IDOPERATIONTYPE, SELLDATE, BSONUMBER, PRICE) "
                  "values (1, 100, 1, 1, '05.03.2009', '0000002', 100)",
+                 "update BSOORDER set IDSELL = 1 where IDBSOORDER = 1",
                  "insert into SELL (IDSELL, IDPERSON, IDBSO, IDOPERATIONTYPE, SELLDATE, BSONUMBER, PRICE) "
                  "values (2, 101, 1, 1, '31.03.2009 18:00', '0000009', 200)",
                  "insert into SELL (IDSELL, IDPERSON, IDBSO, IDOPERATIONTYPE, SELLDATE, BSONUMBER, "

@@ -8,8 +8,8 @@
 namespace core_test {
 
 // The office: the cashiers 100 "Иванов И.И." and 101 "Петров П.П." of the
-// core fixture; one commission rule (5 % on SU blanks of airline SU,
-// domestic); four sales:
+// core fixture; the city 1 "Москва" of the route points; one commission
+// rule (5 % on SU blanks of airline SU, domestic); four sales:
 //   1  15.12.2009        SU 5550000001  cashier 100, cash,     5.0 %  (as the rule)
 //   2  01.01.2010        SU 5550000002  cashier 100, cash,     3.0 %
 //   3  06.01.2010 10:30  SU 5550000003  cashier 101, transfer, 7.5 %
@@ -18,6 +18,7 @@ namespace core_test {
 const std::vector<std::string>& officeStatements() {
     static const std::vector<std::string> statements = [] {
         std::vector<std::string> sql = {
+            "insert into CITY (IDCITY, CITYNAME, CITYCODE) values (1, 'Москва', 'MOW')",
             "insert into PERSENT (IDPERSENT, IDBSO, IDAIR, IDCARRY, PERSENT) values (1, 1, 1, 2, 5)"};
         const struct {
             int id, bso, person, pay;
@@ -66,9 +67,15 @@ TaskTest::~TaskTest() {
 
 bool TaskTest::startWith(const std::vector<std::string>& statements, const std::string& moreSettings,
                          const std::string& login, const std::string& password) {
+    return startWithShape({}, statements, moreSettings, login, password);
+}
+
+bool TaskTest::startWithShape(const std::string& shape, const std::vector<std::string>& statements,
+                              const std::string& moreSettings, const std::string& login,
+                              const std::string& password) {
     copyDatabase();
-    for (const std::string& sql : officeStatements()) exec(sql);
-    for (const std::string& sql : statements) exec(sql);
+    execOffice(officeStatements());
+    execOffice(statements, shape);
     writeStandardSettings(moreSettings);
     script({typeLogin(login, password)});
     return start(core::taskBindings());

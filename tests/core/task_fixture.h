@@ -29,6 +29,11 @@ protected:
     // administrator) with core::taskBindings(). True when the program runs.
     bool startWith(const std::vector<std::string>& statements, const std::string& moreSettings = {},
                    const std::string& login = kAdminLogin, const std::string& password = kAdminPassword);
+    // The same, `statements` putting in rows of a shape an office comes by
+    // that breaks a promise of the books, `shape` naming it (BooksChecked::setUp).
+    bool startWithShape(const std::string& shape, const std::vector<std::string>& statements,
+                        const std::string& moreSettings = {}, const std::string& login = kAdminLogin,
+                        const std::string& password = kAdminPassword);
     // Clicks the menu item as a user would; true when it ran.
     bool click(const char* item);
 

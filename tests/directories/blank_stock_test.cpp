@@ -356,7 +356,8 @@ TEST_F(BlankStockTest, ATransferClosesOnlyTheGiversOpenCustodyRow) {
 // when the list was read: it moves, and is not refused as sold meanwhile.
 TEST_F(BlankStockTest, ATransferMovesABlankWhoseSaleTheListCannotShow) {
     startShown(core_test::kAdminLogin, core_test::kAdminPassword,
-               {"update BSOORDER set IDSELL = 77 where IDBSOORDER = 2"});
+               {"update BSOORDER set IDSELL = 77 where IDBSOORDER = 2"},
+               "a blank marked by a sale an earlier version's archive deleted");
     ASSERT_TRUE(clickMenu("N25"));
     auto* transfer = active<TfrmBSOOrderMoveTo>();
     ui::DbGrid& list = *transfer->dxDBGrid1;
@@ -532,7 +533,8 @@ TEST_F(BlankStockTest, AnIncompleteReceiptIsRefusedAndTheProgramGoesOn) {
 }
 
 TEST_F(BlankStockTest, OnAnEmptyStockChoosingABlankTypeStartsTheReceipt) {
-    startShown(core_test::kAdminLogin, core_test::kAdminPassword, {"delete from BSOORDER"});
+    startShown(core_test::kAdminLogin, core_test::kAdminPassword,
+               {"delete from BSOLOG", "delete from BSOORDER"});
     ASSERT_TRUE(clickMenu("N19"));
     auto* receipt = active<TfrmBSOOrder>();
     ASSERT_NE(receipt, nullptr);
@@ -545,7 +547,8 @@ TEST_F(BlankStockTest, OnAnEmptyStockChoosingABlankTypeStartsTheReceipt) {
 }
 
 TEST_F(BlankStockTest, ScreenshotOfTheBlankReceiptWithItsCalendarOpen) {
-    startShown(core_test::kAdminLogin, core_test::kAdminPassword, {"delete from BSOORDER"});
+    startShown(core_test::kAdminLogin, core_test::kAdminPassword,
+               {"delete from BSOLOG", "delete from BSOORDER"});
     ASSERT_TRUE(clickMenu("N19"));
     auto* receipt = active<TfrmBSOOrder>();
     ASSERT_NE(receipt, nullptr);

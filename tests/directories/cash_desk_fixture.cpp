@@ -146,6 +146,10 @@ void addFixtureRows(db::Connection& c) {
             << b.id << ", " << b.bso << ", " << b.seria << ", " << b.number << ", " << b.dateIn
             << ", " << b.dateOut << ", " << b.holder << ", " << b.sale << ")";
         execIn(c, sql.str());
+        // The sale that marked a blank names it, as the sale window stores it.
+        if (std::string(b.sale) != "null")
+            execIn(c, "update SELL set IDBSO = " + std::to_string(b.bso) + ", BSOSERIA = " +
+                          b.seria + ", BSONUMBER = " + b.number + " where IDSELL = " + b.sale);
         if (std::string(b.custody) != "null") {
             std::ostringstream log;
             log << "insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN) values (" << b.id

@@ -18,9 +18,9 @@
 namespace directories_test {
 
 void DirectoryTest::startShown(const std::string& login, const std::string& password,
-                               const std::vector<std::string>& setup) {
+                               const std::vector<std::string>& setup, const std::string& shape) {
     copyDatabase();
-    for (const std::string& sql : setup) exec(sql);
+    execOffice(setup, shape);
     restartShown(login, password);
 }
 

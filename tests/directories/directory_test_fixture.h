@@ -27,8 +27,10 @@ protected:
     // (directories::menuBindings(), as the program binds them) on a fresh copy
     // of the database, after running `setup` (statements, committed) on it,
     // and shows the main window; fails the test when the program does not start.
+    // `shape` names how an office comes by the rows of `setup` where they
+    // break a promise of the books (BooksChecked::setUp).
     void startShown(const std::string& login, const std::string& password,
-                    const std::vector<std::string>& setup = {});
+                    const std::vector<std::string>& setup = {}, const std::string& shape = {});
 
     // Starts the program again on the database the last run left (after a
     // receipt ended it), logging in as `login`, and shows the main window.

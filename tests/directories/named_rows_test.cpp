@@ -91,7 +91,7 @@ const std::vector<Window>& windows() {
         {"N12", "CITY", "IDCITY", "IDCITY",
          "insert into CITY (IDCITY, CITYNAME) values ({K}, 'Томск {K}')",
          "Город Томск {K}",
-         {{"insert into TRACE (IDTRACE, CITYFROM, IDSELL) values ({N}, {K}, 1)", "маршруты продаж"},
+         {{"insert into TRACE (IDTRACE, CITYFROM, IDSELL) values ({N}, {K}, 8999)", "маршруты продаж"},
           {"insert into PERSENT (IDPERSENT, IDCITY1, PERSENT) values ({N}, {K}, 5)", rules},
           {"insert into PERSENT (IDPERSENT, IDCITY2, PERSENT) values ({N}, {K}, 5)", rules}},
          530},
@@ -258,7 +258,8 @@ TEST_F(NamedRowsTest, EveryDirectoryRefusesARowOthersNameAndDeletesOneNobodyName
     std::vector<std::string> setup;
     for (const Case& c : all) setup.insert(setup.end(), c.setup.begin(), c.setup.end());
     // A pay type whose code another row carries too: the sales naming the
-    // code still have their pay type when it goes.
+    // code still have their pay type when it goes. Sale 8999 holds the
+    // route points naming the cities.
     setup.push_back(
         "insert into PAYTYPE (IDPAYTYPE, PAYTYPENAME, PAYCODE) values (549, 'Нал2', 1)");
     setup.push_back(
@@ -336,7 +337,8 @@ TEST_F(NamedRowsTest, RowsNothingNamesAreDeletedAsBefore) {
 TEST_F(NamedRowsTest, TheBlankTypeSUThatBlanksAndSalesNameStays) {
     startShown(core_test::kAdminLogin, core_test::kAdminPassword,
                {"insert into SELL (IDSELL, IDBSO, BSONUMBER, SELLDATE, IDPERSON, IDOPERATIONTYPE) "
-                "values (700, 1, '0000002', '10.01.2010', 100, 1)"});
+                "values (700, 1, '0000002', '10.01.2010', 100, 1)",
+                "update BSOORDER set IDSELL = 700 where IDBSOORDER = 1"});
     for (const char* item : {"N1", "N2"}) {
         SCOPED_TRACE(item);
         directories::TfrmDirectory* types = openDirectory(item);
@@ -422,9 +424,11 @@ TEST_F(NamedRowsTest, TheStockWindowsRefuseABlankOthersName) {
     for (const auto& c : stockCases) {
         SCOPED_TRACE(c.name);
         if (c.cashier) {
-            startShown(core_test::kCashierLogin, core_test::kCashierPassword, setup);
+            startShown(core_test::kCashierLogin, core_test::kCashierPassword, setup,
+                       testing_support::kFreeBlanksSold);
         } else {
-            startShown(core_test::kAdminLogin, core_test::kAdminPassword, setup);
+            startShown(core_test::kAdminLogin, core_test::kAdminPassword, setup,
+                       testing_support::kFreeBlanksSold);
         }
         ASSERT_TRUE(clickMenu(c.item));
         ui::DbGrid* grid = nullptr;

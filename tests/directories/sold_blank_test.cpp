@@ -22,13 +22,13 @@ namespace {
 
 // Beside the fixture's blanks (1: SU серии AA № 0000002, 2: SU серии AA
 // № 0000001, 3: ТКП серии AA № 0000003): sale 700 of Иванов marks blank 1 and
-// names К-95 blank 9 as its companion; refund 701 of Петров names blank 3 by
-// its type, series and number alone.
+// К-95 blank 9, its companion; refund 701 of Петров names blank 3 by its
+// type, series and number alone.
 const std::vector<std::string> kSales = {
     "insert into SELL (IDSELL, IDBSO, BSONUMBER, K95NUMBER, SELLDATE, IDPERSON, IDOPERATIONTYPE) "
     "values (700, 1, '0000002', '0000042', '10.01.2010', 100, 1)",
     "update BSOORDER set IDSELL = 700 where IDBSOORDER = 1",
-    "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER) values (9, 7, '0000042')",
+    "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDSELL) values (9, 7, '0000042', 700)",
     "insert into SELL (IDSELL, IDBSO, BSOSERIA, BSONUMBER, SELLDATE, IDPERSON, IDOPERATIONTYPE) "
     "values (701, 2, 'AA', '0000003', '11.01.2010', 101, 2)"};
 

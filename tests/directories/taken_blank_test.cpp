@@ -46,7 +46,8 @@ class BlankAsReadTest : public DirectoryTest {};
 // blank: the statement's own condition, whatever the window did before it.
 TEST_F(BlankAsReadTest, AHolderIsWrittenOnlyWhileTheBlankIsAsTheRunReadIt) {
     startShown(core_test::kAdminLogin, core_test::kAdminPassword,
-               {"update BSOORDER set IDSELL = 77 where IDBSOORDER = 2"});
+               {"update BSOORDER set IDSELL = 77 where IDBSOORDER = 2"},
+               "a blank marked by a sale another desk is still entering");
     using directories::BlankAsRead;
     const struct {
         const char* what;

@@ -70,12 +70,16 @@ void TestDatabase::insert(const std::string& table, const Columns& columns) {
 }
 
 void TestDatabase::makeFixtureOffice() {
-    for (const exchange::TableLayout* layout : exchange::allLayouts())
-        exec("delete from " + std::string(layout->table));
-    for (const LayoutFixture& fixture : layoutFixtures())
-        insert(std::string(exchange::findLayout(fixture.word)->table), fixture.row);
-    commit();
-    startBooksHere();
+    m_books->setUp(
+        "a peer's day of one row per table: keys of rows that never came, amounts below a kopeck",
+        [&] {
+            for (const exchange::TableLayout* layout : exchange::allLayouts())
+                exec("delete from " + std::string(layout->table));
+            for (const LayoutFixture& fixture : layoutFixtures())
+                insert(std::string(exchange::findLayout(fixture.word)->table), fixture.row);
+            commit();
+        },
+        m_connection.get());
 }
 
 }  // namespace exchange_test

@@ -43,8 +43,8 @@ public:
     void insert(const std::string& table, const Columns& columns);
 
     // Empties every table an exchange file carries, then puts in the row of
-    // each layout fixture, and commits: an office of one row per table,
-    // the start of its books.
+    // each layout fixture, and commits: an office of one row per table, as
+    // a peer's day brings it (BooksChecked::setUp), the start of its books.
     void makeFixtureOffice();
     // The database as it stands now is the start of its books: what a test
     // put in is the office as it came.

@@ -28,6 +28,10 @@ void CompanionsTest::seedOffice() {
         "insert into PASSENGER (IDPASSENGER, IDFIRM, IDDOCUMENTTYPE, FIRM, PASSENGERNAME, "
         "DOCUMENTSERIA, DOCUMENTNUMBER) values (1, 5, 1, 'Альфа', 'СИДОРОВ С.С.', '4500', '123456')",
         "set generator GEN_PASSENGER_ID to 100",
+        "insert into PLACE (PLACE_ID, PLACE_NAME) values (1, 'Касса на вокзале')",
+        "insert into PKP (PKPID, PKP) values (2, 'Воинские')",
+        "insert into COUNTRY (ID_AURA, CODE_LAT, SNAME_RUS, LNAME_RUS) "
+        "values (643, 'RU', 'Россия', 'Российская Федерация')",
         "insert into SELL (IDSELL, IDPERSON, IDBSO, IDOPERATIONTYPE, IDPAYTYPE, PAYCODE, IDCARRYTYPE, "
         "IDPLACE, PASSENGER, SELLDATE, BSONUMBER, PRICE, TAXRU, ITOGO, VSEGOSPASS) "
         "values (1, 100, 1, 1, 1, 1, 2, 1, 1, '05.01.2010', '0000005', 1000, 200, 1200, 1200)",

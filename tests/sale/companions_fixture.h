@@ -13,7 +13,9 @@
 //   20    100      10.01.2010        0000010  sale    1000   200  1200  coupons 200, 201; route MOW, FRA; tax YQ
 //   4     100      05.02.2010        0000008  sale     900     0   900  (after the period)
 //   5     101      15.12.2009        0000009  sale     300     0   300  (before it)
-// Sale 20 also carries passenger 1, firm "Альфа", К-95 777 and serial 12345.
+// Sale 20 also carries passenger 1, firm "Альфа", К-95 777 and serial 12345,
+// carriage kind 2 "Воинские" and country 643; sales 1 and 20 are sold at
+// place 1 "Касса на вокзале".
 
 #include <QAbstractButton>
 #include <string>

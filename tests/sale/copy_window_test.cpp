@@ -152,12 +152,14 @@ TEST_F(CopyWindowTest, ACopyCarriesTheSourcesAmountsNotItsCouponsSums) {
 // read as.
 TEST_F(CopyWindowTest, ACopyOfHalfKopecksAddsUpToTheKopeck) {
     seedOffice();
-    exec("update CUPON set PRICE = 600.005, TAXRU = 100.005, ITOGO = 700.01, COMMISION = 30.005, "
-         "VSEGO = 670.005, VSEGOSPASS = 700.01 where CUPONID = 200");
-    exec("update CUPON set PRICE = 400.005, TAXRU = 100, ITOGO = 500.005, COMMISION = 20, "
-         "VSEGO = 480.005, VSEGOSPASS = 500.005 where CUPONID = 201");
-    exec("update SELL set PRICE = 1000.01, TAXRU = 200.005, ITOGO = 1200.015, COMMISION = 50.005, "
-         "VSEGO = 1150.01, VSEGOSPASS = 1200.015 where IDSELL = 20");
+    books().setUp(testing_support::kEarlierKopecks, [&] {
+        exec("update CUPON set PRICE = 600.005, TAXRU = 100.005, ITOGO = 700.01, COMMISION = 30.005, "
+             "VSEGO = 670.005, VSEGOSPASS = 700.01 where CUPONID = 200");
+        exec("update CUPON set PRICE = 400.005, TAXRU = 100, ITOGO = 500.005, COMMISION = 20, "
+             "VSEGO = 480.005, VSEGOSPASS = 500.005 where CUPONID = 201");
+        exec("update SELL set PRICE = 1000.01, TAXRU = 200.005, ITOGO = 1200.015, COMMISION = 50.005, "
+             "VSEGO = 1150.01, VSEGOSPASS = 1200.015 where IDSELL = 20");
+    });
     exec("insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON) values (50, 1, '0000011', 100)");
     ASSERT_TRUE(startCompanions(core_test::kCashierLogin, core_test::kCashierPassword));
     TfrmCopy* copier = openCopier();
@@ -313,8 +315,9 @@ TEST_F(CopyWindowTest, TheBlankCheckRefusesAnotherCashiersOrAUsedBlankAndMarksAF
          {"insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON) values (60, 1, '0000100', 100)",
           "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER) values (61, 1, '0000101')",
           "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON) values (62, 1, '0000102', 101)",
+          // Sold by sale 3.
+          "update SELL set BSONUMBER = '0000103' where IDSELL = 3",
           "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON, IDSELL) values (63, 1, '0000103', 100, 3)",
-          "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON, IDSELL) values (64, 1, '0000104', 100, 77)",
           "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON) "
           "values (65, 2, '0000105', 100)",
           // Its mark free, but a stored refund names it: sold all the same.
@@ -323,6 +326,10 @@ TEST_F(CopyWindowTest, TheBlankCheckRefusesAnotherCashiersOrAUsedBlankAndMarksAF
           "insert into SELL (IDSELL, IDPERSON, IDBSO, IDOPERATIONTYPE, SELLDATE, BSONUMBER) "
           "values (66, 100, 1, 2, '07.01.2010', '0000107')"})
         exec(sql);
+    books().setUp("a blank marked by a sale still being entered", [&] {
+        exec("insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON, IDSELL) "
+             "values (64, 1, '0000104', 100, 77)");
+    });
     ASSERT_TRUE(startCompanions());
     sale::StatementCache statements(*dmMain->IBTransactionSell);
     using V = sale::BlankVerdict;

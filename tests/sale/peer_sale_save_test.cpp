@@ -224,6 +224,9 @@ std::string exactText(const db::Statement& row, std::size_t column) {
     return text;
 }
 
+// The office as a peer's day 4 leaves it.
+const std::string kPeersDayFour = "a peer's sales whose coupons and passengers come with a later day's file";
+
 class PeerSaleSaveTest : public CompanionsTest {
 protected:
     // Applies `files` as day `day` to `database`, over a connection of its own.
@@ -402,7 +405,7 @@ TEST_F(PeerSaleSaveTest, ASaveWithNothingTypedWritesNothingAndTheNextDayStoresOn
     const std::string reference = m_dir.file("one_day.fdb");
     fs::copy_file(databaseFile(), reference);
     importDay(reference, oneDay, "4");
-    importDay(databaseFile(), first, "4");
+    books().setUp(kPeersDayFour, [&] { importDay(databaseFile(), first, "4"); });
     ASSERT_FALSE(HasFatalFailure());
 
     ASSERT_TRUE(startCompanions());
@@ -440,7 +443,9 @@ TEST_F(PeerSaleSaveTest, ASaveWithNothingTypedWritesNothingAndTheNextDayStoresOn
 TEST_F(PeerSaleSaveTest, AChangeOfAPeersSaleStillComingMovesItByTheChange) {
     const Case c{kShapes[2], kNoFee, kWays[1], kFirstSale};
     prepareDatabase();
-    importDay(databaseFile(), {{"Sell", saleRecord(c)}, {"cupon", couponRecord(c, 1)}}, "4");
+    books().setUp(kPeersDayFour, [&] {
+        importDay(databaseFile(), {{"Sell", saleRecord(c)}, {"cupon", couponRecord(c, 1)}}, "4");
+    });
     ASSERT_TRUE(startCompanions());
     showSale(c.saleId);
     ASSERT_TRUE(window->DBNavigator->click(Nav::Edit));

@@ -11,9 +11,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "tests/sale/sale_fixture.h"
+#include "tests/support/books_check.h"
 #include "tests/support/child_test.h"
 #include "tests/support/db_rows.h"
 
@@ -39,13 +41,15 @@ std::vector<std::string> journalKeys(const std::string& journal) {
 }
 
 // The desk that is killed: it saves three sales, tells the test where its
-// folder is, and waits for its end.
+// folder is, and waits for its end. Its books are checked by the test, from
+// a copy of its database as the desk started on it (start.fdb).
 class SaleCrashChild : public SaleTest {};
 
 TEST_F(SaleCrashChild, SavesThreeSalesThenWaits) {
     const char* report = std::getenv(kReportVariable);
     if (!report) GTEST_SKIP() << "runs only as the child of ASavedSaleSurvivesTheDesksDeath";
     stockBlanks({"5551234561", "5551234562", "5551234563"});
+    std::filesystem::copy_file(databaseFile(), m_dir.file("start.fdb"));
     ASSERT_TRUE(startDesk());
     TfrmSell* w = openSaleWindow();
     ASSERT_NE(w, nullptr);
@@ -81,6 +85,9 @@ TEST(SaleCrash, ASavedSaleSurvivesTheDesksDeath) {
         << "the desk ended by itself or did not save its sales in time: " << status;
     const std::filesystem::path desk = readFile(report);
     const std::string database = (desk / "Morvel.fdb").string();
+    // The killed desk's own check never ends: its books are checked here.
+    auto books = std::make_unique<testing_support::BooksChecked>(
+        db::ConnectionParams{database}, (desk / "start.fdb").string());
     const char* const sales = "select IDSELL, BSONUMBER, PRICE from SELL order by IDSELL";
 
     // Another desk sees the three while the sale window is still open.
@@ -98,6 +105,7 @@ TEST(SaleCrash, ASavedSaleSurvivesTheDesksDeath) {
     std::vector<std::string> keys;
     for (const auto& row : kept) keys.push_back(row[0]);
     EXPECT_EQ(journalKeys(readFile(desk / "Export" / "Sell_10.01.2010.txt")), keys);
+    books.reset();
     std::filesystem::remove_all(desk);
 }
 

@@ -29,10 +29,25 @@ using schema_test::Rows;
 
 class SaleRowsTest : public ::testing::Test {
 protected:
-    void SetUp() override { conn = schema_test::openCopy(dir, books); }
-    // Rows the test writes as the office came by them.
-    void exec(const std::string& sql) {
-        books->setUp([&] { schema_test::exec(*conn, sql); }, conn.get());
+    // The cashiers 100 and 101 and the cities 1 and 3 the sales name.
+    void SetUp() override {
+        conn = schema_test::openCopy(dir, books);
+        books->setUp(
+            {},
+            [&] {
+                for (const char* sql :
+                     {"insert into PERSON (IDPERSON, PERSONNAME) values (100, 'Иванов И.И.')",
+                      "insert into PERSON (IDPERSON, PERSONNAME) values (101, 'Петров П.П.')",
+                      "insert into CITY (IDCITY, CITYNAME, CITYCODE) values (1, 'Москва', 'MOW')",
+                      "insert into CITY (IDCITY, CITYNAME, CITYCODE) values (3, 'Франкфурт', 'FRA')"})
+                    schema_test::exec(*conn, sql);
+            },
+            conn.get());
+    }
+    // Rows the test writes as the office came by them; `shape` names how,
+    // where they break a promise of the books (BooksChecked::setUp).
+    void exec(const std::string& sql, const std::string& shape = {}) {
+        books->setUp(shape, [&] { schema_test::exec(*conn, sql); }, conn.get());
     }
     Rows query(const std::string& sql) { return schema_test::query(*conn, sql); }
 
@@ -72,7 +87,8 @@ TEST_P(SaleTotalsTest, TheStatementAndTheDatasetGiveTheHandWorkedRow) {
         exec(std::string("insert into SELL (IDSELL, IDPERSON, PRICE, TAXNDS) values (") + sale + ", 100, 9, 9)");
         for (const Coupon& coupon : c.coupons)
             exec(std::string("insert into CUPON (CUPONID, SELLID, ") + coupon.columns + ") values (" +
-                 std::to_string(++key) + ", " + sale + ", " + coupon.values + ")");
+                     std::to_string(++key) + ", " + sale + ", " + coupon.values + ")",
+                 testing_support::kEarlierKopecks);
     }
     db::Transaction t(*conn);
     sale::storeSaleTotals(t, db::Value(1));
@@ -134,8 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
 // The save reads the totals with a statement prepared once: each sale's
 // sums, read again after its coupons changed and the transaction committed.
 TEST_F(SaleRowsTest, PreparedTotalsAreEachSalesCouponsAsTheyStandNow) {
-    exec("insert into CUPON (CUPONID, SELLID, PRICE) values (1, 1, 100)");
-    exec("insert into CUPON (CUPONID, SELLID, PRICE) values (2, 2, 300)");
+    const std::string peers = "a peer's coupons whose sale comes with a later day's file";
+    exec("insert into CUPON (CUPONID, SELLID, PRICE) values (1, 1, 100)", peers);
+    exec("insert into CUPON (CUPONID, SELLID, PRICE) values (2, 2, 300)", peers);
     db::Transaction t(*conn);
     sale::StatementCache statements(t);
     auto price = [&](long long saleId) {
@@ -148,7 +165,7 @@ TEST_F(SaleRowsTest, PreparedTotalsAreEachSalesCouponsAsTheyStandNow) {
     EXPECT_EQ(price(1), 100);
     EXPECT_EQ(price(2), 300);
     t.commit();
-    exec("insert into CUPON (CUPONID, SELLID, PRICE) values (3, 1, 50.5)");
+    exec("insert into CUPON (CUPONID, SELLID, PRICE) values (3, 1, 50.5)", peers);
     EXPECT_EQ(price(1), 150.5);
     EXPECT_EQ(price(3), 0);
     // The dataset's own transaction only: another would read other coupons.
@@ -256,7 +273,9 @@ class RefundCopyTest : public SaleRowsTest {
 protected:
     void SetUp() override {
         SaleRowsTest::SetUp();
-        // Sale 1 sold blank SU 0000005; sale 3, a refund on another blank, is stored.
+        // Sale 1 sold blank SU 0000005 to passenger 7; sale 3, a refund on
+        // another blank, is stored.
+        exec("insert into PASSENGER (IDPASSENGER, PASSENGERNAME) values (7, 'СИДОРОВ С.С.')");
         exec("insert into SELL (IDSELL, IDPERSON, IDBSO, BSONUMBER, IDOPERATIONTYPE, SELLDATE, PRICE, "
              "PASSENGER, NOTES) values (1, 100, 1, '0000005', 1, '05.01.2010', 1000, 7, 'группа')");
         exec("insert into SELL (IDSELL, IDPERSON, IDBSO, BSONUMBER, IDOPERATIONTYPE) values "
@@ -330,8 +349,9 @@ TEST_F(RefundCopyTest, CouponsCopiedAfreshGoWithTheirKeptAmounts) {
 // parts in kopecks and totals that are their sums.
 TEST_F(RefundCopyTest, HalfKopecksOfTheSoldTicketAreRefundedInKopecksThatAddUp) {
     exec("update CUPON set PRICE = 600.005, TAXRU = 100.005, ITOGO = 700.01, COMMISION = 30.005, "
-         "VSEGO = 670.005 where CUPONID = 10");
-    exec("update SELL set AFES = 0.125 where IDSELL = 1");
+         "VSEGO = 670.005 where CUPONID = 10",
+         testing_support::kEarlierKopecks);
+    exec("update SELL set AFES = 0.125 where IDSELL = 1", testing_support::kEarlierKopecks);
     db::Transaction t(*conn);
     db::Table sales(&t);
     enterRefund(sales);
@@ -347,8 +367,9 @@ TEST_F(RefundCopyTest, HalfKopecksOfTheSoldTicketAreRefundedInKopecksThatAddUp) 
 // row alone, its coupon's total with the fee in. The refund's coupon total
 // is the rounded parts and fee, as the ticket's copy is.
 TEST_F(RefundCopyTest, ATotalHoldingTheSalesOwnFeeIsRefundedAsItsRoundedPartsAndFee) {
-    exec("update SELL set AGS = 50.005 where IDSELL = 1");
-    exec("update CUPON set PRICE = 1234.565, CKS = 100.005, ITOGO = 1384.575 where CUPONID = 10");
+    exec("update SELL set AGS = 50.005 where IDSELL = 1", testing_support::kEarlierKopecks);
+    exec("update CUPON set PRICE = 1234.565, CKS = 100.005, ITOGO = 1384.575 where CUPONID = 10",
+         testing_support::kEarlierKopecks);
     db::Transaction t(*conn);
     db::Table sales(&t);
     enterRefund(sales);
@@ -371,7 +392,8 @@ TEST_F(RefundCopyTest, NoSoldTicketOnTheBlankFindsNothing) {
 // refund's entry marked goes back unused.
 TEST_F(RefundCopyTest, ASaleNeverStoredTakesItsRowsAndBlankMarksWithIt) {
     exec("insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDSELL) values (1, 1, '0000005', 1)");
-    exec("insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDSELL) values (2, 7, '0000777', 2)");
+    exec("insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDSELL) values (2, 7, '0000777', 2)",
+         "a К-95 blank marked by a sale still being entered");
     db::Transaction t(*conn);
     db::Table sales(&t);
     enterRefund(sales);

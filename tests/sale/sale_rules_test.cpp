@@ -213,14 +213,16 @@ protected:
         exec("insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER, IDPERSON) values "
              "(gen_id(GEN_BSOORDER_ID, 1), 1, 'AA', '5550000036', 100)");
         stockBlanks({"5550000035"}, core_test::kCashierPerson, 7);
-        saleOn(83, 2, "5550000030");
-        saleOn(84, 3, "5550000031");
-        saleOn(85, 6, "5550000032");
-        saleOn(86, 4, "5550000033");
-        saleOn(87, 1, "5550000034");  // recording no series
-        saleOn(88, 1, "8880000001", ", K95NUMBER", ", '5550000035'");
-        saleOn(89, 1, "5550000036", ", BSOSERIA", ", 'BB'");
-        saleOn(79, 2, "5550000037");  // a peer's refund; the stock never had its blank
+        books().setUp(testing_support::kFreeBlanksSold, [&] {
+            saleOn(83, 2, "5550000030");
+            saleOn(84, 3, "5550000031");
+            saleOn(85, 6, "5550000032");
+            saleOn(86, 4, "5550000033");
+            saleOn(87, 1, "5550000034");  // recording no series
+            saleOn(88, 1, "8880000001", ", K95NUMBER", ", '5550000035'");
+            saleOn(89, 1, "5550000036", ", BSOSERIA", ", 'BB'");
+            saleOn(79, 2, "5550000037");  // a peer's refund; the stock never had its blank
+        });
     }
 };
 
@@ -844,6 +846,9 @@ protected:
     static constexpr int kFirstSale = 94;
     void seed() override {
         StoredSalesTest::seed();
+        books().setUp(testing_support::kEarlierKopecks, [this] { seedFeeShapes(); });
+    }
+    void seedFeeShapes() {
         int id = kFirstSale;
         for (const FeeShape& c : kFeeShapes) {
             const std::string sale = std::to_string(id++);
@@ -1054,6 +1059,9 @@ protected:
         for (const std::string& row : GetParam().stock)
             exec("insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON, IDSELL) values "
                  "(gen_id(GEN_BSOORDER_ID, 1), " + row + ")");
+        // Sale 90 names the К-95 blank it used, as a stored sale does.
+        exec("update SELL set K95NUMBER = (select first 1 NUMBER from BSOORDER where IDSELL = 90 "
+             "and IDBSO = 7) where IDSELL = 90");
     }
 };
 

@@ -71,6 +71,8 @@ class BlankStockTest : public ::testing::Test {
 protected:
     void SetUp() override {
         conn = schema_test::openCopy(dir, [](db::Connection& office) {
+            schema_test::exec(office, "insert into PERSON (IDPERSON, PERSONNAME) "
+                                      "values (100, 'Иванов И.И.')");
             schema_test::exec(office, "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON) "
                                       "values (1, 1, '0012345678', 100)");
             schema_test::exec(office, "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON) "

@@ -158,20 +158,22 @@ TEST_F(SellBuhWindowTest, SaveWritesNothingWhateverTheTicket) {
     };
     seedOffice();
     int id = 30;
-    for (const Ticket& t : tickets) {
-        exec("insert into SELL (IDSELL, IDPERSON, IDBSO, IDOPERATIONTYPE, IDPAYTYPE, PAYCODE, "
-             "SELLDATE, BSONUMBER, CLOSED, " + std::string(t.saleColumns) + ") values (" +
-             std::to_string(id) + ", 100, 1, 1, 1, 1, '05.01.2010', '00000" + std::to_string(id) +
-             "', " + std::to_string(t.closed) + ", " + t.saleValues + ")");
-        int number = 0;
-        for (const auto& [columns, values] : t.coupons) {
-            ++number;
-            exec("insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, " + std::string(columns) +
-                 ") values (" + std::to_string(id * 10 + number) + ", " + std::to_string(id) +
-                 ", 1, " + std::to_string(number) + ", " + values + ")");
+    books().setUp(testing_support::kEarlierKopecks, [&] {
+        for (const Ticket& t : tickets) {
+            exec("insert into SELL (IDSELL, IDPERSON, IDBSO, IDOPERATIONTYPE, IDPAYTYPE, PAYCODE, "
+                 "SELLDATE, BSONUMBER, CLOSED, " + std::string(t.saleColumns) + ") values (" +
+                 std::to_string(id) + ", 100, 1, 1, 1, 1, '05.01.2010', '00000" +
+                 std::to_string(id) + "', " + std::to_string(t.closed) + ", " + t.saleValues + ")");
+            int number = 0;
+            for (const auto& [columns, values] : t.coupons) {
+                ++number;
+                exec("insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, " +
+                     std::string(columns) + ") values (" + std::to_string(id * 10 + number) + ", " +
+                     std::to_string(id) + ", 1, " + std::to_string(number) + ", " + values + ")");
+            }
+            ++id;
         }
-        ++id;
-    }
+    });
     ASSERT_TRUE(startCompanions());
     TfrmSellBuh* view = openView();
     ASSERT_NE(view, nullptr);

@@ -14,16 +14,18 @@ namespace schema_test {
 const std::string& templateDatabase() { return testing_support::builtOnce("template.fdb", kTemplatePassword); }
 
 std::unique_ptr<db::Connection> openCopy(testing_support::TempDir& dir,
-                                         const std::function<void(db::Connection&)>& office) {
+                                         const std::function<void(db::Connection&)>& office,
+                                         const std::string& shape) {
     const std::string copy = dir.file("copy.fdb");
     std::filesystem::copy_file(templateDatabase(), copy);
     auto connection = std::make_unique<db::Connection>(db::ConnectionParams{copy});
-    if (office) {
+    if (office && shape.empty()) {
         office(*connection);
         dir.keep(std::make_unique<testing_support::BooksChecked>(db::ConnectionParams{copy}));
     } else {
-        dir.keep(std::make_unique<testing_support::BooksChecked>(db::ConnectionParams{copy},
-                                                                 templateDatabase()));
+        auto& books = dir.keep(std::make_unique<testing_support::BooksChecked>(
+            db::ConnectionParams{copy}, templateDatabase()));
+        if (office) books.setUp(shape, [&] { office(*connection); }, connection.get());
     }
     return connection;
 }

@@ -22,9 +22,11 @@ const std::string& templateDatabase();
 
 // A copy of the template in `dir`, `office` run on it (the rows a test
 // starts from), opened. Its books are checked whole from there on, before
-// the folder goes (tests/support/books_check.h).
+// the folder goes (tests/support/books_check.h); `shape` names how an office
+// comes by the rows of `office` where they break a promise of the books.
 std::unique_ptr<db::Connection> openCopy(testing_support::TempDir& dir,
-                                         const std::function<void(db::Connection&)>& office = {});
+                                         const std::function<void(db::Connection&)>& office = {},
+                                         const std::string& shape = {});
 // The same with no rows put in, the check handed to the test (`books`), so
 // it marks the rows it writes itself as the office's (BooksChecked::setUp).
 std::unique_ptr<db::Connection> openCopy(testing_support::TempDir& dir,

@@ -23,9 +23,12 @@ struct ViewCase {
 class ViewsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        conn = schema_test::openCopy(dir, [](db::Connection& office) {
-            mvschema::runScript(office, schema_test::readTestFile("view_fixture.sql"));
-        });
+        conn = schema_test::openCopy(
+            dir,
+            [](db::Connection& office) {
+                mvschema::runScript(office, schema_test::readTestFile("view_fixture.sql"));
+            },
+            testing_support::kEarlierBlankLinks);
     }
 
     void expectAll(const std::vector<ViewCase>& cases) {

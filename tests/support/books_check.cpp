@@ -585,6 +585,13 @@ std::string danglingLine(const Dangling& d, const std::string& how) {
            std::to_string(d.key) + ", " + how;
 }
 
+// Every promise a reading finds broken, one line each.
+std::set<std::string> listed(const Reading& reading) {
+    std::set<std::string> lines = reading.lines;
+    for (const Dangling& d : reading.dangling) lines.insert(danglingLine(d, "which is not there"));
+    return lines;
+}
+
 std::vector<std::string> compared(const Reading& start, const Reading& end) {
     std::vector<std::string> lines;
     std::set_difference(end.lines.begin(), end.lines.end(), start.lines.begin(), start.lines.end(),
@@ -671,6 +678,14 @@ BooksChecked::BooksChecked(db::ConnectionParams database, std::string copiedFrom
 BooksChecked::~BooksChecked() {
     if (fileGone(m_database)) return;
     try {
+        if (const std::vector<std::string> unexcused = unexcusedAtStart(); !unexcused.empty()) {
+            std::ostringstream text;
+            text << "the books of " << m_database.database
+                 << " started with what the program could not have made; a test puts such rows "
+                    "in through setUp, named by the shape an office comes by them in:";
+            for (const std::string& line : unexcused) text << "\n  " << line;
+            ADD_FAILURE() << text.str();
+        }
         std::vector<std::string> lines = newlyBroken();
         if (lines.empty()) return;
         std::ostringstream text;
@@ -678,6 +693,12 @@ BooksChecked::~BooksChecked() {
              << " break what the program promises of its rows, "
              << "which the test's start kept:";
         for (const std::string& line : lines) text << "\n  " << line;
+        std::map<std::string, std::vector<std::string>> byShape;
+        for (const auto& [line, shape] : m_excused) byShape[shape].push_back(line);
+        for (const auto& [shape, excused] : byShape) {
+            text << "\nthe start excused as \"" << shape << "\":";
+            for (const std::string& line : excused) text << "\n  " << line;
+        }
         ADD_FAILURE() << text.str();
     } catch (const std::exception& e) {
         ADD_FAILURE() << "the books of " << m_database.database
@@ -690,10 +711,18 @@ void BooksChecked::startHere(db::Connection* through) {
     readStart(through);
 }
 
-void BooksChecked::readStart(db::Connection* through) {
+void BooksChecked::readStart(db::Connection* through, const std::string& shape,
+                             const std::set<std::string>& before) {
     try {
         m_start = readBooks(m_database, through);
         m_unread = false;
+        if (!m_setUp) {
+            const std::set<std::string> lines = listed(*m_start);
+            m_asBuilt.insert(lines.begin(), lines.end());
+        }
+        if (!shape.empty())
+            for (const std::string& line : listed(*m_start))
+                if (!before.count(line)) m_excused.emplace(line, shape);
     } catch (const std::exception& e) {
         m_start.reset();
         m_unread = true;
@@ -702,15 +731,22 @@ void BooksChecked::readStart(db::Connection* through) {
     }
 }
 
-void BooksChecked::setUp(const std::function<void()>& setup, db::Connection* through) {
+void BooksChecked::setUp(const std::string& shape, const std::function<void()>& setup,
+                         db::Connection* through) {
+    std::set<std::string> before;
     if (const std::shared_ptr<const Reading> begun = start()) {
-        for (const std::string& line : compared(*begun, *readBooks(m_database, through)))
+        const std::shared_ptr<const Reading> now = readBooks(m_database, through);
+        for (const std::string& line : compared(*begun, *now))
             if (std::find(m_brokenBefore.begin(), m_brokenBefore.end(), line) ==
                 m_brokenBefore.end())
                 m_brokenBefore.push_back(line);
+        // Broken by the test's actions (told at the end) or by the start:
+        // no part of the shape.
+        before = listed(*now);
     }
+    m_setUp = true;
     setup();
-    readStart(through);
+    readStart(through, shape, before);
 }
 
 std::shared_ptr<const BooksChecked::Reading> BooksChecked::start() const {
@@ -722,6 +758,7 @@ std::shared_ptr<const BooksChecked::Reading> BooksChecked::start() const {
         std::shared_ptr<const Reading>& source = sources[m_copiedFrom];
         if (!source) source = readBooks({m_copiedFrom});
         m_start = source;
+        if (!m_setUp) m_asBuilt = listed(*m_start);
     } catch (const std::exception& e) {
         m_unread = true;
         ADD_FAILURE() << "the books of " << m_copiedFrom << ", the start of " << m_database.database
@@ -744,10 +781,17 @@ void BooksChecked::nothingTyped(long long saleId, const std::function<void()>& s
 }
 
 std::vector<std::string> BooksChecked::brokenNow() const {
-    const std::shared_ptr<const Reading> now = readBooks(m_database);
-    std::vector<std::string> lines(now->lines.begin(), now->lines.end());
-    for (const Dangling& d : now->dangling) lines.push_back(danglingLine(d, "which is not there"));
-    return lines;
+    const std::set<std::string> lines = listed(*readBooks(m_database));
+    return {lines.begin(), lines.end()};
+}
+
+std::vector<std::string> BooksChecked::unexcusedAtStart() const {
+    const std::shared_ptr<const Reading> begun = start();
+    if (!begun) return {};
+    std::set<std::string> lines = m_asBuilt;
+    for (const std::string& line : listed(*begun))
+        if (!m_excused.count(line)) lines.insert(line);
+    return {lines.begin(), lines.end()};
 }
 
 std::vector<std::string> BooksChecked::newlyBroken() const {

@@ -1,12 +1,15 @@
 #pragma once
 // The books checked whole: what the program promises of the rows of its
 // database, read as one list of broken promises (one line of text each) at
-// a test's start (its copy of the database, with the rows the test puts in
-// as the office came by them) and again when the test ends. Every line the
-// end finds that the start did not is a failure of the test, so rows that
-// came into the office that way (a peer's coupon whose sale comes a later
-// day, a legacy amount with a fraction of a kopeck) stay as they are, and
-// only what the test's actions broke is told.
+// a test's start (its copy of the database) and again when the test ends.
+// Every line the end finds that the start did not is a failure of the test.
+// The start itself is an office the program could have made: the end fails
+// the test with every line the start holds as well, unless the test put in
+// the rows that break the promise through setUp(), naming the shape an
+// office comes by them in (a peer's coupon whose sale comes with a later
+// day's file, an earlier version's amounts with a fraction of a kopeck).
+// Those lines stay as they are, and only what the test's actions broke is
+// told.
 //
 // The promises, read from the schema and the program's own account of its
 // rows rather than from the code that keeps them:
@@ -48,6 +51,18 @@
 
 namespace testing_support {
 
+// The shape of an office many fixtures hold: amounts an earlier version
+// stored with a fraction of a kopeck (the rounding edges of the reports and
+// of the sale).
+inline const std::string kEarlierKopecks = "an earlier version's amounts with a fraction of a kopeck";
+// A peer's (or an earlier version's) sales on blanks of the office's stock
+// that no sale of this office marked.
+inline const std::string kFreeBlanksSold =
+    "a peer's sales on blanks of the office's stock, their marks left free";
+// Blank links an earlier version left, which the repair views list.
+inline const std::string kEarlierBlankLinks =
+    "an earlier version's blank links: blanks left unmarked, one marked by a sale it deleted";
+
 class BooksChecked {
 public:
     // Reads the start's list of `database` (an embedded file or a server's).
@@ -64,17 +79,21 @@ public:
     BooksChecked(const BooksChecked&) = delete;
     BooksChecked& operator=(const BooksChecked&) = delete;
 
-    // The books as they stand now become the start: what a test put into
-    // its copy before the program acts is the office as it came. `through`,
-    // where given, is a connection to the database that the test holds
-    // open: reading through it spares attaching again.
+    // The books as they stand now become the start (what a test put into
+    // its copy before the program acts). `through`, where given, is a
+    // connection to the database that the test holds open: reading through
+    // it spares attaching again.
     void startHere(db::Connection* through = nullptr);
 
     // Runs `setup`, the test writing rows itself as the office came by them
     // (a peer's, another desk's, an earlier version's): what the test's
     // actions broke before it stays for the end, and the books as `setup`
     // leaves them are the start from then on (`through` as for startHere).
-    void setUp(const std::function<void()>& setup, db::Connection* through = nullptr);
+    // The promises the rows break are excused as `shape`, the way an office
+    // comes by them, which the end's failure names; with an empty `shape`
+    // none is.
+    void setUp(const std::string& shape, const std::function<void()>& setup,
+               db::Connection* through = nullptr);
 
     // Runs `save`, a save of the sale `saleId` with nothing typed: the
     // sale's row, its coupons, tax lines, route points and the amounts kept
@@ -85,6 +104,12 @@ public:
 
     // Every promise the books break now, one line each (the list itself).
     std::vector<std::string> brokenNow() const;
+    // The lines of the start no shape excuses, which the end fails the test
+    // with too: every line of the office as built (the start read before
+    // any setUp), and those of the start the end is compared with that no
+    // setUp named (rows one setUp left broken and a later one mended are no
+    // fault).
+    std::vector<std::string> unexcusedAtStart() const;
     // The lines the end would fail the test with, were it now.
     std::vector<std::string> newlyBroken() const;
 
@@ -93,13 +118,18 @@ public:
 private:
     // The start's reading; null when it could not be read.
     std::shared_ptr<const Reading> start() const;
-    void readStart(db::Connection* through);
+    // Reads the start; its lines `before` lacks are excused as `shape`.
+    void readStart(db::Connection* through, const std::string& shape = {},
+                   const std::set<std::string>& before = {});
 
     db::ConnectionParams m_database;
     std::string m_copiedFrom;
     mutable std::shared_ptr<const Reading> m_start;  // read, or to be read from the source
     mutable bool m_unread = false;                   // the start could not be read
     std::vector<std::string> m_brokenBefore;         // before a setUp; by a save with nothing typed
+    std::map<std::string, std::string> m_excused;    // a line of the start, the shape that excuses it
+    bool m_setUp = false;                            // a setUp ran
+    mutable std::set<std::string> m_asBuilt;         // the lines of the start before any setUp
     std::unique_ptr<db::Connection> m_reader;        // for the saves with nothing typed
 };
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,6 @@ using testing_support::execInFile;
 //   (blank 3), a coupon, a tax line, a route point and a coupon amount kept
 //   as given; refund 2 on the same blank;
 //   sale 3, a peer's, with no coupon yet, on a blank this office never had;
-//   coupon 40, a peer's, whose sale 900 comes a later day;
-//   sale 4, stored long ago with a fraction of a kopeck, marking blank 5
-//   that it does not name;
 //   blank 2 free in stock, named by nothing.
 void addOffice(db::Connection& c) {
     for (const char* sql : {
@@ -38,8 +36,6 @@ void addOffice(db::Connection& c) {
              "'7770000006', 100)",
              "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON, IDSELL) values (3, 7, "
              "'0000123', 100, 1)",
-             "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON, IDSELL) values (5, 1, "
-             "'7770000099', 100, 4)",
              "insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON) values (1, 2, 100)",
              "insert into SELL (IDSELL, IDBSO, BSONUMBER, K95NUMBER, IDPERSON, IDOPERATIONTYPE, "
              "IDPAYTYPE, "
@@ -49,10 +45,7 @@ void addOffice(db::Connection& c) {
              "values (2, 1, '7770000005', 100, 2, -1000)",
              "insert into SELL (IDSELL, IDBSO, BSONUMBER, IDPERSON, IDOPERATIONTYPE, ITOGO) "
              "values (3, 1, '5550000001', 100, 1, 2669.16)",
-             "insert into SELL (IDSELL, IDBSO, BSONUMBER, IDPERSON, IDOPERATIONTYPE, PRICE) "
-             "values (4, 1, '7770000098', 100, 1, 100.005)",
              "insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PRICE) values (11, 1, 1, 1000)",
-             "insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PRICE) values (40, 900, 1, 500)",
              "insert into TAXES (IDTAXES, IDSELL, TAXCODE, TAXSUMMA) values (21, 1, 'YQ', 100)",
              "insert into TRACE (IDTRACE, IDSELL, CITYFROM) values (31, 1, 1)",
              "insert into GIVENAMOUNT (TABLENAME, ROWKEY, COLUMNNAME, GIVEN, STORED) "
@@ -67,6 +60,24 @@ const std::string& officeDatabase() {
     return testing_support::builtOnce("books.fdb", "B00ks-Pass", addOffice);
 }
 
+// Rows that break a promise, as an office comes by them.
+struct Shape {
+    const char* name;
+    std::vector<std::string> rows;
+};
+
+// Coupon 40, a peer's, whose sale 900 comes a later day; sale 4, stored
+// long ago with a fraction of a kopeck, marking blank 5 that it does not name.
+const Shape kShapes[] = {
+    {"a peer's coupon whose sale comes with a later day's file",
+     {"insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PRICE) values (40, 900, 1, 500)"}},
+    {"an earlier version's sale: a fraction of a kopeck, a blank marked it does not name",
+     {"insert into SELL (IDSELL, IDBSO, BSONUMBER, IDPERSON, IDOPERATIONTYPE, PRICE) "
+      "values (4, 1, '7770000098', 100, 1, 100.005)",
+      "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON, IDSELL) values (5, 1, "
+      "'7770000099', 100, 4)"}},
+};
+
 class BooksCheckTest : public ::testing::Test {
 protected:
     BooksCheckTest() { std::filesystem::copy_file(officeDatabase(), file()); }
@@ -74,6 +85,19 @@ protected:
     void exec(const std::vector<std::string>& statements) {
         db::Connection connection({file()});
         for (const std::string& sql : statements) testing_support::execIn(connection, sql);
+        connection.close();
+    }
+    // The office's shapes put in, each as the office came by it.
+    void comeBy(BooksChecked& books) {
+        db::Connection connection({file()});
+        for (const Shape& shape : kShapes)
+            books.setUp(
+                shape.name,
+                [&] {
+                    for (const std::string& sql : shape.rows)
+                        testing_support::execIn(connection, sql);
+                },
+                &connection);
         connection.close();
     }
     static std::vector<std::string> sorted(std::vector<std::string> lines) {
@@ -194,11 +218,10 @@ TEST_F(BooksCheckTest, TellsWhatTheActionsBrokeOverEveryShapeOfRow) {
         std::filesystem::copy_file(officeDatabase(), file(),
                                    std::filesystem::copy_options::overwrite_existing);
         BooksChecked books({file()}, officeDatabase());
+        comeBy(books);
         exec(action.statements);
         EXPECT_EQ(sorted(books.newlyBroken()), action.told);
-        // The books as they stand are the next start: nothing is new then.
-        books.startHere();
-        EXPECT_EQ(books.newlyBroken(), std::vector<std::string>{});
+        std::filesystem::remove(file());  // the end has nothing left to check
     }
 }
 
@@ -210,18 +233,70 @@ TEST(BooksOfANewDatabase, BreakNoPromise) {
 }
 
 TEST_F(BooksCheckTest, TheListHoldsTheShapesTheOfficeCameWith) {
-    const BooksChecked books({file()});
+    BooksChecked books({file()});
+    comeBy(books);
     EXPECT_EQ(sorted(books.brokenNow()),
               (std::vector<std::string>{"BSOORDER 5: marked used by SELL 4, which does not name it",
                                         "CUPON 40: SELLID names SELL 900, which is not there",
                                         "SELL 4: PRICE 100.005 is not in whole kopecks"}));
 }
 
-TEST_F(BooksCheckTest, WhatTheTestPutInBeforeTheProgramActsIsTheStart) {
+// A start is an office the program could have made: a broken promise there
+// fails the test at its end, however the start was read, unless a shape the
+// test named excuses it.
+const char* const kMarkedByAnother = "update BSOORDER set IDSELL = 3 where IDBSOORDER = 2";
+const char* const kMarkedByAnotherLine = "BSOORDER 2: marked used by SELL 3, which does not name it";
+
+TEST_F(BooksCheckTest, AStartHoldsNoBrokenPromiseButTheShapesTheTestNamed) {
+    const std::string broken = m_dir.file("broken.fdb");
+    std::filesystem::copy_file(officeDatabase(), broken);
+    testing_support::execInFile(broken, kMarkedByAnother);
+    const auto copyOf = [&](const std::string& source) {
+        std::filesystem::copy_file(source, file(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    };
+    const std::function<void()> starts[] = {
+        // put in before the check begins
+        [&] {
+            copyOf(broken);
+            const BooksChecked books({file()});
+        },
+        // in the file the copy was made of, even where a setUp mends it
+        [&] {
+            copyOf(broken);
+            const BooksChecked books({file()}, broken);
+        },
+        [&] {
+            copyOf(broken);
+            BooksChecked books({file()}, broken);
+            books.setUp({}, [&] { exec({"update BSOORDER set IDSELL = null where IDBSOORDER = 2"}); });
+        },
+        // before the program's first start
+        [&] {
+            copyOf(officeDatabase());
+            BooksChecked books({file()}, officeDatabase());
+            exec({kMarkedByAnother});
+            books.startHere();
+        },
+        // through a setUp naming no shape
+        [&] {
+            copyOf(officeDatabase());
+            BooksChecked books({file()});
+            books.setUp({}, [&] { exec({kMarkedByAnother}); });
+        },
+    };
+    for (const auto& start : starts)
+        EXPECT_NONFATAL_FAILURE(start(), std::string("them in:\n  ") + kMarkedByAnotherLine);
+
+    // Named, a shape stays excused whatever start follows; a row one setUp
+    // broke and a later one mends is no fault.
+    copyOf(officeDatabase());
     BooksChecked books({file()});
-    exec({"update CUPON set PRICE = 0.333 where CUPONID = 11"});
+    books.setUp(kShapes[0].name, [&] { exec(kShapes[0].rows); });
+    books.setUp({}, [&] { exec({kMarkedByAnother}); });
+    books.setUp({}, [&] { exec({"update BSOORDER set IDSELL = null where IDBSOORDER = 2"}); });
     books.startHere();
-    exec({"update CUPON set AGS = 0 where CUPONID = 11"});
+    EXPECT_EQ(books.unexcusedAtStart(), std::vector<std::string>{});
     EXPECT_EQ(books.newlyBroken(), std::vector<std::string>{});
 }
 
@@ -290,6 +365,12 @@ void readAMissingDatabase() {
     const BooksChecked books({gOffice + ".missing"});
 }
 
+void markABlankAfterAShape() {
+    BooksChecked books({gOffice});
+    books.setUp(kShapes[0].name, [] { execInFile(gOffice, kShapes[0].rows.front()); });
+    execInFile(gOffice, kMarkedByAnother);
+}
+
 void removeTheDatabaseUnderTheCheck() {
     const BooksChecked books({gOffice});
     execInFile(gOffice, "delete from SELL where IDSELL = 1");
@@ -300,6 +381,14 @@ TEST_F(BooksCheckTest, TheEndFailsTheTestWithEveryNewLine) {
     gOffice = file();
     EXPECT_NONFATAL_FAILURE(deleteSaleUnderTheCheck(),
                             "TAXES 21: IDSELL names SELL 1, which is gone");
+    std::filesystem::copy_file(officeDatabase(), file(),
+                               std::filesystem::copy_options::overwrite_existing);
+    // The failure names the shapes the start excused.
+    EXPECT_NONFATAL_FAILURE(markABlankAfterAShape(),
+                            std::string(kMarkedByAnotherLine) +
+                                "\nthe start excused as \"a peer's coupon whose sale comes with a "
+                                "later day's file\":\n  CUPON 40: SELLID names SELL 900, which is "
+                                "not there");
     std::filesystem::copy_file(officeDatabase(), file(),
                                std::filesystem::copy_options::overwrite_existing);
     removeTheDatabaseUnderTheCheck();

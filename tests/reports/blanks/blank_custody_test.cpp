@@ -256,10 +256,12 @@ protected:
             "insert into BSOORDER (IDBSOORDER, IDBSO, SERIA, NUMBER, BSODATAIN, BSODATAOUT) "
             "values (9904, 3, 'Б', '0303', '15.02.2024', '20.02.2024')",
             "insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN, DATEOUT) values (9956, 9904, 55, '20.02.2024', null)",
-            // A missing blank, a missing person.
-            "insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN, DATEOUT) values (9957, 9999, 55, '11.03.2024', null)",
-            "insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN, DATEOUT) values (9958, 9904, 77, '11.03.2024', null)",
         });
+        execAll("an earlier version's custody rows naming a blank and a person it deleted",
+                {"insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN, DATEOUT) "
+                 "values (9957, 9999, 55, '11.03.2024', null)",
+                 "insert into BSOLOG (IDBSOLOG, IDBSOORDER, IDPERSON, DATEIN, DATEOUT) "
+                 "values (9958, 9904, 77, '11.03.2024', null)"});
     }
 
     // Every row of the statement, its fields as text, in sorted order.

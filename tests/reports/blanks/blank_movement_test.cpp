@@ -86,6 +86,11 @@ class BlankMovementTest : public report_test::ReportTest {
 protected:
     void addStock(int type) {
         const std::string t = std::to_string(type);
+        // The blank type and the holder 5, where the office's directories lack them.
+        exec("insert into BSO (IDBSO, IDAIR, BSONAME) select " + t +
+             ", 1, 'ТСТ' from RDB$DATABASE where not exists (select 1 from BSO where IDBSO = " + t + ")");
+        exec("insert into PERSON (IDPERSON, PERSONNAME) select 5, 'Петрова' from RDB$DATABASE "
+             "where not exists (select 1 from PERSON where IDPERSON = 5)");
         auto sell = [&](int id, int operation, const char* date, const char* number) {
             exec("insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, SELLDATE, BSONUMBER) "
                  "values (" + std::to_string(id) + ", " + t + ", 1, 1, 1, " + std::to_string(operation) + ", '" + date +
@@ -412,10 +417,11 @@ TEST_F(BlankMovementTest, PartnerReportTwoRowsPerRunAndATotalPerType) {
 // received at the first moment or the last evening, sold at the first
 // moment, the last evening or the next midnight, never received.
 TEST_F(BlankMovementTest, BalancesFromOneReadAreTheRowsOfTheirOwnStatements) {
-    for (const char* sale : {"7901, 1, '01.03.2024'", "7902, 1, '31.03.2024 23:59'", "7903, 1, '01.04.2024'",
-                             "7904, 4, '29.02.2024 23:00'"})
-        exec(std::string("insert into SELL (IDSELL, IDOPERATIONTYPE, SELLDATE, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE) "
-                         "values (") + sale + ", 8, 1, 1, 1)");
+    // Each sale names the blanks it marks (7903 a continuation blank too).
+    for (const char* sale : {"7901, 1, '01.03.2024', '104', null", "7902, 1, '31.03.2024 23:59', '105', null",
+                             "7903, 1, '01.04.2024', '106', '109'", "7904, 4, '29.02.2024 23:00', '107', null"})
+        exec(std::string("insert into SELL (IDSELL, IDOPERATIONTYPE, SELLDATE, BSONUMBER, IDNUMBER, IDBSO, "
+                         "IDCARRYTYPE, IDPAYTYPE, PAYCODE) values (") + sale + ", 8, 1, 1, 1)");
     struct Blank {
         const char* number;
         const char* in;

@@ -266,7 +266,8 @@ class CashMonth : public report_test::ReportWindowTest {
 protected:
     void SetUp() override {
         report_test::ReportWindowTest::SetUp();
-        addOffice(addMonth);
+        addOffice("Pelmora's transfer: sales of blank type 0 at place 0, which no directory row holds",
+                  addMonth);
         startDataModule();
     }
 

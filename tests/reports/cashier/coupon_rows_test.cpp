@@ -39,13 +39,6 @@ protected:
             "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE, K95NUMBER, TARIF_CODE) "
             "values (54021, 5402, 10, 1, 100, 'К95-1', 'YOW')",
             "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE, K95NUMBER) values (54022, 5402, 31, 2, 0, ' ')",
-            // the first instant after the period; a cashier and a place no directory holds
-            "insert into SELL (IDSELL, IDBSO, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, IDPLACE, SELLDATE, "
-            "BSONUMBER) values (5401, 13, 1, 1, 1, 599, 99, '29.05.2024 00:00', '5400000001')",
-            "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (54011, 5401, 10, 1, 50)",
-            "insert into SELL (IDSELL, IDBSO, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, IDPLACE, SELLDATE, "
-            "BSONUMBER) values (5404, 13, 1, 1, 1, 599, 99, '28.05.2024 23:59', '5400000004')",
-            "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (54041, 5404, 10, 1, 60)",
             // no pay code: its pay kind names it
             "insert into SELL (IDSELL, IDBSO, IDPAYTYPE, IDOPERATIONTYPE, IDPERSON, SELLDATE, BSONUMBER) "
             "values (5403, 13, 3, 1, 502, '28.05.2024 12:00', '5400000003')",
@@ -88,6 +81,15 @@ protected:
             "insert into SELL (IDSELL, IDBSO, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, SELLDATE, BSONUMBER, "
             "IDBSOFINE, PRICE) values (5405, 13, 1, 1, 4, 501, '28.05.2024 13:00', '5400000005', '5300000009', 40)",
         });
+        // the first instant after the period and the last of it: a peer's
+        // sales by a cashier at a place no directory here holds
+        execAll("a peer's sales naming a cashier and a place the office's directories lack",
+                {"insert into SELL (IDSELL, IDBSO, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, IDPLACE, "
+                 "SELLDATE, BSONUMBER) values (5401, 13, 1, 1, 1, 599, 99, '29.05.2024 00:00', '5400000001')",
+                 "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (54011, 5401, 10, 1, 50)",
+                 "insert into SELL (IDSELL, IDBSO, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, IDPERSON, IDPLACE, "
+                 "SELLDATE, BSONUMBER) values (5404, 13, 1, 1, 1, 599, 99, '28.05.2024 23:59', '5400000004')",
+                 "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (54041, 5404, 10, 1, 60)"});
     }
 
     // The rows of the section in the order it gives them, each field of

@@ -151,7 +151,8 @@ TEST_F(RegisterEngineTest, ForwardTotalsOfAnEmptyRegisterStayOnTheDataRow) {
 // point's city without a code or missing from the cities as an empty code;
 // a sale without points has no route.
 TEST_F(RegisterEngineTest, RouteJoinsThePointsCitiesInTheirKeysOrder) {
-    execAll({"insert into CITY (IDCITY, CITYNAME, CITYCODE) values (4, 'Без кода', null)",
+    execAll("a peer's route point naming a city whose row never came",
+            {"insert into CITY (IDCITY, CITYNAME, CITYCODE) values (4, 'Без кода', null)",
              "insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, SELLDATE, BSONUMBER)"
              " values (901, 6, 1, 1, 1, 1, '20.03.2024 10:00', '0600000090')",
              "insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PRICE) values (9011, 901, 1, 10)",

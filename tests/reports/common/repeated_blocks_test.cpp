@@ -33,6 +33,8 @@ protected:
         exec("insert into PERSON (IDPERSON, PERSONNAME) values (901, 'Белова')");
         exec("insert into PERSON (IDPERSON, PERSONNAME) values (902, 'Антонова')");  // no sales
         exec("insert into PERSON (IDPERSON, PERSONNAME) values (903, null)");
+        exec("insert into BSO (IDBSO, IDAIR, BSONAME) values (90, 1, 'Б90')");
+        exec("insert into BSO (IDBSO, IDAIR, BSONAME) values (91, 1, 'Б91')");
         exec("insert into SELL (IDSELL, IDBSO, IDPAYTYPE, IDOPERATIONTYPE, IDPERSON, SELLDATE, BSONUMBER, ITOGO, "
              "COMMISION) values (9001, 90, 1, 1, 901, '02.04.2024 10:00', '9000000001', 100.5, 7)");
         exec("insert into SELL (IDSELL, IDBSO, IDPAYTYPE, IDOPERATIONTYPE, IDPERSON, SELLDATE, BSONUMBER, ITOGO, "

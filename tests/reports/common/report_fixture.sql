@@ -2,11 +2,14 @@
    The working period is March 2024. Blank types: 13 (the КатэкАвиа and
    ВладивостокАвиа settings' default), 12 (МАВИАЛ) and 6 (Ангара). Amounts are
    coupon amounts; refunds are negative. Rows outside March, on its last
-   evening and without a carriage type test the filters. */
+   evening and without a carriage type test the filters. The rows an earlier
+   version stored in fractions of a kopeck are in report_fixture_kopecks.sql. */
 
 insert into CITY (IDCITY, CITYNAME, CITYCODE, CITYTYPE) values (1, 'Москва', 'MOW', 'ВВЛ');
 insert into CITY (IDCITY, CITYNAME, CITYCODE, CITYTYPE) values (2, 'Санкт-Петербург', 'LED', 'ВВЛ');
 insert into CITY (IDCITY, CITYNAME, CITYCODE, CITYTYPE) values (3, 'Сочи', 'AER', 'ВВЛ');
+/* A carriage type of the office's own beside the fixed ones. */
+insert into CARRYTYPE (IDCARRYTYPE, CARRYTYPENAME) values (5, 'Чартер');
 
 /* ---- Blank type 13 ------------------------------------------------------ */
 
@@ -64,13 +67,11 @@ insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYP
 insert into CUPON (CUPONID, SELLID, CUPONNUMBER, COMMISION, PRICE, ITOGO)
   values (1071, 107, 1, 1, 888, 888);
 
-/* 108, 109: refunds at the rounding edges (12 and 20 March). */
+/* 108, 109: refunds at the rounding edges (12 and 20 March; 108's coupon in
+   report_fixture_kopecks.sql). */
 insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, SELLDATE,
     DEPARTUREDATE, BSONUMBER)
   values (108, 13, 2, 1, 1, 2, '12.03.2024 12:00', '18.03.2024', '1300000008');
-insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PERSENT, COMMISION, PRICE, TAXRU, AGS, CKS,
-    FUEL, FINE, ITOGO, FLIGHT, TARIF_CODE)
-  values (1081, 108, 1, 7, -45.678, -1234.5, -0.4, -10.25, -0.5, -40, 100, -1285.65, '201', 'YRT');
 insert into TRACE (IDTRACE, CITYFROM, IDSELL) values (10801, 1, 108);
 insert into TRACE (IDTRACE, CITYFROM, IDSELL) values (10802, 3, 108);
 insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, SELLDATE, BSONUMBER)
@@ -160,12 +161,11 @@ insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYP
   values (311, 6, 2, 1, 1, 2, '22.03.2024 10:00', '0600000011');
 insert into CUPON (CUPONID, SELLID, CUPONNUMBER, COMMISION, PRICE, TAXRU) values (3111, 311, 1, 0, -100, null);
 
-/* 312: an exchange of blank 0600000001, route LED-MOW. */
+/* 312: an exchange of blank 0600000001, route LED-MOW (its coupon in
+   report_fixture_kopecks.sql). */
 insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, SELLDATE,
     BSONUMBER, IDBSOFINE)
   values (312, 6, 2, 1, 1, 6, '25.03.2024 10:00', '0600000012', '0600000001');
-insert into CUPON (CUPONID, SELLID, CUPONNUMBER, COMMISION, PRICE, TAXRU, FINE, FUEL)
-  values (3121, 312, 1, -5.555, 300.7, 30, 50.9, 12);
 insert into TRACE (IDTRACE, CITYFROM, IDSELL) values (31201, 2, 312);
 insert into TRACE (IDTRACE, CITYFROM, IDSELL) values (31202, 1, 312);
 
@@ -463,15 +463,8 @@ insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYP
   values (2004, 4, null, 1, 1, 1, '08.09.2024 10:00', '0400000004', 999, 99, 9, 1);
 insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PRICE, TAXRU, AGS, CKS)
   values (20041, 2004, 1, 999, 99, 9, 1);
-/* 2005-2007: refunds ВВЛ, МВЛ by voucher, and a positive ИНТ one by offset. */
-insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, SELLDATE, BSONUMBER, PRICE, TAXRU, CKS)
-  values (2005, 4, 2, 1, 1, 2, '20.09.2024 10:00', '0400000001', -1234.567, -100.019, -2);
-insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PRICE, TAXRU, CKS)
-  values (20051, 2005, 1, -1234.567, -100.019, -2);
-insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, SELLDATE, BSONUMBER, PRICE, TAXRU)
-  values (2006, 4, 1, 3, 3, 2, '21.09.2024 10:00', '0400000002', -0.1, -0.005);
-insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PRICE, TAXRU)
-  values (20061, 2006, 1, -0.1, -0.005);
+/* 2005-2007: refunds ВВЛ, МВЛ by voucher (2005, 2006 in report_fixture_kopecks.sql),
+   and a positive ИНТ one by offset. */
 insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, SELLDATE, BSONUMBER, PRICE)
   values (2007, 4, 3, 4, 4, 2, '22.09.2024 10:00', '0400000003', 50);
 insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PRICE)
@@ -660,11 +653,8 @@ insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYP
   values (2405, 1, 2, 1, 1, 4, '09.09.2024 10:00', '0100002405', '0100002499', 30);
 insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PRICE)
   values (24051, 2405, 1, 30);
-/* 2406: a cash refund with two penalties (2407, 2408); 2409: a refund by voucher. */
-insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, SELLDATE, BSONUMBER, PRICE, TAXRU, CKS, COMMISION)
-  values (2406, 1, 2, 1, 1, 2, '20.09.2024 10:00', '0100002406', -100.5, -101.5, -2.5, -12.345);
-insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PRICE, TAXRU, CKS, COMMISION)
-  values (24061, 2406, 1, -100.5, -101.5, -2.5, -12.345);
+/* 2406: a cash refund with two penalties (2407, 2408); 2409: a refund by voucher
+   (2406, 2409 in report_fixture_kopecks.sql). */
 insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, SELLDATE, BSONUMBER, IDBSOFINE, PRICE)
   values (2407, 1, 2, 1, 1, 4, '21.09.2024 10:00', '0100002407', '0100002406', 40);
 insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PRICE)
@@ -673,10 +663,6 @@ insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYP
   values (2408, 1, 2, 1, 1, 4, '22.09.2024 10:00', '0100002408', '0100002406', 2.5);
 insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PRICE)
   values (24081, 2408, 1, 2.5);
-insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, SELLDATE, BSONUMBER, PRICE, COMMISION)
-  values (2409, 1, 2, 3, 3, 2, '23.09.2024 10:00', '0100002409', -200, -12.345);
-insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PRICE, COMMISION)
-  values (24091, 2409, 1, -200, -12.345);
 /* 2410-2412: blank type 2 after the cut-off. */
 insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, SELLDATE, BSONUMBER, PRICE, TAXRU, AGS, CKS, COMMISION)
   values (2410, 2, 2, 1, 1, 1, '10.09.2024 10:00', '0200002410', 900, 90, 9, 4, 45);
@@ -774,11 +760,8 @@ insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYP
   values (2606, 6, 2, 1, 1, 5, '07.09.2024 10:00', '0600002606', 0, 0);
 insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PRICE, COMMISION)
   values (26061, 2606, 1, 0, 0);
-/* 2603: a refund; 2607: one without a commission; 2604: a penalty; 2605: a void. */
-insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, SELLDATE, BSONUMBER, PRICE, TAXRU, TAXRUP, AGS, AGSP, FUEL, COMMISION)
-  values (2603, 6, 2, 1, 1, 2, '20.09.2024 10:00', '0600002603', -1234.7, -100.2, -1, -10.7, -0.5, -20, -56.789);
-insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PRICE, TAXRU, TAXRUP, AGS, AGSP, FUEL, COMMISION)
-  values (26031, 2603, 1, -1234.7, -100.2, -1, -10.7, -0.5, -20, -56.789);
+/* 2603: a refund (in report_fixture_kopecks.sql); 2607: one without a commission;
+   2604: a penalty; 2605: a void. */
 insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, SELLDATE, BSONUMBER, PRICE, FUEL)
   values (2607, 6, 2, 1, 1, 2, '25.09.2024 10:00', '0600002607', -10, -7);
 insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PRICE, FUEL)

@@ -85,6 +85,9 @@ void ReportTest::SetUp() {
     mvlog::errorLog().open((dir.path() / "Error.log").string());
     mvExcel::setOpenReportsOnDesktop(false);
     m_connection = std::make_unique<db::Connection>(db::ConnectionParams{dir.file("reports.fdb")});
+    addOffice(testing_support::kEarlierKopecks, [](db::Connection& connection) {
+        mvschema::runScript(connection, readFile(MV_REPORT_FIXTURE_KOPECKS_SQL));
+    });
 }
 
 void ReportTest::TearDown() {
@@ -108,12 +111,18 @@ std::unique_ptr<db::Connection> ReportTest::secondDesk() const {
 
 void ReportTest::exec(const std::string& sql) { execAll({sql}); }
 
-void ReportTest::addOffice(const std::function<void(db::Connection&)>& rows) {
-    books->setUp([&] { rows(*m_connection); }, m_connection.get());
+void ReportTest::addOffice(const std::function<void(db::Connection&)>& rows) { addOffice({}, rows); }
+
+void ReportTest::addOffice(const std::string& shape,
+                           const std::function<void(db::Connection&)>& rows) {
+    books->setUp(shape, [&] { rows(*m_connection); }, m_connection.get());
 }
 
-void ReportTest::execAll(const std::vector<std::string>& statements) {
+void ReportTest::execAll(const std::vector<std::string>& statements) { execAll({}, statements); }
+
+void ReportTest::execAll(const std::string& shape, const std::vector<std::string>& statements) {
     books->setUp(
+        shape,
         [&] {
             for (const std::string& sql : statements) {
                 db::Transaction transaction(*m_connection);

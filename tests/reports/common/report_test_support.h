@@ -63,8 +63,12 @@ protected:
     // office as it came (the start of its books).
     void exec(const std::string& sql);
     void execAll(const std::vector<std::string>& statements);
+    // The same for rows of a shape an office comes by that breaks a promise
+    // of the books (BooksChecked::setUp), `shape` naming it.
+    void execAll(const std::string& shape, const std::vector<std::string>& statements);
     // Puts the office's rows in through the test's connection, the same way.
     void addOffice(const std::function<void(db::Connection&)>& rows);
+    void addOffice(const std::string& shape, const std::function<void(db::Connection&)>& rows);
 
     // Runs the register over the period and checks the one workbook it saved.
     void expectRegister(const reports::RegisterLayout& layout, const reports::Period& period,
@@ -86,7 +90,8 @@ protected:
 
     testing_support::TempDir dir;
     // The books of the fixture copy checked whole at the test's end
-    // (tests/support/books_check.h), from the fixture as built.
+    // (tests/support/books_check.h), from the fixture as built with the
+    // amounts an earlier version stored in fractions of a kopeck.
     std::unique_ptr<testing_support::BooksChecked> books;
     ui::RecordingServices services;
 
@@ -95,14 +100,18 @@ private:
     std::unique_ptr<db::Connection> m_connection;
 };
 
+inline const std::string kNoShape;
+
 // A table of cases over the fixture plus the documents the table adds: every
-// case starts from the fixture with those documents committed.
-template <class Case, const std::vector<std::string>& Documents>
+// case starts from the fixture with those documents committed, as the shape
+// of an office `Shape` names where they break a promise of the books.
+template <class Case, const std::vector<std::string>& Documents,
+          const std::string& Shape = kNoShape>
 class DocumentCases : public ReportTest, public ::testing::WithParamInterface<Case> {
 protected:
     void SetUp() override {
         ReportTest::SetUp();
-        execAll(Documents);
+        execAll(Shape, Documents);
     }
 };
 

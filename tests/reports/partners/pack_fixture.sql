@@ -69,6 +69,8 @@ insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYP
   values (9034, 23, 1, 1, 1, 2, '09.05.2025 10:00', '2300000034', -50, -3);
 
 /* ---- ГазПромАвиа blanks, May -------------------------------------------- */
+insert into AIRCOMPANY (IDAIRCOMPANY, AIRCOMPANYNAME, AIRCOMPANYCODE) values (44, 'ГазПромАвиа', '4G');
+insert into BSO (IDBSO, IDAIR, BSONAME) values (44, 44, '4G');
 insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, SELLDATE, BSONUMBER,
     PRICE, TAXRU, AGS, CKS, FUEL, COMMISION)
   values (9041, 44, 1, 1, 1, 1, '06.05.2025 10:00', '4400000041', 1000, 100, 10, 5, 50, 70);

@@ -18,7 +18,7 @@ class PackReportTest : public report_test::ReportTest {
 protected:
     void SetUp() override {
         report_test::ReportTest::SetUp();
-        addOffice(addPackOffice);
+        addOffice(testing_support::kEarlierKopecks, addPackOffice);
     }
 };
 

@@ -18,7 +18,7 @@ class KordisWindows : public report_test::ReportWindowTest {
 protected:
     void SetUp() override {
         report_test::ReportWindowTest::SetUp();
-        addOffice(pack_test::addPackOffice);
+        addOffice(testing_support::kEarlierKopecks, pack_test::addPackOffice);
         startDataModule();
     }
     template <class W>

@@ -18,7 +18,7 @@ class PartnerReportTest : public report_test::ReportTest {
 protected:
     void SetUp() override {
         report_test::ReportTest::SetUp();
-        addOffice(addPartnerOffice);
+        addOffice(testing_support::kEarlierKopecks, addPartnerOffice);
     }
 };
 

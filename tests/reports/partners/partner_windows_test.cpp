@@ -15,7 +15,7 @@ class PartnerWindows : public report_test::ReportWindowTest {
 protected:
     void SetUp() override {
         report_test::ReportWindowTest::SetUp();
-        addOffice(partner_test::addPartnerOffice);
+        addOffice(testing_support::kEarlierKopecks, partner_test::addPartnerOffice);
     }
 
     // Chooses the entry of the lookup box shown as `text`, as a user's pick does.

@@ -178,7 +178,7 @@ const AirportCase kCases[] = {
            row(19, {{"G", CellValue("Директоров Д.Д.")}})})},
 };
 
-using AirportRegisters = report_test::DocumentCases<AirportCase, kDocuments>;
+using AirportRegisters = report_test::DocumentCases<AirportCase, kDocuments, testing_support::kEarlierKopecks>;
 
 TEST_P(AirportRegisters, WriteTheExpectedCells) {
     const AirportCase& c = GetParam();

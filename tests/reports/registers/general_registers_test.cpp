@@ -175,7 +175,7 @@ const GeneralCase kCases[] = {
            row(19, {{"G", CellValue("Директоров Д.Д.")}})})},
 };
 
-using GeneralRegisters = report_test::DocumentCases<GeneralCase, kDocuments>;
+using GeneralRegisters = report_test::DocumentCases<GeneralCase, kDocuments, testing_support::kEarlierKopecks>;
 
 TEST_P(GeneralRegisters, WriteTheExpectedCells) {
     const GeneralCase& c = GetParam();

@@ -154,8 +154,9 @@ class NamedRegisters : public report_test::ReportTest, public ::testing::WithPar
 protected:
     void SetUp() override {
         ReportTest::SetUp();
-        for (const char* sql : kK95Documents) exec(sql);
-        for (const char* sql : kVimaviaDocuments) exec(sql);
+        std::vector<std::string> documents(std::begin(kK95Documents), std::end(kK95Documents));
+        documents.insert(documents.end(), std::begin(kVimaviaDocuments), std::end(kVimaviaDocuments));
+        execAll(testing_support::kEarlierKopecks, documents);
     }
 };
 

@@ -595,12 +595,17 @@ class NumberedRegisters : public report_test::ReportTest, public ::testing::With
 protected:
     void SetUp() override {
         ReportTest::SetUp();
-        for (const char* sql : kTkpDocuments) exec(sql);
-        for (const char* sql : kOrisantDocuments) exec(sql);
-        for (const char* sql : kSamaraDocuments) exec(sql);
-        for (const char* sql : kX8Documents) exec(sql);
-        for (const char* sql : kKrasairDocuments) exec(sql);
-        for (const char* sql : kDalDocuments) exec(sql);
+        std::vector<std::string> documents;
+        const auto add = [&](const auto& list) {
+            documents.insert(documents.end(), std::begin(list), std::end(list));
+        };
+        add(kTkpDocuments);
+        add(kOrisantDocuments);
+        add(kSamaraDocuments);
+        add(kX8Documents);
+        add(kKrasairDocuments);
+        add(kDalDocuments);
+        execAll(testing_support::kEarlierKopecks, documents);
     }
 };
 

@@ -144,7 +144,7 @@ const SiberiaCase kCases[] = {
            row(12, {{"A", kEmpty}})})},
 };
 
-using SiberiaRegisters = report_test::DocumentCases<SiberiaCase, kDocuments>;
+using SiberiaRegisters = report_test::DocumentCases<SiberiaCase, kDocuments, testing_support::kEarlierKopecks>;
 
 TEST_P(SiberiaRegisters, WriteTheExpectedCells) {
     const SiberiaCase& c = GetParam();

@@ -142,7 +142,7 @@ const UralaviaCase kCases[] = {
            row(11, {{"A", kEmpty}})})},
 };
 
-using UralaviaRegisters = report_test::DocumentCases<UralaviaCase, kDocuments>;
+using UralaviaRegisters = report_test::DocumentCases<UralaviaCase, kDocuments, testing_support::kEarlierKopecks>;
 
 TEST_P(UralaviaRegisters, WriteTheExpectedCells) {
     const UralaviaCase& c = GetParam();

@@ -8,12 +8,14 @@ namespace turnover_test {
 
 // The turnover office's rows, run on the test's own copy.
 void addTurnoverOffice(db::Connection& connection);
+// The shape of an office its rows come in (a coupon of airline 99).
+inline const std::string kTurnoverShape = "a peer's coupon naming an airline whose row never came";
 
 class TurnoverReportTest : public report_test::ReportTest {
 protected:
     void SetUp() override {
         report_test::ReportTest::SetUp();
-        addOffice(addTurnoverOffice);
+        addOffice(kTurnoverShape, addTurnoverOffice);
     }
 };
 

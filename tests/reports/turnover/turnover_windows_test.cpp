@@ -24,7 +24,7 @@ class TurnoverWindows : public report_test::ReportWindowTest {
 protected:
     void SetUp() override {
         report_test::ReportWindowTest::SetUp();
-        addOffice(turnover_test::addTurnoverOffice);
+        addOffice(turnover_test::kTurnoverShape, turnover_test::addTurnoverOffice);
         startDataModule();
     }
 };
