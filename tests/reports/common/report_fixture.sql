@@ -103,7 +103,7 @@ insert into CUPON (CUPONID, SELLID, CUPONNUMBER, COMMISION, PRICE, ITOGO)
 /* ---- Blank type 12 ------------------------------------------------------ */
 
 insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, SELLDATE, BSONUMBER)
-  values (201, 12, 2, 1, 1, 1, '06.03.2024 10:00', '1200000001');
+  values (201, 12, 2, 1, 1, 1, '06.03.2024 10:00', '1200000000');
 insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PERSENT, COMMISION, PRICE, TAXRU, AGS, CKS, ITOGO)
   values (2011, 201, 1, 7, 49, 700, 70, 7, 1, 778);
 

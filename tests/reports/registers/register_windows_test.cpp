@@ -88,11 +88,11 @@ TEST_F(RegisterWindows, EachWindowListsItsBlankTypeInItsTemplate) {
     expectCells(workbook::Workbook::open(files[0]),
                 {{"A1", CellValue("Реестр купонов АК КатэкАвиа")}, {"A15", CellValue(7)}, {"E20", CellValue("Счетова С.С.")}});
     expectCells(workbook::Workbook::open(files[1]),
-                {{"A1", CellValue("Реестр купонов АК МАВИАЛ")}, {"B9", CellValue("1200000001")}, {"A10", CellValue()}});
+                {{"A1", CellValue("Реестр купонов АК МАВИАЛ")}, {"B9", CellValue("1200000000")}, {"A10", CellValue()}});
     expectCells(workbook::Workbook::open(files[2]),
                 {{"A1", CellValue("Реестр купонов АК Энкор")}, {"B9", CellValue("1300000008")}, {"D9", CellValue(1234)}});
     expectCells(workbook::Workbook::open(files[3]),
-                {{"A1", CellValue("Реестр купонов АК ВладивостокАвиа")}, {"B9", CellValue("1200000001")}});
+                {{"A1", CellValue("Реестр купонов АК ВладивостокАвиа")}, {"B9", CellValue("1200000000")}});
 }
 
 TEST_F(RegisterWindows, TheAlternativeLayoutTitlesItsCarriageItem) {
