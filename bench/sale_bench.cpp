@@ -3,21 +3,28 @@
 // over the coupons, the commit, the sale list brought up to date) on the embedded
 // database, with 10,000 and with 100,000 sales already stored. The cost must
 // not grow with the table: the program touches the sale's own rows and the
-// cashier's day, never the whole history.
+// cashier's day, never the whole history. Deleting a sale likewise: the sale
+// navigator's delete with its rule's reads, the sale's parts, its blank given
+// back and the commit.
 //
 // Each iteration enters a new sale (not timed) and times the click on "OK".
 // The day changes every 20 sales, as a cashier's days do. Two cases: the
 // blank sold is in the cashier's stock (BM_SaveSale), or the stock does not
 // know it and the cashier answers "yes" to adding it (BM_SaveSaleAddingBlank).
-// Reported: the mean (the benchmark's time) and the median of the saves, and
-// per save the pages the engine wrote and the transactions it started. Forced
-// writes are on, so each page written is a synchronous write: on a disk their
-// count, not the program's own work, sets the cost of "OK". With TMPDIR on a
-// tmpfs the same run leaves the disk out.
+// BM_DeleteSale saves each sale so (not timed) and times the click on the
+// navigator's delete, the question answered "OK".
+//
+// Reported: the mean (the benchmark's time) and the median of the saves (or
+// deletes), the median of their processor time, and per save the pages the
+// engine wrote and the transactions it started. Forced writes are on, so
+// each page written is a synchronous write: on a disk their count, not the
+// program's own work, sets the cost of "OK". With TMPDIR on a tmpfs the same
+// run leaves the disk out.
 
 #include <benchmark/benchmark.h>
 #include <firebird/Interface.h>
 #include <ibase.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -39,6 +46,7 @@
 #include "platform/db/database.h"
 #include "platform/ui/application.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/navigator.h"
 #include "platform/ui/recording_services.h"
 #include "sale/blank_check.h"
 #include "sale/mv_sell.h"
@@ -50,8 +58,10 @@ namespace {
 constexpr int kCashier = 100;
 constexpr int kSalesPerDay = 20;
 constexpr int kSaves = 300;  // per case
-// The blanks the cashier holds, and the numbers the stock does not know.
+// The blanks the cashier holds (those the saves keep, those of the sales
+// deleted), and the numbers the stock does not know.
 constexpr long long kStockedBlanks = 7770000000LL;
+constexpr long long kDeletedBlanks = 6660000000LL;
 constexpr long long kUnknownBlanks = 8880000000LL;
 const char* const kAdminPassword = "Bench-Pass1";
 
@@ -99,9 +109,11 @@ std::string makeDatabase(int sales) {
                         "insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, BSODATAIN, BSODATAOUT, IDPERSON) "
                         "values (?, 1, ?, '01.01.2010', '01.01.2010', 100)");
     for (int i = 0; i < kSaves; ++i) {
-        blank.setParam(0, i + 1);
-        blank.setParam(1, std::to_string(kStockedBlanks + i));
-        blank.execute();
+        for (const long long first : {kStockedBlanks, kDeletedBlanks}) {
+            blank.setParam(0, first == kStockedBlanks ? i + 1 : kSaves + i + 1);
+            blank.setParam(1, std::to_string(first + i));
+            blank.execute();
+        }
     }
     const QDate lastDay(2009, 12, 31);
     for (int i = 1; i <= sales; ++i) {
@@ -253,51 +265,116 @@ const std::string& databaseWith(int stored) {
     return databases[stored];
 }
 
+// The processor time of the process (every thread, the engine's too), in
+// milliseconds: on a shared machine it moves less with the others' load
+// than the time on the clock.
+double processorMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double median(std::vector<double>& values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Per save or delete: its duration, its processor time and what the engine
+// did for it.
+class Timings {
+public:
+    template <typename Action>
+    void time(benchmark::State& state, Action action) {
+        const EngineCounts before = engineCounts();
+        const double processorBefore = processorMs();
+        const auto start = std::chrono::steady_clock::now();
+        action();
+        const auto end = std::chrono::steady_clock::now();
+        m_processor.push_back(processorMs() - processorBefore);
+        const EngineCounts after = engineCounts();
+        m_pageWrites += after.pageWrites - before.pageWrites;
+        m_transactions += after.nextTransaction - before.nextTransaction;
+        const double seconds = std::chrono::duration<double>(end - start).count();
+        state.SetIterationTime(seconds);
+        m_times.push_back(seconds * 1000.0);
+    }
+    size_t count() const { return m_times.size(); }
+    void report(benchmark::State& state, const char* name) {
+        const auto rows = static_cast<double>(m_times.size());
+        state.counters["cpu_median_ms"] = median(m_processor);
+        state.counters["median_ms"] = median(m_times);
+        state.counters["p90_ms"] = m_times.empty() ? 0 : m_times[m_times.size() * 9 / 10];
+        state.counters[name] = rows;
+        state.counters["page_writes"] = rows > 0 ? static_cast<double>(m_pageWrites) / rows : 0;
+        state.counters["transactions"] = rows > 0 ? static_cast<double>(m_transactions) / rows : 0;
+    }
+
+private:
+    std::vector<double> m_times;
+    std::vector<double> m_processor;
+    std::int64_t m_pageWrites = 0;
+    std::int64_t m_transactions = 0;
+};
+
+// Whether every message box shown was `question` (none was, when it is
+// null), shown `times` times; else the case is skipped, with what was shown.
+bool askedOnly(benchmark::State& state, const ui::RecordingServices& services, const char* question,
+               size_t times) {
+    for (const ui::RecordingServices::Message& message : services.messages) {
+        if (!question || message.text != question) {
+            state.SkipWithError(message.text.c_str());
+            return false;
+        }
+    }
+    if (services.messages.size() == times) return true;
+    state.SkipWithError("the question was not asked each time");
+    return false;
+}
+
 // `kSaves` saves on the blanks from `firstBlank` on; every message box the
 // saves show must be `expectedQuestion` (none when it is null).
 void saveSales(benchmark::State& state, long long firstBlank, const char* expectedQuestion) {
     ui::RecordingServices services;  // a question is answered "yes"
     Desk desk(databaseWith(static_cast<int>(state.range(0))));
-    std::vector<double> saves;
-    std::int64_t pageWrites = 0;
-    std::int64_t transactions = 0;
+    Timings saves;
     int index = 0;
     for (auto _ : state) {
         desk.enterSale(index, firstBlank + index);
         ++index;
-        const EngineCounts before = engineCounts();
-        const auto start = std::chrono::steady_clock::now();
-        desk.window->btnOK->click();
-        const auto end = std::chrono::steady_clock::now();
-        const EngineCounts after = engineCounts();
-        pageWrites += after.pageWrites - before.pageWrites;
-        transactions += after.nextTransaction - before.nextTransaction;
-        const double seconds = std::chrono::duration<double>(end - start).count();
-        state.SetIterationTime(seconds);
-        saves.push_back(seconds * 1000.0);
+        saves.time(state, [&] { desk.window->btnOK->click(); });
     }
-    const size_t questions = expectedQuestion ? saves.size() : 0;
-    for (const ui::RecordingServices::Message& message : services.messages) {
-        if (!expectedQuestion || message.text != expectedQuestion) {
-            state.SkipWithError(message.text.c_str());
-            return;
-        }
-    }
-    if (services.messages.size() != questions) state.SkipWithError("a save did not ask about its blank");
-    if (desk.saved() != static_cast<std::int64_t>(saves.size())) state.SkipWithError("not every sale was saved");
-    const auto savedRows = static_cast<double>(saves.size());
-    std::sort(saves.begin(), saves.end());
-    state.counters["median_ms"] = saves.empty() ? 0 : saves[saves.size() / 2];
-    state.counters["p90_ms"] = saves.empty() ? 0 : saves[saves.size() * 9 / 10];
-    state.counters["saves"] = savedRows;
-    state.counters["page_writes"] = savedRows > 0 ? static_cast<double>(pageWrites) / savedRows : 0;
-    state.counters["transactions"] = savedRows > 0 ? static_cast<double>(transactions) / savedRows : 0;
+    if (!askedOnly(state, services, expectedQuestion, expectedQuestion ? saves.count() : 0)) return;
+    if (desk.saved() != static_cast<std::int64_t>(saves.count())) state.SkipWithError("not every sale was saved");
+    saves.report(state, "saves");
 }
 
 void BM_SaveSale(benchmark::State& state) { saveSales(state, kStockedBlanks, nullptr); }
 
 void BM_SaveSaleAddingBlank(benchmark::State& state) {
     saveSales(state, kUnknownBlanks, sale::kUnknownBlankQuestion);
+}
+
+// `kSaves` sales saved (not timed) and each deleted through the sale
+// navigator, its question answered "OK".
+void BM_DeleteSale(benchmark::State& state) {
+    ui::RecordingServices services;
+    Desk desk(databaseWith(static_cast<int>(state.range(0))));
+    Timings deletes;
+    int index = 0;
+    for (auto _ : state) {
+        desk.enterSale(index, kDeletedBlanks + index);
+        ++index;
+        desk.window->btnOK->click();
+        if (desk.saved() != 1) {
+            state.SkipWithError("a sale was not saved");
+            return;
+        }
+        deletes.time(state, [&] { desk.window->DBNavigator->click(ui::DbNavigator::Button::Delete); });
+    }
+    if (!askedOnly(state, services, "Удалить запись?", deletes.count())) return;
+    if (desk.saved() != 0) state.SkipWithError("not every sale was deleted");
+    deletes.report(state, "deletes");
 }
 
 BENCHMARK(BM_SaveSale)->Arg(10000)->Arg(100000)->Iterations(kSaves)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -307,6 +384,7 @@ BENCHMARK(BM_SaveSaleAddingBlank)
     ->Iterations(kSaves)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeleteSale)->Arg(10000)->Arg(100000)->Iterations(kSaves)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <QString>
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "platform/text/text_rules.h"
@@ -11,9 +12,12 @@
 
 namespace core {
 
+// The sales are sought by their blank number alone: "+ 0" keeps the server
+// from also reaching them through the blank type, which would walk every
+// sale of that type to find the few of one number.
 std::string saleNamesBlank(const std::string& sale,
                            const std::function<std::string(const char*)>& blank) {
-    return "((" + sale + "BSONUMBER = " + blank("NUMBER") + " and " + sale + "IDBSO = " +
+    return "((" + sale + "BSONUMBER = " + blank("NUMBER") + " and " + sale + "IDBSO + 0 = " +
            blank("IDBSO") + " and (coalesce(" + sale + "BSOSERIA, '') = '' or " + sale +
            "BSOSERIA = " + blank("SERIA") + ")) or (" + sale + "K95NUMBER = " + blank("NUMBER") +
            " and " + blank("IDBSO") + " = " + std::to_string(mvschema::btK95) + "))";
@@ -193,10 +197,8 @@ std::string capitalized(const std::string& text) {
     return words.toStdString();
 }
 
-// A first row read by `sql` with the key bound, the statement closed again.
-std::optional<db::Value> firstValue(db::Transaction& transaction, const std::string& sql,
-                                    const db::Value& key) {
-    db::Statement read(transaction, sql);
+// A first row read by `read` with the key bound, the statement closed again.
+std::optional<db::Value> firstValue(db::Statement& read, const db::Value& key) {
     read.setParam("KEY", key);
     read.execute();
     if (!read.fetch()) return std::nullopt;
@@ -205,13 +207,15 @@ std::optional<db::Value> firstValue(db::Transaction& transaction, const std::str
     return value;
 }
 
-// The sale as the office knows it: "продажа от 10.01.2010 (кассир Иванов
-// И.И.)", its operation in place of "продажа" where it has one.
-std::string describeSale(db::Transaction& transaction, const db::Value& saleId) {
-    db::Statement read(transaction,
-                       "select t.OPERATIONNAME, s.SELLDATE, p.PERSONNAME from SELL s "
-                       "left join OPERATIONTYPE t on t.IDOPERATIONTYPE = s.IDOPERATIONTYPE "
-                       "left join PERSON p on p.IDPERSON = s.IDPERSON where s.IDSELL = :ID");
+const char* const kSaleDescription =
+    "select t.OPERATIONNAME, s.SELLDATE, p.PERSONNAME from SELL s "
+    "left join OPERATIONTYPE t on t.IDOPERATIONTYPE = s.IDOPERATIONTYPE "
+    "left join PERSON p on p.IDPERSON = s.IDPERSON where s.IDSELL = :ID";
+
+// The sale as the office knows it, read by kSaleDescription: "продажа от
+// 10.01.2010 (кассир Иванов И.И.)", its operation in place of "продажа"
+// where it has one.
+std::string describeSale(db::Statement& read, const db::Value& saleId) {
     read.setParam("ID", saleId);
     read.execute();
     if (!read.fetch()) return {};
@@ -226,29 +230,26 @@ std::string describeSale(db::Transaction& transaction, const db::Value& saleId) 
 
 bool namesSales(const Naming& naming) { return naming.table == "SELL" || !naming.sale.empty(); }
 
-// The first naming row of `naming`: the key of the sale it is or stands
-// for, 1 for any other.
-std::optional<db::Value> firstNamer(db::Transaction& transaction, const Naming& naming,
-                                    const db::Value& key) {
+// The statement of the first naming row of `naming`: the key of the sale it
+// is or stands for, 1 for any other.
+std::string firstNamerStatement(const Naming& naming) {
     const std::string column = !naming.sale.empty() ? naming.sale
                                : naming.table == "SELL" ? std::string("IDSELL")
                                                         : std::string("1");
-    return firstValue(transaction,
-                      "select first 1 " + column + " from " + naming.table + " where " +
-                          naming.condition,
-                      key);
+    return "select first 1 " + column + " from " + naming.table + " where " + naming.condition;
 }
 
 // How the box introduces the row.
-std::string subjectOf(db::Transaction& transaction, const DeleteRule& rule, const db::Value& key) {
+std::string subjectOf(CommittedReads& reads, const DeleteRule& rule, const db::Value& key) {
     if (rule.table == "SELL") {
-        const std::string sale = describeSale(transaction, key);
+        const std::string sale = describeSale(reads.statement(kSaleDescription), key);
         return sale.empty() ? rule.subject : capitalized(sale);
     }
     if (rule.name.empty()) return rule.subject;
     const std::optional<db::Value> name = firstValue(
-        transaction,
-        "select " + rule.name + " from " + rule.table + " where " + rule.key + " = :KEY", key);
+        reads.statement("select " + rule.name + " from " + rule.table + " where " + rule.key +
+                        " = :KEY"),
+        key);
     const std::string text = name && !name->isNull() ? text::trimmed(name->toString()) : std::string();
     return text.empty() ? rule.subject : rule.subject + " " + text;
 }
@@ -267,26 +268,41 @@ const DeleteRule* deleteRuleOf(std::string_view table) {
     return nullptr;
 }
 
-void refuseDeletingNamedRow(db::Connection& connection, const DeleteRule& rule,
-                            const db::Value& key) {
+CommittedReads::CommittedReads(db::Connection& connection)
+    : m_transaction(connection, db::Isolation::ReadCommittedReadOnly) {}
+
+CommittedReads::~CommittedReads() = default;
+
+db::Statement& CommittedReads::statement(const std::string& sql) {
+    std::unique_ptr<db::Statement>& kept = m_statements[sql];
+    if (!kept) kept = std::make_unique<db::Statement>(m_transaction, sql);
+    return *kept;
+}
+
+void refuseDeletingNamedRow(CommittedReads& reads, const DeleteRule& rule, const db::Value& key) {
     if (rule.namedBy.empty() || key.isNull()) return;
-    db::Transaction committed(connection, db::Isolation::ReadCommittedReadOnly);
-    committed.start();
     std::vector<std::string> words;
     std::string sale;
     for (const Naming& naming : rule.namedBy) {
-        const std::optional<db::Value> namer = firstNamer(committed, naming, key);
+        const std::optional<db::Value> namer =
+            firstValue(reads.statement(firstNamerStatement(naming)), key);
         if (!namer) continue;
         if (std::find(words.begin(), words.end(), naming.words) == words.end())
             words.push_back(naming.words);
-        if (namesSales(naming) && sale.empty()) sale = describeSale(committed, *namer);
+        if (namesSales(naming) && sale.empty())
+            sale = describeSale(reads.statement(kSaleDescription), *namer);
     }
     if (words.empty()) return;
-    std::string text = subjectOf(committed, rule, key) +
-                       " не удаляется: на эту запись ссылаются " + text::listed(words) +
-                       ", они остались бы без нее.";
+    std::string text = subjectOf(reads, rule, key) + " не удаляется: на эту запись ссылаются " +
+                       text::listed(words) + ", они остались бы без нее.";
     if (!sale.empty()) text += " Например, " + sale + ".";
     throw RowNamed(text);
+}
+
+void refuseDeletingNamedRow(db::Connection& connection, const DeleteRule& rule,
+                            const db::Value& key) {
+    CommittedReads once(connection);
+    refuseDeletingNamedRow(once, rule, key);
 }
 
 void deleteOwnParts(db::Transaction& transaction, const DeleteRule& rule, const db::Value& key) {
@@ -305,8 +321,11 @@ std::string saleNaming(db::Transaction& transaction, std::string_view table, con
     if (!rule) return {};
     for (const Naming& naming : rule->namedBy) {
         if (naming.table != "SELL") continue;
-        if (const std::optional<db::Value> sale = firstNamer(transaction, naming, key))
-            return describeSale(transaction, *sale);
+        db::Statement namer(transaction, firstNamerStatement(naming));
+        if (const std::optional<db::Value> sale = firstValue(namer, key)) {
+            db::Statement description(transaction, kSaleDescription);
+            return describeSale(description, *sale);
+        }
     }
     return {};
 }

@@ -9,6 +9,8 @@
 // every delete of that dataset pass it.
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,11 +66,37 @@ public:
     using ui::Refusal::Refusal;
 };
 
+// The rules' reads as committed, each statement prepared once: in a
+// read-only read-committed transaction on the connection, started at the
+// first read and kept open as long as this object. Each read sees every
+// commit, and nothing of work not committed on the connection. Such a
+// transaction writes nothing and holds back no other work, nor the server's
+// cleanup of old rows: the server counts it committed from its start.
+// Preparing a rule's statements costs the server more than running them,
+// and a delete asks its rule twice (before its question and as it deletes):
+// the data module keeps one of these for its datasets' rules.
+class CommittedReads {
+public:
+    explicit CommittedReads(db::Connection& connection);
+    ~CommittedReads();
+    CommittedReads(const CommittedReads&) = delete;
+    CommittedReads& operator=(const CommittedReads&) = delete;
+
+    // The statement of `sql`, prepared on its first use and the same one
+    // every time after. Throws db::Error.
+    db::Statement& statement(const std::string& sql);
+
+private:
+    db::Transaction m_transaction;
+    std::map<std::string, std::unique_ptr<db::Statement>> m_statements;
+};
+
 // Throws RowNamed when a stored row names the row `key` of `rule`'s table,
-// as committed: read in a read-only transaction of its own on `connection`.
-// The text: "<the row> не удаляется: на эту запись ссылаются <what>, они
-// остались бы без нее." and, where sales name it, the first of them.
-// Throws db::Error when a read fails.
+// as committed: read through `reads`. The text: "<the row> не удаляется: на
+// эту запись ссылаются <what>, они остались бы без нее." and, where sales
+// name it, the first of them. Throws db::Error when a read fails.
+void refuseDeletingNamedRow(CommittedReads& reads, const DeleteRule& rule, const db::Value& key);
+// The same in a read-only transaction of its own on `connection`.
 void refuseDeletingNamedRow(db::Connection& connection, const DeleteRule& rule,
                             const db::Value& key);
 

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "core/delete_rules.h"
 #include "core/program_files.h"
 #include "platform/db/embedded_engine.h"
 #include "platform/db/savepoint.h"

@@ -43,6 +43,7 @@ struct UpgradeResult;
 
 namespace core {
 struct DeleteRule;
+class CommittedReads;
 }
 
 // Work refused because a sale is being entered in the sale window; the
@@ -517,6 +518,10 @@ private:
     // bindEvents() attaches it.
     void noteDeleteRule(db::Dataset& dataset, std::string_view table);
     const core::DeleteRule* deleteRuleFor(const db::Dataset& dataset) const;
+    // What the delete rules read, prepared once for the run: made at the
+    // first delete, on the connection.
+    core::CommittedReads& ruleReads();
+    std::unique_ptr<core::CommittedReads> m_ruleReads;
     // `before` and then, for a dataset whose rows have parts of their own,
     // those parts removed in a step of their own that the row's delete keeps
     // (keepOwnParts) or undoes (dropOwnParts).

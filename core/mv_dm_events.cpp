@@ -77,8 +77,7 @@ void TdmMain::bindEvents() {
         // whichever window deletes it; the navigator asks it before its question.
         if (const core::DeleteRule* rule = deleteRuleFor(dataset))
             dataset.setDeleteRule(deleteEnded(deleteBegun([this, rule](db::Dataset& d) {
-                core::refuseDeletingNamedRow(IBDatabase.connection(), *rule,
-                                             d.fieldByName(rule->key).oldValue());
+                core::refuseDeletingNamedRow(ruleReads(), *rule, d.fieldByName(rule->key).oldValue());
             })));
     }
     qryTrace.setBeforeOpen([this](db::Dataset& d) { qryTraceBeforeOpen(d); });

@@ -95,6 +95,11 @@ const core::DeleteRule* TdmMain::deleteRuleFor(const db::Dataset& dataset) const
     return nullptr;
 }
 
+core::CommittedReads& TdmMain::ruleReads() {
+    if (!m_ruleReads) m_ruleReads = std::make_unique<core::CommittedReads>(IBDatabase.connection());
+    return *m_ruleReads;
+}
+
 void TdmMain::addFields(db::Dataset& dataset, std::initializer_list<const char*> names) {
     for (const char* n : names) dataset.addField(n);
 }

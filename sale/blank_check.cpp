@@ -141,7 +141,7 @@ BlankVerdict judgeStockBlank(StatementCache& statements, BlankWriter writer,
     if (verdict == BlankVerdict::SoldByAnother && markOfItsRefund(statements, writer, blank))
         verdict = BlankVerdict::Free;
     if (verdict == BlankVerdict::Free &&
-        namedByAnotherSale(statements.transaction(), namingReadOf(writer), blank.id, sale.saleId))
+        namedByAnotherSale(statements, namingReadOf(writer), blank.id, sale.saleId))
         verdict = BlankVerdict::SoldByAnother;
     return verdict;
 }
@@ -162,7 +162,7 @@ BlankClaim claimBlank(StatementCache& statements, BlankWriter writer, const Name
 
 bool blankNamedByAnother(StatementCache& statements, BlankWriter writer, const NamedBlank& named,
                          const db::Value& saleId) {
-    return numberNamedByAnotherSale(statements.transaction(), namingReadOf(writer),
+    return numberNamedByAnotherSale(statements, namingReadOf(writer),
                                     named.blankType, named.number, named.series, saleId);
 }
 

@@ -11,16 +11,14 @@
 
 #include "platform/db/value.h"
 
-namespace db {
-class Transaction;
-}
-
 namespace sale {
+
+class StatementCache;
 
 // How a writer of a sale's blank reads who names it.
 struct NamingRead {
-    // In a read-only transaction of its own, as committed: a sale being
-    // entered (posted or not) counts for nothing. Else in the writer's own
+    // As committed (StatementCache::committed): a sale being entered
+    // (posted or not) counts for nothing. Else in the writer's own
     // transaction, where the sales it wrote before count.
     bool committed = true;
     // A refund or a penalty naming the blank is of the claiming sale's own
@@ -30,16 +28,17 @@ struct NamingRead {
 };
 
 // Whether a stored sale other than `saleId` names the blank `stockId`, read
-// through `transaction` as `read` says. A sale `saleId` stored on the blank
-// stands on it already, whoever else names it: false. Throws db::Error.
-bool namedByAnotherSale(db::Transaction& transaction, const NamingRead& read,
+// through the statements of the writer's transaction `statements` as `read`
+// says, each prepared once. A sale `saleId` stored on the blank stands on it
+// already, whoever else names it: false. Throws db::Error.
+bool namedByAnotherSale(StatementCache& statements, const NamingRead& read,
                         const db::Value& stockId, const db::Value& saleId);
 
 // The same for a blank the stock does not hold (a peer's, one not received
 // yet): whether a stored sale other than `saleId` names the number `number`
 // of blank type `blankType`, in the series `series` where both sales record
 // one. Read and thrown as namedByAnotherSale.
-bool numberNamedByAnotherSale(db::Transaction& transaction, const NamingRead& read,
+bool numberNamedByAnotherSale(StatementCache& statements, const NamingRead& read,
                               const db::Value& blankType, const std::string& number,
                               const std::string& series, const db::Value& saleId);
 

@@ -278,23 +278,11 @@ void TfrmSell::judgeSaleAsEditBegins() {
 }
 
 // The rows as committed: the sale row as its edit read it again, and its
-// coupons. A shared transaction that holds no work sees them so, through
-// the statements the window keeps prepared; once it holds the change's
-// posts, they are read in a read-only transaction of their own.
+// coupons, read apart from the shared transaction, which may hold the
+// change's posts already.
 void TfrmSell::judgeStoredSale(const db::Value& saleId) {
-    const mvschema::NamedRow sale = sale::saleSumsAsEditBegan(dmMain->qrySell);
-    db::Transaction& shared = *dmMain->IBTransactionSell;
-    if (!shared.holdsWork()) {
-        m_saleJudgement.judge(sale, statements(), saleId);
-        return;
-    }
-    db::Transaction committed(shared.connection(), db::Isolation::ReadCommittedReadOnly);
-    committed.start();
-    {
-        sale::StatementCache reads(committed);
-        m_saleJudgement.judge(sale, reads, saleId);
-    }
-    committed.commit();
+    m_saleJudgement.judge(sale::saleSumsAsEditBegan(dmMain->qrySell), statements().committed(),
+                          saleId);
 }
 
 // A change begun in a coupon or tax line of a stored sale not in edit puts

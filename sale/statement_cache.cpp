@@ -14,4 +14,13 @@ db::Statement& StatementCache::statement(const std::string& sql) {
     return *kept;
 }
 
+StatementCache& StatementCache::committed() {
+    if (!m_committed) {
+        m_committedTransaction = std::make_unique<db::Transaction>(
+            m_transaction.connection(), db::Isolation::ReadCommittedReadOnly);
+        m_committed = std::make_unique<StatementCache>(*m_committedTransaction);
+    }
+    return *m_committed;
+}
+
 }  // namespace sale
