@@ -100,7 +100,11 @@ TEST_F(PeriodLockTest, ClosingLocksTheRangeAtTheDatabaseAndOpeningUnlocksIt) {
     EXPECT_EQ(closedIds("SELL", "IDSELL"), "");
     EXPECT_EQ(closedIds("BSOORDER", "IDBSOORDER"), "");
     EXPECT_EQ(change("update SELL set PRICE = 1 where IDSELL = 4"), "");
+    // The used blank goes to the other sale, the sale that had it letting go
+    // of its number: a blank is one sale's.
     EXPECT_EQ(change("update BSOORDER set IDSELL = 10 where IDBSOORDER = 1"), "");
+    EXPECT_EQ(change("update SELL set BSOSERIA = null, BSONUMBER = null where IDSELL = 4"), "");
+    commit();
     EXPECT_EQ(errorLogLines(), "");
 }
 

@@ -413,10 +413,12 @@ TEST_F(ExchangeWindows, TheTicketFileOfTheWorkingPeriod) {
 // kind and sale in one box and in the log.
 TEST_F(ExchangeWindows, CouponsOfAPayKindTheDirectoryLacksAreInTheFileAndTold) {
     copyDatabase();
-    exec("insert into SELL (IDSELL, IDBSO, IDPAYTYPE, PAYCODE, SELLDATE, BSONUMBER) "
-         "values (1101, 1, 1, 77, '15.01.2010', '0001101')");
-    exec("insert into CUPON (CUPONID, SELLID, CUPONNUMBER, VSEGOSPASS) values (11011, 1101, 1, 100)");
-    exec("insert into CUPON (CUPONID, SELLID, CUPONNUMBER, VSEGOSPASS) values (11012, 1101, 2, 200)");
+    execOffice(
+        {"insert into SELL (IDSELL, IDBSO, IDPAYTYPE, PAYCODE, SELLDATE, BSONUMBER) "
+         "values (1101, 1, 1, 77, '15.01.2010', '0001101')",
+         "insert into CUPON (CUPONID, SELLID, CUPONNUMBER, VSEGOSPASS) values (11011, 1101, 1, 100)",
+         "insert into CUPON (CUPONID, SELLID, CUPONNUMBER, VSEGOSPASS) values (11012, 1101, 2, 200)"},
+        "a peer's sale naming a pay kind whose row never came");
     writeStandardSettings();
     script({core_test::typeLogin(kAdminLogin, kAdminPassword)});
     ASSERT_TRUE(start(exchange::menuBindings()));

@@ -30,11 +30,13 @@ const std::string kSold = "БСО уже был продан!.";
 const std::string kUnknown = "Данного БСО нет в существующей базе. Внести? ";
 
 // What a shape holds, on its own number: `setup` with {T} the writer's
-// blank type, {P} its cashier, {N} the number.
+// blank type, {P} its cashier, {N} the number. `markLeftFree`: a blank of
+// the stock its stored sale never marked.
 struct Shape {
     const char* name;
     const char* number;
     std::vector<std::string> setup;
+    bool markLeftFree = false;
 };
 
 const Shape kShapes[] = {
@@ -45,7 +47,8 @@ const Shape kShapes[] = {
     {"a blank marked free that a stored sale names", "0000731",
      {"insert into BSOORDER (IDBSOORDER, IDBSO, NUMBER, IDPERSON) values (73, {T}, '{N}', {P})",
       "insert into SELL (IDSELL, IDPERSON, IDBSO, IDOPERATIONTYPE, SELLDATE, BSONUMBER) "
-      "values (73, 101, {T}, 1, '08.01.2010', '{N}')"}},
+      "values (73, 101, {T}, 1, '08.01.2010', '{N}')"},
+     true},
     {"a К-95 number a stored sale names as its companion", "0000741",
      {"insert into SELL (IDSELL, IDPERSON, IDBSO, IDOPERATIONTYPE, SELLDATE, BSONUMBER, K95NUMBER) "
       "values (74, 101, {T}, 1, '08.01.2010', '0000749', '{N}')",
@@ -65,6 +68,11 @@ struct Outcome {
 
 enum class Expect { Taken, Sold, NothingTaken, NotItsBlank };
 
+// Pelmora's sales and blanks are of a blank type of its own, which an
+// office's directory of blank types need not hold.
+const std::string kPelmoraBlankType =
+    "Pelmora's sales and blanks, of a blank type the directory lacks";
+
 std::string filled(std::string sql, int type, int person, const std::string& number) {
     for (const auto& [mark, value] : {std::pair<std::string, std::string>{"{T}", std::to_string(type)},
                                       {"{P}", std::to_string(person)}, {"{N}", number}})
@@ -79,6 +87,14 @@ protected:
     int blankType() const { return GetParam() == Writer::PelmoraTransfer ? 0 : 1; }
     int person() const { return GetParam() == Writer::PelmoraTransfer ? 1 : 100; }
 
+    // How the office came by a shape's rows, as the books check names it
+    // ("": rows the program could have made).
+    std::string comeBy(const Shape& shape) const {
+        std::string ways = GetParam() == Writer::PelmoraTransfer ? kPelmoraBlankType : "";
+        if (shape.markLeftFree)
+            ways += (ways.empty() ? "" : "; ") + testing_support::kFreeBlanksSold;
+        return ways;
+    }
     std::string told(size_t from) const {
         std::string text;
         for (size_t i = from; i < services.messages.size(); ++i) text += services.messages[i].text + "\n";
@@ -214,8 +230,12 @@ std::vector<Expect> expected(Writer writer) {
 TEST_P(BlankWritersTest, EveryWriterMeetsTheOneRuleOverEveryShape) {
     seedOffice();
     exec("update OPERATIONTYPE set ENGNAME = 'TKTT' where IDOPERATIONTYPE = 1");
-    for (const Shape& shape : kShapes)
-        for (const std::string& sql : shape.setup) exec(filled(sql, blankType(), person(), shape.number));
+    for (const Shape& shape : kShapes) {
+        std::vector<std::string> rows;
+        for (const std::string& sql : shape.setup)
+            rows.push_back(filled(sql, blankType(), person(), shape.number));
+        execOffice(rows, comeBy(shape));
+    }
     ASSERT_TRUE(startCompanions(core_test::kCashierLogin, core_test::kCashierPassword));
     ASSERT_NE(openSaleWindow(), nullptr);
     openDay(*window);

@@ -160,9 +160,15 @@ const std::vector<SecondSale>& secondSales() {
 // The sale of the i-th kind is 310 + 2i on the blank 310 + 2i, its second sale 311 + 2i.
 int saleOfKind(size_t i) { return 310 + 2 * static_cast<int>(i); }
 
+// How an office comes by a second sale on a sold blank: an earlier version
+// stored it, or a peer's file brought it as it was.
+const std::string kSecondSales =
+    "second sales on a sold blank, stored by an earlier version or come in a peer's file";
+
 class SecondSaleTest : public SaleDeleteTest {
 protected:
     void seed() override {
+        std::vector<std::string> seconds;
         for (size_t i = 0; i < secondSales().size(); ++i) {
             const SecondSale& k = secondSales()[i];
             const std::string id = std::to_string(saleOfKind(i));
@@ -176,8 +182,9 @@ protected:
             std::string second = k.row;
             second.replace(second.find("{S}"), 3, std::to_string(saleOfKind(i) + 1));
             second.replace(second.find("{N}"), 3, number);
-            exec(second);
+            seconds.push_back(second);
         }
+        execOffice(seconds, kSecondSales);
     }
     // The navigator's delete of the sale, "Удалить запись?" answered OK when asked.
     void deleteSale(int id) {

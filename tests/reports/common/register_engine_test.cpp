@@ -195,7 +195,8 @@ TEST_F(RegisterEngineTest, SaleDateOfARefundedBlankIsItsFirstSale) {
 // Refunds enough for three key lists, read once with the lists sought on
 // the way: each row gets its own blank's first sale, a number sought in an
 // earlier list is found again later in the records, a number never sold
-// stays empty.
+// stays empty. The sales are found by their numbers alone: a later sale of
+// the number, on another airline's blank, leaves the first one's date.
 TEST_F(RegisterEngineTest, SaleDatesOverSeveralKeyListsReachEveryRowInOrder) {
     constexpr int kNumbers = 130;  // 50 keys a list
     auto number = [](int k) {
@@ -204,10 +205,13 @@ TEST_F(RegisterEngineTest, SaleDatesOverSeveralKeyListsReachEveryRowInOrder) {
     };
     auto saleDay = [](int k) { return std::pair{1 + (k / 28) % 2, 1 + k % 28}; };
     std::vector<std::string> inserts;
-    auto sell = [&](int id, int operation, const std::string& date, const std::string& blank, int coupons) {
-        inserts.push_back("insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, "
-                          "SELLDATE, BSONUMBER) values (" + std::to_string(id) + ", 6, 2, 1, 1, " +
-                          std::to_string(operation) + ", '" + date + "', '" + blank + "')");
+    auto sell = [&](int id, int type, int operation, const std::string& date,
+                    const std::string& blank, int coupons) {
+        inserts.push_back(
+            "insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, "
+            "SELLDATE, BSONUMBER) values (" +
+            std::to_string(id) + ", " + std::to_string(type) + ", 2, 1, 1, " +
+            std::to_string(operation) + ", '" + date + "', '" + blank + "')");
         for (int c = 1; c <= coupons; ++c)
             inserts.push_back("insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PRICE) values (" +
                               std::to_string(id * 10 + c) + ", " + std::to_string(id) + ", " + std::to_string(c) +
@@ -215,10 +219,12 @@ TEST_F(RegisterEngineTest, SaleDatesOverSeveralKeyListsReachEveryRowInOrder) {
     };
     for (int k = 0; k < kNumbers; ++k) {
         const auto [month, day] = saleDay(k);
-        if (k % 10 != 9)
-            sell(7000 + k, 1, std::to_string(day) + "." + std::to_string(month) + ".2024 10:00", number(k), 1);
-        if (k % 7 == 0) sell(7500 + k, 1, "01.03.2024 09:00", number(k), 1);  // sold again later
-        sell(8000 + k, 2, "15.03.2024 12:00", number(k), k % 4 == 0 ? 2 : 1);
+        if (k % 10 != 9) {
+            sell(7000 + k, 6, 1, std::to_string(day) + "." + std::to_string(month) + ".2024 10:00",
+                 number(k), 1);
+            if (k % 7 == 0) sell(7500 + k, 13, 1, "01.03.2024 09:00", number(k), 1);
+        }
+        sell(8000 + k, 6, 2, "15.03.2024 12:00", number(k), k % 4 == 0 ? 2 : 1);
     }
     execAll(inserts);
 
@@ -240,10 +246,8 @@ TEST_F(RegisterEngineTest, SaleDatesOverSeveralKeyListsReachEveryRowInOrder) {
         const std::string row = std::to_string(4 + i);
         const auto [month, day] = saleDay(k);
         cells.push_back({"B" + row, CellValue(number(k))});
-        CellValue sold = k % 10 != 9 ? CellValue::date(2024, month, day, 10, 0)
-                         : k % 7 == 0 ? CellValue::date(2024, 3, 1, 9, 0)
-                                      : kEmpty;
-        cells.push_back({"C" + row, sold});
+        cells.push_back(
+            {"C" + row, k % 10 != 9 ? CellValue::date(2024, month, day, 10, 0) : kEmpty});
     }
     cells.push_back({"B" + std::to_string(4 + order.size()), kEmpty});
     expectCells(onlyReport(), cells);

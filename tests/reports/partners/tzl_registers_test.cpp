@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TzlRegister, ::testing::ValuesIn(kCases),
 // The fares by pay order against the same register read straight from the
 // coupon view, whose own sub-selects name the blank type and the airline:
 // every cell alike, in the same order. Two blank types of one name, a
-// number sold twice, sales of several coupons, names and codes missing, the
+// number sold on each of them, sales of several coupons, names and codes missing, the
 // period's first instant and the instant after its last day.
 const std::vector<std::string> kFareDocuments{
     "insert into AIRCOMPANY (IDAIRCOMPANY, AIRCOMPANYNAME, AIRCOMPANYCODE) values (84, 'Без кода', null)",
@@ -134,7 +134,7 @@ const std::vector<std::string> kFareDocuments{
     " BSONUMBER) values (8003, 82, 2, 1, 1, 7, '15.08.2024 12:00', 'AB', '0800000001')",
     "insert into CUPON (CUPONID, SELLID, CUPONNUMBER, PRICE) values (80031, 8003, 1, 40)",
     "insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, SELLDATE, BSONUMBER)"
-    " values (8004, 81, 2, 1, 1, 1, '16.08.2024 09:00', '0800000002')",
+    " values (8004, 82, 2, 1, 1, 1, '16.08.2024 09:00', '0800000002')",
     "insert into CUPON (CUPONID, SELLID, AIRID, CUPONNUMBER, PRICE) values (80041, 8004, 5, 1, 60)",
     "insert into SELL (IDSELL, IDBSO, IDCARRYTYPE, IDPAYTYPE, PAYCODE, IDOPERATIONTYPE, SELLDATE, BSONUMBER)"
     " values (8005, 83, 2, 1, 1, 1, '17.08.2024 09:00', '0800000009')",
@@ -212,13 +212,13 @@ TEST_P(TzlFares, ReadsWhatTheCouponViewGives) {
 
 const FareCase kFareCases[] = {
     // No name first, then by name, series (none first) and number; the two
-    // types named alike mixed by number, the number sold twice as read.
+    // types named alike mixed by number, the number sold on both as read.
     {"EveryBlankType", 0,
      {"0800000008", "0800000009", "1500007005", "0500007001", "0500007001", "0500007001", "0500007002",
       "0700007007", "0800000002", "0800000002", "0800000002", "0800000002", "0800000003", "0800000003",
       "0800000001"}},
-    {"OneOfTwoTypesNamedAlike", 81, {"0800000002", "0800000002", "0800000002", "0800000002"}},
-    {"TheOtherOne", 82, {"0800000003", "0800000003", "0800000001"}},
+    {"OneOfTwoTypesNamedAlike", 81, {"0800000002", "0800000002", "0800000002"}},
+    {"TheOtherOne", 82, {"0800000002", "0800000003", "0800000003", "0800000001"}},
     {"ATypeWithoutAName", 83, {"0800000009"}},
 };
 
